@@ -427,12 +427,12 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
 
 // The texts of the row's bars: the staff bars' texts (metronome marks, tempo words) and, over
 // the first row, the system texts (rehearsal marks). They stand where the file or the user put
-// them; only where one would be printed over the music or a mark placed at the notes, over
-// another of them, or a system text over a bar's number, it (the later one, counted from the
-// staff outward, then from left to right) moves further out on its side until it meets none
-// of them. The moves are the system's (SystemLine::_barTextLifts).
+// them; only where one would be printed over a mark placed at the notes, over another of
+// them, or a system text over a bar's number, it (the later one, counted from the staff
+// outward, then from left to right) moves further out on its side until it meets none of them.
+// The moves are the system's (SystemLine::_barTextLifts).
 void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room,
-                   const std::vector<PlaceBox>& music, std::vector<PlaceBox>& drawn)
+                   const std::vector<PlaceBox>& marks, std::vector<PlaceBox>& drawn)
 {
     Piece& piece = *system._pPiece;
     const MasterStaff* staff = piece.GetStaff(row.staff);
@@ -466,9 +466,10 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     }
     if (texts.empty())
         return;
-    // The music and the marks already placed at the notes (words, dynamics, chord symbols)
-    // hold the bar texts back as the bar texts hold each other.
-    std::vector<PlaceBox> placed = music;
+    // The marks already placed at the notes (words, dynamics, chord symbols) hold the bar
+    // texts back as the bar texts hold each other; the notes do not: a text dropped on them
+    // by hand stays where it was dropped.
+    std::vector<PlaceBox> placed = marks;
     if (firstRow)
         for (const CRect& r : system.BarNumberBoxes())
             placed.push_back(PlaceBox{r.left, r.right, r.top - row.offset, r.bottom - row.offset});
@@ -578,6 +579,9 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
         GroupDynamicsWithTheirWords(candidates, height / 4);
+        // What is placed from here on (the marks at the notes, the chord symbols) follows the
+        // notes' own boxes in `music`.
+        const std::size_t notesEnd = music.size();
         // On each side the marks of the notes first, then the dynamics and wedges, then the
         // texts; within each, nearest the staff first, then from left to right.
         std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
@@ -629,7 +633,8 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
         PlaceChordLine(chords, music, staffTop, gap, room);
         texts.clear();
         verses.clear();
-        PlaceBarTexts(system, row, r == 0, gap, room, music, texts);
+        PlaceBarTexts(system, row, r == 0, gap, room,
+                      std::vector<PlaceBox>(music.begin() + static_cast<std::ptrdiff_t>(notesEnd), music.end()), texts);
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses);
         // What the row draws, column by column: the room its neighbours must leave it.
         RowSkyline& reach = system.RowReach(r);

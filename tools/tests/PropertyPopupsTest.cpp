@@ -92,7 +92,9 @@ protected:
             HandOutTool base(&doc, [&](ClickInfo& click, unsigned flags) -> Tool* {
                 EventAddition* addition = event->_additions.front();
                 const CRect box = addition->GetHitBounds();
-                const CPoint pos = addition->GetPos();
+                // Where it is drawn: its own place and the automatic placement's move.
+                const CPoint pos(addition->GetPos().x + addition->_autoShift.x,
+                                 addition->GetPos().y + addition->_autoShift.y);
                 const CPoint rel(pos.x + (box.left + box.right) / 2, pos.y + (box.top + box.bottom) / 2);
                 EventClick at;
                 at.p = rel;

@@ -662,8 +662,11 @@ const std::string kShapeClicksTextScore =
 
 QPoint AtShapeClicksText(ScoreSession& s, TextObject& text)
 {
+    // Where it is printed: the bar holds it as its own addition, which the placement lifts.
+    const void* held = dynamic_cast<StaffbarAddition*>(&text) ? static_cast<const void*>(dynamic_cast<StaffbarAddition*>(&text))
+                                                              : static_cast<const void*>(dynamic_cast<MasterbarAddition*>(&text));
     const CRect box = text.GetBox();
-    return s.AtBar(0, text._x + (box.left + box.right) / 2, text._y + (box.top + box.bottom) / 2, 0);
+    return s.AtBar(0, text._x + (box.left + box.right) / 2, text._y + s.BarTextLift(held) + (box.top + box.bottom) / 2, 0);
 }
 
 TextObject* ShapeClicksStaffText(ScoreSession& s)

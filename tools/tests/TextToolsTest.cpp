@@ -180,12 +180,18 @@ QPoint AtDragText(ScoreSession& s, const std::string& name)
 {
     TextObject& text = *TextDragFind(s.GetPiece(), name);
     int bar = 0;
-    if (auto* onStaff = dynamic_cast<BarText*>(&text))
+    // Where it is printed: the bar holds it as its own addition, which the placement lifts.
+    const void* held = nullptr;
+    if (auto* onStaff = dynamic_cast<BarText*>(&text)) {
         bar = onStaff->StaffbarAddition::GetOwner()->GetBarIndex();
-    else if (auto* onSystem = dynamic_cast<MBarText*>(&text))
+        held = static_cast<const StaffbarAddition*>(onStaff);
+    } else if (auto* onSystem = dynamic_cast<MBarText*>(&text)) {
         bar = onSystem->MasterbarAddition::GetOwner()->GetIndex();
+        held = static_cast<const MasterbarAddition*>(onSystem);
+    }
     const CRect box = text.GetBox();
-    return s.AtBar(bar, text._x + (box.left + box.right) / 2, text._y + (box.top + box.bottom) / 2, 0);
+    return s.AtBar(bar, text._x + (box.left + box.right) / 2, text._y + s.BarTextLift(held) + (box.top + box.bottom) / 2,
+                   0);
 }
 
 class TextDragTest : public ToolWindowFixture

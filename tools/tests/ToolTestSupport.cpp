@@ -14,6 +14,7 @@
 #include "document/Piece.h"
 #include "document/Snapshots.h"
 #include "files/oxel/document/DocWriter.h"
+#include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "mainwindow/Program.h"
 #include "testing/AppTestSupport.h"
@@ -143,9 +144,18 @@ QPoint ScoreSession::AtAttachment(int bar, int index, int n, int staff, int voic
         throw std::logic_error("no such attachment");
     const EventAddition* addition = event->_additions[static_cast<size_t>(n)];
     const CRect box = addition->GetHitBounds();
-    const CPoint pos = addition->GetPos();
+    const CPoint pos(addition->GetPos().x + addition->_autoShift.x, addition->GetPos().y + addition->_autoShift.y);
     const int x = event->_xPos + event->_xShift + event->_dxUser + pos.x + (box.left + box.right) / 2;
     return AtBar(bar, x, pos.y + (box.top + box.bottom) / 2, staff);
+}
+
+int ScoreSession::BarTextLift(const void* addition)
+{
+    const PieceLayout& layout = GetPiece().GetLayout();
+    int lift = 0;
+    for (int i = 0; i < layout.NumSystems(); ++i)
+        lift += layout.GetSystem(i)->GetBarTextLift(addition);
+    return lift;
 }
 
 void ScoreSession::Press(QPoint p, Qt::MouseButton button, Qt::KeyboardModifiers keys)

@@ -52,8 +52,12 @@ public:
     QPoint AtBar(int bar, int dx, int dy, int staff = 0);
     // The window point of a point of page `page` (1/100 mm from the paper's corner).
     QPoint AtPage(int page, CPoint p);
-    // The window point in the middle of attachment `n` of event `index` in bar `bar`.
+    // The window point in the middle of attachment `n` of event `index` in bar `bar`, where
+    // it is drawn (its own place and the automatic placement's move).
     QPoint AtAttachment(int bar, int index, int n = 0, int staff = 0, int voice = 0);
+    // How far the automatic placement moved a staff or system text (`addition` as the bar
+    // holds it) from the place it was given: 0 where it stays there.
+    int BarTextLift(const void* addition);
     // `p` moved by `dx`, `dy` page units at the window's zoom.
     QPoint By(QPoint p, int dx, int dy);
     // The event `index` of bar `bar` of the staff's voice `voice`.
