@@ -442,21 +442,25 @@ void TieGroup::CalcAnchors()
     const bool fresh = (_groupFlags & kNeedsInitialLayout) != 0;
     const double r = GetScaleFactor();
     Event* to = (_groupFlags & kFirstPart) && _otherPart ? nullptr : _toEvent;
+    // A tie lies beside the head it ties, above or below it: the anchors a slur takes stand
+    // beyond the chord's other heads and the symbols under or over it. The tie is drawn on the
+    // staff its chord is drawn on, so a chord drawn on another staff than its voice's needs no
+    // shift to its voice's staff.
+    const auto anchor = [](Event* e, const Tie& t, int head, CPoint& p) {
+        if (t.IsUp())
+            e->GetTopAnchorAt(p, head);
+        else
+            e->GetBottomAnchorAt(p, head);
+        if (const SONote* chord = Chord(e); chord && !chord->_notes.empty())
+            p.y = chord->GetTieY(head, t.IsUp());
+    };
     for (Tie& t : _ties) {
         CPoint start;
         CPoint end;
-        if (_fromEvent) {
-            if (t.IsUp())
-                _fromEvent->GetTopAnchorAt(start, t._fromNote);
-            else
-                _fromEvent->GetBottomAnchorAt(start, t._fromNote);
-        }
-        if (to) {
-            if (t.IsUp())
-                to->GetTopAnchorAt(end, t._toNote);
-            else
-                to->GetBottomAnchorAt(end, t._toNote);
-        }
+        if (_fromEvent)
+            anchor(_fromEvent, t, t._fromNote, start);
+        if (to)
+            anchor(to, t, t._toNote, end);
         if (_groupFlags & kFirstPart)
             end = CPoint(0, start.y);
         else if (_groupFlags & kSecondPart)

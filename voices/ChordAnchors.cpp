@@ -180,8 +180,7 @@ CPoint TiePoint(SONote& c, int i, TieEnd which)
     const bool tab = TabStaff(c);
     const bool above = which == TieEnd::StartAbove || which == TieEnd::EndAbove;
     const bool start = which == TieEnd::StartAbove || which == TieEnd::StartBelow;
-    const int place = tab ? 2 * n._string : n._line;
-    const int y = above ? -r - c.ToStaffUnits(place + 1) : r - c.ToStaffUnits(place - 1);
+    const int y = c.GetTieY(i, above);
     if (tab)
         return CPoint(start ? c._colRight : 0, y);
     const bool shifted = (n._flags & Note::kShifted) != 0;
@@ -219,6 +218,17 @@ CPoint TiePoint(SONote& c, int i, TieEnd which)
 }
 
 }  // namespace
+
+int SONote::GetTieY(int i, bool above) const
+{
+    if (_notes.empty())
+        return 0;
+    const int count = std::clamp<int>(_noteCount, 1, static_cast<int>(_notes.size()));
+    const Note& n = _notes[static_cast<size_t>(std::clamp(i, 0, count - 1))];
+    const int r = SizeRounded(*this, 30);
+    const int place = TabStaff(*this) ? 2 * n._string : n._line;
+    return above ? -r - ToStaffUnits(place + 1) : r - ToStaffUnits(place - 1);
+}
 
 CPoint SONote::GetTieStartAbove(int i)
 {

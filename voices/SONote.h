@@ -232,6 +232,9 @@ public:
     // Two chords of different voices at one time; this one is the upper voice's. 1 when
     // other was moved sideways, 0 when nothing moved.
     int ResolveCollision(SONote& other);
+    // The height of a tie of head i, above or below the head, as the chord stands (it is not
+    // measured again).
+    int GetTieY(int i, bool above) const;
     // Where the ties of head i start and end, above or below the head.
     CPoint GetTieStartAbove(int i);
     CPoint GetTieStartBelow(int i);

@@ -791,6 +791,16 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
         if (it != chords.end())
             add(it->second.ink, s->box, false);
     }
+    // A grace note's or cue note's small head measures no staff space: the page's usual head
+    // does.
+    std::vector<int> heights;
+    for (const auto& [object, c] : chords)
+        heights.push_back(c.space);
+    if (!heights.empty()) {
+        std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+        for (auto& [object, c] : chords)
+            c.space = std::max(c.space, heights[heights.size() / 2]);
+    }
     // The curves: one per object and pair of ends, the passes of its thickness together.
     std::map<std::tuple<const void*, int, int, int, int>, std::vector<const AuditItem*>> curves;
     for (const AuditItem& i : all)

@@ -24,6 +24,7 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -342,4 +343,22 @@ TEST(EngravingAudit, MetronomeMarksStandAtTheirTimeClearOfTheWords)
     ASSERT_TRUE(mark);
     EXPECT_GT(mark->box.left, heads[5].right);
     EXPECT_LT(mark->box.left, heads[7].left);
+}
+
+TEST(EngravingAudit, TiesLieBesideTheHeadsTheyJoin)
+{
+    // Under the tied chords stand a dynamic and a hairpin, and the piano voice's tied chords
+    // stand on the staff below its own: no tie moves down past the symbols or to the other
+    // staff's place.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/ties-beside-their-notes.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_EQ(f.counts.count("tie far from note") ? f.counts.at("tie far from note") : 0, 0)
+        << testing::PrintToString(f.examples);
+    std::set<const void*> ties;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kTie)
+            ties.insert(i.object);
+    EXPECT_EQ(ties.size(), 2u);
 }
