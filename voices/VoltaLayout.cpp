@@ -16,8 +16,10 @@ int VoltaLayout::GetLineY(double scale, int extremeY, int staffHeight) const
     // wherever a staff of another size than 400 has it. The distance counts from the lowest
     // ink of the text, a quarter of its height below its baseline ("1, 2." has commas).
     const int above = staffHeight < 0 ? Round((_distance + 400) * scale) : Round(_distance * scale) + staffHeight;
+    // Over notes above the staff both the hook and the text keep clear of them.
+    const int text = _fontHeight + _fontHeight / 4 + Round(_distance * scale);
     if (!_below)
-        return std::min(extremeY - _scaledHook, -(_fontHeight + _fontHeight / 4 + above));
+        return std::min(extremeY - std::max(static_cast<int>(_scaledHook), text), -(_fontHeight + _fontHeight / 4 + above));
     return std::max(extremeY + _scaledHook, _fontHeight + Round(_distance * scale));
 }
 

@@ -130,10 +130,16 @@ TEST(VoltaLayout, LineAboveOrBelowTheStaff)
     layout._scaledHook = 150;
     // The text's baseline a quarter of its height higher than the distance, for its descent.
     EXPECT_EQ(layout.GetLineY(1.0, 0), -825);
-    EXPECT_EQ(layout.GetLineY(1.0, -800), -950);
+    // Over notes high above the staff the text under the line, its descent and the distance
+    // keep clear of them, not the hook alone.
+    EXPECT_EQ(layout.GetLineY(1.0, -800), -1225);
     // Over a staff of another height the text and distance stand above its top line.
     EXPECT_EQ(layout.GetLineY(1.0, 0, 700), -1125);
-    EXPECT_EQ(layout.GetLineY(1.0, -1300, 700), -1450);
+    EXPECT_EQ(layout.GetLineY(1.0, -1300, 700), -1725);
+    // A hook longer than the text keeps the notes clear by its own length.
+    layout._scaledHook = 600;
+    EXPECT_EQ(layout.GetLineY(1.0, -800), -1400);
+    layout._scaledHook = 150;
     layout._below = true;
     EXPECT_EQ(layout.GetLineY(1.0, 0, 700), 350);
     EXPECT_EQ(layout.GetLineY(1.0, 0), 350);
