@@ -249,7 +249,17 @@ bool PieceLayouter::FitSystemsToPage(int first, int last)
         SystemLine& s = *layout.GetSystem(i);
         if (!s.Holds(first, last) || _piece._staffPositions.Contains(i))
             continue;
-        const int excess = s._topSpace + s._bottomSpace - room;
+        const int height = s._topSpace + s._bottomSpace;
+        int fit = room;
+        // A first system that has to come closer anyway comes closer under the piece's header
+        // rather than leaving the header alone on its page, as long as its staves' contents
+        // stay clear of each other there.
+        if (i == 0 && height > room && _piece._header.height > 0 && _piece._fixedPageFrames.GetSystemsCovered() == 0) {
+            const int underHeader = _piece._pDoc->_printableHeight - std::max(top, _piece._header.height) - bottom;
+            if (underHeader > 0 && height - underHeader <= s.StaffGapRoomClearOfContents())
+                fit = underHeader;
+        }
+        const int excess = height - fit;
         if (excess > 0 && s.ShrinkStaffGaps(excess) > 0) {
             s._staffMoved = true;
             moved = true;

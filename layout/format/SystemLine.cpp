@@ -725,19 +725,19 @@ int RowSkyline::DistanceTo(const RowSkyline& below, int gap) const
     return distance;
 }
 
-int SystemLine::ShrinkStaffGaps(int excess)
+// Three floors for each gap between two staves: the staves' contents just clear of each other
+// as a whole (the lowest of the upper over the highest of the lower), then column by column
+// (what stands under a high note of the lower staff elsewhere in the system need not keep clear
+// of it), and below that the staff boxes a quarter of a staff's height (a staff space) apart.
+// No floor lets the names before two staves run into each other.
+void SystemLine::StaffGapFloors(std::vector<int>& gaps, std::vector<int>& content, std::vector<int>& columns,
+                                std::vector<int>& boxes) const
 {
     const size_t n = _rows.size();
-    if (excess <= 0 || n < 2)
-        return 0;
-    // Three floors for each gap: the staves' contents just clear of each other as a whole
-    // (the lowest of the upper over the highest of the lower), then column by column (what
-    // stands under a high note of the lower staff elsewhere in the system need not keep clear
-    // of it), and below that the staff boxes a quarter of a staff's height (a staff space)
-    // apart. The gaps lose their room above the first floor in one proportion; only when that
-    // is not enough do they go on towards the next. No floor lets the names before two staves
-    // run into each other.
-    std::vector<int> gaps(n), content(n), columns(n), boxes(n);
+    gaps.assign(n, 0);
+    content.assign(n, 0);
+    columns.assign(n, 0);
+    boxes.assign(n, 0);
     for (size_t i = 1; i < n; ++i) {
         const SystemRow& upper = _rows[i - 1];
         const SystemRow& lower = _rows[i];
@@ -751,6 +751,27 @@ int SystemLine::ShrinkStaffGaps(int excess)
                          ? content[i]
                          : std::clamp(upper.skyline.DistanceTo(lower.skyline, kStaffContentGap), boxes[i], content[i]);
     }
+}
+
+int SystemLine::StaffGapRoomClearOfContents() const
+{
+    std::vector<int> gaps, content, columns, boxes;
+    StaffGapFloors(gaps, content, columns, boxes);
+    int room = 0;
+    for (size_t i = 1; i < gaps.size(); ++i)
+        room += std::max(0, gaps[i] - columns[i]);
+    return room;
+}
+
+int SystemLine::ShrinkStaffGaps(int excess)
+{
+    const size_t n = _rows.size();
+    if (excess <= 0 || n < 2)
+        return 0;
+    // The gaps lose their room above the first floor in one proportion; only when that is not
+    // enough do they go on towards the next.
+    std::vector<int> gaps, content, columns, boxes;
+    StaffGapFloors(gaps, content, columns, boxes);
     int gained = 0;
     for (const std::vector<int>* floor : {&content, &columns, &boxes}) {
         long long room = 0;

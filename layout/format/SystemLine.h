@@ -136,6 +136,8 @@ public:
     // Takes up to `excess` out of the distances between the staves, for a system taller than
     // its page; returns how much it took. See the .cpp for the floors the distances keep.
     int ShrinkStaffGaps(int excess);
+    // How much ShrinkStaffGaps can take before the staves' contents meet anywhere.
+    int StaffGapRoomClearOfContents() const;
     // The reach of row `row` column by column (see RowSkyline), made by the automatic placement
     // from the boxes it placed and kept clear of.
     RowSkyline& RowReach(size_t row) { return _rows.at(row).skyline; }
@@ -282,6 +284,8 @@ public:
     std::vector<std::pair<const void*, int>> _barTextLifts;
 
 private:
+    void StaffGapFloors(std::vector<int>& gaps, std::vector<int>& content, std::vector<int>& columns,
+                        std::vector<int>& boxes) const;
     struct DrawRows;
     void DrawSystemStart(XDC& dc, const std::vector<int>& P, const DrawRows& rows, bool lineStartOnly);
     void DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows& rows, int first, int last);

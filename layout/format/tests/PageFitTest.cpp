@@ -147,6 +147,26 @@ TEST(PageFit, ASystemTallerThanThePageTakesInTheDistancesBetweenItsStaves)
     EXPECT_TRUE(PageFaults(*f.doc, p, "thirty staves").empty());
 }
 
+TEST(PageFit, AFirstSystemTallerThanThePageComesCloserUnderTheHeaderInsteadOfLeavingItAlone)
+{
+    // An orchestral score's first system did not fit below its title at the distances a whole
+    // page allowed it: the title stood alone on the first page.
+    FormattedPiece f(Staves(24, 4));
+    Piece& p = f.P();
+    p.SetTitle("Symphony");
+    p.ArrangeHeaderTexts();
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_GT(p._header.height, 0);
+    ASSERT_GE(layout.NumSystems(), 1);
+    const SystemLine& first = *layout.GetSystem(0);
+    ASSERT_TRUE(first._staffMoved);   // taller than a whole page
+    EXPECT_EQ(first._pageIndex, 0);
+    EXPECT_EQ(layout._pages.at(0).firstSystem, 0);
+    EXPECT_LE(first._y + first._bottomSpace, layout._pages.at(0).availableHeight);
+    EXPECT_TRUE(PageFaults(*f.doc, p, "twenty-four staves under a title").empty());
+}
+
 TEST(PageFit, TheNamesOfASqueezedSystemStayApart)
 {
     // Names of two lines are taller than a staff and its space: the staves of a system taller
