@@ -442,6 +442,9 @@ public:
     void ReadTime();
     void ReadClef();
     void ReadStaffDetails();
+    // The strings of a tablature staff: `lines` of them (0: as the staff has), tuned by the
+    // details' "staff-tuning" elements, and its capo. At the details element.
+    void ReadStaffTuning(MasterStaff& staff, int lines);
     void ReadTranspose();
     // The clef index of a sign, line and octave change; -1 leaves the staff's
     // clef. `unsupported` is set where the combination is reported.

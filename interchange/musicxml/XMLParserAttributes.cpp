@@ -330,8 +330,15 @@ void XMLParser::ReadStaffDetails()
     const uint32_t parent = _xml.GetParentPos();
     const uint32_t details = _xml.GetCurrentPos();
     _xml.FindChildElement("staff-type");
-    if (_xml.FindChildElement("staff-lines") && GetChildDataInt() == 1 && staff && staff->_type != 1)
+    int lines = 0;
+    if (_xml.FindChildElement("staff-lines"))
+        lines = GetChildDataInt();
+    if (lines == 1 && staff && staff->_type != 1)
         staff->SetStaffType(1);
+    _xml.SetPosition(parent, details, 0);
+    // A tablature staff has a line per string, each tuned as the file says.
+    if (staff && staff->_type == 3)
+        ReadStaffTuning(*staff, lines);
     _xml.SetPosition(parent, details, 0);
     // The size belongs to the piece, not to the staff: a percentage of the standard size.
     if (_xml.FindChildElement("staff-size")) {
@@ -340,6 +347,55 @@ void XMLParser::ReadStaffDetails()
         AddToDoOnce(_reportedOnce.staffSize, "staff-size");
     }
     _xml.SetPosition(parent, details, 0);
+}
+
+void XMLParser::ReadStaffTuning(MasterStaff& staff, int lines)
+{
+    // Strings beyond what any instrument has come from a damaged file; the staff keeps its own.
+    constexpr int kMaxStrings = 12;
+    std::vector<signed char> tuning = staff._tuning;
+    if (lines >= 1 && lines <= kMaxStrings && static_cast<size_t>(lines) != tuning.size()) {
+        // A string the file does not tune stands a fourth above the one below it.
+        const size_t known = tuning.size();
+        tuning.resize(static_cast<size_t>(lines));
+        for (size_t i = known; i < tuning.size(); ++i)
+            tuning[i] = static_cast<signed char>(i == 0 ? 40 : std::min(127, tuning[i - 1] + 5));
+    }
+    const uint32_t details = _xml.GetCurrentPos();
+    _xml.EnterElement();
+    // "line" 1 is the staff's lowest line: the lowest string, the model's first.
+    while (_xml.FindElement("staff-tuning")) {
+        const int line = GetAttribInt("line");
+        const uint32_t string = _xml.GetCurrentPos();
+        int step = -1;
+        if (_xml.FindChildElement("tuning-step")) {
+            static const std::string kLetters = "CDEFGAB";
+            const std::string letter = _xml.GetChildData();
+            const size_t at = letter.size() == 1 ? kLetters.find(letter[0]) : std::string::npos;
+            step = at == std::string::npos ? -1 : static_cast<int>(at);
+        }
+        _xml.SetPosition(details, string, 0);
+        int alter = 0;
+        if (_xml.FindChildElement("tuning-alter"))
+            alter = std::clamp(GetChildDataInt(), -2, 2);
+        _xml.SetPosition(details, string, 0);
+        int octave = -1;
+        if (_xml.FindChildElement("tuning-octave"))
+            octave = GetChildDataInt();
+        _xml.SetPosition(details, string, 0);
+        if (step < 0 || octave < 0 || octave > 9 || line < 1 || line > static_cast<int>(tuning.size()))
+            continue;
+        static constexpr int kSemitones[7] = {0, 2, 4, 5, 7, 9, 11};
+        const int key = (octave + 1) * 12 + kSemitones[step] + alter;
+        if (key >= 0 && key <= 127)
+            tuning[static_cast<size_t>(line - 1)] = static_cast<signed char>(key);
+    }
+    _xml.LeaveElement();
+    if (tuning != staff._tuning)
+        staff.SetTuning(tuning);
+    _xml.SetPosition(_xml.GetParentPos(), details, 0);
+    if (_xml.FindChildElement("capo"))
+        staff._capo = std::clamp(GetChildDataInt(), 0, 24);
 }
 
 void XMLParser::ReadTranspose()

@@ -246,6 +246,44 @@ TEST(AttributesImport, TablatureClefMakesATablatureStaff)
     EXPECT_EQ(r.piece().GetStaff(0)->_type, 0);
 }
 
+TEST(AttributesImport, TablatureStavesTakeTheStringsAndTuningOfTheFile)
+{
+    // A line per string, "line" 1 the lowest; strings the file leaves untuned stand a fourth
+    // above the one below; a damaged count leaves the staff as it is.
+    struct Case
+    {
+        std::string details;
+        std::vector<signed char> tuning;
+        int capo;
+    };
+    const std::string tuned = "<staff-tuning line=\"1\"><tuning-step>E</tuning-step><tuning-octave>1</tuning-octave></staff-tuning>"
+                              "<staff-tuning line=\"2\"><tuning-step>A</tuning-step><tuning-octave>1</tuning-octave></staff-tuning>"
+                              "<staff-tuning line=\"3\"><tuning-step>D</tuning-step><tuning-octave>2</tuning-octave></staff-tuning>"
+                              "<staff-tuning line=\"4\"><tuning-step>G</tuning-step><tuning-octave>2</tuning-octave></staff-tuning>";
+    const Case cases[] = {
+        {"<staff-lines>4</staff-lines>", {40, 45, 50, 55}, 0},
+        {"<staff-lines>4</staff-lines>" + tuned + "<capo>2</capo>", {28, 33, 38, 43}, 2},
+        {"<staff-lines>5</staff-lines><staff-tuning line=\"4\"><tuning-step>F</tuning-step><tuning-alter>1</tuning-alter>"
+         "<tuning-octave>3</tuning-octave></staff-tuning>",
+         {40, 45, 50, 54, 59}, 0},
+        {"<staff-lines>7</staff-lines><staff-tuning line=\"7\"><tuning-step>A</tuning-step><tuning-octave>4</tuning-octave></staff-tuning>",
+         {40, 45, 50, 55, 59, 64, 69}, 0},
+        {"<staff-lines>400</staff-lines><staff-tuning line=\"9\"><tuning-step>H</tuning-step><tuning-octave>4</tuning-octave></staff-tuning>",
+         {40, 45, 50, 55, 59, 64}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.details);
+        AttributesReader r(std::string("<attributes><clef><sign>TAB</sign><line>5</line></clef><staff-details>") + c.details
+                           + "</staff-details></attributes>");
+        r.Read();
+        const MasterStaff& staff = *r.piece().GetStaff(0);
+        EXPECT_EQ(staff._type, 3);
+        EXPECT_EQ(staff._tuning, c.tuning);
+        EXPECT_EQ(staff._lines, static_cast<int>(c.tuning.size()));
+        EXPECT_EQ(staff._capo, c.capo);
+    }
+}
+
 TEST(AttributesImport, ClefsOfTwoStavesAndTheLastStaysPending)
 {
     AttributesReader r("<attributes><clef number=\"1\"><sign>G</sign><line>2</line></clef>"

@@ -7,6 +7,7 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/LayoutPagePainter.h"
@@ -873,7 +874,11 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
     }
 }
 
-void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
+// The y ranges (top, bottom) of the tablature staves drawn on a page.
+using TabStaves = std::vector<std::pair<int, int>>;
+
+void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out,
+               const TabStaves& tablature = {})
 {
     // A vertical is a stem when one of its ends lies at a head.
     std::vector<AuditItem> all = items;
@@ -927,12 +932,20 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     for (const Cluster& c : outside)
         out.Add("outside printable area", Where(page, c.box) + ": " + Describe(*c.first) + " and what is drawn with it");
 
-    // Texts over other marks. Staff lines count only on five-line staves: texts that belong
-    // in a staff (tablature numbers) stand on staves of other line counts.
+    // Texts over other marks. Staff lines count only on five-line staves that are no
+    // tablature: texts that belong in a staff (fret numbers) stand on the lines of tablature
+    // staves, whatever their number of strings.
     std::vector<StaffLines> staves = GroupStaves(all);
     std::vector<const AuditItem*> fiveLines;
+    const auto onTablature = [&tablature](const StaffLines& s) {
+        const int top = s.lines.front()->box.top;
+        const int bottom = s.lines.back()->box.bottom;
+        return std::any_of(tablature.begin(), tablature.end(), [&](const std::pair<int, int>& t) {
+            return top >= t.first - kAuditTolerance && bottom <= t.second + kAuditTolerance;
+        });
+    };
     for (const StaffLines& s : staves)
-        if (s.lines.size() == 5)
+        if (s.lines.size() == 5 && !onTablature(s))
             fiveLines.insert(fiveLines.end(), s.lines.begin(), s.lines.end());
     std::vector<const AuditItem*> texts;
     for (const AuditItem& i : all)
@@ -1272,7 +1285,15 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
                 std::printf("page %d kind %d %s box %d,%d %d,%d%s\n", p + 1, static_cast<int>(i.kind), Describe(i).c_str(),
                             i.box.left, i.box.top, i.box.right, i.box.bottom,
                             i.drawnKind == DrawnKind::kChordSymbol ? " (chord symbol)" : "");
-        AuditPage(dc.items, p, paper, out);
+        TabStaves tablature;
+        for (const auto& [system, origin] : systems)
+            for (const SystemRow& row : system->_rows)
+                if (const MasterStaff* staff = system->_pPiece ? system->_pPiece->GetStaff(row.staff) : nullptr;
+                    staff && staff->IsTablature()) {
+                    const int y = origin.y + system->_y + row.offset;
+                    tablature.emplace_back(y + row.upperStaff, y + row.lowerStaff);
+                }
+        AuditPage(dc.items, p, paper, out, tablature);
         CheckChordSymbols(dc.items, systems, p, expected.harmonies, chords, out);
         everything.insert(everything.end(), std::make_move_iterator(dc.items.begin()),
                           std::make_move_iterator(dc.items.end()));
