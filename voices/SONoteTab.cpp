@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -90,6 +92,9 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
                                     : (-digits.height) / 3;
         const int oldAlign = dc.SetTextAlign(TA_CENTER | TA_BASELINE);
         const int boxHeight = dc.Scale(SONoteTabRoundHalfAway(100 * f));
+        // A string can sound one note at a time: a file that puts two heads of a chord on one
+        // string gets their fret numbers side by side on it, not on top of each other.
+        std::vector<std::pair<int, int>> taken;   // string, right end of its numbers drawn
         for (size_t i = 0; i < _notes.size(); ++i) {
             const Note& n = _notes[i];
             const int hy = y(2 * n._string);
@@ -116,8 +121,15 @@ void SONote::DrawTab(XDC& dc, int dx, bool inactive)
                 textWidth = dc.Scale(SONoteTabRoundHalfAway(sum));
             }
             const int w = textWidth + SONoteTabRoundHalfAway(40 * f);
-            dc.FillSolidRect(CRect(x - w / 2, hy - boxHeight / 2, x - w / 2 + w, hy - boxHeight / 2 + boxHeight), kWhite);
-            dc.DrawString(x, hy + baseline, text);
+            int at = x;
+            auto drawn = std::find_if(taken.begin(), taken.end(), [&](const auto& t) { return t.first == n._string; });
+            if (drawn != taken.end())
+                at = std::max(at, drawn->second + w / 2);
+            else
+                drawn = taken.insert(taken.end(), {n._string, 0});
+            drawn->second = at - w / 2 + w;
+            dc.FillSolidRect(CRect(at - w / 2, hy - boxHeight / 2, at - w / 2 + w, hy - boxHeight / 2 + boxHeight), kWhite);
+            dc.DrawString(at, hy + baseline, text);
         }
         dc.SetTextAlign(oldAlign);
         dc.RestoreFont();

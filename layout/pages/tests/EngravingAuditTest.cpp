@@ -362,3 +362,25 @@ TEST(EngravingAudit, TiesLieBesideTheHeadsTheyJoin)
             ties.insert(i.object);
     EXPECT_EQ(ties.size(), 2u);
 }
+
+TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
+{
+    // Two notes of a chord that the file puts on one string print side by side on it; the
+    // lines of a bass's four strings carry their fret numbers as tablature, not as texts over
+    // a staff.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/tablature-one-string-twice.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"text over text", "text over staff line"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::map<std::string, int> frets;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kText)
+            ++frets[i.text];
+    // The two numbers on the lowest string stand on one line, one after the other.
+    EXPECT_EQ(frets["0 5"], 1);
+    EXPECT_EQ(frets["5"], 1);
+    EXPECT_EQ(frets["3"], 1);
+    EXPECT_EQ(frets["0"], 2);
+}
