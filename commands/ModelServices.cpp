@@ -1,4 +1,4 @@
-// ModelServices.cpp: the model's hooks filled by the files, MusicXML and commands libraries.
+// ModelServices.cpp: the model's hooks filled by the layout, files, MusicXML and commands libraries.
 #include "commands/ModelServices.h"
 
 #include "commands/selection/PieceCommands.h"
@@ -8,6 +8,7 @@
 #include "document/DocStorage.h"
 #include "files/FilesServices.h"
 #include "interchange/musicxml/MusicXMLExport.h"
+#include "layout/LayoutServices.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ SelectionCommands theCommands;
 
 void InstallModelServices()
 {
+    InstallLayoutServices();
     InstallFilesServices();
     InstallMusicXMLServices();
     SetDocHistory(&TheDocUndoHistory());

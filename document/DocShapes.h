@@ -32,8 +32,9 @@ public:
     virtual void VisitPieceShapes(Piece& piece, ShapeVisitor& visitor) const = 0;
 };
 
-// The installed shapes; the layout library's until SetDocShapes is called.
+// The installed shapes (the layout library's, installed at program start); until then none:
+// nothing is made and nothing visited.
 const DocShapes& TheDocShapes();
-// Installs `shapes` (not owned; nullptr restores the layout library's).
+// Installs `shapes` (not owned; nullptr takes them away).
 void SetDocShapes(const DocShapes* shapes);
 using ScopedDocShapes = ScopedHook<&SetDocShapes>;

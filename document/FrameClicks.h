@@ -23,8 +23,9 @@ public:
     virtual int ItemAction(const Piece& piece, PageClick& click, int frame) const = 0;
 };
 
-// The installed answers; the layout library's until SetFrameClicks is called.
+// The installed answers (the layout library's, installed at program start); until then none:
+// every click is refused.
 const FrameClicks& TheFrameClicks();
-// Installs `clicks` (not owned; nullptr restores the layout library's).
+// Installs `clicks` (not owned; nullptr takes them away).
 void SetFrameClicks(const FrameClicks* clicks);
 using ScopedFrameClicks = ScopedHook<&SetFrameClicks>;

@@ -6,18 +6,37 @@
 #include "core/stream/FileDamage.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "layout/pages/LayoutPagePainter.h"
+#include "core/diag/Trace.h"
 #include "text/TextFontManager.h"
 
 namespace {
 
 const PagePainter* g_painter = nullptr;
 
+// Without a painter the pages stay blank.
+class NoPagePainter final : public PagePainter
+{
+public:
+    void PaintPage(const Doc&, XDC&, int pageIndex) const override
+    {
+        Trace("No page painter installed: page %d not painted\n", pageIndex);
+    }
+    void DrawPieceFrame(const Piece&, XDC&, CPoint, int frame) const override
+    {
+        Trace("No page painter installed: frame %d not drawn\n", frame);
+    }
+    void DrawRollView(const Piece&, XDC&) const override
+    {
+        Trace("No page painter installed: roll view not drawn\n");
+    }
+};
+
 } // namespace
 
 const PagePainter& ThePagePainter()
 {
-    return g_painter ? *g_painter : TheLayoutPagePainter();
+    static const NoPagePainter none;
+    return g_painter ? *g_painter : none;
 }
 
 void SetPagePainter(const PagePainter* painter)

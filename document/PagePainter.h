@@ -23,8 +23,9 @@ public:
     virtual void DrawRollView(const Piece& piece, XDC& dc) const = 0;
 };
 
-// The installed painter; the layout library's until SetPagePainter is called.
+// The installed painter (the layout library's, installed at program start); until then none:
+// nothing is painted.
 const PagePainter& ThePagePainter();
-// Installs `painter` (not owned; nullptr restores the layout library's).
+// Installs `painter` (not owned; nullptr takes it away).
 void SetPagePainter(const PagePainter* painter);
 using ScopedPagePainter = ScopedHook<&SetPagePainter>;

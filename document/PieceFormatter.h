@@ -1,8 +1,9 @@
 // PieceFormatter.h: the formatting passes a piece's update flags ask for.
 //
-// The layout library's passes run unless others are set (tests set their own);
-// this base class's passes only clear the flags each pass would consume, so
-// that the flags behave as after a formatting run.
+// The layout library's passes, installed at program start, run unless others are
+// set (tests set their own); this base class's passes, in force while none is
+// installed, only clear the flags each pass would consume, so that the flags
+// behave as after a formatting run.
 #pragma once
 
 #include "platform/ScopedHook.h"

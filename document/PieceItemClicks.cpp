@@ -5,17 +5,40 @@
 
 #include "document/FrameClicks.h"
 #include "document/PieceFrame.h"
-#include "layout/pages/LayoutFrameClicks.h"
+#include "core/diag/Trace.h"
 
 namespace {
 
 const FrameClicks* g_clicks = nullptr;
 
+// Without systems to ask, a click on a frame takes nothing.
+class NoFrameClicks final : public FrameClicks
+{
+public:
+    SystemToolRequest CreateTool(const Piece&, PageClick&, int) const override { return Refuse<SystemToolRequest>(); }
+    bool IsOver(const Piece&, PageClick&, int) const override { return Refuse<bool>(); }
+    SystemToolRequest CreateItemTool(const Piece&, PageClick&, int) const override
+    {
+        return Refuse<SystemToolRequest>();
+    }
+    SystemHit HitTest(const Piece&, PageClick&, int) const override { return Refuse<SystemHit>(); }
+    int ItemAction(const Piece&, PageClick&, int) const override { return Refuse<int>(); }
+
+private:
+    template <typename Answer>
+    static Answer Refuse()
+    {
+        Trace("No frame clicks installed: the click is not answered\n");
+        return Answer{};
+    }
+};
+
 } // namespace
 
 const FrameClicks& TheFrameClicks()
 {
-    return g_clicks ? *g_clicks : TheLayoutFrameClicks();
+    static const NoFrameClicks none;
+    return g_clicks ? *g_clicks : none;
 }
 
 void SetFrameClicks(const FrameClicks* clicks)

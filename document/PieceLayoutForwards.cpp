@@ -3,10 +3,85 @@
 #include "document/Piece.h"
 #include "document/PieceLayoutOperations.h"
 
+#include "core/diag/Trace.h"
+
+#include <stdexcept>
+
+namespace {
+
+PieceLayoutOperations* g_operations = nullptr;
+
+void NotLaidOut(const char* what)
+{
+    Trace("No layout operations installed: %s does nothing\n", what);
+}
+
+// Without a layout a piece is never laid out: every operation leaves it as it is and
+// answers as for a piece without systems.
+class NoLayoutOperations final : public PieceLayoutOperations
+{
+public:
+    std::shared_ptr<PieceLayout> NewLayout() override { return NotLaidOut("NewLayout"), nullptr; }
+    void PrepareFormatting(Piece&) override { NotLaidOut("PrepareFormatting"); }
+    int UpdateBarMaxima(Piece&) override { return NotLaidOut("UpdateBarMaxima"), 0; }
+    void ChangeBarStretch(Piece&, int) override { NotLaidOut("ChangeBarStretch"); }
+    void ClearAllUserStretches(Piece&, bool) override { NotLaidOut("ClearAllUserStretches"); }
+    void BreakIntoLines(Piece&) override { NotLaidOut("BreakIntoLines"); }
+    int AddLine(Piece&) override { return NotLaidOut("AddLine"), 0; }
+    int RemoveLine(Piece&) override { return NotLaidOut("RemoveLine"), 0; }
+    std::vector<int> GetAllLineBarCounts(const Piece&) override { return NotLaidOut("GetAllLineBarCounts"), std::vector<int>(); }
+    void FixLines(Piece&, int) override { NotLaidOut("FixLines"); }
+    void ClearFixedLines(Piece&) override { NotLaidOut("ClearFixedLines"); }
+    bool MoveBarIntoLine(Piece&, int, bool) override { return NotLaidOut("MoveBarIntoLine"), false; }
+    bool MoveBarOutOfLine(Piece&, int, bool) override { return NotLaidOut("MoveBarOutOfLine"), false; }
+    std::string TraceTotalFit(const Piece&) override { return NotLaidOut("TraceTotalFit"), std::string(); }
+    std::string TestTotalFit(const Piece&) override { return NotLaidOut("TestTotalFit"), std::string(); }
+    void SetLineIndent(Piece&, int, int) override { NotLaidOut("SetLineIndent"); }
+    void SetLineRightIndent(Piece&, int, int) override { NotLaidOut("SetLineRightIndent"); }
+    void FormatLonger(Piece&) override { NotLaidOut("FormatLonger"); }
+    void FormatShorter(Piece&) override { NotLaidOut("FormatShorter"); }
+    void BreakWithFixedBlock(Piece&, int) override { NotLaidOut("BreakWithFixedBlock"); }
+    int FormatToLines(Piece&) override { return NotLaidOut("FormatToLines"), 0; }
+    void UpdateBarLineNumbers(Piece&, bool) override { NotLaidOut("UpdateBarLineNumbers"); }
+    void UpdateBarNumberVisibility(Piece&) override { NotLaidOut("UpdateBarNumberVisibility"); }
+    void FormatSingleSystem(Piece&) override { NotLaidOut("FormatSingleSystem"); }
+    bool InSingleSystemView(const Piece&) override { return false; }
+    void LeaveSingleSystemView(Piece&) override {}
+    CPoint GetContinuousViewSize(Piece&) override { return NotLaidOut("GetContinuousViewSize"), CPoint(0, 0); }
+    int GetCurrentStartBar(const Piece&) override { return 0; }
+    int FormatAfterChange(Piece&, const std::vector<int>&) override { return NotLaidOut("FormatAfterChange"), 0; }
+    int SetLeftMargin(Piece&, int, bool) override { return NotLaidOut("SetLeftMargin"), 0; }
+    int SetRightMargin(Piece&, int, bool) override { return NotLaidOut("SetRightMargin"), 0; }
+    void AfterBarCountChange(Piece&) override {}
+    void UpdateAfterLineBreak(Piece&) override {}
+    void RestoreStaffPositions(Piece&) override {}
+    bool MoveStaffRow(Piece&, int, int, int) override { return NotLaidOut("MoveStaffRow"), false; }
+    int DistributeSystemsOnPages(Piece&) override { return NotLaidOut("DistributeSystemsOnPages"), 0; }
+    void FixAllPageBreaks(Piece&) override { NotLaidOut("FixAllPageBreaks"); }
+    void JustifyPageVertically(Piece&, int, int, int) override { NotLaidOut("JustifyPageVertically"); }
+    int ChangeSystemsPerPage(Piece&, int) override { return NotLaidOut("ChangeSystemsPerPage"), 0; }
+};
+
+} // namespace
+
+PieceLayoutOperations& ThePieceLayoutOperations()
+{
+    static NoLayoutOperations none;
+    return g_operations ? *g_operations : none;
+}
+
+void SetPieceLayoutOperations(PieceLayoutOperations* operations)
+{
+    g_operations = operations;
+}
+
 PieceLayout& Piece::GetLayout()
 {
     if (!_format)
         _format = ThePieceLayoutOperations().NewLayout();
+    // Only the layout library makes and reads a piece's systems; without it there are none to give.
+    if (!_format)
+        throw std::logic_error("No layout installed: the piece has no systems");
     return *_format;
 }
 

@@ -1,8 +1,8 @@
 // PieceLayoutOperations.h: the formatting work a piece asks of the layout library by name.
 //
 // A piece keeps the names its callers use (`Piece::AddLine`, `Piece::FormatToLines` ...) and
-// forwards each to the operations installed here; the layout library's are in force unless
-// others are set. The passes a piece's update flags ask for are a hook of their own
+// forwards each to the operations installed here: the layout library's, installed at program
+// start. Until then none are: each does nothing, answers empty and traces. The passes a piece's update flags ask for are a hook of their own
 // (PieceFormatter.h), so a test that installs its own passes still formats with these.
 #pragma once
 
@@ -20,7 +20,7 @@ class PieceLayoutOperations
 {
 public:
     virtual ~PieceLayoutOperations() = default;
-    // What formatting keeps per piece, new and empty.
+    // What formatting keeps per piece, new and empty (null when there is no layout).
     virtual std::shared_ptr<PieceLayout> NewLayout() = 0;
     virtual void PrepareFormatting(Piece& piece) = 0;
     virtual int UpdateBarMaxima(Piece& piece) = 0;
@@ -62,8 +62,8 @@ public:
     virtual int ChangeSystemsPerPage(Piece& piece, int delta) = 0;
 };
 
-// The installed operations; the layout library's until SetPieceLayoutOperations is called.
+// The installed operations; those that do nothing until SetPieceLayoutOperations is called.
 PieceLayoutOperations& ThePieceLayoutOperations();
-// Installs `operations` (not owned; nullptr restores the layout library's).
+// Installs `operations` (not owned; nullptr takes them away).
 void SetPieceLayoutOperations(PieceLayoutOperations* operations);
 using ScopedPieceLayoutOperations = ScopedHook<&SetPieceLayoutOperations>;

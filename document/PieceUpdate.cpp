@@ -5,12 +5,10 @@
 #include "document/Piece.h"
 #include "document/PieceRepair.h"
 #include "document/PieceFormatter.h"
-#include "document/PieceLayoutOperations.h"
 
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
-#include "layout/format/LayoutFormatter.h"
 #include "notation/MasterbarAddition.h"
 #include "layout/format/PieceLayout.h"
 #include "text/TextObject.h"
@@ -25,7 +23,6 @@
 namespace {
 
 PieceFormatter* g_formatter = nullptr;
-PieceLayoutOperations* g_operations = nullptr;
 
 void ReformatText(TextObject* text)
 {
@@ -68,22 +65,13 @@ void PieceFormatter::BreakIntoPages(Piece& piece)
 
 PieceFormatter& ThePieceFormatter()
 {
-    return g_formatter ? *g_formatter : TheLayoutFormatter();
+    static PieceFormatter headless;
+    return g_formatter ? *g_formatter : headless;
 }
 
 void SetPieceFormatter(PieceFormatter* formatter)
 {
     g_formatter = formatter;
-}
-
-PieceLayoutOperations& ThePieceLayoutOperations()
-{
-    return g_operations ? *g_operations : TheLayoutOperations();
-}
-
-void SetPieceLayoutOperations(PieceLayoutOperations* operations)
-{
-    g_operations = operations;
 }
 
 // -- the formatting entry

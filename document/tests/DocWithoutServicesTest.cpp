@@ -1,8 +1,17 @@
 // DocWithoutServicesTest.cpp: a document whose program installed no files, MusicXML or commands
-// services reads and writes nothing and keeps no undo steps, and says so instead of failing.
+// services reads and writes nothing and keeps no undo steps, and one without the layout lays out,
+// paints and answers nothing; each says so instead of failing.
 #include "document/DocFormats.h"
+#include "document/DocShapes.h"
 #include "document/DocStorage.h"
+#include "document/FrameClicks.h"
+#include "document/PagePainter.h"
+#include "document/PieceFormatter.h"
+#include "document/PieceFrame.h"
+#include "document/PieceLayoutOperations.h"
 #include "document/tests/PieceOxelFixture.h"
+#include "layout/pages/SystemClick.h"
+#include "layout/xdc/RecordingDC.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +70,51 @@ TEST_F(WithoutServices, EditsRunWithoutAnUndoStep)
     doc.Undo();
     EXPECT_EQ(doc.NumPieces(), 2);
     EXPECT_FALSE(TheModelCommands().ScaleStaffSize(*doc.GetPiece(0), 2.0f));
+}
+
+// The same piece, laid out while the layout is installed; then the layout is taken away.
+struct WithoutLayout : ::testing::Test
+{
+    PieceFromOxel read{OneStaffPiece("Violin", " 1c | 1d | 1e | 1f |")};
+    Doc& doc = read.doc;
+    ScopedPieceFormatter noFormatter{nullptr};
+    ScopedPieceLayoutOperations noOperations{nullptr};
+    ScopedPagePainter noPainter{nullptr};
+    ScopedFrameClicks noClicks{nullptr};
+    ScopedDocShapes noShapes{nullptr};
+};
+
+TEST_F(WithoutLayout, FormattingOnlyClearsTheFlagsAndTheOperationsAnswerEmpty)
+{
+    Piece& piece = *doc.GetPiece(0);
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.Format();
+    EXPECT_FALSE(piece.TestUpdateFlags(Piece::kLineBreaks | Piece::kPrepareBars));
+    EXPECT_EQ(piece.AddLine(), 0);
+    EXPECT_TRUE(piece.GetAllLineBarCounts().empty());
+    EXPECT_FALSE(piece.MoveBarIntoLine(0, false));
+    EXPECT_EQ(piece.TestTotalFit(), "");
+    // A piece never laid out has no systems to hand out, and says why.
+    Piece fresh(nullptr);
+    EXPECT_EQ(fresh.FindLayout(), nullptr);
+    EXPECT_THROW(fresh.GetLayout(), std::logic_error);
+}
+
+TEST_F(WithoutLayout, NothingIsPaintedOrClickedAndNoShapeIsMade)
+{
+    RecordingDC dc;
+    doc.PaintPage(dc, 0);
+    EXPECT_EQ(dc.Text(), "");
+    const Piece& piece = *doc.GetPiece(0);
+    PageClick click;
+    EXPECT_FALSE(piece.HitTestOnPage(click, 0));
+    EXPECT_EQ(piece.CreateToolOnPage(click, 0).kind, SystemToolRequest::kNone);
+    EXPECT_EQ(piece.ItemActionOnPage(click, 0), 0);
+    EXPECT_FALSE(piece.IsOverOnPage(click, 0));
+    const int elements = doc.NumVListElements();
+    doc.AppendPicture("/nonexistent/picture.png");
+    doc.AppendShape(1);
+    EXPECT_EQ(doc.NumVListElements(), elements);
 }
 
 } // namespace

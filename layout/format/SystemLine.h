@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
 #include "voices/DynDist.h"
 #include "voices/StaffGrouping.h"
 

@@ -15,16 +15,16 @@
 namespace {
 
 [[maybe_unused]] const bool registered[] = {
-    AddDefaultHook<&SetPieceFormatter>("piece formatter"),
-    AddDefaultHook<&SetPagePainter>("page painter"),
-    AddDefaultHook<&SetFrameClicks>("frame clicks"),
-    AddDefaultHook<&SetDocShapes>("document shapes"),
+    AddInstalledHook<&ThePieceFormatter, &SetPieceFormatter>("piece formatter"),
+    AddInstalledHook<&ThePagePainter, &SetPagePainter>("page painter"),
+    AddInstalledHook<&TheFrameClicks, &SetFrameClicks>("frame clicks"),
+    AddInstalledHook<&TheDocShapes, &SetDocShapes>("document shapes"),
     AddInstalledHook<&TheDocStorage, &SetDocStorage>("document storage"),
     AddInstalledHook<&TheDocHistory, &SetDocHistory>("document history"),
     AddInstalledHook<&TheOxelStorage, &SetOxelStorage>("Oxel reader and writer"),
     AddInstalledHook<&TheMusicXMLWriter, &SetMusicXMLWriter>("MusicXML writer"),
     AddInstalledHook<&TheModelCommands, &SetModelCommands>("commands of the model"),
-    AddDefaultHook<&SetPieceLayoutOperations>("piece layout operations"),
+    AddInstalledHook<&ThePieceLayoutOperations, &SetPieceLayoutOperations>("piece layout operations"),
     AddDefaultHook<&SetOxelCommandRunner>("Oxel command runner"),
     AddDefaultHook<&SetSnapshots>("undo snapshots"),
     // Reading a document puts its symbol playback table in force for the whole program.
