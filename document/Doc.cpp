@@ -6,6 +6,7 @@
 #include "core/diag/IndexCheck.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
+#include "document/DocPageList.h"
 #include "document/DocSequencer.h"
 #include "document/Piece.h"
 #include "document/OxelCommandRunner.h"
@@ -40,7 +41,7 @@ Doc::Doc()
     _created.SetNow(App::GetMajorVersion(), App::GetMinorVersion(), App::GetBuildNumber());
     _changed = _created;
     // A new document shows one empty page before its first layout, as its page count says.
-    AddPage();
+    TheDocPagesLayout().LayOutPages(*this);
     ValidateActivePiece();
 }
 
@@ -83,7 +84,7 @@ void Doc::Clear()
     if (_pSequencer)
         _pSequencer->UpdateSong(nullptr, true);
     _songPiece = nullptr;
-    _pages.clear();      // they point into the list
+    _pages.reset();      // they point into the list
     _vlist.clear();
     _pieces.clear();
     _deferredCommands.clear();

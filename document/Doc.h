@@ -6,6 +6,7 @@
 #include "core/stream/CommentedInt.h"
 #include "document/ViewFocus.h"
 #include "document/DocInfo.h"
+#include "document/DocPageList.h"
 #include "document/DocObserver.h"
 #include "document/HTMLExportSettings.h"
 #include "document/PageLayout.h"
@@ -73,13 +74,6 @@ struct VListDeleter
     void operator()(VListElement* element) const;
 };
 using VListPtr = std::unique_ptr<VListElement, VListDeleter>;
-
-// The pages are made by the vertical layout (layout/pages).
-struct DocPageDeleter
-{
-    void operator()(DocPage* page) const;
-};
-using DocPagePtr = std::unique_ptr<DocPage, DocPageDeleter>;
 
 // The document's active piece: an index into the pieces, -1 for none.
 struct ActivePiece
@@ -485,14 +479,11 @@ public:
     void SetDefaultHeaderFooter();
     std::string ExpandPageFields(const std::string& pattern, int pageNumber) const;
 
-    // -- pages (DocPages.cpp): made afresh by every vertical layout
-    // A new last page numbered from the first page number; it gets its running texts
-    // unless its index is among the pages kept free of them.
-    DocPage* AddPage();
-    // index >= 0: that page (std::out_of_range when absent); -1: the last page, made when there is none.
-    DocPage* GetPageOrCreate(int index);
+    // -- pages (DocPages.cpp): made afresh by every vertical layout (DocPageList.h)
+    // The vertical layout's result in place of the pages before it (null: none).
+    void SetPages(std::unique_ptr<DocPageList> pages);
     DocPage* GetPage(int index) const;            // throws std::out_of_range
-    int NumPages() const { return static_cast<int>(_pages.size()); }
+    int NumPages() const;
     // The first page showing the number; the last page when none does (-1 without pages); 0 below 0.
     int FindPageByNumber(int number) const;
     void SetCurrentPage(int index);               // refused while busy; clamped to the pages
@@ -553,14 +544,10 @@ public:
 
     std::unique_ptr<Piece> _symbolPiece;
     std::vector<VListPtr> _vlist;
-    std::vector<DocPagePtr> _pages;
+    std::unique_ptr<DocPageList> _pages;
     bool _reformatPending = false;
 
 private:
-    // The vertical layout's passes (DocReformat.cpp): the flow, then the free elements.
-    void PlaceVListOnPages();
-    // A piece running over pages: its k-th frame on a new page for k >= 1.
-    void PlacePieceFrames(VListElement& element, const std::vector<PieceFrame*>& frames, int& y);
     void DrawPaperShadows(XDC& dc, bool right) const;
 
     std::vector<DocObserver*> _observers;

@@ -3,6 +3,8 @@
 #include "document/Doc.h"
 
 #include "core/diag/IndexCheck.h"
+#include "core/diag/Trace.h"
+#include "document/DocPageList.h"
 #include "document/Piece.h"
 #include "layout/pages/DocPage.h"
 #include "document/VListElement.h"
@@ -13,36 +15,48 @@
 #include <stdexcept>
 #include <string>
 
-void DocPageDeleter::operator()(DocPage* page) const
+namespace {
+
+const DocPagesLayout* g_pagesLayout = nullptr;
+
+// Without a vertical layout the document has no pages.
+class NoPagesLayout final : public DocPagesLayout
 {
-    delete page;
+public:
+    void LayOutPages(Doc& doc) const override
+    {
+        Trace("No vertical layout installed: the document has no pages\n");
+        doc.SetPages(nullptr);
+    }
+};
+
+} // namespace
+
+const DocPagesLayout& TheDocPagesLayout()
+{
+    static const NoPagesLayout none;
+    return g_pagesLayout ? *g_pagesLayout : none;
 }
 
-DocPage* Doc::AddPage()
+void SetDocPagesLayout(const DocPagesLayout* layout)
 {
-    const int index = NumPages();
-    _pages.emplace_back(new DocPage(this, index, index + _pageLayout.pageNumberStart));
-    DocPage* page = _pages.back().get();
-    const std::vector<int>& empty = _pageLayout.emptyStylePages;
-    if (std::find(empty.begin(), empty.end(), index) == empty.end())
-        page->BuildRunningTexts();
-    return page;
+    g_pagesLayout = layout;
+}
+
+void Doc::SetPages(std::unique_ptr<DocPageList> pages)
+{
+    _pages = std::move(pages);
+}
+
+int Doc::NumPages() const
+{
+    return _pages ? _pages->Count() : 0;
 }
 
 DocPage* Doc::GetPage(int index) const
 {
     TAVRIN_ASSERT_INDEX(index >= 0 && index < NumPages(), "page index " + std::to_string(index) + " out of range");
-    return _pages[static_cast<size_t>(index)].get();
-}
-
-DocPage* Doc::GetPageOrCreate(int index)
-{
-    if (index == -1) {
-        if (_pages.empty())
-            AddPage();
-        return _pages.back().get();
-    }
-    return GetPage(index);
+    return _pages->Get(index);
 }
 
 int Doc::FindPageByNumber(int number) const
@@ -73,8 +87,8 @@ void Doc::ClampCurrentPage()
 
 void Doc::ForgetPageFrames(const VListElement* element)
 {
-    for (DocPagePtr& page : _pages)
-        page->Remove(element);
+    if (_pages)
+        _pages->RemoveFrames(element);
 }
 
 std::pair<int, int> Doc::GetPieceRangeOfPages(int firstPage, int lastPage) const
@@ -115,10 +129,7 @@ IShapeBase* Doc::FindActivePieceFrame(int pageIndex) const
 
 int Doc::FindPageOfItem(const IShapeBase* item) const
 {
-    for (int p = 0; p < NumPages(); ++p)
-        if (GetPage(p)->KindOf(item) >= 0)
-            return p;
-    return -1;
+    return _pages ? _pages->FindPageOf(item) : -1;
 }
 
 VText* Doc::CloneTextToCurrentPage(const VText& text)
@@ -142,7 +153,7 @@ VText* Doc::CloneTextToCurrentPage(const VText& text)
     }
     VListElement* e = InsertIntoVList(std::move(copy), page);
     e->PlaceAt(CPoint(0, 0), margin, 0);
-    GetPage(page)->Append(e->GetPlacedObject(), e);
+    _pages->AppendFrame(page, *e);
     SetModified();
     return static_cast<VText*>(e);
 }

@@ -2,6 +2,7 @@
 // installed into the document's hooks.
 #include "layout/LayoutServices.h"
 
+#include "document/DocPageList.h"
 #include "document/DocShapes.h"
 #include "document/FrameClicks.h"
 #include "document/PagePainter.h"
@@ -10,6 +11,7 @@
 #include "layout/format/LayoutFormatter.h"
 #include "layout/pages/LayoutFrameClicks.h"
 #include "layout/pages/LayoutPagePainter.h"
+#include "layout/pages/PageListLayout.h"
 #include "layout/shapes/LayoutDocShapes.h"
 
 void InstallLayoutServices()
@@ -19,4 +21,5 @@ void InstallLayoutServices()
     SetPagePainter(&TheLayoutPagePainter());
     SetFrameClicks(&TheLayoutFrameClicks());
     SetDocShapes(&TheLayoutDocShapes());
+    SetDocPagesLayout(&TheLayoutPagesLayout());
 }

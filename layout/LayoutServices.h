@@ -1,7 +1,8 @@
 // LayoutServices.h: the one installer of what the document asks of the layout library.
 #pragma once
 
-// Installs this library's formatting passes and operations, its page painter, the
+// Installs this library's formatting passes and operations, its vertical layout of the
+// document's pages, its page painter, the
 // answers of its systems to clicks on a piece's frames and its shape classes into the
 // document's hooks. The program, the benchmarks, the picture programs and the fuzz
 // targets get it with the model's services (InstallModelServices), as do the test

@@ -543,7 +543,7 @@ TEST(DocObject, LeavingThePieceViewLaysOutThePagesAgain)
     doc.RemoveObserver(&observer);
 
     Doc empty;
-    empty._pages.clear();
+    empty.SetPages(nullptr);
     empty.LeavePieceView();
     EXPECT_EQ(empty.NumPages(), 1);
 }

@@ -1,6 +1,7 @@
 // DocumentState.cpp: the hooks of the document library, back to their defaults or, for the
 // services installed from above (CommandsState.cpp), to those services before every test.
 #include "document/DocFormats.h"
+#include "document/DocPageList.h"
 #include "document/DocShapes.h"
 #include "document/DocStorage.h"
 #include "document/FrameClicks.h"
@@ -19,6 +20,7 @@ namespace {
     AddInstalledHook<&ThePagePainter, &SetPagePainter>("page painter"),
     AddInstalledHook<&TheFrameClicks, &SetFrameClicks>("frame clicks"),
     AddInstalledHook<&TheDocShapes, &SetDocShapes>("document shapes"),
+    AddInstalledHook<&TheDocPagesLayout, &SetDocPagesLayout>("vertical layout"),
     AddInstalledHook<&TheDocStorage, &SetDocStorage>("document storage"),
     AddInstalledHook<&TheDocHistory, &SetDocHistory>("document history"),
     AddInstalledHook<&TheOxelStorage, &SetOxelStorage>("Oxel reader and writer"),

@@ -90,7 +90,7 @@ TEST(DocDumpRows, RepairingTheLyricsOfEveryPieceLaysTheDocumentOutAgain)
     RegisterPoolCommands(pool);
     auto doc = MakeScore(3, 1);
     doc->SetActivePiece(0);
-    doc->_pages.clear();
+    doc->SetPages(nullptr);
     ASSERT_EQ(doc->NumPages(), 0);
     EXPECT_TRUE(pool.ExecuteByName("AutoRepairLyrics_global", doc.get()));
     EXPECT_GT(doc->NumPages(), 0);

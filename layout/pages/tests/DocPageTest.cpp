@@ -1,6 +1,7 @@
 // The document's pages: running texts, frame order, the vertical layout that
 // places the vertical list on pages, and the page lookups of the document.
 #include "layout/pages/DocPage.h"
+#include "layout/pages/PageListLayout.h"
 
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -354,12 +355,25 @@ TEST_F(DocPageTest, PagesAreFoundByNumberAndTheCurrentPageStaysOnThem)
     EXPECT_EQ(doc._currentPage, 2);
     doc._busy = false;
 
-    EXPECT_EQ(doc.GetPageOrCreate(-1), doc.GetPage(2));
-    EXPECT_OWN_BUG(doc.GetPageOrCreate(3));
-    doc._pages.clear();
+    EXPECT_OWN_BUG(doc.GetPage(3));
+    doc.SetPages(nullptr);
     EXPECT_EQ(doc.FindPageByNumber(3), -1);
-    EXPECT_NE(doc.GetPageOrCreate(-1), nullptr);
-    EXPECT_EQ(doc.NumPages(), 1);
+    EXPECT_EQ(doc.NumPages(), 0);
+}
+
+TEST_F(DocPageTest, ThePageListGivesItsLastPageMakingOneWhenItHasNone)
+{
+    LayoutPageList pages(doc);
+    EXPECT_EQ(pages.Count(), 0);
+    DocPage* first = pages.GetPageOrCreate(-1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(pages.Count(), 1);
+    pages.AddPage();
+    DocPage* second = pages.GetPageOrCreate(-1);
+    EXPECT_EQ(second, pages.Get(1));
+    EXPECT_EQ(pages.GetPageOrCreate(0), first);
+    EXPECT_EQ(pages.Count(), 2);
+    EXPECT_OWN_BUG(pages.GetPageOrCreate(2));
 }
 
 TEST_F(DocPageTest, ATextFixedOnAPageIsClonedToTheSamePlaceOnTheCurrentPage)
