@@ -46,6 +46,6 @@ set(TAVRIN_UPWARD_INCLUDES
   "notation layout 1"
   "voices document 136"
   "voices layout 13"
-  "document layout 24"
+  "document layout 23"
   "files interchange/musicxml 2"
 )

@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/FrameClickAnswers.h"
 #include "document/PieceFrame.h"
+#include "document/PieceLayoutOperations.h"
 #include "layout/format/PieceLayout.h"
 #include "platform/UiServices.h"
 
@@ -20,7 +21,7 @@ bool Inside(const CRect& r, CPoint p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-int SystemBottom(const SystemLine& s) { return s._y + s.GetBottomOffset(); }
+int SystemBottom(const SystemLine& s) { return s._y + ThePieceLayoutOperations().BottomOffset(s); }
 
 } // namespace
 

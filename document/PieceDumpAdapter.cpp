@@ -13,6 +13,7 @@
 #include "notation/Beam.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
+#include "document/PieceLayoutOperations.h"
 #include "layout/format/PieceLayout.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
@@ -395,7 +396,7 @@ DumpVerticalValues PieceDumpAdapter::VerticalFormatting() const
             v.frames.push_back(DumpFrame{p.firstSystem, p.lastSystem, p.top, std::max(p.bottom, 0)});
         for (int i = 0; i < layout->NumSystems(); ++i) {
             v.systemY.push_back(layout->GetSystem(i)->_y);
-            v.systemDumps.push_back(layout->GetSystem(i)->DumpText());
+            v.systemDumps.push_back(ThePieceLayoutOperations().DumpSystem(*layout->GetSystem(i)));
         }
     }
     v.storedSystemCount = static_cast<int>(_piece._savedSystems.size());

@@ -8,7 +8,7 @@
 #include "document/PieceData.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/format/SystemRows.h"
+#include "document/PieceLayoutOperations.h"
 
 #include <ostream>
 
@@ -143,12 +143,7 @@ void Piece::ApplyStaffPositions(std::vector<std::string>& texts)
 {
     if (texts.empty())
         return;
-    SystemRows rows(GetLayout());
-    for (const std::string& text : texts) {
-        std::vector<int> list;
-        SplitInts(text, ',', list);
-        _staffPositions.StoreFromList(list, rows);
-    }
+    ThePieceLayoutOperations().StoreStaffPositions(*this, texts);
     texts.clear();
     // Restoring forgets the entries that no longer fit, so it walks its own copy of them.
     RestoreStaffPositions();

@@ -6,6 +6,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/PieceFrame.h"
+#include "document/PieceLayoutOperations.h"
 #include "layout/format/PieceLayout.h"
 
 #include <algorithm>
@@ -16,8 +17,12 @@
 
 namespace {
 
-int SystemTop(const SystemLine& s) { return s._y + s.GetFirstStaffTop(); }
-int FrameSystemBottom(const SystemLine& s) { return s._y + s.GetBottomOffset(); }
+int SystemTop(const SystemLine& s) { return s._y + ThePieceLayoutOperations().FirstStaffTop(s); }
+int FrameSystemBottom(const SystemLine& s) { return s._y + ThePieceLayoutOperations().BottomOffset(s); }
+int SystemHeight(const SystemLine& s)
+{
+    return ThePieceLayoutOperations().BottomOffset(s) + ThePieceLayoutOperations().HeightAbove(s);
+}
 
 }  // namespace
 
@@ -88,7 +93,7 @@ void Piece::SetFrameHeightToLastSystem(int i)
     if (p.lastSystem < 0 || p.lastSystem >= layout.NumSystems())
         return;
     const SystemLine& last = *layout.GetSystem(p.lastSystem);
-    p.bottom = last._y + last.GetHeight();
+    p.bottom = last._y + SystemHeight(last);
 }
 
 bool Piece::IsValidFrameIndex(int i) const
@@ -101,7 +106,7 @@ int Piece::GetSystemHeight(int i) const
     const PieceLayout* layout = FindLayout();
     if (layout == nullptr || i < 0 || i >= layout->NumSystems())
         throw std::out_of_range("system " + std::to_string(i));
-    return layout->GetSystem(i)->GetHeight();
+    return SystemHeight(*layout->GetSystem(i));
 }
 
 int Piece::FindSystem(const SystemLine* system) const
@@ -131,7 +136,7 @@ void Piece::StoreFirstSystemPosition()
     if (layout == nullptr || layout->NumSystems() == 0)
         return;
     const SystemLine& first = *layout->GetSystem(0);
-    _yFirstSys = first.GetStaffY(0);
+    _yFirstSys = ThePieceLayoutOperations().StaffY(first, 0);
     _titleSkip = _yFirstSys - _header.height;
     _titleSpacing = 1;
 }
@@ -182,7 +187,7 @@ int Piece::MoveSystem(int y, int system, int mode)
         for (size_t k = 1; k < moved.size(); ++k) {
             const SystemLine& prev = *layout.GetSystem(frame.firstSystem + static_cast<int>(k) - 1);
             const SystemLine& cur = *layout.GetSystem(frame.firstSystem + static_cast<int>(k));
-            if (moved[k] + cur.GetFirstStaffTop() < moved[k - 1] + prev.GetBottomOffset())
+            if (moved[k] + ThePieceLayoutOperations().FirstStaffTop(cur) < moved[k - 1] + ThePieceLayoutOperations().BottomOffset(prev))
                 return s._y;
         }
         for (size_t k = 0; k < moved.size(); ++k)

@@ -60,6 +60,15 @@ public:
     void FixAllPageBreaks(Piece&) override { NotLaidOut("FixAllPageBreaks"); }
     void JustifyPageVertically(Piece&, int, int, int) override { NotLaidOut("JustifyPageVertically"); }
     int ChangeSystemsPerPage(Piece&, int) override { return NotLaidOut("ChangeSystemsPerPage"), 0; }
+    void StoreStaffPositions(Piece&, const std::vector<std::string>&) override { NotLaidOut("StoreStaffPositions"); }
+    // Without a layout no piece has systems: nothing asks about one.
+    int FindSystemOfBar(const Piece&, int) override { return -1; }
+    int RowOfStaff(const SystemLine&, int) override { return -1; }
+    int StaffY(const SystemLine&, int) override { return 0; }
+    int HeightAbove(const SystemLine&) override { return 0; }
+    int BottomOffset(const SystemLine&) override { return 0; }
+    int FirstStaffTop(const SystemLine&) override { return 0; }
+    std::string DumpSystem(const SystemLine&) override { return std::string(); }
 };
 
 } // namespace

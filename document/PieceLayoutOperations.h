@@ -15,6 +15,7 @@
 
 class Piece;
 class PieceLayout;
+class SystemLine;
 
 class PieceLayoutOperations
 {
@@ -60,6 +61,22 @@ public:
     virtual void FixAllPageBreaks(Piece& piece) = 0;
     virtual void JustifyPageVertically(Piece& piece, int page, int percent, int tolerance) = 0;
     virtual int ChangeSystemsPerPage(Piece& piece, int delta) = 0;
+    // The staff positions stored with the piece ("x,y,..." lists), read against its systems.
+    virtual void StoreStaffPositions(Piece& piece, const std::vector<std::string>& texts) = 0;
+
+    // -- what the piece reads of the systems formatting left it
+    // The system holding the bar, -1 when none does.
+    virtual int FindSystemOfBar(const Piece& piece, int bar) = 0;
+    // The row showing the staff in the system, -1 when the staff is hidden there.
+    virtual int RowOfStaff(const SystemLine& system, int staff) = 0;
+    // The y of the row's staff (of the last row for a row out of range).
+    virtual int StaffY(const SystemLine& system, int row) = 0;
+    // From the system's y: up to its top, down to its bottom, and to its first staff's top.
+    virtual int HeightAbove(const SystemLine& system) = 0;
+    virtual int BottomOffset(const SystemLine& system) = 0;
+    virtual int FirstStaffTop(const SystemLine& system) = 0;
+    // The system's rows and bars as the dumps show them.
+    virtual std::string DumpSystem(const SystemLine& system) = 0;
 };
 
 // The installed operations; those that do nothing until SetPieceLayoutOperations is called.

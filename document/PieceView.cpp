@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/PieceFormatter.h"
+#include "document/PieceLayoutOperations.h"
 #include "layout/format/PieceLayout.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -110,7 +111,7 @@ bool Piece::SetRollViewBarFromScroll(int x)
     const SystemLine& s = *layout->GetSystem(0);
     int bar = s.GetFirstBar();
     for (int b = s.GetFirstBar(); b <= s.GetLastBar(); ++b)
-        if (x - s._x >= s.GetBar(b)->_xPos)
+        if (x - s._x >= _barList.GetBar(static_cast<unsigned>(b))->_xPos)
             bar = b;
     return SetRollViewBar(bar);
 }
@@ -125,7 +126,7 @@ void Piece::SyncRollViewBar()
 int Piece::RollViewBar0X() const
 {
     const SystemLine* s = GetRollViewSystem();
-    const MasterBar* bar = s->GetBar(s->GetFirstBar());
+    const MasterBar* bar = NumBars() > 0 ? _barList.GetBar(static_cast<unsigned>(s->GetFirstBar())) : nullptr;
     return (bar ? bar->_xPos : 0) + s->_x;
 }
 
@@ -144,14 +145,14 @@ SystemLine* Piece::GetSystemOfBar(int bar) const
         return nullptr;
     if (_rollView)
         return layout->GetSystem(0);
-    const int i = layout->FindSystemOfBar(bar);
+    const int i = ThePieceLayoutOperations().FindSystemOfBar(*this, bar);
     return i < 0 ? nullptr : layout->GetSystem(i);
 }
 
 bool Piece::IsStaffShownAtBar(int staff, int bar) const
 {
     const SystemLine* s = GetSystemOfBar(bar);
-    return s && s->RowOfStaff(staff) >= 0;
+    return s && ThePieceLayoutOperations().RowOfStaff(*s, staff) >= 0;
 }
 
 int Piece::GetBarRect(CRect& rect, int bar, int staff)
@@ -165,7 +166,7 @@ int Piece::GetBarRect(CRect& rect, int bar, int staff)
     const int dx = rect.left - s->_x;
     rect.left = mb->_xPos + s->_x + dx;
     rect.right = mb->_endX + s->_x + dx;
-    const int row = staff >= 0 ? s->RowOfStaff(staff) : -1;
+    const int row = staff >= 0 ? ThePieceLayoutOperations().RowOfStaff(*s, staff) : -1;
     if (row >= 0) {
         const int top = rect.top - s->_y - s->_boundsTop;
         const SystemRow& r = s->GetRow(row);
@@ -302,7 +303,7 @@ int NeighbourStaff(const Piece& piece, int step)
     const int staff = piece._cursor.staff;
     if (s == nullptr || s->NumRows() == 0)
         return std::clamp(staff + step, 0, piece.NumStaves() - 1);
-    const int row = s->RowOfStaff(staff);
+    const int row = ThePieceLayoutOperations().RowOfStaff(*s, staff);
     if (row < 0)
         return staff;
     const int next = std::clamp(row + step, 0, s->NumRows() - 1);

@@ -2,6 +2,7 @@
 // services reads and writes nothing and keeps no undo steps, and one without the layout lays out,
 // paints and answers nothing; each says so instead of failing.
 #include "document/DocFormats.h"
+#include "document/DocPageList.h"
 #include "document/DocShapes.h"
 #include "document/DocStorage.h"
 #include "document/FrameClicks.h"
@@ -82,6 +83,7 @@ struct WithoutLayout : ::testing::Test
     ScopedPagePainter noPainter{nullptr};
     ScopedFrameClicks noClicks{nullptr};
     ScopedDocShapes noShapes{nullptr};
+    ScopedDocPagesLayout noPages{nullptr};
 };
 
 TEST_F(WithoutLayout, FormattingOnlyClearsTheFlagsAndTheOperationsAnswerEmpty)
@@ -94,6 +96,15 @@ TEST_F(WithoutLayout, FormattingOnlyClearsTheFlagsAndTheOperationsAnswerEmpty)
     EXPECT_TRUE(piece.GetAllLineBarCounts().empty());
     EXPECT_FALSE(piece.MoveBarIntoLine(0, false));
     EXPECT_EQ(piece.TestTotalFit(), "");
+    // Staff positions read from a file are not placed against systems there are none of.
+    std::vector<std::string> positions{"0,1,0,200"};
+    piece.ApplyStaffPositions(positions);
+    EXPECT_TRUE(positions.empty());
+    // No vertical layout: the document has no pages to show or look items up on.
+    doc.Reformat();
+    EXPECT_EQ(doc.NumPages(), 0);
+    EXPECT_EQ(doc.FindPageOfItem(piece.GetPlacedObject()), -1);
+    EXPECT_EQ(Doc().NumPages(), 0);
     // A piece never laid out has no systems to hand out, and says why.
     Piece fresh(nullptr);
     EXPECT_EQ(fresh.FindLayout(), nullptr);

@@ -1,11 +1,14 @@
 // LayoutFormatter.cpp: the piece's formatting passes and operations, done by this library.
 #include "layout/format/LayoutFormatter.h"
 
+#include "core/text/StringUtils.h"
+
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
 #include "document/PieceLayoutOperations.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/PieceLayouter.h"
+#include "layout/format/SystemRows.h"
 
 #include <memory>
 
@@ -135,6 +138,27 @@ public:
     {
         return PieceLayouter(piece).ChangeSystemsPerPage(delta);
     }
+    void StoreStaffPositions(Piece& piece, const std::vector<std::string>& texts) override
+    {
+        SystemRows rows(piece.GetLayout());
+        for (const std::string& text : texts) {
+            std::vector<int> list;
+            SplitInts(text, ',', list);
+            piece._staffPositions.StoreFromList(list, rows);
+        }
+    }
+
+    int FindSystemOfBar(const Piece& piece, int bar) override
+    {
+        const PieceLayout* layout = piece.FindLayout();
+        return layout ? layout->FindSystemOfBar(bar) : -1;
+    }
+    int RowOfStaff(const SystemLine& system, int staff) override { return system.RowOfStaff(staff); }
+    int StaffY(const SystemLine& system, int row) override { return system.GetStaffY(row); }
+    int HeightAbove(const SystemLine& system) override { return system.GetHeightAbove(); }
+    int BottomOffset(const SystemLine& system) override { return system.GetBottomOffset(); }
+    int FirstStaffTop(const SystemLine& system) override { return system.GetFirstStaffTop(); }
+    std::string DumpSystem(const SystemLine& system) override { return system.DumpText(); }
 };
 
 }  // namespace
