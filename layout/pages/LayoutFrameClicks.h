@@ -4,5 +4,5 @@
 
 class FrameClicks;
 
-// The answers the document uses unless others are installed.
+// The answers installed into the document at start (InstallLayoutServices).
 const FrameClicks& TheLayoutFrameClicks();

@@ -21,5 +21,5 @@ private:
     void DrawSystemDistances(const Piece& piece, XDC& dc, CPoint frameAt, int firstSystem, int lastSystem) const;
 };
 
-// The painter the document uses unless another is installed.
+// The painter installed into the document at start (InstallLayoutServices).
 const PagePainter& TheLayoutPagePainter();

@@ -4,5 +4,5 @@
 
 class DocShapes;
 
-// The shapes the document uses unless others are installed.
+// The shapes installed into the document at start (InstallLayoutServices).
 const DocShapes& TheLayoutDocShapes();
