@@ -45,7 +45,7 @@ set(TAVRIN_UPWARD_INCLUDES
   "notation document 27"
   "notation layout 1"
   "voices document 136"
-  "voices layout 13"
+  "voices layout 8"
   "document layout 23"
   "files interchange/musicxml 2"
 )

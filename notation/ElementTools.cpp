@@ -18,6 +18,7 @@
 #include "notation/LyricsLineSettings.h"
 #include "notation/Ottava.h"
 #include "notation/PedalLine.h"
+#include "notation/ShapeTool.h"
 #include "notation/Slur.h"
 #include "notation/TieGroup.h"
 #include "notation/TrillWave.h"
@@ -303,6 +304,11 @@ Request EventAddition::CreateTool(const ToolClick& click)
     request.command = Request::kEventCommand;
     request.undoCaption = _7_("Change symbol", "", "", "", "", "", "");
     return request;
+}
+
+ShapeTool EventAddition::CreateTool(const ShapeClick& /*click*/, CPoint /*p*/)
+{
+    return {};
 }
 
 Request EventSymbol::CreateTool(const ToolClick& click)

@@ -15,6 +15,9 @@
 class BinaryStream;
 class Event;
 class ParTab;
+class ShapeVisitor;
+struct ShapeClick;
+struct ShapeTool;
 
 // The playback effect an attachment carries (kind, mode, value).
 struct PlaybackEffect
@@ -31,6 +34,8 @@ public:
     // where it was put. Kept for the session only: the files have no room for it.
     enum PlaceFlags : uint8_t { kAbsoluteY = 1, kAnchorPending = 4, kPlacedByHand = 8 };
     static constexpr uint8_t kNoHead = 255;
+    // The addition type of a holder of a graphic shape (GetAdditionType).
+    static constexpr int kShapeHolder = 1;
 
     explicit EventAddition(Event* owner = nullptr);
     // Copies of chords and grids: x, x2, xorig, _placeFlags and the owner; the
@@ -62,6 +67,11 @@ public:
     // The click p in the owner's frame. The default: a drag of the attachment in
     // the event's step "Change symbol"; a right click offers nothing.
     virtual SymbolToolRequest CreateTool(const ToolClick& click);
+    // A holder of a graphic shape (kShapeHolder) answers a click with its shape's
+    // tool, p in the owner's frame; the other attachments answer nothing here.
+    virtual ShapeTool CreateTool(const ShapeClick& click, CPoint p);
+    // A holder hands its graphic shape to the visitor; the other attachments hold none.
+    virtual void VisitShapes(ShapeVisitor& /*visitor*/) {}
 
     // IMoveable: attachments of this lot move their symbol.
     void OnDrop(MoverSettings& settings) override;

@@ -11,6 +11,7 @@
 
 class BinaryStream;
 class MasterBar;
+class ShapeVisitor;
 class StaffBar;
 
 // The bar's reference interval for the stored x values: origin and width in
@@ -58,6 +59,8 @@ public:
     virtual void ScaleOffsetY(double factor);
     virtual void SetOwner(StaffBar* bar) { _pOwner = bar; }
     virtual bool IsDuplicateOf(const StaffbarAddition&) const { return false; }
+    // A bar shape hands its graphic shape to the visitor; the other additions hold none.
+    virtual void VisitShapes(ShapeVisitor& /*visitor*/) {}
 
     void OnDrop(MoverSettings& settings) override;
     void MoveTo(int x, int y, MoverSettings& settings) override;

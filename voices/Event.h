@@ -320,6 +320,8 @@ public:
     // Hands the shape of each shape addition to the visitor; a visitor that is
     // also a DocumentLocation is told the event's bar and its index in the bar.
     void VisitShapes(ShapeVisitor& visitor);
+    // The same when the walk knows the event's index in its bar.
+    void VisitShapes(ShapeVisitor& visitor, int indexInBar);
     std::string DumpAdditions() const;
     // Placement of the music symbols above and below the event.
     virtual CPoint GetAdditionAnchor() const;

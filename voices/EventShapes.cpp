@@ -1,7 +1,9 @@
 // EventShapes.cpp: the event's walk over the shapes it holds.
 #include "voices/Event.h"
 
-#include "layout/shapes/AnchoredShapes.h"
+#include "notation/EventAddition.h"
+#include "notation/ShapeTool.h"
+#include "text/TextVisitor.h"
 #include "voices/BarRecord.h"
 #include "voices/Voice.h"
 
@@ -14,5 +16,15 @@ void Event::VisitShapes(ShapeVisitor& visitor)
         for (const Event* e = record._first; e && e != this && index < record._count; e = e->_next)
             ++index;
     }
-    VisitEventShapes(*this, visitor, index);
+    VisitShapes(visitor, index);
+}
+
+void Event::VisitShapes(ShapeVisitor& visitor, int indexInBar)
+{
+    if (auto* where = dynamic_cast<DocumentLocation*>(&visitor)) {
+        where->_iBar = _ibar;
+        where->_reserved1 = indexInBar;
+    }
+    for (EventAddition* a : _additions)
+        a->VisitShapes(visitor);
 }

@@ -3,7 +3,6 @@
 
 #include "core/text/Language.h"
 #include "document/Piece.h"
-#include "layout/shapes/AnchoredShapes.h"
 #include "notation/EventAddition.h"
 #include "text/EventText.h"
 #include "voices/BarRepeat.h"
@@ -87,12 +86,12 @@ EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoin
             ownCommand = answer.command != TextToolRequest::kNoCommand;
             request.undoCaption = answer.undoCaption;
             request.additionTool = answer;
-        } else if (auto* shape = dynamic_cast<EventShape*>(addition)) {
+        } else if (addition->GetAdditionType() == EventAddition::kShapeHolder) {
             ShapeClick shapeClick;
             shapeClick.tolerance = click.tolerance;
             shapeClick.moveInside = click.further;
             shapeClick.rightButton = click.right;
-            ShapeTool answer = shape->CreateTool(shapeClick, rel);
+            ShapeTool answer = addition->CreateTool(shapeClick, rel);
             if (!answer)
                 continue;
             ownCommand = answer.undoCaption != nullptr;

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/stream/CPoint.h"
-#include "layout/shapes/ShapeBase.h"
+#include "notation/ShapeTool.h"
 #include "notation/SymbolTools.h"
 #include "text/TextObject.h"
 

@@ -10,8 +10,6 @@
 #include "document/StaffBarDump.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/shapes/AnchoredShapes.h"
-#include "layout/shapes/ShapeBase.h"
 #include "text/BarText.h"
 #include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
@@ -105,8 +103,7 @@ void StaffBar::VisitTexts(TextVisitor& visitor)
 void StaffBar::VisitShapes(ShapeVisitor& visitor)
 {
     for (StaffbarAddition* a : _additions)
-        if (auto* shape = dynamic_cast<BarShape*>(a); shape && shape->GetShape())
-            shape->GetShape()->Accept(visitor);
+        a->VisitShapes(visitor);
 }
 
 StaffUnits StaffBar::GetUnits() const

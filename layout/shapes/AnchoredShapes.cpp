@@ -497,6 +497,12 @@ ShapeTool EventShape::CreateTool(const ShapeClick& click, CPoint p)
     return HolderTool(_pShape->CreateTool(this, c, p), this, click, p, true);
 }
 
+void EventShape::VisitShapes(ShapeVisitor& visitor)
+{
+    if (_pShape)
+        _pShape->Accept(visitor);
+}
+
 // ---------------------------------------------------------------- BarShape
 
 BarShape::BarShape(StaffBar* bar)
@@ -748,6 +754,12 @@ ShapeTool BarShape::CreateTool(const ShapeClick& click, CPoint p)
     if (!_pShape)
         return {};
     return HolderTool(_pShape->CreateTool(this, click, p), this, click, p, true);
+}
+
+void BarShape::VisitShapes(ShapeVisitor& visitor)
+{
+    if (_pShape)
+        _pShape->Accept(visitor);
 }
 
 // ---------------------------------------------------------------- SpanShape
@@ -1002,17 +1014,6 @@ void RectCollector::Visit(ShapeBase& shape)
         _items.push_back(CollectedRect{static_cast<const DocumentLocation&>(*this), rect});
 }
 
-void VisitEventShapes(Event& event, ShapeVisitor& visitor, int indexInBar)
-{
-    if (auto* where = dynamic_cast<DocumentLocation*>(&visitor)) {
-        where->_iBar = event._ibar;
-        where->_reserved1 = indexInBar;
-    }
-    for (EventAddition* a : event._additions)
-        if (auto* shape = dynamic_cast<EventShape*>(a); shape && shape->GetShape())
-            shape->GetShape()->Accept(visitor);
-}
-
 void VisitPieceShapes(Piece& piece, ShapeVisitor& visitor)
 {
     auto* where = dynamic_cast<DocumentLocation*>(&visitor);
@@ -1026,7 +1027,7 @@ void VisitPieceShapes(Piece& piece, ShapeVisitor& visitor)
             const BarRecord& record = voice->GetBarRecord(bar);
             Event* e = record._first;
             for (int n = 0; e && n < record._count; ++n, e = e->_next)
-                VisitEventShapes(*e, visitor, n);
+                e->VisitShapes(visitor, n);
         }
         if (where)
             where->_iBar = -1;
@@ -1046,8 +1047,7 @@ void VisitPieceShapes(Piece& piece, ShapeVisitor& visitor)
             if (where)
                 where->_iBar = bar;
             for (StaffbarAddition* a : staffBar->_additions)
-                if (auto* shape = dynamic_cast<BarShape*>(a); shape && shape->GetShape())
-                    shape->GetShape()->Accept(visitor);
+                a->VisitShapes(visitor);
         }
     }
     if (where) {

@@ -32,14 +32,11 @@ struct CollectedRect
 // spanning shapes), then staff by staff (the shapes at bars). A visitor that is
 // also a DocumentLocation is kept told the staff, voice and bar.
 void VisitPieceShapes(Piece& piece, ShapeVisitor& visitor);
-// The shapes held at one event; a visitor that is a DocumentLocation is told
-// the event's bar and its index in the bar (in _reserved1).
-void VisitEventShapes(Event& event, ShapeVisitor& visitor, int indexInBar);
 
 class EventShape : public EventAddition
 {
 public:
-    static constexpr int kAdditionType = 1;
+    static constexpr int kAdditionType = kShapeHolder;
 
     // A new holder is linked to its event's width and holds a line.
     explicit EventShape(Event* owner = nullptr);
@@ -89,8 +86,9 @@ public:
     void SetFromText(const MasterStaff* staff, CPoint position, CPoint size);
     void StoreShapeXPos();
     // A click: the tool of the shape (a move tool, the action or the popup).
-    ShapeTool CreateTool(const ShapeClick& click, CPoint p);
+    ShapeTool CreateTool(const ShapeClick& click, CPoint p) override;
     using EventAddition::CreateTool;
+    void VisitShapes(ShapeVisitor& visitor) override;
 
     // Aligns the rectangles of the piece to this shape's start y: with the
     // counter 1 those in the same staff and bar, with 2 those in the same staff.
@@ -147,6 +145,7 @@ public:
     // Another bar shape of the same kind whose corners each lie less than 50 from this one's.
     bool IsSame(const StaffbarAddition& other) const;
     ShapeTool CreateTool(const ShapeClick& click, CPoint p);
+    void VisitShapes(ShapeVisitor& visitor) override;
     // The text of the last failure while drawing (empty when none).
     const std::string& LastDrawError() const { return _drawError; }
 

@@ -12,6 +12,7 @@
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
 #include "notation/IShapeBase.h"
+#include "notation/ShapeTool.h"
 #include "voices/ActionHolder.h"
 #include "voices/Selectable.h"
 
@@ -48,42 +49,6 @@ enum ShapeType : int32_t {
     kShapeButtonRect = 15,     // ButtonRect
 };
 constexpr int kShapeTypeCount = 16;
-
-// What the mouse did: the tolerance in 1/100 mm, whether a click inside a
-// filled shape moves the whole shape, and whether it was the right button.
-struct ShapeClick
-{
-    int tolerance = 0;
-    bool moveInside = false;
-    bool rightButton = false;
-};
-
-// The tool a click on a shape asks for. The editing layer turns it into its
-// mouse tool: kMove drags `handle` of the shape from `from` (0 moves the whole
-// shape, 1 start corner, 2 end corner, 3 the corner (x1, y2), 4 the corner
-// (x2, y1); line shapes number their own handles), kAction runs the shape's
-// action, kPopup opens the shape's property popup, kDelete removes the shape's
-// holder at once. kNone: the click missed.
-struct ShapeTool
-{
-    enum Kind { kNone, kMove, kAction, kPopup, kDelete };
-    Kind kind = kNone;
-    int handle = 0;
-    const char* undoCaption = nullptr;   // the undo step the tool runs in, set by the holder
-    CPoint from;
-    IMoveable* holder = nullptr;
-    ShapeBase* shape = nullptr;
-
-    explicit operator bool() const { return kind != kNone; }
-};
-
-// A visitor over shapes; RectBase and the rectangle kinds call Visit with themselves.
-class ShapeVisitor
-{
-public:
-    virtual ~ShapeVisitor() = default;
-    virtual void Visit(ShapeBase& shape) = 0;
-};
 
 class ShapeBase : public Selectable, public ActionHolder, public virtual IShapeBase
 {
