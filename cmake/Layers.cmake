@@ -43,9 +43,8 @@ set(TAVRIN_UPWARD_INCLUDES
   "text document 13"
   "notation voices 73"
   "notation document 27"
-  "notation layout 1"
   "voices document 136"
-  "voices layout 8"
+  "voices layout 2"
   "document layout 23"
   "files interchange/musicxml 2"
 )

@@ -12,7 +12,9 @@
 #include "layout/pages/LayoutFrameClicks.h"
 #include "layout/pages/LayoutPagePainter.h"
 #include "layout/pages/PageListLayout.h"
+#include "layout/shapes/LayoutAttachedShapes.h"
 #include "layout/shapes/LayoutDocShapes.h"
+#include "notation/AttachedShapes.h"
 
 void InstallLayoutServices()
 {
@@ -22,4 +24,5 @@ void InstallLayoutServices()
     SetFrameClicks(&TheLayoutFrameClicks());
     SetDocShapes(&TheLayoutDocShapes());
     SetDocPagesLayout(&TheLayoutPagesLayout());
+    SetAttachedShapes(&TheLayoutAttachedShapes());
 }

@@ -3,9 +3,9 @@
 
 #include "core/app/DebugSwitches.h"
 #include "core/stream/BinaryStream.h"
-#include "layout/shapes/AnchoredShapes.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "notation/AttachedShapes.h"
 #include "notation/Crescendo.h"
 #include "notation/DashLine.h"
 #include "notation/MoverSettings.h"
@@ -147,7 +147,7 @@ std::unique_ptr<SpannedObject> SpannedObject::CreateEmpty(int kind, Voice* voice
     case kPedal:
         return std::make_unique<PedalLine>(voice);
     case kShape:
-        return std::make_unique<SpanShape>(voice);   // the record makes the shape
+        return TheAttachedShapes().MakeSpanShape(voice);   // the record makes the shape
     default:
         return nullptr;   // the voice reader reports kinds it cannot make
     }

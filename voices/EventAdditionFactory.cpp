@@ -5,7 +5,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/stream/FileDamage.h"
 #include "document/MasterStaff.h"
-#include "layout/shapes/AnchoredShapes.h"
+#include "notation/AttachedShapes.h"
 #include "notation/ChordSymbol.h"
 #include "notation/EventAddition.h"
 #include "notation/EventChord.h"
@@ -30,7 +30,11 @@ std::unique_ptr<EventAddition> CreateEventAddition(int type, Event& owner)
 {
     switch (type) {
     case 0: return std::make_unique<EventSymbol>(std::unique_ptr<SymbolBase>());   // the record makes the symbol
-    case 1: return std::make_unique<EventShape>(&owner);   // the record makes the shape
+    case EventAddition::kShapeHolder:
+        // The record makes the shape; without the shapes installed it cannot be read.
+        if (std::unique_ptr<EventAddition> holder = TheAttachedShapes().MakeEventShape(&owner))
+            return holder;
+        break;
     case 2: return std::make_unique<TrillWave>(1);   // the record replaces the symbol
     case 3: {
         TextStyleManager* styles = nullptr;

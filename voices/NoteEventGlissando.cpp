@@ -3,8 +3,7 @@
 #include "voices/NoteEvent.h"
 
 #include "document/MasterStaff.h"
-#include "layout/shapes/AnchoredShapes.h"
-#include "layout/shapes/GlissandoLine.h"
+#include "notation/AttachedShapes.h"
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
 #include "voices/SONote.h"
@@ -24,12 +23,6 @@ int TopLineOf(const Event* e)
     return chord && chord->GetNoteCount() > 0 ? chord->GetTopLine() : kMiddleLine;
 }
 
-bool IsGlissando(const EventAddition& a)
-{
-    const auto* shape = dynamic_cast<const EventShape*>(&a);
-    return shape && dynamic_cast<const GlissandoLine*>(shape->GetShape());
-}
-
 void AdditionsChanged(Event& e)
 {
     e.SetStateBits(kFmtAdditions);
@@ -42,20 +35,12 @@ void AdditionsChanged(Event& e)
 void NoteEvent::AddGlissando()
 {
     MasterStaff* staff = _pVoice ? _pVoice->GetMasterStaff() : nullptr;
-    // The offsets are lengths given for a staff 400 high; the heights are staff steps.
-    const double f = StaffObject::OxelFactorOf(staff);
-    auto holder = std::make_unique<EventShape>();
-    holder->SetShape(std::make_unique<GlissandoLine>(staff));
-    ShapeBase& line = *holder->GetShape();
-    line._a = CPoint(0, -ToStaffUnits(TopLineOf(this)));
-    line._e = CPoint(0, -ToStaffUnits(TopLineOf(_next)));
-    line.Normalize();
-    // Linked to the next event: it starts right of this head and ends just before the next one,
-    // as a glissando read from a score file without coordinates.
-    holder->xmode = SpannedPosition::LINKED;
-    holder->x = static_cast<int16_t>(ShapeRound(180 * f));
-    holder->x2 = static_cast<int16_t>(ShapeRound(-50 * f));
-    EventShape* placed = holder.get();
+    // From the top head of this chord to that of the next event, in staff steps.
+    std::unique_ptr<EventAddition> holder = TheAttachedShapes().MakeGlissando(
+        staff, -ToStaffUnits(TopLineOf(this)), -ToStaffUnits(TopLineOf(_next)));
+    if (!holder)
+        return;
+    EventAddition* placed = holder.get();
     AddAddition(holder.release());
     placed->CalcPosition();
     AdditionsChanged(*this);
@@ -65,7 +50,7 @@ int NoteEvent::RemoveGlissandos()
 {
     int removed = 0;
     for (size_t i = _additions.size(); i-- > 0;) {
-        if (!IsGlissando(*_additions[i]))
+        if (!TheAttachedShapes().IsGlissando(*_additions[i]))
             continue;
         delete _additions[i];
         _additions.erase(_additions.begin() + static_cast<long>(i));

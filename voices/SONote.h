@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+class EventAddition;
 class Interval;
-class EventShape;
 class MasterStaff;
 class Pitch;
 struct ChordMetrics;
@@ -172,7 +172,7 @@ public:
     bool ComputeChord();                   // false when the heads name no chord of the table
     // The staff's colour shape at the chord, made or brought up to date; null for a chord
     // without heads or one that continues a tie.
-    EventShape* ApplyColorShape(MasterStaff& staff);
+    EventAddition* ApplyColorShape(MasterStaff& staff);
 
     // -- accidentals
     void SetAccidentalAll(int kind);

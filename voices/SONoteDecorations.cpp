@@ -5,20 +5,11 @@
 
 #include "document/MasterStaff.h"
 #include "document/StaffDisplayOptions.h"
-#include "layout/shapes/AnchoredShapes.h"
-#include "layout/shapes/RectBase.h"
+#include "notation/AttachedShapes.h"
+#include "notation/EventAddition.h"
 #include "voices/Voice.h"
 
 #include <memory>
-
-namespace {
-
-// The colour shape's fixed look: a grey frame of thickness 10 and corners rounded by 200.
-constexpr uint32_t kShapeFrameColor = 0x969696;
-constexpr int16_t kShapeFrameThickness = 10;
-constexpr int16_t kShapeEdgeRadius = 200;
-
-}  // namespace
 
 void SONote::DecorationChanged()
 {
@@ -78,38 +69,22 @@ bool SONote::NoteColors()
     return true;
 }
 
-EventShape* SONote::ApplyColorShape(MasterStaff& staff)
+EventAddition* SONote::ApplyColorShape(MasterStaff& staff)
 {
     // A chord that continues a tie from the chord before it gets no shape of its own.
     if (_noteCount == 0 || _notes.empty() || _tieEnds > 0)
         return nullptr;
     const ColorShapesOption& option = staff._colorShapes;
     const uint32_t color = staff.ColorShapeColor(*this);
-    for (EventAddition* a : _additions) {
-        auto* shape = dynamic_cast<EventShape*>(a);
-        if (!shape || shape->generatorid != option.shapeKind)
-            continue;
-        if (auto* rect = dynamic_cast<RectBase*>(shape->GetShape())) {
-            rect->fillcolor = color;
-            rect->filled = true;
-            rect->shape = static_cast<uint8_t>(option.shape);
-            return shape;
-        }
-    }
-    auto holder = std::make_unique<EventShape>();
-    auto rect = std::make_unique<RectBase>(&staff);
-    rect->filled = true;
-    rect->framed = true;
-    rect->linecolor = kShapeFrameColor;
-    rect->linethickness = kShapeFrameThickness;
-    rect->edgeradius = kShapeEdgeRadius;
-    rect->fillcolor = color;
-    rect->shape = static_cast<uint8_t>(option.shape);
-    holder->SetShape(std::move(rect));
-    holder->xmode = SpannedPosition::FIXED;
+    const AttachedShapes& shapes = TheAttachedShapes();
+    for (EventAddition* a : _additions)
+        if (a->generatorid == option.shapeKind && shapes.Recolor(*a, color, option.shape))
+            return a;
+    std::unique_ptr<EventAddition> holder = shapes.MakeColorShape(staff, color, option.shape, option.pos, option.size);
+    if (!holder)
+        return nullptr;
     holder->generatorid = option.shapeKind;
-    holder->SetFromText(&staff, option.pos, option.size);
-    EventShape* placed = holder.get();
+    EventAddition* placed = holder.get();
     AddAddition(holder.release());
     placed->CalcPosition();
     return placed;

@@ -1,7 +1,7 @@
 // StaffbarAdditionFactory.cpp: creating stored staff-bar attachments.
 #include "voices/StaffbarAdditionFactory.h"
 
-#include "layout/shapes/AnchoredShapes.h"
+#include "notation/AttachedShapes.h"
 #include "notation/BarSymbol.h"
 #include "text/BarText.h"
 #include "text/TextParams.h"
@@ -10,7 +10,7 @@ StaffbarAddition* CreateStaffbarAddition(int id, StaffBar& owner)
 {
     switch (id) {
     case StaffbarAddition::kBarSymbol: return new BarSymbol(&owner);
-    case StaffbarAddition::kBarShape: return new BarShape(&owner);   // the record makes the shape
+    case StaffbarAddition::kBarShape: return TheAttachedShapes().MakeBarShape(&owner).release();   // the record makes the shape
     case StaffbarAddition::kBarText: return new BarText(&owner, TextParams());
     default: return nullptr;
     }

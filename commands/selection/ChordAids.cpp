@@ -55,7 +55,7 @@ bool CreateNoteColors(Event& e)
     return chord && chord->NoteColors();
 }
 
-EventShape* ApplyColorShape(MasterStaff& staff, Event& e)
+EventAddition* ApplyColorShape(MasterStaff& staff, Event& e)
 {
     auto* chord = dynamic_cast<SONote*>(&e);
     return chord ? chord->ApplyColorShape(staff) : nullptr;

@@ -4,7 +4,7 @@
 #pragma once
 
 class Event;
-class EventShape;
+class EventAddition;
 class MasterStaff;
 
 // A glissando line from the chord to the next event; false when e is no chord.
@@ -25,7 +25,7 @@ bool CreateColorShape(Event& e);
 // The staff's colour shape on one event, by the pitch class of its first head:
 // a shape of the option's kind takes the colour and form; else a new rounded
 // rectangle is attached. Chords that continue a tie are left alone.
-EventShape* ApplyColorShape(MasterStaff& staff, Event& e);
+EventAddition* ApplyColorShape(MasterStaff& staff, Event& e);
 // A chord symbol named from the chord's notes; false when the notes name no chord.
 bool ComputeChordSymbol(Event& e);
 // The chord's heads replaced by the notes of its chord symbol, the root at or

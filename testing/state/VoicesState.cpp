@@ -1,4 +1,5 @@
 // VoicesState.cpp: the hooks of the voices library, back to their defaults before every test.
+#include "notation/AttachedShapes.h"
 #include "testing/ProgramState.h"
 #include "voices/ActionRunner.h"
 #include "voices/ChordLayout.h"
@@ -10,6 +11,8 @@ namespace {
     AddDefaultHook<&SetChordMetricsProvider>("chord metrics"),
     AddDefaultHook<&SetActionRunner>("action runner"),
     AddDefaultHook<&SetGlyphMetrics>("glyph metrics"),
+    // Installed with the model's services (CommandsState.cpp).
+    AddInstalledHook<&TheAttachedShapes, &SetAttachedShapes>("shapes of the music"),
 };
 
 } // namespace

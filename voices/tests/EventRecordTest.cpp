@@ -4,6 +4,7 @@
 #include "core/diag/ProblemList.h"
 #include "core/stream/BinaryStream.h"
 #include "core/text/Language.h"
+#include "notation/AttachedShapes.h"
 #include "notation/ChordTable.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
@@ -483,6 +484,38 @@ TEST(EventRecord, UnknownAdditionTypeIsRefused)
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "unknown addition type 7");
+    }
+}
+
+TEST(EventRecord, AShapeHolderIsReadThroughTheInstalledShapes)
+{
+    SORest rest(nullptr);
+    rest.SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+    rest.AddAddition(TheAttachedShapes().MakeEventShape(&rest).release());
+    const std::string bytes = WriteEvent(rest);
+    const auto read = [&bytes](SORest& back) {
+        std::istringstream in(bytes);
+        BinaryStream s(&in);
+        s._version = BinaryStream::kCurrentVersion;
+        int32_t kind = -1;
+        s.Serialize(kind);
+        back.Read(s);
+        EXPECT_EQ(s.BytesLeft(), 0);
+    };
+    SORest back(nullptr);
+    read(back);
+    ASSERT_EQ(back._additions.size(), 1u);
+    EXPECT_EQ(back._additions[0]->GetAdditionType(), EventAddition::kShapeHolder);
+    EXPECT_EQ(WriteEvent(back), bytes);
+
+    // Without the shapes the record is refused, not read into nothing.
+    ScopedAttachedShapes none(nullptr);
+    SORest refused(nullptr);
+    try {
+        read(refused);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "unknown addition type 1");
     }
 }
 
