@@ -44,7 +44,6 @@ set(TAVRIN_UPWARD_INCLUDES
   "notation voices 73"
   "notation document 27"
   "voices document 136"
-  "voices layout 2"
   "document layout 23"
   "files interchange/musicxml 2"
 )

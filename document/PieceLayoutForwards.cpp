@@ -69,6 +69,8 @@ public:
     int BottomOffset(const SystemLine&) override { return 0; }
     int FirstStaffTop(const SystemLine&) override { return 0; }
     std::string DumpSystem(const SystemLine&) override { return std::string(); }
+    int StaffYAtBar(const Piece&, int, int) override { return 0; }
+    bool IsStaffHiddenAtBar(const Piece&, int, int) override { return false; }
 };
 
 } // namespace

@@ -77,6 +77,10 @@ public:
     virtual int FirstStaffTop(const SystemLine& system) = 0;
     // The system's rows and bars as the dumps show them.
     virtual std::string DumpSystem(const SystemLine& system) = 0;
+    // The y of the staff's row in the system that holds the bar; 0 when no system holds it.
+    virtual int StaffYAtBar(const Piece& piece, int bar, int staff) = 0;
+    // The system that holds the bar does not show the staff (false when no system holds it).
+    virtual bool IsStaffHiddenAtBar(const Piece& piece, int bar, int staff) = 0;
 };
 
 // The installed operations; those that do nothing until SetPieceLayoutOperations is called.

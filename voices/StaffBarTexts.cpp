@@ -6,10 +6,8 @@
 #include "document/BarTime.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
-#include "document/Piece.h"
+#include "document/PieceLayoutOperations.h"
 #include "document/StaffBarDump.h"
-#include "layout/format/PieceLayout.h"
-#include "layout/format/SystemLine.h"
 #include "text/BarText.h"
 #include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
@@ -49,25 +47,16 @@ CPoint StaffBar::GetOrigin() const
 {
     Piece* piece = GetPiece();
     const int bar = GetBarIndex();
-    if (!piece || !_pMS || bar < 0 || piece->NumSystems() == 0)
+    if (!piece || !_pMS || bar < 0)
         return CPoint(_pMB ? _pMB->_xPos : 0, 0);
-    const PieceLayout& layout = piece->GetLayout();
-    const int system = layout.FindSystemOfBar(bar);
-    if (system < 0)
-        return CPoint(_pMB->_xPos, 0);
-    const SystemLine& line = *layout.GetSystem(system);
-    return CPoint(_pMB->_xPos, line.GetStaffY(line.RowOfStaff(_pMS->GetIndex())));
+    return CPoint(_pMB->_xPos, ThePieceLayoutOperations().StaffYAtBar(*piece, bar, _pMS->GetIndex()));
 }
 
 bool StaffBar::IsHiddenInSystem() const
 {
     Piece* piece = GetPiece();
     const int bar = GetBarIndex();
-    if (!piece || !_pMS || bar < 0 || piece->NumSystems() == 0)
-        return false;
-    const PieceLayout& layout = piece->GetLayout();
-    const int system = layout.FindSystemOfBar(bar);
-    return system >= 0 && layout.GetSystem(system)->RowOfStaff(_pMS->GetIndex()) < 0;
+    return piece && _pMS && bar >= 0 && ThePieceLayoutOperations().IsStaffHiddenAtBar(*piece, bar, _pMS->GetIndex());
 }
 
 void StaffBar::RefreshTextStyles()

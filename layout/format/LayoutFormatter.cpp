@@ -9,6 +9,7 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/PieceLayouter.h"
 #include "layout/format/SystemRows.h"
+#include "layout/format/SystemLine.h"
 
 #include <memory>
 
@@ -159,6 +160,24 @@ public:
     int BottomOffset(const SystemLine& system) override { return system.GetBottomOffset(); }
     int FirstStaffTop(const SystemLine& system) override { return system.GetFirstStaffTop(); }
     std::string DumpSystem(const SystemLine& system) override { return system.DumpText(); }
+    int StaffYAtBar(const Piece& piece, int bar, int staff) override
+    {
+        const SystemLine* line = SystemOfBar(piece, bar);
+        return line ? line->GetStaffY(line->RowOfStaff(staff)) : 0;
+    }
+    bool IsStaffHiddenAtBar(const Piece& piece, int bar, int staff) override
+    {
+        const SystemLine* line = SystemOfBar(piece, bar);
+        return line && line->RowOfStaff(staff) < 0;
+    }
+
+private:
+    static const SystemLine* SystemOfBar(const Piece& piece, int bar)
+    {
+        const PieceLayout* layout = piece.FindLayout();
+        const int system = layout ? layout->FindSystemOfBar(bar) : -1;
+        return system >= 0 ? layout->GetSystem(system) : nullptr;
+    }
 };
 
 }  // namespace
