@@ -890,8 +890,12 @@ void MasterStaff::SetBarlineTypeOf(int bar, int type)
         staffBar->_barlineType = static_cast<uint8_t>(type);
 }
 
-int MasterStaff::IndexOfBar(const StaffBar* bar) const
+int MasterStaff::IndexOfBar(const StaffBar* bar, int guess) const
 {
+    if (guess >= 0 && guess < static_cast<int>(_bars.size()) && _bars[static_cast<size_t>(guess)].get() == bar)
+        return guess;
+    if (_endBar && bar == _endBar.get())
+        return -1;
     for (size_t i = 0; i < _bars.size(); ++i)
         if (_bars[i].get() == bar)
             return static_cast<int>(i);

@@ -274,7 +274,9 @@ public:
     void SetEndBarlineType(int type);
     void SetBarlineTypeOf(int bar, int type);   // the staff bar's copy; the end staff bar for the count
     int GetIndex() const;
-    int IndexOfBar(const StaffBar* bar) const;
+    // -1 for the end staff bar or a bar not of this staff. A caller that knows where the bar
+    // probably stands passes that index as `guess`, saving the search through every bar.
+    int IndexOfBar(const StaffBar* bar, int guess = -1) const;
     void SerializeBars(BinaryStream& s);         // every staff bar in order, then the end staff bar
     void MarkBarsForRedraw();
     void InvalidateBars(unsigned char bits);

@@ -154,9 +154,10 @@ public:
 
     // -- drawing of the leads, clefs and attachments (StaffBarDraw.cpp); x in document
     // units at the bar's start, the staff row giving the device y of its steps
-    void DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row);
-    void DrawBarLead(XDC& dc, const StaffDrawContext& row, int x);
-    void DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x);   // courtesy items of this bar
+    // `barGuess`: the bar's index in its staff where the caller knows it (else it is looked up).
+    void DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row, int barGuess = -1);
+    void DrawBarLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess = -1);
+    void DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess = -1);   // courtesy items of this bar
     void DrawClef(XDC& dc, int x, int clef, bool small, uint32_t color, const StaffDrawContext& row) const;
     void PlaceClefChanges(int bar);
     void DrawClefChanges(XDC& dc, int x, int bar, const StaffDrawContext& row) const;

@@ -153,12 +153,12 @@ void StaffBar::DrawKeyChange(XDC& dc, int x, const LeadRecord& r, const StaffDra
     }
 }
 
-void StaffBar::DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row)
+void StaffBar::DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row, int barGuess)
 {
     if (!_pMS || !_pMS->_pPiece)
         return;
     const Piece& piece = *_pMS->_pPiece;
-    const int bar = _pMS->IndexOfBar(this);
+    const int bar = _pMS->IndexOfBar(this, barGuess);
     const LeadRecord r = MergedLead(piece, bar, kLineStartLead);
     const LeadOptions options = LeadOptions::FromPiece(&piece);
     TextState text(dc);
@@ -193,12 +193,12 @@ void StaffBar::DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row)
         DrawLeadSections(dc, x, r, row);
 }
 
-void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x)
+void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess)
 {
     if (!_pMS || !_pMS->_pPiece)
         return;
     const Piece& piece = *_pMS->_pPiece;
-    const int bar = _pMS->IndexOfBar(this);
+    const int bar = _pMS->IndexOfBar(this, barGuess);
     const LeadRecord r = MergedLead(piece, bar, kBarLead);
     const LeadOptions options = LeadOptions::FromPiece(&piece);
     const StaffUnits units = UnitsOfStaff(_pMS);
@@ -243,12 +243,12 @@ void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x)
         DrawLeadSections(dc, x, r, row);
 }
 
-void StaffBar::DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x)
+void StaffBar::DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess)
 {
     if (!_pMS || !_pMS->_pPiece)
         return;
     const Piece& piece = *_pMS->_pPiece;
-    const int bar = _pMS->IndexOfBar(this);
+    const int bar = _pMS->IndexOfBar(this, barGuess);
     const LeadRecord r = MergedLead(piece, bar, kLineEndLead);
     const LeadOptions options = LeadOptions::FromPiece(&piece);
     const StaffUnits units = UnitsOfStaff(_pMS);

@@ -504,6 +504,19 @@ TEST(MasterStaff, InsertingAndDeletingBarsMovesClefChangesAndSwitches)
     EXPECT_THROW(other->InsertBars(-1, 1), std::out_of_range);
     EXPECT_EQ(other->IndexOfBar(other->GetStaffBar(1)), 1);
     EXPECT_EQ(other->IndexOfBar(nullptr), -1);
+
+    // A guessed index is only taken where that bar stands there: a wrong or out-of-range
+    // guess still finds the bar, and the end staff bar is never one of the counted bars.
+    const int count = other->NumBars();
+    struct Case {
+        int bar, guess, expected;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{1, 0, 1}, Case{1, 99, 1}, Case{count - 1, -1, count - 1},
+                          Case{count, count, -1}, Case{count, 0, -1}}) {
+        SCOPED_TRACE(testing::Message() << "bar " << c.bar << ", guess " << c.guess);
+        EXPECT_EQ(other->IndexOfBar(other->GetStaffBar(c.bar), c.guess), c.expected);
+    }
+    EXPECT_EQ(piece.GetStaff(0)->IndexOfBar(other->GetStaffBar(1), 1), -1);
 }
 
 TEST(MasterStaff, StaffBarsRoundTripTogether)

@@ -167,14 +167,15 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
             if (!sb)
                 continue;
             const int x = x0 + GetBar(k)->_xPos;
+            const int index = lineStartOnly ? LineStartBar() : k;
             if (k == _firstBar)
-                sb->DrawLineStartLead(dc, x, context);
+                sb->DrawLineStartLead(dc, x, context, index);
             else
-                sb->DrawBarLead(dc, context, x);
+                sb->DrawBarLead(dc, context, x, index);
         }
         if (!lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars())
             if (StaffBar* end = staff ? staff->GetStaffBar(_lastBar + 1) : nullptr)
-                end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX);
+                end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX, _lastBar + 1);
         // Clef changes inside the row's bars, before the event they stand at.
         if (!lineStartOnly && staff)
             for (int k = first; k <= last; ++k)
