@@ -764,6 +764,7 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
     struct Chord
     {
         CRect heads, ink;   // its heads, and its heads with its stem
+        CRect marks;        // with the marks drawn over or under its heads as well
         bool any = false;
         int space = 0;      // a head's height: about a staff space
     };
@@ -791,6 +792,20 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
         auto it = chords.find(s->object);
         if (it != chords.end())
             add(it->second.ink, s->box, false);
+    }
+    // A slur ends beyond the staccato, accent or tenuto of its note, as engravers place it: the
+    // marks drawn with a chord in the column of its heads reach as far as the slur's end may lie.
+    for (auto& [object, c] : chords)
+        c.marks = c.ink;
+    for (const AuditItem& i : all) {
+        if (i.drawnKind != DrawnKind::kChord || !i.object || i.kind != AuditItem::kGlyph)
+            continue;
+        auto it = chords.find(i.object);
+        if (it == chords.end() || !it->second.any)
+            continue;
+        Chord& c = it->second;
+        if (i.box.right > c.heads.left && i.box.left < c.heads.right)
+            add(c.marks, i.box, false);
     }
     // A grace note's or cue note's small head measures no staff space: the page's usual head
     // does.
@@ -824,7 +839,7 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
             const CRect& near = tie ? c.heads : c.ink;
             if (!tie && std::max(near.left - end.x, end.x - near.right) > 3 * c.space)
                 continue;
-            const int apart = Distance(end, near);
+            const int apart = Distance(end, tie ? near : c.marks);
             if (apart > 2 * c.space + kAuditTolerance)
                 out.Add(tie ? "tie far from note" : "slur far from note",
                         "page " + std::to_string(page + 1) + " at " + std::to_string(end.x) + "," + std::to_string(end.y)

@@ -122,6 +122,11 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
         chordItem(AuditItem::kHead, CRect(5793, 3088, 6000, 3264), &c),
         chordItem(AuditItem::kVertical, CRect(5983, 2500, 6000, 3180), &c),
     };
+    // A wedge above each outer head, a space over the staff, drawn with its chord.
+    const std::vector<AuditItem> wedges = {
+        chordItem(AuditItem::kGlyph, CRect(5070, 2550, 5140, 2800), &a),
+        chordItem(AuditItem::kGlyph, CRect(7070, 2550, 7140, 2800), &b),
+    };
     const auto tie = [&](int y, int dy, const void* from, const void* to) {
         return curve(DrawnKind::kTie, {CPoint(5150, y), CPoint(5400, y + dy), CPoint(6800, y + dy), CPoint(7050, y)},
                      from, to);
@@ -138,6 +143,10 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
         {"a slur arching over the stem between", Join(notes, {slur(3000, -900)}), {}},
         {"a slur through the stem between", Join(notes, {slur(3000, -120)}), {{"slur over stem", 1}}},
         {"a slur far under its notes", Join(notes, {slur(3900, 150)}), {{"slur far from note", 2}}},
+        {"a slur over the wedges above its heads", Join(notes, Join(wedges, {slur(2450, -400)})), {}},
+        {"a slur as high with no wedges", Join(notes, {slur(2450, -400)}), {{"slur far from note", 2}}},
+        {"wedges above excuse no slur far under", Join(notes, Join(wedges, {slur(3900, 150)})),
+         {{"slur far from note", 2}}},
     };
     for (const PageCase& k : cases) {
         SCOPED_TRACE(k.name);
