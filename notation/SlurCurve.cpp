@@ -178,7 +178,14 @@ SlurPoints ComputeSlurCurve(const SlurCurveInput& in)
     if (v > 0) {
         const int t = (in.xs[k] - in.xs[0]) * best / dx;
         const int m = best - t;
-        AddY(p, m, 2 * m, 2 * t, t);
+        // An end leaves its note by one staff space at most: the rest of the lift goes to the
+        // control on its side, so the curve clears the note as high near that end. A lift of
+        // several spaces comes from notes on another staff, which that would make taller still.
+        const int space = 2 * in.stepHeight;
+        const bool capped = std::abs(best) <= 3 * space;
+        const int m0 = capped ? std::clamp(m, -space, space) : m;
+        const int t0 = capped ? std::clamp(t, -space, space) : t;
+        AddY(p, m0, 3 * m - m0, 3 * t - t0, t0);
     }
     return p;
 }

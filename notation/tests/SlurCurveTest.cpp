@@ -99,6 +99,21 @@ TEST(SlurCurve, StandardLiftOverAMiddleNote)
     EXPECT_EQ(ComputeSlurCurve(in), plain);
 }
 
+// A high note next to the start lifts that end by one staff space only; its control takes the
+// rest, so the slur still begins at its own note.
+TEST(SlurCurve, LiftKeepsTheEndsNearTheirNotes)
+{
+    SlurCurveInput in = Input({0, 0}, {1000, 0}, true);
+    in.xs = {0, 200, 1000};
+    in.upper = {0, -250, 0};
+    const SlurPoints plain = ComputeSlurCurve(Input({0, 0}, {1000, 0}, true));
+    const SlurPoints lifted = ComputeSlurCurve(in);
+    EXPECT_EQ(lifted[0].y - plain[0].y, -100);
+    EXPECT_EQ(lifted[1].y - plain[1].y, -500);
+    EXPECT_EQ(lifted[2].y - plain[2].y, -100);
+    EXPECT_EQ(lifted[3].y - plain[3].y, -50);
+}
+
 TEST(SlurCurve, FittingVariantsLiftOverTheHull)
 {
     SlurCurveInput in = Input({0, 0}, {600, 0}, true);
