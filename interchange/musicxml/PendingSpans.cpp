@@ -9,19 +9,23 @@
 
 #include <algorithm>
 
-bool WedgeInfo::Create(Event* end)
+Voice* SpanInfo::SpanVoice(Event*& end) const
 {
-    if (!startEvent)
-        return false;
-    Voice* voice = startEvent->GetVoice();
+    Voice* voice = startEvent ? startEvent->GetVoice() : nullptr;
     if (!voice)
-        return false;
-    // A wedge belongs to one voice: when its last note stands in another voice
-    // of the staff, it ends at what its own voice has read by then.
+        return nullptr;
     if (!end || end->GetVoice() != voice)
         end = voice->GetLastEvent();
     if (!end || Event::IsAfter(startEvent, end))
         end = startEvent;
+    return voice;
+}
+
+bool WedgeInfo::Create(Event* end)
+{
+    Voice* voice = SpanVoice(end);
+    if (!voice)
+        return false;
     auto* wedge = new Crescendo(voice, startEvent, end, kind == 0 ? Crescendo::kCrescendo : Crescendo::kDiminuendo,
                                 above);
     wedge->_start = CPoint(startX, -startY);
@@ -33,16 +37,9 @@ bool WedgeInfo::Create(Event* end)
 
 bool LineInfo::Create(Event* end)
 {
-    if (!startEvent)
-        return false;
-    Voice* voice = startEvent->GetVoice();
+    Voice* voice = SpanVoice(end);
     if (!voice)
         return false;
-    // As a wedge, a line stays in the voice it starts in.
-    if (!end || end->GetVoice() != voice)
-        end = voice->GetLastEvent();
-    if (!end || Event::IsAfter(startEvent, end))
-        end = startEvent;
     DashLine* line = voice->CreateDashLine(startEvent, end);
     line->SetStyle(style);
     line->_above = above;

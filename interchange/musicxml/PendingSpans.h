@@ -13,6 +13,7 @@
 #include <vector>
 
 class Event;
+class Voice;
 
 class SpanInfo
 {
@@ -29,6 +30,12 @@ public:
     int number = 1;              // the MusicXML number
     Event* startEvent = nullptr; // owned by its voice
     Event* endAtBarEnd = nullptr; // the start voice's last note when the stop was read
+
+protected:
+    // The start event's voice (null without one), with `end` moved into it: a span belongs
+    // to one voice, so when its last note stands in another voice of the staff it ends at
+    // what its own voice has read by then, and never before its start.
+    Voice* SpanVoice(Event*& end) const;
 };
 
 // A crescendo or diminuendo wedge. Offsets count up (MusicXML's direction);
