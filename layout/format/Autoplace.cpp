@@ -54,6 +54,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -432,7 +433,7 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
 // outward, then from left to right) moves further out on its side until it meets none of them.
 // The moves are the system's (SystemLine::_barTextLifts).
 void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room,
-                   const std::vector<PlaceBox>& marks, std::vector<PlaceBox>& drawn)
+                   std::span<const PlaceBox> marks, std::vector<PlaceBox>& drawn)
 {
     Piece& piece = *system._pPiece;
     const MasterStaff* staff = piece.GetStaff(row.staff);
@@ -469,7 +470,7 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     // The marks already placed at the notes (words, dynamics, chord symbols) hold the bar
     // texts back as the bar texts hold each other; the notes do not: a text dropped on them
     // by hand stays where it was dropped.
-    std::vector<PlaceBox> placed = marks;
+    std::vector<PlaceBox> placed(marks.begin(), marks.end());
     if (firstRow)
         for (const CRect& r : system.BarNumberBoxes())
             placed.push_back(PlaceBox{r.left, r.right, r.top - row.offset, r.bottom - row.offset});
@@ -634,7 +635,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
         texts.clear();
         verses.clear();
         PlaceBarTexts(system, row, r == 0, gap, room,
-                      std::vector<PlaceBox>(music.begin() + static_cast<std::ptrdiff_t>(notesEnd), music.end()), texts);
+                      std::span<const PlaceBox>(music).subspan(notesEnd), texts);
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses);
         // What the row draws, column by column: the room its neighbours must leave it.
         RowSkyline& reach = system.RowReach(r);
