@@ -1,6 +1,8 @@
 // TiffWriter.cpp: one-page TIFF files through libtiff.
 #include "Lib/TiffWriter.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <QImage>
 
 #include <tiffio.h>
@@ -24,22 +26,15 @@ struct TiffLibrary
     decltype(&TIFFClose) close = nullptr;
 };
 
-template <typename Function>
-bool BindTiffFunction(void* handle, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    return function != nullptr;
-}
-
 // Null when the library cannot be loaded; the reason goes to the console once.
 const TiffLibrary* Tiff()
 {
     static const TiffLibrary library = [] {
         TiffLibrary loaded;
         void* handle = dlopen(TAVRIN_TIFF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (handle && BindTiffFunction(handle, "TIFFOpen", loaded.open) && BindTiffFunction(handle, "TIFFSetField", loaded.setField) &&
-            BindTiffFunction(handle, "TIFFDefaultStripSize", loaded.defaultStripSize) &&
-            BindTiffFunction(handle, "TIFFWriteScanline", loaded.writeScanline) && BindTiffFunction(handle, "TIFFClose", loaded.close))
+        if (handle && FindLibraryFunction(handle, "TIFFOpen", loaded.open) && FindLibraryFunction(handle, "TIFFSetField", loaded.setField) &&
+            FindLibraryFunction(handle, "TIFFDefaultStripSize", loaded.defaultStripSize) &&
+            FindLibraryFunction(handle, "TIFFWriteScanline", loaded.writeScanline) && FindLibraryFunction(handle, "TIFFClose", loaded.close))
             return loaded;
         const char* reason = dlerror();
         std::fprintf(stderr, "tavrin: TIFF files cannot be written: %s\n", reason ? reason : TAVRIN_TIFF_LIBRARY);

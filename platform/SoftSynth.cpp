@@ -3,6 +3,8 @@
 // at every start of the program: a batch run or a test never plays.
 #include "platform/SoftSynth.h"
 
+#include "platform/SharedLibrary.h"
+
 #include <dlfcn.h>
 #include <fluidsynth.h>
 
@@ -35,13 +37,6 @@ struct FluidApi
     bool loaded = false;
 };
 
-template <class F>
-bool Find(void* library, const char* name, F& function)
-{
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const FluidApi& Fluid()
 {
     static const FluidApi api = [] {
@@ -53,25 +48,25 @@ const FluidApi& Fluid()
         if (!library)
             return a;
         // Kept loaded to the end: its threads may outlive any one synthesiser.
-        a.loaded = Find(library, "fluid_set_log_function", a.setLogFunction)
-                   && Find(library, "new_fluid_settings", a.newSettings)
-                   && Find(library, "delete_fluid_settings", a.deleteSettings)
-                   && Find(library, "fluid_settings_setnum", a.setNum)
-                   && Find(library, "fluid_settings_setstr", a.setStr)
-                   && Find(library, "new_fluid_synth", a.newSynth)
-                   && Find(library, "delete_fluid_synth", a.deleteSynth)
-                   && Find(library, "fluid_synth_sfload", a.sfload)
-                   && Find(library, "new_fluid_audio_driver", a.newDriver)
-                   && Find(library, "delete_fluid_audio_driver", a.deleteDriver)
-                   && Find(library, "fluid_synth_noteon", a.noteOn)
-                   && Find(library, "fluid_synth_noteoff", a.noteOff)
-                   && Find(library, "fluid_synth_key_pressure", a.keyPressure)
-                   && Find(library, "fluid_synth_cc", a.cc)
-                   && Find(library, "fluid_synth_program_change", a.programChange)
-                   && Find(library, "fluid_synth_channel_pressure", a.channelPressure)
-                   && Find(library, "fluid_synth_pitch_bend", a.pitchBend)
-                   && Find(library, "fluid_synth_all_notes_off", a.allNotesOff)
-                   && Find(library, "fluid_synth_write_s16", a.writeS16);
+        a.loaded = FindLibraryFunction(library, "fluid_set_log_function", a.setLogFunction)
+                   && FindLibraryFunction(library, "new_fluid_settings", a.newSettings)
+                   && FindLibraryFunction(library, "delete_fluid_settings", a.deleteSettings)
+                   && FindLibraryFunction(library, "fluid_settings_setnum", a.setNum)
+                   && FindLibraryFunction(library, "fluid_settings_setstr", a.setStr)
+                   && FindLibraryFunction(library, "new_fluid_synth", a.newSynth)
+                   && FindLibraryFunction(library, "delete_fluid_synth", a.deleteSynth)
+                   && FindLibraryFunction(library, "fluid_synth_sfload", a.sfload)
+                   && FindLibraryFunction(library, "new_fluid_audio_driver", a.newDriver)
+                   && FindLibraryFunction(library, "delete_fluid_audio_driver", a.deleteDriver)
+                   && FindLibraryFunction(library, "fluid_synth_noteon", a.noteOn)
+                   && FindLibraryFunction(library, "fluid_synth_noteoff", a.noteOff)
+                   && FindLibraryFunction(library, "fluid_synth_key_pressure", a.keyPressure)
+                   && FindLibraryFunction(library, "fluid_synth_cc", a.cc)
+                   && FindLibraryFunction(library, "fluid_synth_program_change", a.programChange)
+                   && FindLibraryFunction(library, "fluid_synth_channel_pressure", a.channelPressure)
+                   && FindLibraryFunction(library, "fluid_synth_pitch_bend", a.pitchBend)
+                   && FindLibraryFunction(library, "fluid_synth_all_notes_off", a.allNotesOff)
+                   && FindLibraryFunction(library, "fluid_synth_write_s16", a.writeS16);
         return a;
     }();
     return api;
