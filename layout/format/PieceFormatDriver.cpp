@@ -40,6 +40,13 @@ void PieceLayouter::SetSystemWidth()
 
 int PieceLayouter::FormatToLines()
 {
+    const int result = FormatLinesOnce();
+    FitStaffSizeToPage();
+    return result;
+}
+
+int PieceLayouter::FormatLinesOnce()
+{
     PieceLayout& layout = _piece.GetLayout();
     ++layout._passes;
     LeaveSingleSystemView();

@@ -144,6 +144,16 @@ public:
     // The systems of the lines just laid out that are taller than a page's room have the
     // distances between their staves taken in until they fit; true when a staff moved.
     bool FitSystemsToPage(int first, int last);
+    // The height the tightest page leaves for one system (the texts fixed on any page may meet
+    // any system); 0 for a piece that does not flow over the document's pages.
+    int PageRoomForSystem() const;
+    // The height of the tallest system whose staves the layout places (0 without systems); with
+    // `clearOfContents`, as tall as it would be with no staff's content meeting the next's.
+    int TallestSystemHeight(bool clearOfContents = false) const;
+    // The piece's staves at `normal` as their normal size, every other staff size and the
+    // fixed staff distances in the same proportion; what stands in staff units keeps its
+    // place on its staff.
+    void ScaleStaves(int normal);
     int DistributeSystemsOnPages();
     void DistributeSystemsFrom(int system);      // the pages after the fixed page frames
     // Every page the layout has now becomes a fixed page frame (the frames already fixed stay).
@@ -163,6 +173,16 @@ public:
     std::vector<int> ComputeSystemsPerPageSteps() const;
     int ChangeSystemsPerPage(int delta);
 
+    // The smallest normal staff the piece is made smaller to when a system is taller than the
+    // page: the smallest the staff-size commands step down to.
+    static constexpr int kSmallestFittedStaff = 220;
+
 private:
+    // One formatting pass at the piece's present staff size.
+    int FormatLinesOnce();
+    // A system still taller than a page after its staves came as close as they may: the
+    // piece's staff size comes down just far enough that its tallest system fits, and the
+    // piece is laid out again at that size. Nothing changes where every system fits.
+    void FitStaffSizeToPage();
     Piece& _piece;
 };

@@ -11,6 +11,8 @@
 #include "voices/StaffBar.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -230,19 +232,51 @@ void PieceLayouter::DistributeSystemsFrom(int start)
     close(last._y + last._bottomSpace);
 }
 
+namespace {
+
+// The room the texts fixed on the document's pages take at the top and at the foot of the
+// type area, the most of any page: the texts of any page may meet any system.
+void TightestPageTextRoom(const Doc& doc, int& top, int& bottom)
+{
+    top = bottom = 0;
+    for (const PageTextRoom& r : MeasurePageTextRoom(doc)) {
+        top = std::max(top, r.top);
+        bottom = std::max(bottom, r.bottom);
+    }
+}
+
+}  // namespace
+
+int PieceLayouter::PageRoomForSystem() const
+{
+    if (!_piece._pDoc || _piece._placement != VListElement::kFlow)
+        return 0;
+    int top = 0, bottom = 0;
+    TightestPageTextRoom(*_piece._pDoc, top, bottom);
+    return _piece._pDoc->_printableHeight - top - bottom;
+}
+
+int PieceLayouter::TallestSystemHeight(bool clearOfContents) const
+{
+    const PieceLayout* layout = _piece.FindLayout();
+    int tallest = 0;
+    for (int i = 0; layout && i < layout->NumSystems(); ++i)
+        if (!_piece._staffPositions.Contains(i)) {
+            const SystemLine& s = *layout->GetSystem(i);
+            const int height = s._topSpace + s._bottomSpace;
+            tallest = std::max(tallest, clearOfContents ? height + s.StaffGapsShortOfContents() : height);
+        }
+    return tallest;
+}
+
 bool PieceLayouter::FitSystemsToPage(int first, int last)
 {
     PieceLayout& layout = _piece.GetLayout();
     if (!_piece._pDoc || _piece._placement != VListElement::kFlow || layout.NumSystems() == 0)
         return false;
-    // The room of the tightest page: the texts of any page may meet any system.
-    int room = _piece._pDoc->_printableHeight;
     int top = 0, bottom = 0;
-    for (const PageTextRoom& r : MeasurePageTextRoom(*_piece._pDoc)) {
-        top = std::max(top, r.top);
-        bottom = std::max(bottom, r.bottom);
-    }
-    room -= top + bottom;
+    TightestPageTextRoom(*_piece._pDoc, top, bottom);
+    const int room = _piece._pDoc->_printableHeight - top - bottom;
     ComputeSystemDistances();
     bool moved = false;
     for (int i = 0; i < layout.NumSystems(); ++i) {
@@ -266,6 +300,91 @@ bool PieceLayouter::FitSystemsToPage(int first, int last)
         }
     }
     return moved;
+}
+
+void PieceLayouter::ScaleStaves(int normal)
+{
+    if (normal <= 0 || _piece._normalStaff <= 0 || normal == _piece._normalStaff)
+        return;
+    const double ratio = static_cast<double>(normal) / _piece._normalStaff;
+    _piece._normalStaff = normal;
+    _piece._smallStaff = static_cast<int32_t>(std::lround(_piece._smallStaff * ratio));
+    for (MasterStaff* staff : _piece._staves)
+        staff->Resize(static_cast<int>(std::lround(staff->_size * ratio)), staff->_sizeKind, false);
+    // The bars' own marks once for the piece, not once per staff.
+    _piece.GetBarList().ScaleAllAdditions(static_cast<float>(ratio));
+    _piece.ScaleStaffDistances(ratio);
+}
+
+namespace {
+
+// The system that overflows its room the most, as tall as it would be with no staff's content
+// meeting the next's: its height and its room. The first system's room is what the piece's
+// heading leaves of its page, the others' a whole page's.
+struct Overflow
+{
+    int height = 0, room = 1;
+    int By() const { return height - room; }
+};
+
+}  // namespace
+
+void PieceLayouter::FitStaffSizeToPage()
+{
+    const PieceLayout* layout = _piece.FindLayout();
+    if (!layout || layout->NumSystems() == 0 || layout->_layoutLock)
+        return;
+    const int room = PageRoomForSystem();
+    if (room <= 0 || TallestSystemHeight() <= room)
+        return;
+    int top = 0, bottom = 0;
+    TightestPageTextRoom(*_piece._pDoc, top, bottom);
+    const int underHeading = _piece._header.height > 0 && _piece._fixedPageFrames.GetSystemsCovered() == 0
+                                 ? _piece._pDoc->_printableHeight - std::max(top, _piece._header.height) - bottom
+                                 : room;
+    auto worst = [&]() {
+        Overflow most;
+        most.height = INT_MIN / 2;
+        for (int i = 0; i < layout->NumSystems(); ++i) {
+            if (_piece._staffPositions.Contains(i))
+                continue;
+            const SystemLine& s = *layout->GetSystem(i);
+            Overflow o;
+            o.height = s._topSpace + s._bottomSpace + s.StaffGapsShortOfContents();
+            o.room = i == 0 && underHeading > 0 ? underHeading : room;
+            if (o.By() > most.By())
+                most = o;
+        }
+        return most;
+    };
+    // Once the staves have to get smaller, they get small enough for the staves' contents to
+    // keep clear of each other again, not only for the staff boxes to fit, and for the first
+    // system to keep the page of the piece's heading. The staves' sizes and the room between
+    // them shrink together, the page's distances and the texts' own sizes do not: the height
+    // is nearly a straight line of the staff size, so after a first guess by proportion each
+    // pass follows the line through the last two sizes tried. A size in whole tenths of a
+    // millimetre, never below the smallest staff.
+    constexpr int kStep = 10;
+    constexpr int kPasses = 6;
+    Overflow over = worst();
+    int size = _piece._normalStaff, lastSize = 0, lastBy = 0;
+    for (int pass = 0; pass < kPasses && over.By() > 0 && size > kSmallestFittedStaff; ++pass) {
+        double next = static_cast<double>(size) * over.room / over.height;
+        if (lastSize > size && lastBy > over.By())
+            next = size - static_cast<double>(over.By()) * (lastSize - size) / (lastBy - over.By());
+        const int fitted = std::max(std::min(static_cast<int>(next) / kStep * kStep, size - kStep), kSmallestFittedStaff);
+        ScaleStaves(fitted);
+        lastSize = size;
+        lastBy = over.By();
+        size = _piece._normalStaff;
+        // Laid out whole again: every bar's spacing follows the new size.
+        _piece._editedBarsKnown = false;
+        _piece.SetUpdateFlags(Piece::kAllFormatting);
+        PrepareFormatting();
+        _piece.ClearUpdateFlags(Piece::kPrepareBars);
+        FormatLinesOnce();
+        over = worst();
+    }
 }
 
 int PieceLayouter::PlaceSystemsOnOnePage()

@@ -763,6 +763,16 @@ int SystemLine::StaffGapRoomClearOfContents() const
     return room;
 }
 
+int SystemLine::StaffGapsShortOfContents() const
+{
+    std::vector<int> gaps, content, columns, boxes;
+    StaffGapFloors(gaps, content, columns, boxes);
+    int shortfall = 0;
+    for (size_t i = 1; i < gaps.size(); ++i)
+        shortfall += std::max(0, columns[i] - gaps[i]);
+    return shortfall;
+}
+
 int SystemLine::ShrinkStaffGaps(int excess)
 {
     const size_t n = _rows.size();

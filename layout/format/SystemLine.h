@@ -139,6 +139,9 @@ public:
     int ShrinkStaffGaps(int excess);
     // How much ShrinkStaffGaps can take before the staves' contents meet anywhere.
     int StaffGapRoomClearOfContents() const;
+    // How far ShrinkStaffGaps took the staves past the floor where their contents just clear
+    // each other column by column: the height the system lacks for nothing to meet.
+    int StaffGapsShortOfContents() const;
     // The reach of row `row` column by column (see RowSkyline), made by the automatic placement
     // from the boxes it placed and kept clear of.
     RowSkyline& RowReach(size_t row) { return _rows.at(row).skyline; }

@@ -1,14 +1,16 @@
 // The systems on their pages: a system taller than the page takes in the distances between
-// its staves, a first system that does not fit below the piece's header starts the next
+// its staves, and where that is not enough the piece's staves get smaller; a first system that does not fit below the piece's header starts the next
 // page, the texts fixed on a page keep their room free of systems, systems never reach into
 // each other, and the names before the systems stand clear of the braces and the staves.
 // The scores of the corpus are checked for the same on every page.
+#include "document/DocCommandMethods.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "notation/MasterbarAddition.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PieceLayouter.h"
 #include "layout/pages/DocPage.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/FormattedPiece.h"
@@ -131,7 +133,10 @@ TEST(PageFit, ASystemTallerThanThePageTakesInTheDistancesBetweenItsStaves)
     // Thirty staves at their own distances are taller than the page.
     f.doc->_printableHeight = pageHeight;
     ASSERT_GT(staffDistance * 29, pageHeight);
+    const int size = p._normalStaff;
     Layout(*f.doc, p);
+    // Coming closer is enough: the staves keep their size.
+    EXPECT_EQ(p._normalStaff, size);
     const PieceLayout& layout = p.GetLayout();
     ASSERT_GE(layout.NumSystems(), 1);
     for (int i = 0; i < layout.NumSystems(); ++i) {
@@ -196,17 +201,115 @@ TEST(PageFit, TheNamesOfASqueezedSystemStayApart)
 
 TEST(PageFit, StavesNoPageCanHoldStayApartAndTheLayoutGoesOn)
 {
-    // Ninety staves do not fit a page even with the least room between them: the system
-    // overflows its page, but no staff lies on another.
-    FormattedPiece f(Staves(90, 2, "1c"));
+    // A hundred and twenty staves do not fit a page even at the smallest staff size with the
+    // least room between them: the staves get no smaller than that, the system overflows its
+    // page, but no staff lies on another.
+    FormattedPiece f(Staves(120, 2, "1c"));
     Piece& p = f.P();
-    ASSERT_EQ(p.NumStaves(), 90);
+    ASSERT_EQ(p.NumStaves(), 120);
     EXPECT_NO_THROW(Layout(*f.doc, p));
+    EXPECT_EQ(p._normalStaff, PieceLayouter::kSmallestFittedStaff);
     const SystemLine& s = f.System(0);
     EXPECT_GT(s.GetHeight(), f.doc->_printableHeight);
     for (int r = 1; r < s.NumRows(); ++r)
         EXPECT_GT(s.GetRow(r).offset + s.GetRow(r).upperStaff, s.GetRow(r - 1).offset + s.GetRow(r - 1).lowerStaff)
             << r;
+}
+
+struct TallSystemCase
+{
+    const char* name;
+    int staves;
+    int printableHeight;   // 0: the document's own
+    int staffSize;         // 0: the piece's own
+    bool title;
+};
+
+class SystemTallerThanThePage : public ::testing::TestWithParam<TallSystemCase>
+{
+};
+
+TEST_P(SystemTallerThanThePage, GetsStavesJustSmallEnoughToFitItsPage)
+{
+    // Staves a space apart are still taller than the page: the piece's staves get smaller,
+    // just enough that the system fits with the staves' contents clear of each other, and a
+    // first system under the piece's heading keeps the heading's page.
+    const TallSystemCase& c = GetParam();
+    // Read, and laid out only once the page and the staves are set.
+    FormattedPiece f("");
+    ASSERT_EQ(ReadOxelText(*f.doc, Staves(c.staves, 2), true), DocParser::kReadToEnd);
+    Piece& p = f.P();
+    if (c.printableHeight > 0)
+        f.doc->_printableHeight = c.printableHeight;
+    if (c.staffSize > 0) {
+        p._normalStaff = c.staffSize;
+        for (int s = 0; s < p.NumStaves(); ++s)
+            p.GetStaff(s)->SetSize(c.staffSize, 0);
+    }
+    if (c.title) {
+        p.SetTitle("Symphony");
+        p.ArrangeHeaderTexts();
+    }
+    const int size = p._normalStaff;
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    ASSERT_GE(layout.NumSystems(), 1);
+    EXPECT_LT(p._normalStaff, size);
+    for (int s = 0; s < p.NumStaves(); ++s)
+        EXPECT_EQ(p.GetStaff(s)->_size, p._normalStaff) << "staff " << s;
+    for (const std::string& fault : PageFaults(*f.doc, p, c.name))
+        ADD_FAILURE() << fault;
+    int fullest = 0;   // per mille of its page's room
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        const PageRecord& page = layout._pages.at(static_cast<size_t>(s._pageIndex));
+        EXPECT_LE(s._y + s._bottomSpace, page.availableHeight) << i;
+        EXPECT_EQ(s.StaffGapsShortOfContents(), 0) << i;
+        fullest = std::max(fullest, static_cast<int>(1000LL * (s._topSpace + s._bottomSpace) / page.availableHeight));
+    }
+    // Not smaller than needed: the tallest system fills its page's room nearly to the foot.
+    EXPECT_GT(fullest, 900);
+    if (c.title) {
+        EXPECT_EQ(layout.GetSystem(0)->_pageIndex, 0);
+        EXPECT_EQ(layout._pages.at(0).firstSystem, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PageFit, SystemTallerThanThePage,
+                         ::testing::Values(TallSystemCase{"forty staves", 40, 0, 0, false},
+                                           TallSystemCase{"forty staves under a title", 40, 0, 0, true},
+                                           TallSystemCase{"twenty-four staves on a small page", 24, 17500, 0, false},
+                                           TallSystemCase{"sixteen staves of fifteen millimetres", 16, 0, 1500, true}),
+                         [](const ::testing::TestParamInfo<TallSystemCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+TEST(PageFit, StavesAddedUntilTheSystemIsTallerThanThePageGetSmaller)
+{
+    // Twenty staves fit the page; the user adds twenty more, one by one, as the window's
+    // command does: the piece's staves get smaller, and no staff leaves the page.
+    FormattedPiece f(Staves(20, 2));
+    Piece& p = f.P();
+    Layout(*f.doc, p);
+    const int size = p._normalStaff;
+    ASSERT_TRUE(PageFaults(*f.doc, p, "twenty staves").empty());
+    ASSERT_EQ(f.doc->GetActivePiece(), &p);
+    for (int k = 0; k < 20; ++k)
+        DocCommands::AddStaff(*f.doc);
+    ASSERT_EQ(p.NumStaves(), 40);
+    EXPECT_LT(p._normalStaff, size);
+    for (int s = 0; s < p.NumStaves(); ++s)
+        EXPECT_EQ(p.GetStaff(s)->_size, p._normalStaff) << "staff " << s;
+    for (const std::string& fault : PageFaults(*f.doc, p, "forty staves after the edit"))
+        ADD_FAILURE() << fault;
+    // The edit's layout is the layout the piece gets from scratch at that size.
+    const int edited = p._normalStaff;
+    Layout(*f.doc, p);
+    EXPECT_EQ(p._normalStaff, edited);
 }
 
 TEST(PageFit, ASystemThatFitsKeepsItsStaffDistances)

@@ -314,6 +314,30 @@ TEST(EngravingAudit, StavesOfASystemTallerThanThePageComeCloserOnlyWhereNothingM
     EXPECT_EQ(words, 5);
 }
 
+TEST(EngravingAudit, ASystemTallerThanThePageEvenWithItsStavesCloseGetsSmallerStaves)
+{
+    // Forty staves of 7 mm under a title on A4: a space between the staves is still too much
+    // for the page. The staves get smaller until the system fits below the title, every staff
+    // printed, its name beside it, nothing over anything else.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/system-taller-than-the-page.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_EQ(f.pages, 1);
+    for (const auto& [kind, count] : f.counts)
+        EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::set<std::string> texts;
+    int staffLines = 0;
+    for (const AuditItem& i : items) {
+        if (i.kind == AuditItem::kText)
+            texts.insert(i.text);
+        staffLines += i.kind == AuditItem::kStaffLine;
+    }
+    for (const char* text : {"Forty Staves", "Flute 1", "Contrabass 3", "Flute 4"})
+        EXPECT_EQ(texts.count(text), 1u) << text;
+    EXPECT_GE(staffLines, 40 * 5);
+}
+
 TEST(EngravingAudit, MetronomeMarksStandAtTheirTimeClearOfTheWords)
 {
     // A mark alone at the third beat of a bar stands there, between the second note and the
