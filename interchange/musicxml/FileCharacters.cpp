@@ -171,6 +171,23 @@ int MusicSignNote(char letter)
     return f ? f->note : 0;
 }
 
+std::string MusicSignDynamic(std::string_view text)
+{
+    constexpr std::string_view kDynamic = "dyn";
+    std::string letters;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\xA0')
+            continue;
+        const SignForm* f = c == kMusicSignMark && i + 1 < text.size() ? FormOf(text[i + 1]) : nullptr;
+        if (!f || !f->symbol || std::string_view(f->symbol).substr(0, kDynamic.size()) != kDynamic)
+            return {};
+        letters += f->symbol + kDynamic.size();
+        ++i;
+    }
+    return letters;
+}
+
 std::string MusicSignsToMarkup(std::string_view text)
 {
     if (text.find(kMusicSignMark) == std::string_view::npos)

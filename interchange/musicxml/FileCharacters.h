@@ -39,6 +39,9 @@ std::string MusicSignMarkup(char letter);
 int MusicSignSymbol(char letter);
 // The note-sign code of a sign's letter (2, 4, 8, 16), 0 for none.
 int MusicSignNote(char letter);
+// The letters of a dynamic ("f", "ff", "sfz") that a text writes as the music font's dynamic
+// signs alone, blanks aside; empty when the text holds anything else.
+std::string MusicSignDynamic(std::string_view text);
 // The text with its music-sign marks written as markup; other characters kept.
 std::string MusicSignsToMarkup(std::string_view text);
 // The sign of a MusicXML accidental value ("flat", "sharp", "natural", "double-sharp",

@@ -553,6 +553,12 @@ public:
         std::string text;
         bool letters = false;
     };
+    // Queues the mark of `parts` (the first of the symbol table) as a dynamic at the child's
+    // position and the parts before and after it as texts beside it.
+    void QueueDynamicsParts(const std::vector<DynamicsPart>& parts, int placement, const TextFormat& format);
+    // The words of the direction type at the cursor when one of them is a dynamic written in
+    // the music font's signs; false, reading nothing, when none is.
+    bool ReadWordsWithDynamics(int placement);
     static std::string DynamicsMarkup(const std::vector<DynamicsPart>& parts, size_t from, size_t to);
     // Queues the words of a dynamic as a text at (x, y) (MusicXML's upward y, staff 400 high).
     void QueueDynamicsWords(const std::string& markup, const TextFormat& format, int x, int y);

@@ -278,8 +278,11 @@ void XMLParser::ReadDirection()
         const uint32_t type = _xml.GetCurrentPos();
         auto restart = [&]() { _xml.SetPosition(parent, type, 0); };
 
-        while (_xml.FindChildElement("words"))
-            ReadWords(placement);
+        if (!ReadWordsWithDynamics(placement)) {
+            restart();
+            while (_xml.FindChildElement("words"))
+                ReadWords(placement);
+        }
         restart();
         if (_xml.FindChildElement("wedge")) {
             WedgeInfo* w = ReadWedge(placement);

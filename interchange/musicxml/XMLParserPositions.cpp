@@ -6,6 +6,9 @@
 // y grows upward: the callers negate it where they place an object.
 #include "interchange/musicxml/XMLParser.h"
 
+#include "interchange/musicxml/FileCharacters.h"
+#include "interchange/musicxml/TextFormat.h"
+
 #include "core/app/ProcessServices.h"
 #include "core/stream/CPoint.h"
 #include "document/MasterBar.h"
@@ -203,13 +206,55 @@ void XMLParser::ReadDynamicsDirection(int placement)
     }
     if (parts.empty())
         return;
-
-    size_t mark = 0;
-    while (mark < parts.size() && parts[mark].symbol < 0)
-        ++mark;
     TextFormat format;
     ReadChildTextFormat(format);
     format.font.italic = true;
+    QueueDynamicsParts(parts, placement, format);
+}
+
+bool XMLParser::ReadWordsWithDynamics(int placement)
+{
+    // Words of one direction type follow each other on a line: "sempre " and a mark in the
+    // music font's signs are a dynamic with its words, as a `dynamics` element would have
+    // them. The mark is the model's dynamic, measured and placed as one.
+    std::vector<uint32_t> words;
+    while (words.size() < 64 && _xml.FindChildElement("words"))
+        words.push_back(_xml.GetChildPos());
+    std::vector<DynamicsPart> parts;
+    bool marked = false;
+    uint32_t firstText = 0;
+    for (const uint32_t w : words) {
+        const std::string data = _xml.GetDataAt(w);
+        DynamicsPart part;
+        const std::string letters = MusicSignDynamic(data);
+        part.symbol = letters.empty() ? -1 : MusicSymbol::FindByName(letters);
+        if (part.symbol >= 0) {
+            marked = true;
+        } else {
+            part.text = TrimmedText(data);
+            if (part.text.empty())
+                continue;
+            if (firstText == 0)
+                firstText = w;
+        }
+        parts.push_back(std::move(part));
+    }
+    if (!marked)
+        return false;
+    // The words keep their own face; the mark's music text face is no face of theirs.
+    TextFormat format;
+    if (firstText != 0)
+        ReadTextAttributes(format, [&](std::string_view name) { return _xml.GetAttributeAt(firstText, name); });
+    _xml.SetPosition(_xml.GetParentPos(), _xml.GetCurrentPos(), words.front());
+    QueueDynamicsParts(parts, placement, format);
+    return true;
+}
+
+void XMLParser::QueueDynamicsParts(const std::vector<DynamicsPart>& parts, int placement, const TextFormat& format)
+{
+    size_t mark = 0;
+    while (mark < parts.size() && parts[mark].symbol < 0)
+        ++mark;
     if (mark == parts.size()) {
         int x = 0;
         int y = placement == 1 ? 600 : -280;

@@ -8,6 +8,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "interchange/musicxml/FileCharacters.h"
 #include "interchange/musicxml/PendingSpans.h"
 #include "notation/ChordSymbol.h"
 #include "notation/ChordTable.h"
@@ -358,6 +359,58 @@ TEST(DirectionsImport, DynamicsWithWordsOfTheirOwnPrintWhole)
             EXPECT_TRUE(Contains(r.parser->_warnings, c.warning));
         else
             EXPECT_TRUE(r.parser->_warnings.empty());
+    }
+}
+
+TEST(DirectionsImport, WordsOfTheMusicFontsDynamicsAreDynamics)
+{
+    // Words that write a mark in the music font's dynamic signs (a music text face's U+E522)
+    // are the dynamic itself, measured and placed as one; the words beside them in the same
+    // direction type stand before or after it. Signs among letters stay a text.
+    const std::string f = std::string{kMusicSignMark, 'F'};
+    const std::string p = std::string{kMusicSignMark, 'P'};
+    struct Case
+    {
+        std::string words;
+        std::vector<std::string> queued;   // "[mark]" or a text's markup, before / after the mark
+    };
+    const Case cases[] = {
+        {"<words font-family=\"Leland Text\">" + f + "</words>", {"[f]"}},
+        {"<words font-family=\"Leland Text\">" + f + f + "</words>", {"[ff]"}},
+        {"<words> " + p + " </words>", {"[p]"}},
+        {"<words>sempre </words><words font-family=\"Leland Text\">" + f + f + "</words>", {"[ff]", "sempre <"}},
+        {"<words font-family=\"Leland Text\">" + p + "</words><words>dolce</words>", {"[p]", "dolce >"}},
+        {"<words>" + p + " dolce</words>", {"\\symbol{dynp} dolce"}},
+        {"<words>" + std::string{kMusicSignMark, 'b'} + "</words>", {"\\symbol{accflat}"}},
+        {"<words>dolce</words>", {"dolce"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        DirectionReader r(Direction("<direction-type>" + c.words + "</direction-type>", " placement=\"below\""));
+        r.parser->ReadDirection();
+        std::vector<std::string> queued;
+        int left = 0, right = 0;
+        if (const EventSymbol* mark = r.SymbolAt(0)) {
+            const_cast<EventSymbol*>(mark)->UpdateBounds();
+            left = mark->GetSymbol()->GetPos().x + mark->GetBounds().left;
+            right = mark->GetSymbol()->GetPos().x + mark->GetBounds().right;
+            EXPECT_GT(mark->GetSymbol()->GetPos().y, 0) << "below the staff";
+        }
+        for (size_t i = 0; i < r.Queued().size(); ++i) {
+            if (r.SymbolAt(i)) {
+                queued.push_back("[" + std::string(GetMusicSymbolInfo(r.SymbolIdAt(i)).name) + "]");
+                continue;
+            }
+            const auto* text = dynamic_cast<const EventText*>(r.Queued()[i]);
+            ASSERT_TRUE(text);
+            std::string where;
+            if (r.SymbolAt(0) && text->GetHRefPos() == kHRefRight && text->GetPos().x < left)
+                where = " <";
+            else if (r.SymbolAt(0) && text->GetHRefPos() == kHRefLeft && text->GetPos().x > right)
+                where = " >";
+            queued.push_back(text->GetMarkupText() + where);
+        }
+        EXPECT_EQ(queued, c.queued);
     }
 }
 
