@@ -144,6 +144,8 @@ public:
     // -- lead widths (StaffBarLeads.cpp): line start, line end (drawn at the end of the
     // previous system), bar; each situation from its own barline parts
     void CalcLeads(const LeadOptions& options);   // the three, then clears update flag 1
+    // The same with the staff's units and glyph widths measured by the caller once for its bars.
+    void CalcLeads(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& metrics);
     void CalcLineStartLead(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& m);
     void CalcLineEndLead(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& m);
     void CalcBarLead(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& m);

@@ -154,8 +154,11 @@ bool StaffShowsKeyAndClef(const MasterStaff& staff)
 
 void StaffBar::CalcLeads(const LeadOptions& options)
 {
-    const StaffUnits units = UnitsOfStaff(_pMS);
-    const LeadGlyphMetrics metrics = LeadGlyphMetrics::ForStaff(_pMS);
+    CalcLeads(options, UnitsOfStaff(_pMS), LeadGlyphMetrics::ForStaff(_pMS));
+}
+
+void StaffBar::CalcLeads(const LeadOptions& options, const StaffUnits& units, const LeadGlyphMetrics& metrics)
+{
     CalcLineStartLead(options, units, metrics);
     CalcLineEndLead(options, units, metrics);
     CalcBarLead(options, units, metrics);
@@ -367,9 +370,21 @@ void StoreLeadWidths(const Piece& piece, int bar)
 
 void PrepareStaffLeads(MasterStaff& staff, const LeadOptions& options)
 {
+    // The units and glyph widths are the staff's: measured once for all its bars, not per bar.
+    const MasterStaff* measured = nullptr;
+    StaffUnits units(700);
+    LeadGlyphMetrics metrics;
+    bool known = false;
     for (int b = 0; b <= staff.NumBars(); ++b) {
         StaffBar* sb = staff.GetStaffBar(b);
-        if (sb && sb->TestUpdateFlags(1))
-            sb->CalcLeads(options);
+        if (!sb || !sb->TestUpdateFlags(1))
+            continue;
+        if (!known || sb->_pMS != measured) {
+            measured = sb->_pMS;
+            units = UnitsOfStaff(measured);
+            metrics = LeadGlyphMetrics::ForStaff(measured);
+            known = true;
+        }
+        sb->CalcLeads(options, units, metrics);
     }
 }
