@@ -287,7 +287,11 @@ void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
     for (size_t i = 1; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
                      points[i + 2].y);
-    _painter->strokePath(path, _painter->pen());
+    // Drawn with the painter's own pen and no brush: strokePath would set both and put them
+    // back for each curve, and a PDF page writes each change of state anew.
+    if (_painter->brush().style() != Qt::NoBrush)
+        _painter->setBrush(Qt::NoBrush);
+    _painter->drawPath(path);
 }
 
 void QtDC::DevRectangle(const CRect& r)
