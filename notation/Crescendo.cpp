@@ -181,6 +181,7 @@ void Crescendo::SetAutoShift(int dy)
 
 void Crescendo::Draw(XDC& dc, int dx)
 {
+    const DrawingScope drawing(dc, DrawnKind::kHairpin, this);
     const int xs = dx + dc.Scale(_start.x);
     const int xe = dx + dc.Scale(_end.x);
     const int staffY = StaffDrawY(GetMasterStaff());

@@ -236,8 +236,11 @@ void AuditDC::AddShape(AuditItem::Kind kind, const std::vector<CPoint>& points, 
 
 void AuditDC::DevLine(CPoint a, CPoint b)
 {
-    if (!CurrentPen()->IsNull())
-        AddShape(AuditItem::kLine, {a, b}, true);
+    if (CurrentPen()->IsNull())
+        return;
+    AddShape(AuditItem::kLine, {a, b}, true);
+    if (_drawnKind == DrawnKind::kHairpin)
+        items.back().curve = {a, b};
 }
 
 void AuditDC::DevPolyline(const std::vector<CPoint>& points)
@@ -436,7 +439,8 @@ const std::vector<std::string>& AuditFindingKinds()
         "text over accidental", "text over stem",       "text over beam",       "text over staff line",
         "heads overlap",      "chord symbol off time",  "missing dynamic",      "missing octave shift",
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
-        "tie far from note",  "slur far from note",     "slur over stem",       "not printed",
+        "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
+        "hairpin over text",  "hairpin over staff line", "not printed",
     };
     return kinds;
 }
@@ -889,6 +893,77 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
     }
 }
 
+// Whether the segment from a to b passes through the box (its ends may lie outside it).
+bool SegmentMeetsBox(CPoint a, CPoint b, const CRect& box)
+{
+    if (box.right <= box.left || box.bottom <= box.top)
+        return false;
+    double t0 = 0, t1 = 1;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {static_cast<double>(a.x - box.left), static_cast<double>(box.right - a.x),
+                        static_cast<double>(a.y - box.top), static_cast<double>(box.bottom - a.y)};
+    for (int k = 0; k < 4; ++k) {
+        if (p[k] == 0) {
+            if (q[k] <= 0)
+                return false;
+            continue;
+        }
+        const double r = q[k] / p[k];
+        if (p[k] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 >= t1)
+            return false;
+    }
+    return true;
+}
+
+// Hairpins stand clear of the notes and outside the staff, as a dynamic does: no line of one
+// passes through a head, a stem, an accidental or a line of a five-line staff. One ends before the dynamic or word it leads to and starts after the
+// one it follows: no line passes through a text either.
+void CheckHairpins(const std::vector<AuditItem>& all, const std::vector<const AuditItem*>& staffLines, int page,
+                   AuditFindings& out)
+{
+    std::set<std::pair<const void*, const AuditItem*>> met;
+    for (const AuditItem& line : all) {
+        if (line.drawnKind != DrawnKind::kHairpin || line.curve.size() != 2)
+            continue;
+        // Nor does one stand in the staff, on its lines.
+        for (const AuditItem* l : staffLines)
+            if (SegmentMeetsBox(line.curve[0], line.curve[1], l->box) && met.insert({line.object, l}).second)
+                out.Add("hairpin over staff line", "page " + std::to_string(page + 1) + ": the hairpin from "
+                                                       + std::to_string(line.curve[0].x) + ","
+                                                       + std::to_string(line.curve[0].y) + " to "
+                                                       + std::to_string(line.curve[1].x) + ","
+                                                       + std::to_string(line.curve[1].y) + " on the staff line at y "
+                                                       + std::to_string(l->box.top));
+        for (const AuditItem& o : all) {
+            const bool note = o.kind == AuditItem::kHead || o.kind == AuditItem::kStem || o.kind == AuditItem::kAccidental;
+            const bool text = (o.kind == AuditItem::kText && !o.rotated && !Trimmed(o.text).empty())
+                              || o.kind == AuditItem::kDynamic;
+            if ((!note && !text) || o.drawnKind == DrawnKind::kHairpin)
+                continue;
+            // A stem is thinner than the tolerance: only its ends are forgiven.
+            const CRect box = o.kind == AuditItem::kStem
+                                  ? CRect(o.box.left, o.box.top + kAuditTolerance, o.box.right, o.box.bottom - kAuditTolerance)
+                                  : Deflated(o.box, kAuditTolerance);
+            if (!SegmentMeetsBox(line.curve[0], line.curve[1], box))
+                continue;
+            // Both lines of one hairpin through one mark are one fault.
+            if (!met.insert({line.object, &o}).second)
+                continue;
+            out.Add(note ? "hairpin over note" : "hairpin over text",
+                    "page " + std::to_string(page + 1) + ": the hairpin from " + std::to_string(line.curve[0].x) + ","
+                        + std::to_string(line.curve[0].y) + " to " + std::to_string(line.curve[1].x) + ","
+                        + std::to_string(line.curve[1].y) + " through " + Describe(o) + " at "
+                        + std::to_string(o.box.left) + "," + std::to_string(o.box.top) + " "
+                        + std::to_string(o.box.right) + "," + std::to_string(o.box.bottom));
+        }
+    }
+}
+
 // The y ranges (top, bottom) of the tablature staves drawn on a page.
 using TabStaves = std::vector<std::pair<int, int>>;
 
@@ -1001,6 +1076,7 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     }
 
     CheckCurves(all, page, out);
+    CheckHairpins(all, fiveLines, page, out);
 
     // Heads of different times over each other. Heads of one time stand at one x (a unison of
     // two voices) or side by side (a second), where they may touch by a stem's width; heads of
@@ -1299,7 +1375,9 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
             for (const AuditItem& i : dc.items)
                 std::printf("page %d kind %d %s box %d,%d %d,%d%s\n", p + 1, static_cast<int>(i.kind), Describe(i).c_str(),
                             i.box.left, i.box.top, i.box.right, i.box.bottom,
-                            i.drawnKind == DrawnKind::kChordSymbol ? " (chord symbol)" : "");
+                            i.drawnKind == DrawnKind::kChordSymbol ? " (chord symbol)"
+                            : i.drawnKind == DrawnKind::kHairpin   ? " (hairpin)"
+                                                                     : "");
         TabStaves tablature;
         for (const auto& [system, origin] : systems)
             for (const SystemRow& row : system->_rows)

@@ -160,6 +160,62 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
     }
 }
 
+// Hairpins against the notes and texts around them: a hairpin's two lines, drawn as such.
+TEST(EngravingAuditChecks, HairpinsKeepClearOfNotesAndTexts)
+{
+    const auto line = [](CPoint a, CPoint b, const void* hairpin) {
+        AuditItem i = Item(AuditItem::kLine, CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                                                   std::max(a.y, b.y) + 1));
+        i.drawnKind = DrawnKind::kHairpin;
+        i.object = hairpin;
+        i.curve = {a, b};
+        return i;
+    };
+    // A crescendo from x 4000 to 8000 opening to 200 at its end, its point at y.
+    const int first = 0, second = 0;
+    const auto hairpin = [&](int y, int from = 4000, int to = 8000, const void* object = nullptr) {
+        object = object ? object : &first;
+        return std::vector<AuditItem>{line(CPoint(from, y), CPoint(to, y - 100), object),
+                                      line(CPoint(from, y), CPoint(to, y + 100), object)};
+    };
+    // A chord of the staff at 3000 with a low head on a ledger line, its stem up, and a flat.
+    const std::vector<AuditItem> notes = {
+        Item(AuditItem::kHead, CRect(6000, 3788, 6207, 3964)),
+        Item(AuditItem::kVertical, CRect(6190, 3300, 6207, 3880)),
+        Item(AuditItem::kAccidental, CRect(5750, 3700, 5900, 4000)),
+    };
+    const std::vector<PageCase> cases = {
+        {"a hairpin below the notes", Join(notes, hairpin(4400)), {}},
+        {"a hairpin through a low head, its stem and its flat", Join(notes, hairpin(3880)), {{"hairpin over note", 3}}},
+        {"a hairpin through a stem only", Join(notes, hairpin(3500)), {{"hairpin over note", 1}}},
+        {"a hairpin that touches a head within the tolerance", Join(notes, hairpin(4080)), {}},
+        {"two hairpins through one head and stem each count",
+         Join(Join(notes, hairpin(3880, 5950, 6300)), hairpin(3880, 5950, 6300, &second)),
+         {{"hairpin over note", 4}}},
+        {"a hairpin that ends before its dynamic",
+         Join(hairpin(4400), {Item(AuditItem::kDynamic, CRect(8100, 4250, 8500, 4550), "f")}), {}},
+        {"a hairpin that runs under its dynamic",
+         Join(hairpin(4400), {Item(AuditItem::kDynamic, CRect(7600, 4250, 8000, 4550), "f")}),
+         {{"hairpin over text", 1}}},
+        {"a word beside its line", Join(hairpin(4400), {Item(AuditItem::kText, CRect(3000, 4300, 3900, 4500), "cresc.")}),
+         {}},
+        {"a hairpin in the staff, on its lowest line", Join(Staff(3000), hairpin(3650)), {{"hairpin over staff line", 1}}},
+        {"a hairpin just below the staff", Join(Staff(3000), hairpin(3850)), {}},
+        {"lines of other things are no hairpins",
+         Join(notes, {Item(AuditItem::kLine, CRect(4000, 3850, 8000, 3900))}), {}},
+    };
+    for (const PageCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        AuditFindings found;
+        AuditPageItems(k.items, 0, kPaper, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, k.expected);
+    }
+}
+
 // What the file holds is looked for among everything drawn: each word, dynamic and syllable
 // once, whatever order the pages drew them in.
 TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
