@@ -352,6 +352,17 @@ void XMLParser::ReadRehearsal()
     if (style.IsNone())
         style = manager->GetStyleRefAt(kStylePlainText);
     TextParams params = TextParams::TextParamsForStyle(manager, style);
+    // The file's enclosure stands over the style's box: "none" prints the mark bare.
+    const std::string enclosure = _xml.GetChildAttribute("enclosure");
+    if (enclosure == "none") {
+        params._frame.framed = false;
+    } else if (enclosure == "rectangle" || enclosure == "square") {
+        params._frame.SetFrameByName("BOX");
+        params._frame.framed = true;
+    } else if (enclosure == "oval" || enclosure == "circle") {
+        params._frame.SetFrameByName(enclosure == "oval" ? "OVAL" : "CIRCLE");
+        params._frame.framed = true;
+    }
     ReadMarkup(MarkupFromFileText(_xml.GetChildData()), params);
     auto text = std::make_unique<MBarText>(bar, manager, params);
     text->SetPosition(_piece->_rehearsalStyle.x, _piece->_rehearsalStyle.y);

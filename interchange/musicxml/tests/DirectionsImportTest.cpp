@@ -423,6 +423,33 @@ TEST(DirectionsImport, RehearsalMark)
     EXPECT_NE(bar->_rehearsalMark, 0);
     EXPECT_EQ(dynamic_cast<MBarText*>(bar->_rehearsalText)->GetMarkupText(), "B");
 
+    // The file's enclosure over the style's frame.
+    const TextFrame styled = dynamic_cast<MBarText*>(bar->_rehearsalText)->Frame();
+    struct Case
+    {
+        const char* enclosure;
+        bool framed;
+        uint8_t shape;
+    };
+    const Case cases[] = {
+        {"none", false, styled.frame},
+        {"rectangle", true, kFrameBox},
+        {"square", true, kFrameBox},
+        {"circle", true, kFrameCircle},
+        {"oval", true, kFrameOval},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enclosure);
+        DirectionReader framed(Direction(std::string("<direction-type><rehearsal enclosure=\"") + c.enclosure
+                                         + "\">B</rehearsal></direction-type>"));
+        framed.parser->ReadDirection();
+        const auto* text = dynamic_cast<MBarText*>(framed.piece->GetBarList().GetBar(1)->_rehearsalText);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->Frame().framed, c.framed);
+        if (c.framed)
+            EXPECT_EQ(text->Frame().frame, c.shape);
+    }
+
     // A bar keeps its first mark.
     DirectionReader again(Direction("<direction-type><rehearsal>B</rehearsal></direction-type>"
                                     "<direction-type><rehearsal>C</rehearsal></direction-type>"));
