@@ -243,6 +243,7 @@ public:
     bool _chord = false;
     bool _badOctave = false;
     bool _displayPosition = false;
+    bool _partWritesTime = false;   // the part's attributes print a time signature
     // The event being read; its additions also queue the texts and symbols
     // of directions and harmony for the next note.
     EventData _noteStatus;

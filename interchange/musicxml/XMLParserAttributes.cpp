@@ -157,6 +157,8 @@ void XMLParser::ReadAttributes(int notesRead)
 
     // 3. time
     if (_xml.FindElement("time")) {
+        if (_xml.GetAttribute("print-object") != "no")
+            _partWritesTime = true;
         if (_measureTime != 0)
             AddError("<time> not allowed after first note");
         else

@@ -68,6 +68,7 @@ void XMLParser::ResetPartState()
     _meter = Meter(1, 4, 4, 4, 4, 4, 4);
     _clefChangePending = false;
     _displayPosition = false;
+    _partWritesTime = false;
     _barlineLeft = _barlineRight = _barlinePrevRight = 0;
     _voltaResult = 0;
     _transposition = Transposition{};
@@ -179,6 +180,11 @@ void XMLParser::ReadPart(int index)
             staff->SetStaffType(2);
         }
     }
+    // A tablature staff shows no time signature unless its part writes one.
+    if (!_partWritesTime)
+        for (MasterStaff* staff : _partStaves)
+            if (staff->IsTablature())
+                staff->_hideMeter = true;
     FinishPartPercussion();
 }
 

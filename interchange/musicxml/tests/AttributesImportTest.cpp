@@ -1,6 +1,7 @@
 // AttributesImportTest.cpp: the `attributes` reader: divisions, keys, meters,
 // clefs, staff details and transpositions, on one element at a time.
 #include "interchange/musicxml/XMLParser.h"
+#include "interchange/musicxml/tests/NoteImportSupport.h"
 #include "interchange/musicxml/tests/ReaderTestSupport.h"
 
 #include "document/Doc.h"
@@ -467,4 +468,39 @@ TEST(AttributesImport, KeysMetersClefsAndTranspositionOfAScore)
     const MasterStaff* clarinet = piece->GetStaff(2);
     EXPECT_EQ(clarinet->_transposition, Interval(1, 0, -1));
     EXPECT_EQ(piece->GetStaff(0)->_transposition, Interval(0, 0, 1));
+}
+
+TEST(AttributesImport, TablatureStavesShowATimeSignatureOnlyWhereThePartWritesOne)
+{
+    struct Case
+    {
+        const char* attributes;
+        bool hidden;
+    };
+    const std::string tab = "<clef><sign>TAB</sign><line>5</line></clef><staff-details><staff-lines>6</staff-lines>"
+                            "</staff-details>";
+    const Case cases[] = {
+        {"", true},
+        {"<time><beats>3</beats><beat-type>4</beat-type></time>", false},
+        {"<time print-object=\"no\"><beats>3</beats><beat-type>4</beat-type></time>", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        for (const bool tablature : {true, false}) {
+            const std::string text =
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+                "<score-part id=\"P1\"><part-name>Guitar</part-name></score-part></part-list><part id=\"P1\">"
+                "<measure number=\"1\"><attributes><divisions>1</divisions>" + std::string(c.attributes)
+                + (tablature ? tab : "<clef><sign>G</sign><line>2</line></clef>")
+                + "</attributes><note><pitch><step>E</step><octave>3</octave></pitch><duration>3</duration>"
+                  "<voice>1</voice><type>half</type><dot/></note></measure></part></score-partwise>\n";
+            const auto r = importtest::ImportText(text);
+            ASSERT_EQ(r->result, 0);
+            ASSERT_TRUE(r->piece);
+            const MasterStaff& staff = *r->piece->GetStaff(0);
+            EXPECT_EQ(staff.IsTablature(), tablature);
+            // Only a tablature staff leaves out a time signature its part does not write.
+            EXPECT_EQ(staff._hideMeter, tablature && c.hidden) << (tablature ? "tablature" : "five lines");
+        }
+    }
 }
