@@ -32,6 +32,7 @@
 #include "text/TextFontMeasurer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -440,7 +441,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "heads overlap",      "chord symbol off time",  "missing dynamic",      "missing octave shift",
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
-        "hairpin over text",  "hairpin over staff line", "not printed",
+        "hairpin over text",  "hairpin over staff line", "stem through staff",  "not printed",
     };
     return kinds;
 }
@@ -964,6 +965,65 @@ void CheckHairpins(const std::vector<AuditItem>& all, const std::vector<const Au
     }
 }
 
+// Stems against the staves: a stem runs from its heads to its beam or its length, and a
+// beam across two staves lies between them; a stem drawn across all the lines of a staff its
+// heads do not stand on (a beam put beyond both staves) is an engraving fault. The heads'
+// own staff is the nearest: a stem from ledger lines below it may cross it to a beam above.
+void CheckStems(const std::vector<AuditItem>& all, const std::vector<StaffLines>& staves, int page,
+                AuditFindings& out)
+{
+    std::map<const void*, CRect> heads;
+    for (const AuditItem& i : all) {
+        if (i.drawnKind != DrawnKind::kChord || !i.object || i.kind != AuditItem::kHead)
+            continue;
+        auto [it, fresh] = heads.try_emplace(i.object, i.box);
+        if (!fresh)
+            it->second = CRect(std::min(it->second.left, i.box.left), std::min(it->second.top, i.box.top),
+                               std::max(it->second.right, i.box.right), std::max(it->second.bottom, i.box.bottom));
+    }
+    for (const AuditItem& s : all) {
+        // The stems drawn with their chords, however long: a vertical of the chord's own that
+        // ends at its heads.
+        if ((s.kind != AuditItem::kStem && s.kind != AuditItem::kVertical) || s.drawnKind != DrawnKind::kChord
+            || !s.object)
+            continue;
+        const auto it = heads.find(s.object);
+        if (it == heads.end())
+            continue;
+        const CRect& h = it->second;
+        const int x = (s.box.left + s.box.right) / 2;
+        const bool atHeads = (s.box.top >= h.top - 10 && s.box.top <= h.bottom + 10)
+                             || (s.box.bottom >= h.top - 10 && s.box.bottom <= h.bottom + 10);
+        if (!atHeads || x < h.left - 5 || x > h.right + 5)
+            continue;
+        // The heads' own staff is the one nearest to them, their ledger lines' staff; heads on
+        // ledger lines halfway between two staves may be either's.
+        const auto apart = [&h](const StaffLines& staff) {
+            return std::max({staff.lines.front()->box.top - h.bottom, h.top - staff.lines.back()->box.bottom, 0});
+        };
+        int nearest = INT_MAX;
+        for (const StaffLines& staff : staves)
+            if (x >= staff.lines.front()->box.left && x <= staff.lines.front()->box.right)
+                nearest = std::min(nearest, apart(staff));
+        for (const StaffLines& staff : staves) {
+            if (staff.lines.size() < 5)
+                continue;
+            const CRect& top = staff.lines.front()->box;
+            const CRect& bottom = staff.lines.back()->box;
+            if (x < top.left || x > top.right || apart(staff) <= nearest + (bottom.top - top.top) / 4)
+                continue;
+            if (s.box.top < top.top - kAuditTolerance && s.box.bottom > bottom.bottom + kAuditTolerance) {
+                out.Add("stem through staff", "page " + std::to_string(page + 1) + " at " + std::to_string(x) + ","
+                                                  + std::to_string(s.box.top) + ": the stem to "
+                                                  + std::to_string(s.box.bottom) + " of heads at "
+                                                  + std::to_string(h.top) + " crosses the staff "
+                                                  + std::to_string(top.top) + " to " + std::to_string(bottom.bottom));
+                break;
+            }
+        }
+    }
+}
+
 // The y ranges (top, bottom) of the tablature staves drawn on a page.
 using TabStaves = std::vector<std::pair<int, int>>;
 
@@ -1077,6 +1137,7 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
 
     CheckCurves(all, page, out);
     CheckHairpins(all, fiveLines, page, out);
+    CheckStems(all, staves, page, out);
 
     // Heads of different times over each other. Heads of one time stand at one x (a unison of
     // two voices) or side by side (a second), where they may touch by a stem's width; heads of

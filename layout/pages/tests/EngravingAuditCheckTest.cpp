@@ -208,11 +208,51 @@ TEST(EngravingAuditChecks, HairpinsKeepClearOfNotesAndTexts)
         SCOPED_TRACE(k.name);
         AuditFindings found;
         AuditPageItems(k.items, 0, kPaper, found);
+}
+
+// Stems against the staves of a piano's two staves (tops at 3000 and 5000, lines 175 apart):
+// a chord's stem may cross its own staff to a beam beyond it, never the other staff.
+TEST(EngravingAuditChecks, StemsKeepOffTheOtherStaff)
+{
+    const int chord = 0;
+    const auto chordItem = [&chord](AuditItem::Kind kind, CRect box) {
+        AuditItem i = Item(kind, box);
+        i.drawnKind = DrawnKind::kChord;
+        i.object = &chord;
+        return i;
+    };
+    const std::vector<AuditItem> staves = Join(Staff(3000), Staff(5000));
+    // A head in the upper staff's third space, its stem down from its right edge to `end`.
+    const auto upperNote = [&](int end) {
+        return std::vector<AuditItem>{chordItem(AuditItem::kHead, CRect(5000, 3263, 5207, 3439)),
+                                      chordItem(AuditItem::kVertical, CRect(5190, 3351, 5207, end))};
+    };
+    // A head three ledger lines below the lower staff, its stem up to `end`.
+    const auto lowNote = [&](int end) {
+        return std::vector<AuditItem>{chordItem(AuditItem::kHead, CRect(5000, 5962, 5207, 6138)),
+                                      chordItem(AuditItem::kVertical, CRect(5000, end, 5017, 6050))};
+    };
+    const std::vector<PageCase> cases = {
+        {"a stem down to a beam between the staves", Join(staves, upperNote(4300)), {}},
+        {"a stem down to a beam below the lower staff", Join(staves, upperNote(5900)), {{"stem through staff", 1}}},
+        {"a stem into the lower staff's lines but not across them", Join(staves, upperNote(5400)), {}},
+        {"a stem from ledger lines up across its own staff", Join(staves, lowNote(4750)), {}},
+        {"the same stem on up across the upper staff", Join(staves, lowNote(2800)), {{"stem through staff", 1}}},
+        {"a barline across both staves is no stem",
+         Join(staves, {Item(AuditItem::kVertical, CRect(9000, 3000, 9020, 5712))}), {}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuditFindings found;
+        AuditPageItems(c.items, 0, kPaper, found);
         std::map<std::string, int> counts;
         for (const auto& [kind, n] : found.counts)
             if (n > 0)
                 counts[kind] = n;
         EXPECT_EQ(counts, k.expected);
+}
+
+        EXPECT_EQ(counts, c.expected);
     }
 }
 
