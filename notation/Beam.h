@@ -104,6 +104,7 @@ public:
     void DecideLocation();
     int AnalyseStaves();
     int FindFreeLine();
+    bool FreeLineSplitsStaves() const;
     void PointStemsToLine();
     // Throws when the beam has fewer than two events.
     void CalcAutoPosition();

@@ -30,6 +30,10 @@
 
 namespace {
 
+// The free staff positions a beam between two staves needs: a stem of a space and a half on
+// either side of a beam of two levels.
+constexpr int kStavesSplitGap = 6;
+
 const NoteEvent* AsNoteEvent(const Event* e)
 {
     return dynamic_cast<const NoteEvent*>(e);
@@ -170,6 +174,47 @@ void Beam::PointStemsToLine()
     }
 }
 
+bool Beam::FreeLineSplitsStaves() const
+{
+    // The notes stand on two staves and the free line runs between them: every note of the
+    // upper staff above it, every note of the lower staff below it.
+    bool upper = false;
+    bool lower = false;
+    int top = 0;
+    int bottom = 0;
+    bool first = true;
+    for (const BeamStem& stem : _eventStems) {
+        if (stem.isRest)
+            continue;
+        const int staff = stem.event->_extern;
+        if (first) {
+            top = bottom = staff;
+            first = false;
+        }
+        top = std::min(top, staff);
+        bottom = std::max(bottom, staff);
+    }
+    if (first || top == bottom)
+        return false;
+    for (const BeamStem& stem : _eventStems) {
+        if (stem.isRest)
+            continue;
+        const Event* e = stem.event;
+        if (e->_extern == top) {
+            upper = true;
+            if (e->AddCrossStaffLines(e->GetBottomLine(), e->_ibar) <= _freeLine)
+                return false;
+        } else if (e->_extern == bottom) {
+            lower = true;
+            if (e->AddCrossStaffLines(e->GetTopLine(), e->_ibar) >= _freeLine)
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return upper && lower;
+}
+
 void Beam::DecideLocation()
 {
     AnalyseStaves();
@@ -208,7 +253,10 @@ void Beam::DecideLocation()
     const int gap = findFreeLine();
     if (gap < 0)
         return;
-    if (gap > 12) {
+    // Between the notes when there is room for their stems; a beam joining the notes of two
+    // staves goes between the staves with less room, as the stems of either staff pointing
+    // away from it would cross the other staff's notes and the staff between them.
+    if (gap > 12 || (gap >= kStavesSplitGap && FreeLineSplitsStaves())) {
         PointStemsToLine();
         SetLocation(BETWEEN);
         return;

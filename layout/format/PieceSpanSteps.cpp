@@ -125,10 +125,12 @@ void PieceLayouter::UpdateAfterLineBreak()
 void PieceLayouter::ReformCrossStaffSpans()
 {
     // Staves moved apart within their systems: what a voice draws across its staves is
-    // formed again for the new distances, its beams first.
+    // formed again for the new distances, its beams first. Where a beam lies (above, below,
+    // between) was chosen before the staves had their distances: it is chosen again.
     for (Voice* voice : _piece._voices) {
         if (!voice->IsCrossStaff())
             continue;
+        voice->ResetBeamLocations(true);
         voice->InvalidateBeams(0, -1);
         voice->BeamPostStep();
         voice->LayoutSpans(0, -1);

@@ -34,16 +34,22 @@ std::string CrossNote(const std::string& step, int octave, int staff, const std:
            "</note>";
 }
 
+struct Pitch
+{
+    const char* step;
+    int octave;
+};
+
 // A singer's staff above a piano's two staves, 2/4 with four divisions to the quarter. The
 // piano's voice reads its first bar on `home` (so that staff is its own) and beams four
-// sixteenths on the staves `staves` in its second.
-std::string CrossScore(int home, const std::vector<int>& staves)
+// sixteenths on the staves `staves` in its second, E3 A3 C4 E4 unless `pitches` are given.
+std::string CrossScore(int home, const std::vector<int>& staves, const std::vector<Pitch>& pitches = {})
 {
-    const char* steps[] = {"E", "A", "C", "E"};
-    const int octaves[] = {3, 3, 4, 4};
+    const std::vector<Pitch> rising = {{"E", 3}, {"A", 3}, {"C", 4}, {"E", 4}};
+    const std::vector<Pitch>& notes = pitches.empty() ? rising : pitches;
     std::string beamed;
     for (size_t i = 0; i < staves.size(); ++i)
-        beamed += CrossNote(steps[i % 4], octaves[i % 4], staves[i],
+        beamed += CrossNote(notes[i % notes.size()].step, notes[i % notes.size()].octave, staves[i],
                             i == 0 ? "begin" : i + 1 == staves.size() ? "end" : "continue");
     std::string first;
     for (int i = 0; i < 8; ++i)
@@ -68,6 +74,7 @@ struct CrossCase
     const char* name;
     int home;
     std::vector<int> staves;
+    std::vector<Pitch> pitches = {};
 };
 
 void PrintTo(const CrossCase& c, std::ostream* os)
@@ -82,6 +89,27 @@ const CrossCase kCrossCases[] = {
     {"upper voice, first note on its staff", 1, {1, 1, 2, 2}},
     {"lower voice, every note drawn above", 2, {1, 1, 1, 1}},
 };
+
+// Beams whose notes on the upper staff all stand above those on the lower staff, the staves
+// as close as the piano's usually are: the beam lies between the staves.
+const CrossCase kSplitCases[] = {
+    {"lower voice, falling from above the middle line to ledger lines", 2, {1, 1, 2, 2},
+     {{"E", 5}, {"C", 5}, {"E", 4}, {"C", 4}}},
+    {"upper voice, the same", 1, {1, 1, 2, 2}, {{"E", 5}, {"C", 5}, {"E", 4}, {"C", 4}}},
+    {"lower voice, rising to one note above", 2, {2, 2, 2, 1}, {{"C", 3}, {"B", 3}, {"E", 4}, {"G", 4}}},
+    {"upper voice, low notes below and high ones above", 1, {2, 1, 2, 1}, {{"E", 3}, {"D", 5}, {"G", 3}, {"F", 5}}},
+};
+
+std::unique_ptr<Doc> FormattedCrossScore(const CrossCase& c)
+{
+    auto doc = std::make_unique<Doc>();
+    const std::string text = CrossScore(c.home, c.staves, c.pitches);
+    XMLParser parser(text.c_str(), doc.get());
+    if (parser.Import() != 0)
+        return nullptr;
+    doc->ReformatDocumentVertical();
+    return doc;
+}
 
 }  // namespace
 
@@ -164,6 +192,58 @@ TEST_P(CrossStaffBeam, TheBeamStaysBesideThePianosStavesAndMeetsEveryStem)
     }
     EXPECT_GT(beams, 0);
 }
+
+class CrossStaffSplit : public testing::TestWithParam<CrossCase>
+{
+};
+
+// The stems of the notes on either staff end at a beam between the staves: none is drawn
+// across the other staff's lines (as a beam above or below both staves would make them).
+TEST_P(CrossStaffSplit, TheBeamLiesBetweenTheStavesAndNoStemCrossesTheOtherStaff)
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    SetLanguage(0);
+    std::unique_ptr<Doc> doc = FormattedCrossScore(GetParam());
+    ASSERT_TRUE(doc);
+    Piece& piece = *doc->GetPiece(0);
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    PaintingScale painting(1.0f);
+    RecordingDC page;
+    page.SetScaleFromDevice(1.0f);
+    page._printing = true;
+    piece.GetLayout().GetSystem(0)->Draw(page, CPoint(1000, 1000), false, false);
+    const MasterStaff& upper = *piece.GetStaff(1);
+    const MasterStaff& lower = *piece.GetStaff(2);
+    const auto height = [](const MasterStaff& s) { return s._height > 0 ? s._height : s._size; };
+    const int upperBottom = upper._drawY;
+    const int lowerTop = lower._drawY - height(lower);
+    ASSERT_LT(upperBottom, lowerTop);
+    int stems = 0;
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (const Voice::BarParts& bar : piece.GetVoice(v)->GetBarParts(1, 1))
+            for (Beam* beam : bar.beams)
+                for (const BeamStem& stem : beam->_eventStems) {
+                    const Event& e = *stem.event;
+                    const bool onUpper = e.GetMasterStaffIndex() == 1;
+                    const int end = e.GetMasterStaff()->_drawY + (e._stemUp ? e._yTop : e._yBot);
+                    ++stems;
+                    // A note of the upper staff points down to the beam, one of the lower staff up.
+                    EXPECT_EQ(e._stemUp != 0, !onUpper) << "the note drawn on staff " << e.GetMasterStaffIndex();
+                    EXPECT_GE(end, upperBottom) << "the stem of a note drawn on staff " << e.GetMasterStaffIndex();
+                    EXPECT_LE(end, lowerTop) << "the stem of a note drawn on staff " << e.GetMasterStaffIndex();
+                }
+    EXPECT_EQ(stems, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Voices, CrossStaffSplit, testing::ValuesIn(kSplitCases),
+                         [](const testing::TestParamInfo<CrossCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Voices, CrossStaffBeam, testing::ValuesIn(kCrossCases),
                          [](const testing::TestParamInfo<CrossCase>& info) {
