@@ -266,8 +266,9 @@ void XMLParser::ReadBarline()
         } else if (_openVolta.firstBar < 0) {
             AddError("wrong ending");
         } else {
-            _piece->AddVolta(
-                std::make_unique<Volta>(_openVolta.text, _openVolta.firstBar, iMeasure, false, false));
+            // A "discontinue" ending ends without the hook down at its end.
+            _piece->AddVolta(std::make_unique<Volta>(_openVolta.text, _openVolta.firstBar, iMeasure,
+                                                     endingType == "discontinue", false));
             _openVolta = OpenVolta{};
         }
     }

@@ -9,6 +9,7 @@
 #include "files/oxel/OxelReading.h"
 #include "interchange/XMLDocument.h"
 #include "interchange/musicxml/MusicXMLImport.h"
+#include "notation/Crescendo.h"
 #include "testing/CoreScopes.h"
 #include "testing/Golden.h"
 #include "testing/RecordingUi.h"
@@ -17,11 +18,13 @@
 #include "voices/Note.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
+#include "voices/Volta.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,6 +168,80 @@ TEST(ExportRoundTrip, AGrandStaffKeepsBothStavesAndAllVoices)
     Doc imported;
     ExportAndImport(original, folder, "piano", imported, false);
     ExpectSameMusic(*original.GetActivePiece(), *imported.GetActivePiece());
+}
+
+namespace {
+
+// The voltas of a piece (text, bars, open or closed end) and its wedges (bars and times of
+// their ends), one line each.
+std::vector<std::string> VoltasAndWedges(const Piece& piece)
+{
+    std::vector<std::string> lines;
+    for (const auto& volta : piece._voltas)
+        lines.push_back("volta " + volta->_text + " " + std::to_string(volta->_fromBar) + "-" +
+                        std::to_string(volta->_toBar) + (volta->_openEnd ? " open" : " closed"));
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        for (const Voice* v : piece.GetStaff(s)->_voices)
+            for (const SpannedObject* span : v->_spans)
+                if (const auto* wedge = dynamic_cast<const Crescendo*>(span))
+                    lines.push_back("wedge " + std::to_string(wedge->_from->_ibar) + "@" +
+                                    std::to_string(wedge->_from->_time) + "-" + std::to_string(wedge->_to->_ibar) +
+                                    "@" + std::to_string(wedge->_to->_time));
+    return lines;
+}
+
+}  // namespace
+
+// A first ending closed at its repeat and a second one left open ("discontinue"), each with a
+// wedge under it, the second's wedge running on past the open end: both endings keep their
+// ends and every wedge its notes through an export and a second import.
+TEST(ExportRoundTrip, OpenAndClosedEndingsKeepTheirEndsAndTheirWedges)
+{
+    Session session;
+    const auto note = [](const char* step) {
+        return std::string("<note><pitch><step>") + step + "</step><octave>4</octave></pitch><duration>2</duration>"
+               "<voice>1</voice><type>half</type></note>";
+    };
+    const auto wedge = [](const char* type) {
+        return std::string("<direction placement=\"below\"><direction-type><wedge type=\"") + type +
+               "\"/></direction-type></direction>";
+    };
+    const auto barline = [](const char* location, const char* ending, const char* type, const char* repeat) {
+        return std::string("<barline location=\"") + location + "\">" +
+               (std::string(repeat).empty() ? "" : std::string("<bar-style>light-heavy</bar-style>")) +
+               "<ending number=\"" + ending + "\" type=\"" + type + "\"/>" +
+               (std::string(repeat).empty() ? "" : "<repeat direction=\"" + std::string(repeat) + "\"/>") +
+               "</barline>";
+    };
+    const std::string measures[] = {
+        "<attributes><divisions>1</divisions><time><beats>4</beats><beat-type>4</beat-type></time><clef><sign>G"
+        "</sign><line>2</line></clef></attributes>" + note("C") + note("D"),
+        barline("left", "1", "start", "") + wedge("crescendo") + note("E") + wedge("stop") + note("F") +
+            barline("right", "1", "stop", "backward"),
+        barline("left", "2", "start", "") + wedge("diminuendo") + note("G") + note("A") +
+            barline("right", "2", "discontinue", ""),
+        note("B") + wedge("stop") + note("C"),
+    };
+    std::string xml = "<?xml version=\"1.0\"?>\n<score-partwise version=\"3.1\"><part-list><score-part id=\"P1\">"
+                      "<part-name>Flute</part-name></score-part></part-list><part id=\"P1\">";
+    for (size_t m = 0; m < std::size(measures); ++m)
+        xml += "<measure number=\"" + std::to_string(m + 1) + "\">" + measures[m] + "</measure>";
+    xml += "</part></score-partwise>";
+    TempFolder folder;
+    const std::string path = (folder / "endings.xml").string();
+    std::ofstream(path) << xml;
+    Doc first;
+    ASSERT_TRUE(ImportMusicXMLFromTemplate(first, path, false, nullptr).Succeeded());
+    const std::vector<std::string> expected = {"volta 1. 1-1 closed", "volta 2. 2-2 open", "wedge 1@0-1@1920",
+                                               "wedge 2@0-3@1920"};
+    EXPECT_EQ(VoltasAndWedges(*first.GetActivePiece()), expected);
+    for (const bool compress : {false, true}) {
+        SCOPED_TRACE(compress ? "compressed" : "plain");
+        Doc second;
+        ExportAndImport(first, folder, "again", second, compress);
+        ASSERT_NE(second.GetActivePiece(), nullptr);
+        EXPECT_EQ(VoltasAndWedges(*second.GetActivePiece()), expected);
+    }
 }
 
 namespace {

@@ -558,6 +558,9 @@ TEST(ImportFrame, EndingsBecomeVoltas)
     EXPECT_EQ(r->piece->_voltas[1]->_text, "2.");
     EXPECT_EQ(r->piece->_voltas[1]->_fromBar, 4);
     EXPECT_EQ(r->piece->_voltas[1]->_toBar, 4);
+    // A "stop" ending closes with a hook, a "discontinue" one stays open.
+    EXPECT_FALSE(r->piece->_voltas[0]->_openEnd);
+    EXPECT_TRUE(r->piece->_voltas[1]->_openEnd);
     EXPECT_TRUE(r->parser->GetErrors().empty());
 }
 
