@@ -217,6 +217,23 @@ void AuditDC::Push(AuditItem&& item)
     items.push_back(std::move(item));
 }
 
+namespace {
+
+// A point of a cubic Bezier chain (3n+1 control points) at parameter t of segment k.
+CPoint BezierAt(const std::vector<CPoint>& p, size_t k, double t)
+{
+    const CPoint& a = p[3 * k];
+    const CPoint& b = p[3 * k + 1];
+    const CPoint& c = p[3 * k + 2];
+    const CPoint& d = p[3 * k + 3];
+    const double u = 1 - t;
+    const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
+    const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
+    return CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+}  // namespace
+
 void AuditDC::AddShape(AuditItem::Kind kind, const std::vector<CPoint>& points, bool withPen)
 {
     if (points.empty())
@@ -262,7 +279,16 @@ void AuditDC::DevPolyBezier(const std::vector<CPoint>& points)
 {
     if (CurrentPen()->IsNull())
         return;
-    AddShape(AuditItem::kLine, points, true);
+    // The ink of a curve is its line: the controls of a steep slur may lie far beyond it.
+    std::vector<CPoint> line;
+    if (points.size() >= 4 && (points.size() - 1) % 3 == 0) {
+        for (size_t k = 0; 3 * k + 3 < points.size(); ++k)
+            for (int n = 0; n <= 32; ++n)
+                line.push_back(BezierAt(points, k, n / 32.0));
+    } else {
+        line = points;
+    }
+    AddShape(AuditItem::kLine, line, true);
     if (_drawnKind == DrawnKind::kTie || _drawnKind == DrawnKind::kSlur)
         items.back().curve = points;
 }
@@ -739,19 +765,6 @@ std::vector<StaffLines> GroupStaves(const std::vector<AuditItem>& items)
         staves.push_back(StaffLines{{l}});
     }
     return staves;
-}
-
-// A point of a cubic Bezier chain (3n+1 control points) at parameter t of segment k.
-CPoint BezierAt(const std::vector<CPoint>& p, size_t k, double t)
-{
-    const CPoint& a = p[3 * k];
-    const CPoint& b = p[3 * k + 1];
-    const CPoint& c = p[3 * k + 2];
-    const CPoint& d = p[3 * k + 3];
-    const double u = 1 - t;
-    const double x = u * u * u * a.x + 3 * u * u * t * b.x + 3 * u * t * t * c.x + t * t * t * d.x;
-    const double y = u * u * u * a.y + 3 * u * u * t * b.y + 3 * u * t * t * c.y + t * t * t * d.y;
-    return CPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
 
 // How far a point lies outside a box (0 inside it).

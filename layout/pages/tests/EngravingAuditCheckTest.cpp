@@ -3,6 +3,7 @@
 // about) means what it says.
 #include "layout/pages/tests/EngravingAudit.h"
 #include "interchange/musicxml/FileCharacters.h"
+#include "layout/xdc/GdiObject.h"
 #include "text/MusicFontMeasurer.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,41 @@ TEST(EngravingAuditChecks, DeviceKeepsKindsAndJoinsLetters)
     ASSERT_EQ(dc.items.size(), expected.size());
     EXPECT_EQ(dc.items.back().drawnKind, DrawnKind::kChordSymbol);
     EXPECT_EQ(dc.items[7].drawnKind, DrawnKind::kOther);
+}
+
+TEST(EngravingAuditChecks, ACurveCoversItsLineNotItsControls)
+{
+    // A steep slur's controls may stand far beyond the paper while its line keeps on it: the
+    // curve's box is that of the line; a chain of several segments as well.
+    struct Case
+    {
+        const char* name;
+        std::vector<CPoint> points;
+        CRect line;   // the box of the line drawn, give or take the pen
+    };
+    const std::vector<Case> cases = {
+        {"an arch with its controls above the paper", {{1000, 1000}, {1000, -2000}, {3000, -2000}, {3000, 1000}},
+         CRect(1000, -1250, 3000, 1000)},
+        {"a straight curve", {{1000, 1000}, {2000, 1000}, {3000, 1000}, {4000, 1000}}, CRect(1000, 1000, 4000, 1000)},
+        {"two segments, the second dipping", {{0, 0}, {0, -400}, {1000, -400}, {1000, 0}, {1000, 400}, {2000, 400},
+                                              {2000, 0}},
+         CRect(0, -300, 2000, 300)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuditDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        const Pen pen(0, 0);
+        dc.SelectPen(&pen);
+        dc.DrawPolyBezier(c.points.data(), static_cast<int>(c.points.size()));
+        dc.RestorePen();
+        ASSERT_EQ(dc.items.size(), 1u);
+        const CRect& box = dc.items[0].box;
+        EXPECT_NEAR(box.left, c.line.left, 2);
+        EXPECT_NEAR(box.top, c.line.top, 2);
+        EXPECT_NEAR(box.right, c.line.right, 2);
+        EXPECT_NEAR(box.bottom, c.line.bottom, 2);
+    }
 }
 
 TEST(EngravingAuditChecks, GlyphKindsFollowTheMusicFontRanges)
