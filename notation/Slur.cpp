@@ -228,10 +228,18 @@ void Slur::CalcAutoCurve(int startX, int endX)
         p.x += e->GetX();
         return p;
     };
-    // The end comes from the left: a stem on its side is passed over, not run into.
+    // The end comes from the left: a stem on its side is passed over, not run into. A slur
+    // from a grace note ends at its main note's heads, before the column, where the short
+    // curve meets them: the stem's tip of a main note beamed away lies far from the grace.
+    const bool fromGrace = from && from->IsGrace();
     auto endAnchor = [&](const Event* e) {
         CPoint p;
-        e->GetSlurEndAnchor(p, above);
+        if (fromGrace && e != from && above)
+            e->GetTopAnchorAt(p, 1);
+        else if (fromGrace && e != from)
+            e->GetBottomAnchorAt(p, 1);
+        else
+            e->GetSlurEndAnchor(p, above);
         p.x += e->GetX();
         return p;
     };
@@ -258,10 +266,13 @@ void Slur::CalcAutoCurve(int startX, int endX)
     } else {
         SlurCurveInput in;
         in.above = above;
+        // An event drawn on another staff measures its extent there: seen from the slur's
+        // staff it lies by the distance of the two staves.
         for (const Event* e = from; e; e = e->_next) {
+            const int cross = e->GetCrossStaffOffset(e->_ibar);
             in.xs.push_back(e->GetX());
-            in.upper.push_back(e->_yTop);
-            in.lower.push_back(e->_yBot);
+            in.upper.push_back(e->_yTop - cross);
+            in.lower.push_back(e->_yBot - cross);
             if (e == to)
                 break;
         }

@@ -71,6 +71,16 @@ bool FitHull(const SlurCurveInput& in, const SlurPoints& p, float slope, std::ve
     return true;
 }
 
+// An end leaves its note's anchor by one staff space at most, whatever moved it: the slope
+// limit moves the far end of a steep chord (a slur from a grace note, or to a note on another
+// staff) by as much as the notes lie apart, and the lift adds its share. The controls keep
+// their places, so the curve keeps its shape and turns to the note at its end.
+void KeepEndsAtTheirNotes(SlurPoints& p, CPoint startAnchor, CPoint endAnchor, int space)
+{
+    p[0].y = std::clamp(p[0].y, startAnchor.y - space, startAnchor.y + space);
+    p[3].y = std::clamp(p[3].y, endAnchor.y - space, endAnchor.y + space);
+}
+
 double SegmentSlope(int x0, int y0, int x1, int y1)
 {
     return x1 == x0 ? 0.0 : static_cast<double>(y1 - y0) / (x1 - x0);
@@ -108,6 +118,9 @@ SlurPoints ComputeSlurCurve(const SlurCurveInput& in)
         p[3].x = p[3].x - h + 30;
         dx = p[3].x - p[0].x;   // at least 60 now
     }
+    // The anchors at the notes: the curve is shaped over a chord of at most 45 degrees, but
+    // each end comes back to within a staff space of its note at last.
+    const CPoint startAnchor = p[0], endAnchor = p[3];
     int dy = p[3].y - p[0].y;
     const int limit = dx * 100 / 100;
     if (dy > limit) {
@@ -182,11 +195,11 @@ SlurPoints ComputeSlurCurve(const SlurCurveInput& in)
         // control on its side, so the curve clears the note as high near that end. A lift of
         // several spaces comes from notes on another staff, which that would make taller still.
         const int space = 2 * in.stepHeight;
-        const bool capped = std::abs(best) <= 3 * space;
-        const int m0 = capped ? std::clamp(m, -space, space) : m;
-        const int t0 = capped ? std::clamp(t, -space, space) : t;
+        const int m0 = std::clamp(m, -space, space);
+        const int t0 = std::clamp(t, -space, space);
         AddY(p, m0, 3 * m - m0, 3 * t - t0, t0);
     }
+    KeepEndsAtTheirNotes(p, startAnchor, endAnchor, 2 * in.stepHeight);
     return p;
 }
 

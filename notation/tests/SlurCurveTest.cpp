@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 SlurCurveInput Input(CPoint a, CPoint e, bool above)
@@ -70,18 +72,40 @@ TEST(SlurCurve, EndsAtTheSameXAreWidenedWithoutDividingByZero)
     }
 }
 
-TEST(SlurCurve, SteepChordIsLimitedTo45Degrees)
+// A chord steeper than 45 degrees is shaped as the 45-degree chord its far end would make, yet
+// each end stays within a staff space (100 at step height 50) of its note: a slur to a note an
+// octave or a staff away must still reach it.
+TEST(SlurCurve, SteepChordIsShapedAt45DegreesWithTheEndsAtTheirNotes)
 {
-    // above: the lower end (E) rises until the rise equals the width
-    const SlurPoints above = ComputeSlurCurve(Input({0, 0}, {100, 300}, true));
-    EXPECT_EQ(above[0], CPoint(0, 0));
-    EXPECT_EQ(above[3], CPoint(100, 100));
-    // below: the upper end (A) comes down
-    const SlurPoints below = ComputeSlurCurve(Input({0, 0}, {100, 300}, false));
-    EXPECT_EQ(below[0], CPoint(0, 200));
-    EXPECT_EQ(below[3], CPoint(100, 300));
-    const SlurPoints falling = ComputeSlurCurve(Input({0, 300}, {100, 0}, true));
-    EXPECT_EQ(falling[0], CPoint(0, 100));
+    struct Case
+    {
+        const char* name;
+        CPoint a, e;
+        bool above;
+        CPoint shapedA, shapedE;   // the ends of the 45-degree chord the arms are built on
+        CPoint drawnA, drawnE;     // the ends drawn
+    };
+    const std::vector<Case> cases = {
+        {"above, a step steeper than 45 degrees: the lower end rises to it", {0, 0}, {100, 150}, true,
+         {0, 0}, {100, 100}, {0, 0}, {100, 100}},
+        {"above, far steeper: the lower end rises one space", {0, 0}, {100, 300}, true,
+         {0, 0}, {100, 100}, {0, 0}, {100, 200}},
+        {"below, far steeper: the upper end comes down one space", {0, 0}, {100, 300}, false,
+         {0, 200}, {100, 300}, {0, 100}, {100, 300}},
+        {"above, falling to the right", {0, 300}, {100, 0}, true, {0, 100}, {100, 0}, {0, 200}, {100, 0}},
+        {"above, to a note a staff below", {0, 0}, {300, 2500}, true, {0, 0}, {300, 300}, {0, 0}, {300, 2400}},
+        {"below, from a note a staff below", {0, 2500}, {300, 0}, false, {0, 2500}, {300, 2200}, {0, 2500},
+         {300, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SlurPoints p = ComputeSlurCurve(Input(c.a, c.e, c.above));
+        EXPECT_EQ(p[0], c.drawnA);
+        EXPECT_EQ(p[3], c.drawnE);
+        const SlurPoints shaped = ComputeSlurCurve(Input(c.shapedA, c.shapedE, c.above));
+        EXPECT_EQ(p[1], shaped[1]);
+        EXPECT_EQ(p[2], shaped[2]);
+    }
 }
 
 TEST(SlurCurve, StandardLiftOverAMiddleNote)
@@ -112,6 +136,13 @@ TEST(SlurCurve, LiftKeepsTheEndsNearTheirNotes)
     EXPECT_EQ(lifted[1].y - plain[1].y, -500);
     EXPECT_EQ(lifted[2].y - plain[2].y, -100);
     EXPECT_EQ(lifted[3].y - plain[3].y, -50);
+
+    // A note of another staff reaching four spaces through the chord moves no end further.
+    in.upper = {0, -400 - 2500, 0};
+    const SlurPoints far = ComputeSlurCurve(in);
+    EXPECT_EQ(far[0].y - plain[0].y, -100);
+    EXPECT_EQ(far[3].y - plain[3].y, -100);
+    EXPECT_LT(far[1].y, lifted[1].y);
 }
 
 TEST(SlurCurve, FittingVariantsLiftOverTheHull)

@@ -387,6 +387,24 @@ TEST(EngravingAudit, TiesLieBesideTheHeadsTheyJoin)
     EXPECT_EQ(ties.size(), 2u);
 }
 
+TEST(EngravingAudit, SlursMeetTheNotesTheyJoin)
+{
+    // A slur from a grace note to its beamed main note, and slurs of a piano voice from a note
+    // on one staff to a note on the other, above and below: each end meets its note, and no
+    // slur swells off the page.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/slurs-at-their-notes.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"slur far from note", "off paper", "outside printable area"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::set<const void*> slurs;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kSlur)
+            slurs.insert(i.object);
+    EXPECT_EQ(slurs.size(), 4u);
+}
+
 TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
 {
     // Two notes of a chord that the file puts on one string print side by side on it; the
