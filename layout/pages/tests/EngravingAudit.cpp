@@ -1043,20 +1043,33 @@ using TabStaves = std::vector<std::pair<int, int>>;
 void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out,
                const TabStaves& tablature = {})
 {
-    // A vertical is a stem when one of its ends lies at a head.
+    // A vertical is a stem when one of its ends lies at a head: a short one, or one whose
+    // other end meets a beam (a stem reaching to a beam on the other staff). A barline may
+    // begin beside a head too, but reaches no beam.
     std::vector<AuditItem> all = items;
-    std::vector<const AuditItem*> heads;
-    for (const AuditItem& i : all)
+    std::vector<const AuditItem*> heads, beams;
+    for (const AuditItem& i : all) {
         if (i.kind == AuditItem::kHead)
             heads.push_back(&i);
+        else if (i.kind == AuditItem::kBeam)
+            beams.push_back(&i);
+    }
+    const auto atBeam = [&beams](const CRect& v, int y) {
+        return std::any_of(beams.begin(), beams.end(), [&](const AuditItem* b) {
+            return v.left <= b->box.right + 5 && v.right >= b->box.left - 5 && y >= b->box.top - 10
+                   && y <= b->box.bottom + 10;
+        });
+    };
     for (AuditItem& v : all) {
         if (v.kind != AuditItem::kVertical)
             continue;
         for (const AuditItem* h : heads) {
             const bool atX = v.box.left <= h->box.right + 5 && v.box.right >= h->box.left - 5;
-            const bool atEnd = (v.box.top >= h->box.top - 10 && v.box.top <= h->box.bottom + 10)
-                               || (v.box.bottom >= h->box.top - 10 && v.box.bottom <= h->box.bottom + 10);
-            if (atX && atEnd && v.box.Height() < 12 * std::max(1, h->box.Height())) {
+            const bool topAtHead = v.box.top >= h->box.top - 10 && v.box.top <= h->box.bottom + 10;
+            const bool bottomAtHead = v.box.bottom >= h->box.top - 10 && v.box.bottom <= h->box.bottom + 10;
+            const bool shortOne = v.box.Height() < 12 * std::max(1, h->box.Height());
+            const bool toBeam = (topAtHead && atBeam(v.box, v.box.bottom)) || (bottomAtHead && atBeam(v.box, v.box.top));
+            if (atX && (topAtHead || bottomAtHead) && (shortOne || toBeam)) {
                 v.kind = AuditItem::kStem;
                 break;
             }

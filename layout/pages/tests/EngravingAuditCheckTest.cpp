@@ -100,7 +100,7 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
 // a curve names the chords of its ends (none at a system's edge).
 TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
 {
-    const int a = 0, b = 0, c = 0;   // three chords
+    const int a = 0, b = 0, c = 0;   // three chords, and a fourth below
     const auto chordItem = [](AuditItem::Kind kind, CRect box, const void* chord) {
         AuditItem i = Item(kind, box);
         i.drawnKind = DrawnKind::kChord;
@@ -122,6 +122,13 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
         chordItem(AuditItem::kHead, CRect(7000, 3088, 7207, 3264), &b),
         chordItem(AuditItem::kHead, CRect(5793, 3088, 6000, 3264), &c),
         chordItem(AuditItem::kVertical, CRect(5983, 2500, 6000, 3180), &c),
+    };
+    // A chord whose head stands on the staff above and whose long stem meets a beam below.
+    const int d = 0;
+    const std::vector<AuditItem> far = {
+        chordItem(AuditItem::kHead, CRect(9000, 600, 9207, 776), &d),
+        chordItem(AuditItem::kVertical, CRect(9000, 688, 9017, 6600), &d),
+        Item(AuditItem::kBeam, CRect(8000, 6520, 9017, 6600)),
     };
     // A wedge above each outer head, a space over the staff, drawn with its chord.
     const std::vector<AuditItem> wedges = {
@@ -148,6 +155,17 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
         {"a slur as high with no wedges", Join(notes, {slur(2450, -400)}), {{"slur far from note", 2}}},
         {"wedges above excuse no slur far under", Join(notes, Join(wedges, {slur(3900, 150)})),
          {{"slur far from note", 2}}},
+        // The last chord's head stands a staff higher; its stem reaches down to a beam on this
+        // staff, where the slur ends below it.
+        {"a slur ending at the beam of a stem from the other staff",
+         Join(notes, Join(far, {curve(DrawnKind::kSlur, {CPoint(5100, 3320), CPoint(6000, 5000), CPoint(8500, 6900),
+                                                           CPoint(9030, 6700)}, &a, &d)})),
+         {}},
+        {"the same ending where no beam meets that stem",
+         Join(notes, Join({far[0], far[1]}, {curve(DrawnKind::kSlur, {CPoint(5100, 3320), CPoint(6000, 5000),
+                                                                      CPoint(8500, 6900), CPoint(9030, 6700)},
+                                                    &a, &d)})),
+         {{"slur far from note", 1}}},
     };
     for (const PageCase& k : cases) {
         SCOPED_TRACE(k.name);
