@@ -168,6 +168,60 @@ std::unique_ptr<SpannedObject> Slur::Clone() const
     return std::make_unique<Slur>(*this);
 }
 
+int Slur::SideAwayFromOtherVoices(const Event& from) const
+{
+    const MasterStaff* staff = _pVoice ? _pVoice->GetMasterStaff() : nullptr;
+    if (!staff)
+        return 0;
+    // Where the stems point the same way, the higher voice's slur goes above: heights in staff
+    // steps, doubled, the middle of the heads, and for the other voices the middle of heads and
+    // stem together (a stem is about seven steps long). Where notes are
+    // drawn on another staff the voices cross between the staves: the slur passes between
+    // them, on the side away from its stems.
+    const auto heads = [](const Event& e) { return e.GetTopLine() + e.GetBottomLine(); };
+    const Event* last = _to ? _to : &from;
+    long long mine = 0, others = 0;
+    long long mineCount = 0, otherCount = 0;
+    int mineUp = 0, otherUp = 0;   // stems up less stems down
+    for (const Event* e = &from; e; e = e->_next) {
+        if (e->_extern != 0)
+            return kBetweenStaves;
+        if (!e->IsRest()) {
+            mine += heads(*e);
+            ++mineCount;
+            mineUp += e->_stemUp ? 1 : -1;
+        }
+        if (e == last)
+            break;
+    }
+    const int firstBar = std::max(0, static_cast<int>(from._ibar));
+    const int lastBar = std::max(firstBar, static_cast<int>(last->_ibar));
+    for (const Voice* other : staff->_voices) {
+        if (!other || other == _pVoice)
+            continue;
+        for (int b = firstBar; b <= lastBar && b < other->GetBarCount(); ++b) {
+            const BarRecord& r = other->GetBarRecord(b);
+            const Event* e = r._first;
+            for (int i = 0; i < r._count && e; ++i, e = e->_next)
+                if (e->_extern != 0)
+                    return kBetweenStaves;
+                else if (!e->IsRest()) {
+                    others += heads(*e) + (e->_stemUp ? 7 : -7);
+                    ++otherCount;
+                    otherUp += e->_stemUp ? 1 : -1;
+                }
+        }
+    }
+    if (mineCount == 0 || otherCount == 0)
+        return 0;
+    // Stems pointing apart: each voice's slur on its stems' side, outside the other voice.
+    if ((mineUp > 0 && otherUp < 0) || (mineUp < 0 && otherUp > 0))
+        return mineUp > 0 ? 1 : -1;
+    const long long a = mine * otherCount;
+    const long long b = others * mineCount;
+    return a > b ? 1 : a < b ? -1 : 0;
+}
+
 void Slur::UpdateDirection()
 {
     if (_dir != 0)
@@ -180,12 +234,19 @@ void Slur::UpdateDirection()
     int stems = 2;
     if (_pVoice && from->_ibar >= 0 && from->_ibar < _pVoice->GetBarCount())
         stems = _pVoice->GetBarRecord(from->_ibar)._stemDirection;
-    if (stems == 1) {   // stems forced down
-        _dir = 1;
-        return;
-    }
-    if (stems == 0) {   // stems forced up
-        _dir = -1;
+    // Stems are forced where voices share the staff: the upper voice's up, the lower's down.
+    // A slur keeps to its own voice's side, the side of those stems, leaving the heads between
+    // to the other voice.
+    // Stems are forced where voices share the staff. A slur keeps to its own voice's side,
+    // leaving the heads between to the other voices: the side away from their notes and stems.
+    // A file may give the stems against the bar's rule, so the notes decide; the bar's rule
+    // (the upper voice's stems up, the lower's down) where they do not.
+    if (stems == 0 || stems == 1) {
+        const int side = SideAwayFromOtherVoices(*from);
+        if (side == kBetweenStaves)
+            _dir = static_cast<int8_t>(stems == 0 ? -1 : 1);
+        else
+            _dir = static_cast<int8_t>(side != 0 ? side : stems == 0 ? 1 : -1);
         return;
     }
     if (_from && _to && _from->IsGrace() && !_to->IsGrace() && _from->_next == _to) {

@@ -77,3 +77,51 @@ TEST(SlurEnd, ASlurEndingOnItsStemsSidePassesBeyondTheStemsTip)
         }
     }
 }
+
+// Where two voices share a staff, each slur keeps to its own voice's side: the upper voice's
+// above its stems, the lower voice's below its stems; the heads between belong to the other
+// voice. A voice alone on its staff keeps the heads' side of its stems.
+TEST(SlurEnd, ASlurOfTwoVoicesOnAStaffKeepsToItsVoicesSide)
+{
+    struct Case
+    {
+        const char* name;
+        std::string upper, lower;   // the lower voice empty: one voice alone
+        int upperDir, lowerDir;     // the side each voice's slur takes: 1 above, -1 below
+        size_t slurs;
+    };
+    const std::vector<Case> cases = {
+        {"the upper voice's slur over its stems", "(4e f g) 4a |", "4\\c d c d |", 1, -1, 1},
+        {"the lower voice's slur under its stems", "4c d e f |", "(4\\a b c) 4d |", 1, -1, 1},
+        {"a slur in each voice", "(4c d e) 4f |", "(4\\c d e) 4f |", 1, -1, 2},
+        {"one voice, stems up: below the heads", "(4\\e f g) 4a |", "", -1, 0, 1},
+        {"one voice, stems down: above the heads", "(4c d e) 4f |", "", 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "Music\nVoice\n Time{4/4} " + c.upper + "\nEnd\n";
+        if (!c.lower.empty())
+            text += "AddVoice\n Time{4/4} " + c.lower + "\nEnd\n";
+        FormattedPiece f(text + "End\n");
+        size_t slurs = 0;
+        for (int v = 0; v < f.P().NumVoices(); ++v) {
+            Voice& voice = *f.P().GetVoice(v);
+            for (SpannedObject* span : voice._spans) {
+                auto* slur = dynamic_cast<Slur*>(span);
+                if (!slur)
+                    continue;
+                ++slurs;
+                const int expected = v == 0 ? c.upperDir : c.lowerDir;
+                EXPECT_EQ(slur->_dir > 0 ? 1 : -1, expected) << "voice " << v;
+                // Its curve leaves the first note on that side.
+                const Event& first = *slur->_from;
+                if (expected > 0) {
+                    EXPECT_LT(slur->_points[1].y, first._yBot) << "voice " << v;
+                } else {
+                    EXPECT_GT(slur->_points[1].y, first._yTop) << "voice " << v;
+                }
+            }
+        }
+        EXPECT_EQ(slurs, c.slurs);
+    }
+}
