@@ -227,6 +227,12 @@ TEST(EngravingAuditChecks, HairpinsKeepClearOfNotesAndTexts)
         SCOPED_TRACE(k.name);
         AuditFindings found;
         AuditPageItems(k.items, 0, kPaper, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, k.expected);
+    }
 }
 
 // Stems against the staves of a piano's two staves (tops at 3000 and 5000, lines 175 apart):
@@ -268,9 +274,6 @@ TEST(EngravingAuditChecks, StemsKeepOffTheOtherStaff)
         for (const auto& [kind, n] : found.counts)
             if (n > 0)
                 counts[kind] = n;
-        EXPECT_EQ(counts, k.expected);
-}
-
         EXPECT_EQ(counts, c.expected);
     }
 }
