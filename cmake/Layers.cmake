@@ -44,6 +44,5 @@ set(TAVRIN_UPWARD_INCLUDES
   "notation voices 73"
   "notation document 27"
   "voices document 136"
-  "document layout 23"
   "files interchange/musicxml 2"
 )

@@ -6,8 +6,8 @@
 #include "document/FrameClickAnswers.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
-#include "layout/pages/DocPage.h"
-#include "layout/pages/SystemClick.h"
+#include "document/DocPage.h"
+#include "document/SystemClick.h"
 #include "text/TextObject.h"
 
 namespace {

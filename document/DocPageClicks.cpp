@@ -6,7 +6,7 @@
 #include "document/FrameClickAnswers.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "platform/UiServices.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/diag/Trace.h"
 #include "document/DocPageList.h"
 #include "document/Piece.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "document/VListElement.h"
 #include "text/VText.h"
 

@@ -24,7 +24,7 @@ void Doc::Reformat()
         Piece* piece = GetPiece(i);
         try {
             // A piece never formatted before is prepared and broken whole.
-            if (!piece->FindLayout())
+            if (!piece->FindLayoutRecord())
                 piece->SetUpdateFlags(Piece::kAllFormatting);
             piece->Format();
             ThePieceFormatter().BreakIntoPages(*piece);

@@ -7,7 +7,7 @@
 #include "document/DocFormats.h"
 #include "document/DocShapes.h"
 #include "document/Piece.h"
-#include "layout/shapes/ShapeBase.h"
+#include "notation/ShapeTool.h"
 #include "text/TextFont.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"

@@ -9,7 +9,7 @@
 #include "core/text/DateTexts.h"
 #include "core/text/Language.h"
 #include "document/Piece.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 #include "document/VListElement.h"
 #include "text/TextStyleManager.h"
 #include "text/VText.h"
@@ -503,7 +503,7 @@ int Piece::GetHeight(bool atPageTop) const
     // The pre-space, the header texts and the systems of the piece's first page: what must
     // fit where the piece starts.
     int height = atPageTop && _dropTopSpace ? 0 : preSpace;
-    if (const PieceLayout* layout = FindLayout(); layout && !layout->_pages.empty())
+    if (const PieceLayoutRecord* layout = FindLayoutRecord(); layout && !layout->_pages.empty())
         height += _header.height + std::max(layout->_pages.front().bottom, 0);
     return height;
 }
@@ -511,7 +511,7 @@ int Piece::GetHeight(bool atPageTop) const
 int Piece::GetBottom() const
 {
     // Below the systems of the piece's last page, once its frames stand on the pages.
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (!layout || layout->_pages.empty())
         return GetY();
     const PageRecord& last = layout->_pages.back();

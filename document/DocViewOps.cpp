@@ -7,7 +7,7 @@
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
 #include "document/PieceLayoutOperations.h"
-#include "layout/format/SystemLine.h"
+#include "document/PieceLayoutRecord.h"
 #include "text/MusicFontManager.h"
 
 
@@ -38,7 +38,8 @@ CPoint Doc::GetPieceViewExtent(int index) const
     if (!piece)
         return CPoint(0, 0);
     if (const SystemLine* system = piece->GetSystemOfBar(piece->_rollViewBar))
-        return CPoint(system->_width, ThePieceLayoutOperations().BottomOffset(*system) + ThePieceLayoutOperations().HeightAbove(*system));
+        return CPoint(ThePieceLayoutOperations().PlaceOfSystem(*system).width,
+                      ThePieceLayoutOperations().BottomOffset(*system) + ThePieceLayoutOperations().HeightAbove(*system));
     // Not laid out yet: the width it will be given, and no height.
     return CPoint(piece->_singleSystemWidth < 0 ? 0 : piece->_singleSystemWidth, 0);
 }

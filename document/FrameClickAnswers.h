@@ -4,8 +4,8 @@
 #pragma once
 
 #include "document/PieceFrame.h"
-#include "layout/pages/DocPage.h"
-#include "layout/pages/SystemClick.h"
+#include "document/DocPage.h"
+#include "document/SystemClick.h"
 
 #include <algorithm>
 #include <utility>

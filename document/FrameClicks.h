@@ -4,7 +4,7 @@
 // their hit tests are the layout library's, which answers through this interface.
 #pragma once
 
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "platform/ScopedHook.h"
 
 class Piece;

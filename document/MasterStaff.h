@@ -337,9 +337,10 @@ public:
     // (StaffBarOperations.cpp) Every voice's data of the bars is laid out; voices of other staves
     // count only in the bars where they put notes on this staff.
     bool BarsReady(int first, int last) const;
-    // The volta of the system goes above the top (below the bottom) of its bars on this staff;
-    // returns the y, given to the volta piece of the system's first bar when it has one.
-    int PlaceVolta(const SystemLine& line);
+    // The volta of a system holding the bars first..last goes above the top (below the bottom)
+    // of those bars on this staff; returns the y, given to the volta piece of the first bar
+    // when it has one.
+    int PlaceVolta(int first, int last);
     void RebuildMarkedBars();                   // the bars marked changed measure their leads again
     void CopySwitchesFrom(const MasterStaff& other, int first, int last, int to);
     void DumpBarRange(int first, int last) const;

@@ -194,7 +194,7 @@ bool Piece::InsertBars(int at, int count)
         if (block.lastBar >= at)
             block.lastBar += count;
     }
-    if (KeepFixedSystemsAfterInsertion(*this, at, count) && FindLayout()) {
+    if (KeepFixedSystemsAfterInsertion(*this, at, count) && FindLayoutRecord()) {
         // The new systems are laid out at once: the systems follow the fixed list again, then the
         // selected block is broken anew between the systems around it.
         PrepareFormatting();

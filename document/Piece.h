@@ -53,6 +53,7 @@ class LineBreakList;
 class ParTab;
 struct PartExtractionSettings;
 class PieceLayout;
+class PieceLayoutRecord;
 struct DocStatistics;
 class StaffGrouping;
 class TextObject;
@@ -684,7 +685,11 @@ public:
     // False when equal; otherwise takes the table and asks for a full re-formatting.
     bool SetDistanceTable(const DistanceTable& table);
     PieceLayout& GetLayout();                    // systems, pages, widths; made on first use
-    const PieceLayout* FindLayout() const { return _format.get(); }
+    PieceLayout* FindLayout();                   // null before it is made
+    const PieceLayout* FindLayout() const;
+    // The part of it the document reads itself: the page records, the system width, the systems.
+    PieceLayoutRecord& GetLayoutRecord();        // made on first use
+    const PieceLayoutRecord* FindLayoutRecord() const { return _format.get(); }
     // bar preparation
     void PrepareFormatting();
     int UpdateBarMaxima();
@@ -741,7 +746,7 @@ public:
     // The piece's system distance moved `delta` steps on (more systems for delta > 0); the new
     // step, negative (nothing changed) past the ends.
     int ChangeSystemsPerPage(int delta);
-    std::shared_ptr<PieceLayout> _format;        // shared: the type is complete only in layout/format
+    std::shared_ptr<PieceLayoutRecord> _format;  // shared: a PieceLayout, complete only in layout/format
 
     // -- header texts in the title layout's rows (PieceHeaderLayout.cpp)
     std::string GetTitleText() const;             // empty without a title text

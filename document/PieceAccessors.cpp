@@ -5,13 +5,13 @@
 #include "core/diag/Trace.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 
 #include <algorithm>
 
 int Piece::NumSystems() const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     return layout ? layout->NumSystems() : 0;
 }
 

@@ -7,7 +7,7 @@
 #include "document/FrameClickAnswers.h"
 #include "document/PieceFrame.h"
 #include "document/PieceLayoutOperations.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -21,7 +21,10 @@ bool Inside(const CRect& r, CPoint p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-int SystemBottom(const SystemLine& s) { return s._y + ThePieceLayoutOperations().BottomOffset(s); }
+int SystemBottom(const SystemLine& s)
+{
+    return ThePieceLayoutOperations().PlaceOfSystem(s).y + ThePieceLayoutOperations().BottomOffset(s);
+}
 
 } // namespace
 
@@ -34,7 +37,7 @@ SystemToolRequest Piece::PageHandleTool(const PageClick& click, int frame) const
     PageFrameRect record;
     if (!GetFrameRecord(frame, record))
         return request;
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     const int lastOfPiece = layout ? layout->NumSystems() - 1 : -1;
     const CPoint p = click.point;
     for (size_t j = 0; j < shape._systemHandles.size(); ++j) {
@@ -80,7 +83,7 @@ SystemToolRequest Piece::PageHandleTool(const PageClick& click, int frame) const
 FrameToolRequest Piece::CreatePageToolOnPage(PageClick& click, int frame)
 {
     FrameToolRequest answer;
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     PageFrameRect record;
     if (frame < 0 || !layout || !GetFrameRecord(frame, record))
         return answer;
@@ -141,7 +144,7 @@ SystemToolRequest PieceFrame::CreateMoveTool(const PageClick& click) const
         // its lines are broken to.
         int width = _piece->_w;
         if (width < 0) {
-            const PieceLayout* layout = _piece->FindLayout();
+            const PieceLayoutRecord* layout = _piece->FindLayoutRecord();
             width = layout ? layout->_systemWidth : r.width;
         }
         request.kind = SystemToolRequest::kSkipMover;

@@ -14,7 +14,7 @@
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
 #include "document/PieceLayoutOperations.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -388,14 +388,14 @@ DumpVerticalValues PieceDumpAdapter::VerticalFormatting() const
     v.rollView = _piece._rollView;
     v.horizontalInvalid = _piece.TestUpdateFlags(32);
     v.verticalInvalid = _piece.TestUpdateFlags(16);
-    const PieceLayout* layout = _piece.FindLayout();
+    const PieceLayoutRecord* layout = _piece.FindLayoutRecord();
     if (layout) {
         v.systemCount = layout->NumSystems();
         v.frameCount = static_cast<int>(layout->_pages.size());
         for (const PageRecord& p : layout->_pages)
             v.frames.push_back(DumpFrame{p.firstSystem, p.lastSystem, p.top, std::max(p.bottom, 0)});
         for (int i = 0; i < layout->NumSystems(); ++i) {
-            v.systemY.push_back(layout->GetSystem(i)->_y);
+            v.systemY.push_back(ThePieceLayoutOperations().PlaceOfSystem(*layout->GetSystem(i)).y);
             v.systemDumps.push_back(ThePieceLayoutOperations().DumpSystem(*layout->GetSystem(i)));
         }
     }

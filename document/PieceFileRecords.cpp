@@ -6,8 +6,7 @@
 #include "core/text/StringUtils.h"
 #include "document/MasterBar.h"
 #include "document/PieceData.h"
-#include "layout/format/PieceLayout.h"
-#include "layout/format/SystemLine.h"
+#include "document/PieceLayoutRecord.h"
 #include "document/PieceLayoutOperations.h"
 
 #include <ostream>
@@ -198,7 +197,7 @@ void Piece::WriteParameters(std::ostream& out)
     _staffPositions.WriteParameters(out, 2);
 
     out << "frame = {\n";
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     const int frames = layout ? static_cast<int>(layout->_pages.size()) : 0;
     for (int n = 0; n < frames; ++n) {
         const PageRecord& page = layout->_pages[static_cast<size_t>(n)];
@@ -208,12 +207,12 @@ void Piece::WriteParameters(std::ostream& out)
         out << "   fixnum = " << FlagName(n < _fixedPageFrames.NumFrames()) << ",\n";
         out << "   fixpos = " << FlagName(yfix) << ",\n";
         for (int k = page.firstSystem; k <= page.lastSystem && k < layout->NumSystems(); ++k) {
-            const SystemLine& system = *layout->GetSystem(k);
-            const int first = system.GetFirstBar();
-            const int last = system.GetLastBar();
+            const SystemPlace system = ThePieceLayoutOperations().PlaceOfSystem(*layout->GetSystem(k));
+            const int first = system.firstBar;
+            const int last = system.lastBar;
             out << "  -- sys " << k << "\n";
             out << "  {\n";
-            out << "    bars = " << system.NumBars() << "," << "   --> " << first << "-" << last;
+            out << "    bars = " << last - first + 1 << "," << "   --> " << first << "-" << last;
             if (first >= 0 && last < NumBars()) {
                 const std::string a = _barList.GetBar(static_cast<unsigned>(first))->GetNumberText();
                 const std::string b = _barList.GetBar(static_cast<unsigned>(last))->GetNumberText();

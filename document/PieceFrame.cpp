@@ -4,7 +4,7 @@
 #include "core/stream/BinaryStream.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 #include "notation/MoverSettings.h"
 #include "platform/UiServices.h"
 
@@ -109,7 +109,7 @@ void PieceFrame::OnDrop(MoverSettings& settings)
 void PieceFrame::MoveTo(int x, int y, MoverSettings& settings)
 {
     PageRecord* record = nullptr;
-    PieceLayout& layout = _piece->GetLayout();
+    PieceLayoutRecord& layout = _piece->GetLayoutRecord();
     if (_frameIndex >= 0 && _frameIndex < static_cast<int>(layout._pages.size()))
         record = &layout._pages[static_cast<size_t>(_frameIndex)];
     switch (settings.mode) {
@@ -139,7 +139,7 @@ void PieceFrame::MoveTo(int x, int y, MoverSettings& settings)
 void PieceFrame::SetPos(CPoint p)
 {
     _dragOrigin = p;
-    PieceLayout& layout = _piece->GetLayout();
+    PieceLayoutRecord& layout = _piece->GetLayoutRecord();
     if (_frameIndex >= 0 && _frameIndex < static_cast<int>(layout._pages.size())) {
         layout._pages[static_cast<size_t>(_frameIndex)].x = p.x;
         layout._pages[static_cast<size_t>(_frameIndex)].top = p.y;
@@ -157,7 +157,7 @@ SystemLine* PieceFrame::GetFirstSystem() const
     // A frame that holds only the piece's header has no systems.
     if (!_piece->GetFrameRecord(_frameIndex, r) || r.lastSystem < r.firstSystem)
         return nullptr;
-    return _piece->GetLayout().GetSystem(r.firstSystem);
+    return _piece->GetLayoutRecord().GetSystem(r.firstSystem);
 }
 
 SystemLine* PieceFrame::GetLastSystem() const
@@ -165,5 +165,5 @@ SystemLine* PieceFrame::GetLastSystem() const
     PageFrameRect r;
     if (!_piece->GetFrameRecord(_frameIndex, r) || r.lastSystem < r.firstSystem)
         return nullptr;
-    return _piece->GetLayout().GetSystem(r.lastSystem);
+    return _piece->GetLayoutRecord().GetSystem(r.lastSystem);
 }

@@ -5,7 +5,7 @@
 
 #include "core/stream/CPoint.h"
 #include "core/stream/CRect.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "notation/IShapeBase.h"
 #include "text/TextObject.h"
 

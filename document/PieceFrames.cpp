@@ -7,7 +7,7 @@
 #include "document/MasterStaff.h"
 #include "document/PieceFrame.h"
 #include "document/PieceLayoutOperations.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +17,10 @@
 
 namespace {
 
-int SystemTop(const SystemLine& s) { return s._y + ThePieceLayoutOperations().FirstStaffTop(s); }
-int FrameSystemBottom(const SystemLine& s) { return s._y + ThePieceLayoutOperations().BottomOffset(s); }
+int SystemY(const SystemLine& s) { return ThePieceLayoutOperations().PlaceOfSystem(s).y; }
+void SetSystemY(SystemLine& s, int y) { ThePieceLayoutOperations().SetSystemY(s, y); }
+int SystemTop(const SystemLine& s) { return SystemY(s) + ThePieceLayoutOperations().FirstStaffTop(s); }
+int FrameSystemBottom(const SystemLine& s) { return SystemY(s) + ThePieceLayoutOperations().BottomOffset(s); }
 int SystemHeight(const SystemLine& s)
 {
     return ThePieceLayoutOperations().BottomOffset(s) + ThePieceLayoutOperations().HeightAbove(s);
@@ -43,7 +45,7 @@ IShapeBase* Piece::GetPlacedObject()
 void Piece::RebuildPieceFrames()
 {
     _pieceFrames.clear();
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr)
         return;
     for (int i = 0; i < static_cast<int>(layout->_pages.size()); ++i) {
@@ -64,7 +66,7 @@ PieceFrame* Piece::GetPieceFrame(int i) const
 
 bool Piece::GetFrameRecord(int i, PageFrameRect& out) const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr || i < 0 || i >= static_cast<int>(layout->_pages.size()))
         return false;
     const PageRecord& p = layout->_pages[static_cast<size_t>(i)];
@@ -86,14 +88,14 @@ void Piece::SetRightEdge(int x)
 
 void Piece::SetFrameHeightToLastSystem(int i)
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayoutRecord& layout = GetLayoutRecord();
     if (i < 0 || i >= static_cast<int>(layout._pages.size()))
         return;
     PageRecord& p = layout._pages[static_cast<size_t>(i)];
     if (p.lastSystem < 0 || p.lastSystem >= layout.NumSystems())
         return;
     const SystemLine& last = *layout.GetSystem(p.lastSystem);
-    p.bottom = last._y + SystemHeight(last);
+    p.bottom = SystemY(last) + SystemHeight(last);
 }
 
 bool Piece::IsValidFrameIndex(int i) const
@@ -103,7 +105,7 @@ bool Piece::IsValidFrameIndex(int i) const
 
 int Piece::GetSystemHeight(int i) const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr || i < 0 || i >= layout->NumSystems())
         throw std::out_of_range("system " + std::to_string(i));
     return SystemHeight(*layout->GetSystem(i));
@@ -111,7 +113,7 @@ int Piece::GetSystemHeight(int i) const
 
 int Piece::FindSystem(const SystemLine* system) const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr)
         return -1;
     for (int i = 0; i < layout->NumSystems(); ++i)
@@ -132,7 +134,7 @@ double Piece::GetSystemDistInMM(const std::string& unit) const
 
 void Piece::StoreFirstSystemPosition()
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr || layout->NumSystems() == 0)
         return;
     const SystemLine& first = *layout->GetSystem(0);
@@ -143,44 +145,44 @@ void Piece::StoreFirstSystemPosition()
 
 int Piece::MoveSystem(int y, int system, int mode)
 {
-    PieceLayout& layout = GetLayout();
+    PieceLayoutRecord& layout = GetLayoutRecord();
     if (system < 0 || system >= layout.NumSystems())
         return y;
     SystemLine& s = *layout.GetSystem(system);
     PageFrameRect frame;
-    const int page = s._pageIndex;
+    const int page = ThePieceLayoutOperations().PlaceOfSystem(s).pageIndex;
     if (!GetFrameRecord(page, frame)) {
         frame.firstSystem = 0;
         frame.lastSystem = layout.NumSystems() - 1;
     }
-    const int dy = y - s._y;
+    const int dy = y - SystemY(s);
     const bool first = system == frame.firstSystem;
     const bool last = system == frame.lastSystem;
     const int above = first ? 0 : FrameSystemBottom(*layout.GetSystem(system - 1));
     switch (mode) {
     case 0: {
         if (SystemTop(s) + dy < above)
-            return s._y + above - SystemTop(s);
+            return SystemY(s) + above - SystemTop(s);
         if (!last) {
             const int below = SystemTop(*layout.GetSystem(system + 1));
             if (FrameSystemBottom(s) + dy > below)
-                return s._y + below - FrameSystemBottom(s);
+                return SystemY(s) + below - FrameSystemBottom(s);
         }
-        s._y = y;
+        SetSystemY(s, y);
         return y;
     }
     case 1:
         if (SystemTop(s) + dy < above)
-            return s._y + above - SystemTop(s);
+            return SystemY(s) + above - SystemTop(s);
         for (int j = system; j <= frame.lastSystem && j < layout.NumSystems(); ++j)
-            layout.GetSystem(j)->_y += dy;
+            SetSystemY(*layout.GetSystem(j), SystemY(*layout.GetSystem(j)) + dy);
         return y;
     case 2: {
-        const int base = layout.GetSystem(frame.firstSystem)->_y;
-        const int range = std::max(s._y - base, 1);
+        const int base = SystemY(*layout.GetSystem(frame.firstSystem));
+        const int range = std::max(SystemY(s) - base, 1);
         std::vector<int> moved;
         for (int j = frame.firstSystem; j <= frame.lastSystem && j < layout.NumSystems(); ++j) {
-            const int yj = layout.GetSystem(j)->_y;
+            const int yj = SystemY(*layout.GetSystem(j));
             moved.push_back(j < system ? yj + static_cast<int>(static_cast<long long>(yj - base) * dy / range)
                                        : yj + dy);
         }
@@ -188,13 +190,13 @@ int Piece::MoveSystem(int y, int system, int mode)
             const SystemLine& prev = *layout.GetSystem(frame.firstSystem + static_cast<int>(k) - 1);
             const SystemLine& cur = *layout.GetSystem(frame.firstSystem + static_cast<int>(k));
             if (moved[k] + ThePieceLayoutOperations().FirstStaffTop(cur) < moved[k - 1] + ThePieceLayoutOperations().BottomOffset(prev))
-                return s._y;
+                return SystemY(s);
         }
         for (size_t k = 0; k < moved.size(); ++k)
-            layout.GetSystem(frame.firstSystem + static_cast<int>(k))->_y = moved[k];
+            SetSystemY(*layout.GetSystem(frame.firstSystem + static_cast<int>(k)), moved[k]);
         return y;
     }
     default:
-        return s._y;
+        return SystemY(s);
     }
 }

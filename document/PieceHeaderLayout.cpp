@@ -4,7 +4,7 @@
 #include "document/Piece.h"
 
 #include "document/Doc.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 #include "layout/xdc/XDC.h"
 #include "text/TextObject.h"
 
@@ -159,7 +159,7 @@ int Piece::ArrangeHeaderTexts()
 
 int Piece::GetHeaderLineWidth() const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout && layout->_systemWidth > 0)
         return layout->_systemWidth;
     return GetHeaderTextWidth();

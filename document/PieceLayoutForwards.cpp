@@ -2,6 +2,7 @@
 // operations, and the piece's own part of them.
 #include "document/Piece.h"
 #include "document/PieceLayoutOperations.h"
+#include "document/PieceLayoutRecord.h"
 
 #include "core/diag/Trace.h"
 
@@ -21,7 +22,7 @@ void NotLaidOut(const char* what)
 class NoLayoutOperations final : public PieceLayoutOperations
 {
 public:
-    std::shared_ptr<PieceLayout> NewLayout() override { return NotLaidOut("NewLayout"), nullptr; }
+    std::shared_ptr<PieceLayoutRecord> NewLayout() override { return NotLaidOut("NewLayout"), nullptr; }
     void PrepareFormatting(Piece&) override { NotLaidOut("PrepareFormatting"); }
     int UpdateBarMaxima(Piece&) override { return NotLaidOut("UpdateBarMaxima"), 0; }
     void ChangeBarStretch(Piece&, int) override { NotLaidOut("ChangeBarStretch"); }
@@ -68,6 +69,11 @@ public:
     int HeightAbove(const SystemLine&) override { return 0; }
     int BottomOffset(const SystemLine&) override { return 0; }
     int FirstStaffTop(const SystemLine&) override { return 0; }
+    SystemPlace PlaceOfSystem(const SystemLine&) override { return SystemPlace(); }
+    void SetSystemY(SystemLine&, int) override {}
+    int NumRows(const SystemLine&) override { return 0; }
+    int StaffOfRow(const SystemLine&, int) override { return -1; }
+    std::pair<int, int> RowStaffBox(const SystemLine&, int) override { return {0, 0}; }
     std::string DumpSystem(const SystemLine&) override { return std::string(); }
     int StaffYAtBar(const Piece&, int, int) override { return 0; }
     bool IsStaffHiddenAtBar(const Piece&, int, int) override { return false; }
@@ -86,7 +92,7 @@ void SetPieceLayoutOperations(PieceLayoutOperations* operations)
     g_operations = operations;
 }
 
-PieceLayout& Piece::GetLayout()
+PieceLayoutRecord& Piece::GetLayoutRecord()
 {
     if (!_format)
         _format = ThePieceLayoutOperations().NewLayout();
@@ -94,6 +100,21 @@ PieceLayout& Piece::GetLayout()
     if (!_format)
         throw std::logic_error("No layout installed: the piece has no systems");
     return *_format;
+}
+
+PieceLayout& Piece::GetLayout()
+{
+    return GetLayoutRecord().Layout();
+}
+
+PieceLayout* Piece::FindLayout()
+{
+    return _format ? &_format->Layout() : nullptr;
+}
+
+const PieceLayout* Piece::FindLayout() const
+{
+    return _format ? &_format->Layout() : nullptr;
 }
 
 bool Piece::SetDistanceTable(const DistanceTable& table)

@@ -11,18 +11,20 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Piece;
-class PieceLayout;
+class PieceLayoutRecord;
 class SystemLine;
+struct SystemPlace;
 
 class PieceLayoutOperations
 {
 public:
     virtual ~PieceLayoutOperations() = default;
     // What formatting keeps per piece, new and empty (null when there is no layout).
-    virtual std::shared_ptr<PieceLayout> NewLayout() = 0;
+    virtual std::shared_ptr<PieceLayoutRecord> NewLayout() = 0;
     virtual void PrepareFormatting(Piece& piece) = 0;
     virtual int UpdateBarMaxima(Piece& piece) = 0;
     virtual void ChangeBarStretch(Piece& piece, int delta) = 0;
@@ -75,6 +77,15 @@ public:
     virtual int HeightAbove(const SystemLine& system) = 0;
     virtual int BottomOffset(const SystemLine& system) = 0;
     virtual int FirstStaffTop(const SystemLine& system) = 0;
+    // Where the system stands and the bars it holds.
+    virtual SystemPlace PlaceOfSystem(const SystemLine& system) = 0;
+    // The system moves to y; nothing else moves with it.
+    virtual void SetSystemY(SystemLine& system, int y) = 0;
+    // The number of rows the system shows, and the staff a row shows.
+    virtual int NumRows(const SystemLine& system) = 0;
+    virtual int StaffOfRow(const SystemLine& system, int row) = 0;
+    // The top and bottom of the row's staff box, from the system's y.
+    virtual std::pair<int, int> RowStaffBox(const SystemLine& system, int row) = 0;
     // The system's rows and bars as the dumps show them.
     virtual std::string DumpSystem(const SystemLine& system) = 0;
     // The y of the staff's row in the system that holds the bar; 0 when no system holds it.

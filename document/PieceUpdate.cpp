@@ -10,7 +10,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "notation/MasterbarAddition.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 #include "text/TextObject.h"
 #include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
@@ -258,7 +258,7 @@ void Piece::CheckConsistency() const
         formatter.CheckSystems(*this);
     if (!TestUpdateFlags(kPages)) {
         // Every page frame must end inside the systems the layout holds.
-        const PieceLayout* layout = FindLayout();
+        const PieceLayoutRecord* layout = FindLayoutRecord();
         const int systems = layout ? layout->NumSystems() : 0;
         for (const PageRecord& page : layout ? layout->_pages : std::vector<PageRecord>())
             if (!(page.lastSystem < systems))

@@ -10,7 +10,7 @@
 #include "document/MasterStaff.h"
 #include "document/PieceFormatter.h"
 #include "document/PieceLayoutOperations.h"
-#include "layout/format/PieceLayout.h"
+#include "document/PieceLayoutRecord.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -54,10 +54,10 @@ namespace {
 // Half of what the roll-view system shows, at least one bar.
 int RollViewStep(const Piece& piece)
 {
-    const PieceLayout* layout = piece.FindLayout();
+    const PieceLayoutRecord* layout = piece.FindLayoutRecord();
     int lastShown = piece._rollViewBar;
     if (layout && layout->NumSystems() > 0)
-        lastShown = layout->GetSystem(0)->GetLastBar();
+        lastShown = ThePieceLayoutOperations().PlaceOfSystem(*layout->GetSystem(0)).lastBar;
     return std::max((lastShown - piece._rollViewBar + 2) / 2, 1);
 }
 
@@ -105,13 +105,13 @@ bool Piece::SetRollViewBarAlways(int bar)
 
 bool Piece::SetRollViewBarFromScroll(int x)
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr || layout->NumSystems() == 0)
         return false;
-    const SystemLine& s = *layout->GetSystem(0);
-    int bar = s.GetFirstBar();
-    for (int b = s.GetFirstBar(); b <= s.GetLastBar(); ++b)
-        if (x - s._x >= _barList.GetBar(static_cast<unsigned>(b))->_xPos)
+    const SystemPlace s = ThePieceLayoutOperations().PlaceOfSystem(*layout->GetSystem(0));
+    int bar = s.firstBar;
+    for (int b = s.firstBar; b <= s.lastBar; ++b)
+        if (x - s.x >= _barList.GetBar(static_cast<unsigned>(b))->_xPos)
             bar = b;
     return SetRollViewBar(bar);
 }
@@ -125,14 +125,14 @@ void Piece::SyncRollViewBar()
 
 int Piece::RollViewBar0X() const
 {
-    const SystemLine* s = GetRollViewSystem();
-    const MasterBar* bar = NumBars() > 0 ? _barList.GetBar(static_cast<unsigned>(s->GetFirstBar())) : nullptr;
-    return (bar ? bar->_xPos : 0) + s->_x;
+    const SystemPlace s = ThePieceLayoutOperations().PlaceOfSystem(*GetRollViewSystem());
+    const MasterBar* bar = NumBars() > 0 ? _barList.GetBar(static_cast<unsigned>(s.firstBar)) : nullptr;
+    return (bar ? bar->_xPos : 0) + s.x;
 }
 
 SystemLine* Piece::GetRollViewSystem() const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr || layout->NumSystems() == 0)
         throw std::logic_error("the piece has no roll-view system");
     return layout->GetSystem(0);
@@ -140,7 +140,7 @@ SystemLine* Piece::GetRollViewSystem() const
 
 SystemLine* Piece::GetSystemOfBar(int bar) const
 {
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr || layout->NumSystems() == 0)
         return nullptr;
     if (_rollView)
@@ -159,19 +159,21 @@ int Piece::GetBarRect(CRect& rect, int bar, int staff)
 {
     bar = std::clamp(bar, 0, std::max(NumBars() - 1, 0));
     const int page = GetSystemRectOfBar(rect, bar);
-    const SystemLine* s = GetSystemOfBar(bar);
-    if (page < 0 || s == nullptr)
+    const SystemLine* system = GetSystemOfBar(bar);
+    if (page < 0 || system == nullptr)
         return page;
+    PieceLayoutOperations& operations = ThePieceLayoutOperations();
+    const SystemPlace s = operations.PlaceOfSystem(*system);
     const MasterBar* mb = _barList.GetBar(static_cast<unsigned>(bar));
-    const int dx = rect.left - s->_x;
-    rect.left = mb->_xPos + s->_x + dx;
-    rect.right = mb->_endX + s->_x + dx;
-    const int row = staff >= 0 ? ThePieceLayoutOperations().RowOfStaff(*s, staff) : -1;
+    const int dx = rect.left - s.x;
+    rect.left = mb->_xPos + s.x + dx;
+    rect.right = mb->_endX + s.x + dx;
+    const int row = staff >= 0 ? operations.RowOfStaff(*system, staff) : -1;
     if (row >= 0) {
-        const int top = rect.top - s->_y - s->_boundsTop;
-        const SystemRow& r = s->GetRow(row);
-        rect.top = s->_y + r.offset + r.upperStaff + top;
-        rect.bottom = s->_y + r.offset + r.lowerStaff + top;
+        const int top = rect.top - s.y - s.boundsTop;
+        const auto [upper, lower] = operations.RowStaffBox(*system, row);
+        rect.top = s.y + upper + top;
+        rect.bottom = s.y + lower + top;
     }
     return page;
 }
@@ -179,19 +181,20 @@ int Piece::GetBarRect(CRect& rect, int bar, int staff)
 int Piece::GetSystemRectOfBar(CRect& rect, int bar)
 {
     bar = std::clamp(bar, 0, std::max(NumBars() - 1, 0));
-    SystemLine* s = GetSystemOfBar(bar);
-    if (s == nullptr)
+    SystemLine* system = GetSystemOfBar(bar);
+    if (system == nullptr)
         return -1;
-    if (s->_pageIndex < 0 && !_rollView)
+    if (ThePieceLayoutOperations().PlaceOfSystem(*system).pageIndex < 0 && !_rollView)
         DistributeSystemsOnPages();
+    const SystemPlace s = ThePieceLayoutOperations().PlaceOfSystem(*system);
     PageFrameRect frame;
     int fx = 0, fy = 0;
-    if (!_rollView && GetFrameRecord(s->_pageIndex, frame)) {
+    if (!_rollView && GetFrameRecord(s.pageIndex, frame)) {
         fx = frame.x;
         fy = frame.y;
     }
-    rect = CRect(s->_x + fx, s->_y + s->_boundsTop + fy, s->_x + s->_width + fx, s->_y + s->_boundsBottom + fy);
-    return _rollView ? 0 : s->_pageIndex;
+    rect = CRect(s.x + fx, s.y + s.boundsTop + fy, s.x + s.width + fx, s.y + s.boundsBottom + fy);
+    return _rollView ? 0 : s.pageIndex;
 }
 
 // -- active staff and voice
@@ -299,15 +302,16 @@ namespace {
 // The staff shown `step` lines below (negative: above) the cursor staff in its system.
 int NeighbourStaff(const Piece& piece, int step)
 {
+    PieceLayoutOperations& operations = ThePieceLayoutOperations();
     const SystemLine* s = piece.GetSystemOfBar(piece._cursor.bar);
     const int staff = piece._cursor.staff;
-    if (s == nullptr || s->NumRows() == 0)
+    const int rows = s ? operations.NumRows(*s) : 0;
+    if (rows == 0)
         return std::clamp(staff + step, 0, piece.NumStaves() - 1);
-    const int row = ThePieceLayoutOperations().RowOfStaff(*s, staff);
+    const int row = operations.RowOfStaff(*s, staff);
     if (row < 0)
         return staff;
-    const int next = std::clamp(row + step, 0, s->NumRows() - 1);
-    return s->GetRow(next).staff;
+    return operations.StaffOfRow(*s, std::clamp(row + step, 0, rows - 1));
 }
 
 }  // namespace
@@ -391,15 +395,18 @@ bool Piece::IsInSelection(const Event* event) const
 int Piece::FindSystemForClick(int frame, CPoint click) const
 {
     PageFrameRect r;
-    const PieceLayout* layout = FindLayout();
+    const PieceLayoutRecord* layout = FindLayoutRecord();
     if (layout == nullptr || !GetFrameRecord(frame, r))
         return -1;
     const int y = click.y - r.y;
     for (int i = r.firstSystem; i <= r.lastSystem && i < layout->NumSystems(); ++i) {
-        const SystemLine& s = *layout->GetSystem(i);
-        const int top = s._y + s._boundsTop;
-        const int bottom = i < r.lastSystem ? layout->GetSystem(i + 1)->_y + layout->GetSystem(i + 1)->_boundsTop
-                                            : s._y + s._boundsBottom;
+        const SystemPlace s = ThePieceLayoutOperations().PlaceOfSystem(*layout->GetSystem(i));
+        const int top = s.y + s.boundsTop;
+        int bottom = s.y + s.boundsBottom;
+        if (i < r.lastSystem) {
+            const SystemPlace next = ThePieceLayoutOperations().PlaceOfSystem(*layout->GetSystem(i + 1));
+            bottom = next.y + next.boundsTop;
+        }
         if (y >= top && y < bottom)
             return i;
     }

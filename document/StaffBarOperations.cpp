@@ -6,7 +6,6 @@
 #include "core/diag/Trace.h"
 #include "document/Piece.h"
 #include "document/StaffBarDump.h"
-#include "layout/format/SystemLine.h"
 #include "text/TextStyleManager.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
@@ -53,9 +52,8 @@ bool MasterStaff::BarsReady(int first, int last) const
     return true;
 }
 
-int MasterStaff::PlaceVolta(const SystemLine& line)
+int MasterStaff::PlaceVolta(int first, int last)
 {
-    const int first = line.GetFirstBar(), last = line.GetLastBar();
     const int extent = _voltaLayout._below ? GetBottomExtent(first, last) : GetTopExtent(first, last);
     StaffBar* bar = GetStaffBar(first);
     const int y = _voltaLayout.GetLineY(_scale, extent, _height) + (bar ? bar->_voltaY : 0);

@@ -5,7 +5,7 @@
 #include "document/DocFormats.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/shapes/AnchoredShapes.h"
+#include "notation/EventAddition.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
@@ -15,7 +15,7 @@ namespace {
 bool CarriesShape(const Event& e, int kind)
 {
     for (const EventAddition* a : e._additions)
-        if (a->GetAdditionType() == EventShape::kAdditionType && a->generatorid == kind)
+        if (a->GetAdditionType() == EventAddition::kShapeHolder && a->generatorid == kind)
             return true;
     return false;
 }

@@ -30,7 +30,7 @@
 #include "core/files/PathUtils.h"
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "mainwindow/MainCommandPool.h"
 #include "mainwindow/RecognitionDialog.h"
 #include "core/app/CommandBase.h"

@@ -11,7 +11,7 @@
 #include "core/text/BoundedFormat.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "mainwindow/CommandLine.h"
 #include "platform/ScopedHook.h"
 

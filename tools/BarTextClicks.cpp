@@ -7,7 +7,7 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "text/BarText.h"
 #include "text/MBarText.h"
 #include "tools/ClickSearch.h"

@@ -18,7 +18,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "tools/BracketTools.h"
 #include "tools/ClickSearch.h"
 #include "tools/SpanTools.h"

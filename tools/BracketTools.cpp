@@ -12,7 +12,7 @@
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "tools/BaseTool.h"
 #include "tools/ClickSearch.h"
 #include "tools/SpanTools.h"
@@ -186,7 +186,7 @@ void TBracketMover::ShowEdit()
     // bar line until the release gives the bar its new grouping.
     if (!_piece || !_pDoc || _pDoc->GetPieceIndex(_piece) < 0)
         return;
-    if (PieceLayout* layout = _piece->_format.get())
+    if (PieceLayout* layout = _piece->FindLayout())
         for (auto& system : layout->_systems) {
             system->BuildStaffGroups();
             if (_bar >= 0)

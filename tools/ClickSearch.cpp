@@ -9,7 +9,7 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "platform/UiServices.h"
 #include "text/VText.h"
 #include "tools/BarTextClicks.h"

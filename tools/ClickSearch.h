@@ -5,7 +5,7 @@
 #pragma once
 
 #include "document/PieceFrame.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 
 class ClickInfo;
 class Doc;

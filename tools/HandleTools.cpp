@@ -13,7 +13,7 @@
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "tools/ClickSearch.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolHost.h"

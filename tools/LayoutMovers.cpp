@@ -20,7 +20,7 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/format/SystemRows.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "notation/MoverSettings.h"
 #include "platform/UiServices.h"
 #include "tools/ClickSearch.h"

@@ -4,7 +4,7 @@
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/FretLines.h"
 #include "layout/shapes/GlissandoLine.h"

@@ -11,7 +11,7 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/FretLines.h"
 #include "notation/Crescendo.h"

@@ -14,7 +14,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceMarks.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "platform/UiServices.h"
 #include "tools/BracketTools.h"
 #include "tools/ToolFactory.h"

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "document/PieceFrame.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "notation/SymbolTools.h"
 #include "text/TextObject.h"
 #include "voices/EventTools.h"

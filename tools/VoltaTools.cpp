@@ -13,7 +13,7 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "notation/MoverSettings.h"
 #include "notation/SymbolTools.h"
 #include "text/QuickDelete.h"

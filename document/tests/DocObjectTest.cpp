@@ -9,7 +9,7 @@
 #include "document/MasterStaff.h"
 #include "document/tests/PieceOxelFixture.h"
 #include "document/tests/RecordingSequencer.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "testing/RecordingUi.h"
 #include "voices/EventAddress.h"
 

@@ -11,7 +11,7 @@
 #include "document/PieceFrame.h"
 #include "document/PieceLayoutOperations.h"
 #include "document/tests/PieceOxelFixture.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "layout/xdc/RecordingDC.h"
 
 #include <gtest/gtest.h>

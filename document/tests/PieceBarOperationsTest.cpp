@@ -8,7 +8,6 @@
 #include "document/Piece.h"
 #include "document/StaffColorShapes.h"
 #include "document/tests/PieceOxelFixture.h"
-#include "layout/format/SystemLine.h"
 #include "notation/MasterbarAddition.h"
 #include "testing/RecordingUi.h"
 #include "text/MBarText.h"
@@ -288,13 +287,12 @@ TEST(StaffBarQueries, TheVoltaGoesAboveTheTopOrBelowTheBottom)
     staff.GetStaffBar(1)->_extentBottom = 1200;
     staff.GetStaffBar(2)->_extentTop = -300;
     staff.GetStaffBar(2)->_extentBottom = 1500;
-    const SystemLine line(&p, 0, 1, 2, 0, 10000);
     staff._voltaLayout._below = false;
-    EXPECT_EQ(staff.PlaceVolta(line), staff._voltaLayout.GetLineY(staff._scale, -900));
+    EXPECT_EQ(staff.PlaceVolta(1, 2), staff._voltaLayout.GetLineY(staff._scale, -900));
     staff._voltaLayout._below = true;
-    EXPECT_EQ(staff.PlaceVolta(line), staff._voltaLayout.GetLineY(staff._scale, 1500));
+    EXPECT_EQ(staff.PlaceVolta(1, 2), staff._voltaLayout.GetLineY(staff._scale, 1500));
     staff.GetStaffBar(1)->_voltaY = 70;
-    EXPECT_EQ(staff.PlaceVolta(line), staff._voltaLayout.GetLineY(staff._scale, 1500) + 70);
+    EXPECT_EQ(staff.PlaceVolta(1, 2), staff._voltaLayout.GetLineY(staff._scale, 1500) + 70);
 }
 
 TEST(StaffBarQueries, SwitchesOfARangeAndMarkedBars)

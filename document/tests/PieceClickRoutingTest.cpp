@@ -10,7 +10,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "layout/xdc/RecordingDC.h"
 #include "testing/OwnBug.h"
 #include "testing/RecordingUi.h"

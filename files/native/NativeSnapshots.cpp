@@ -13,7 +13,7 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "voices/Voice.h"
 
 #include <memory>

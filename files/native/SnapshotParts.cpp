@@ -4,7 +4,7 @@
 #include "core/stream/BinaryStream.h"
 #include "core/stream/FileDamage.h"
 #include "document/Doc.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "document/MasterStaff.h"
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"

@@ -40,7 +40,7 @@ public:
 class LayoutOperations : public PieceLayoutOperations
 {
 public:
-    std::shared_ptr<PieceLayout> NewLayout() override { return std::make_shared<PieceLayout>(); }
+    std::shared_ptr<PieceLayoutRecord> NewLayout() override { return std::make_shared<PieceLayout>(); }
     void PrepareFormatting(Piece& piece) override { PieceLayouter(piece).PrepareFormatting(); }
     int UpdateBarMaxima(Piece& piece) override { return PieceLayouter(piece).UpdateBarMaxima(); }
     void ChangeBarStretch(Piece& piece, int delta) override { PieceLayouter(piece).ChangeBarStretch(delta); }
@@ -159,6 +159,27 @@ public:
     int HeightAbove(const SystemLine& system) override { return system.GetHeightAbove(); }
     int BottomOffset(const SystemLine& system) override { return system.GetBottomOffset(); }
     int FirstStaffTop(const SystemLine& system) override { return system.GetFirstStaffTop(); }
+    SystemPlace PlaceOfSystem(const SystemLine& system) override
+    {
+        SystemPlace place;
+        place.x = system._x;
+        place.y = system._y;
+        place.width = system._width;
+        place.boundsTop = system._boundsTop;
+        place.boundsBottom = system._boundsBottom;
+        place.pageIndex = system._pageIndex;
+        place.firstBar = system.GetFirstBar();
+        place.lastBar = system.GetLastBar();
+        return place;
+    }
+    void SetSystemY(SystemLine& system, int y) override { system._y = y; }
+    int NumRows(const SystemLine& system) override { return system.NumRows(); }
+    int StaffOfRow(const SystemLine& system, int row) override { return system.GetRow(row).staff; }
+    std::pair<int, int> RowStaffBox(const SystemLine& system, int row) override
+    {
+        const SystemRow& r = system.GetRow(row);
+        return {r.offset + r.upperStaff, r.offset + r.lowerStaff};
+    }
     std::string DumpSystem(const SystemLine& system) override { return system.DumpText(); }
     int StaffYAtBar(const Piece& piece, int bar, int staff) override
     {

@@ -2,6 +2,7 @@
 // the widths the line breaker works with, and the per-bar values of bar preparation.
 #pragma once
 
+#include "document/PieceLayoutRecord.h"
 #include "layout/format/LineBreaking.h"
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/SystemLine.h"
@@ -9,32 +10,21 @@
 #include <memory>
 #include <vector>
 
-// One page of a piece: which systems it holds and where they may go.
-struct PageRecord
-{
-    int firstSystem = 0;
-    int lastSystem = 0;
-    int x = 0;
-    int top = 0;
-    int width = 0;
-    int bottom = -1;
-    int availableHeight = -1;
-};
-
-class PieceLayout
+// The page records and the system width are the document's part (PieceLayoutRecord).
+class PieceLayout final : public PieceLayoutRecord
 {
 public:
-    int NumSystems() const { return static_cast<int>(_systems.size()); }
-    SystemLine* GetSystem(int i) const { return _systems.at(static_cast<size_t>(i)).get(); }
+    int NumSystems() const override { return static_cast<int>(_systems.size()); }
+    SystemLine* GetSystem(int i) const override { return _systems.at(static_cast<size_t>(i)).get(); }
+    PieceLayout& Layout() override { return *this; }
+    const PieceLayout& Layout() const override { return *this; }
     // The system holding `bar`, or -1.
     int FindSystemOfBar(int bar) const;
 
     std::vector<std::unique_ptr<SystemLine>> _systems;
-    std::vector<PageRecord> _pages;
     std::vector<int32_t> _maxFilled;    // per bar: the longest used length of its voices (ticks)
     int _minimalWidth = 0;              // the narrowest system width that holds every bar
     int _largestBarMinimum = 0;
-    int _systemWidth = 0;               // the width line breaking works with
     int _contentWidth = 0;
     int _xOffset = 0;
     int _leftMargin = 0;                // the piece's margins inside the printable width

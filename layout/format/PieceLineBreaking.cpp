@@ -104,7 +104,7 @@ void PieceLayouter::BreakIntoLines()
 
 void PieceLayouter::RefreshSystemWidths()
 {
-    if (PieceLayout* layout = _piece._format.get())
+    if (PieceLayout* layout = _piece.FindLayout())
         for (auto& system : layout->_systems) {
             system->_x = GetLineIndent(system->_lineIndex);
             system->_width = system->_fullWidth = system->_lineWidth = GetLineWidth(system->_lineIndex);
@@ -114,7 +114,7 @@ void PieceLayouter::RefreshSystemWidths()
 
 void PieceLayouter::RefreshSystemGroups()
 {
-    if (PieceLayout* layout = _piece._format.get())
+    if (PieceLayout* layout = _piece.FindLayout())
         for (auto& system : layout->_systems)
             system->BuildStaffGroups();
     _piece.ClearUpdateFlags(Piece::kBarWidths);
@@ -122,7 +122,7 @@ void PieceLayouter::RefreshSystemGroups()
 
 void PieceLayouter::RefreshSystems()
 {
-    if (PieceLayout* layout = _piece._format.get()) {
+    if (PieceLayout* layout = _piece.FindLayout()) {
         // Systems the line breaking kept, away from the bars an edit told, keep their groups.
         int first = 0, last = -1;
         const bool told = layout->_systemsKept && EditedBarWindow(first, last);

@@ -175,7 +175,7 @@ int PieceLayouter::DistributeSystemsOnPages()
 
 void PieceLayouter::FixAllPageBreaks()
 {
-    PieceLayout* layout = _piece._format.get();
+    PieceLayout* layout = _piece.FindLayout();
     if (!layout || !layout->_pagesValid)
         return;
     const PiecePageFrameHost host(*layout);

@@ -143,8 +143,8 @@ void PieceLayouter::AfterBarCountChange()
     _piece._lineBreak.controllines = false;
     _piece._rollViewBar = _piece.NumBars() > 0 ? std::min(_piece._rollViewBar, _piece.NumBars() - 1) : -1;
     _piece._midiTracksValid = false;
-    if (_piece._format)
-        _piece._format->_pagesValid = false;
+    if (PieceLayout* layout = _piece.FindLayout())
+        layout->_pagesValid = false;
 }
 
 void PieceLayouter::ResetBarAdjustments()

@@ -10,12 +10,13 @@
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "layout/pages/DocPageLayout.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "document/PageGrid.h"
 #include "layout/pages/PageGridDraw.h"
 #include "layout/pages/SystemMarks.h"
@@ -87,7 +88,7 @@ void LayoutPagePainter::PaintPage(const Doc& doc, XDC& dc, int pageIndex) const
         page->GetDrawnObjects().clear();
         dc._page = &page->GetDrawnObjects();
         try {
-            page->Draw(dc);
+            DrawPage(*page, dc);
         } catch (...) {
             dc._page = before;
             throw;

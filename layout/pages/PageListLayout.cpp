@@ -7,6 +7,7 @@
 #include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "document/Doc.h"
+#include "layout/pages/DocPageLayout.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "document/VListElement.h"
@@ -49,7 +50,7 @@ DocPage* LayoutPageList::AddPage()
     DocPage* page = _pages.back().get();
     const std::vector<int>& empty = _doc._pageLayout.emptyStylePages;
     if (std::find(empty.begin(), empty.end(), index) == empty.end())
-        page->BuildRunningTexts();
+        BuildRunningTexts(*page);
     return page;
 }
 
@@ -205,7 +206,7 @@ public:
         if (doc._pageCount != before)
             for (int p = 0; p < pages.Count(); ++p)
                 if (pages.Get(p)->NumRunningTexts() > 0)
-                    pages.Get(p)->BuildRunningTexts();
+                    BuildRunningTexts(*pages.Get(p));
     }
 };
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "document/DocPageList.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 // SystemClick.cpp: locating a point in a system (row, part of the staff, bar and
 // nearest bar line) and the choice of the tool a note-tool click asks for.
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"

@@ -1,7 +1,7 @@
 // SystemItemClick.cpp: the answers of a system to the item queries of a page: whether a click
 // lies over it, the clef-change tool's setter, the hit record of the position tools, and the
 // staff an item action takes.
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"

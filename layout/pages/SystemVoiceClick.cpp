@@ -4,7 +4,7 @@
 
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "notation/SymbolTools.h"
 #include "voices/Voice.h"
 

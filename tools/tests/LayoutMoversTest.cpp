@@ -9,7 +9,7 @@
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "tools/LayoutMovers.h"
 #include "tools/PaletteTools.h"
 #include "mainwindow/PaletteWindow.h"

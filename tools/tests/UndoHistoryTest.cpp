@@ -5,11 +5,12 @@
 #include "commands/undo/UndoManager.h"
 #include "core/files/FileDialog.h"
 #include "document/Doc.h"
+#include "layout/pages/DocPageLayout.h"
 #include "document/Piece.h"
 #include "files/native/NativeDocument.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "layout/xdc/RecordingDC.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -115,7 +116,7 @@ std::string LaidOutText(Doc& doc)
         RecordingDC dc;
         dc.SetScaleFromDevice(1.0f);
         dc._printing = true;
-        doc.GetPage(p)->Draw(dc);
+        DrawPage(*doc.GetPage(p), dc);
         out << "---- page " << p + 1 << "\n" << dc.Text();
     }
     return out.str();

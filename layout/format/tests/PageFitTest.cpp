@@ -11,7 +11,7 @@
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/PieceLayouter.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/pages/tests/RecordedMarks.h"

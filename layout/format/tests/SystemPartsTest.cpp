@@ -8,7 +8,7 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/PieceLayouter.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Crescendo.h"

@@ -1,6 +1,7 @@
 // The document's pages: running texts, frame order, the vertical layout that
 // places the vertical list on pages, and the page lookups of the document.
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
+#include "layout/pages/DocPageLayout.h"
 #include "layout/pages/PageListLayout.h"
 
 #include "core/text/Language.h"
@@ -156,7 +157,7 @@ TEST_F(DocPageTest, FramesInsertedInFrontAreAskedBeforeEarlierOnesButAfterNoRunn
     VText* b = Text("b");
     VText* c = Text("c");
     DocPage page(&doc, 0, 1);
-    page.BuildRunningTexts();
+    BuildRunningTexts(page);
     page.Append(Shape(a), a);
     page.Append(Shape(b), b);
     page.InsertFront(Shape(c), c);
@@ -177,7 +178,7 @@ TEST_F(DocPageTest, FramesInsertedInFrontAreAskedBeforeEarlierOnesButAfterNoRunn
     EXPECT_EQ(page.NumEntries(), 3);
     EXPECT_EQ(page.KindOf(Shape(a)), -1);
     // Built again, the running texts stay in front of the frames.
-    page.BuildRunningTexts();
+    BuildRunningTexts(page);
     EXPECT_EQ(page.NumEntries(), 3);
     EXPECT_EQ(page.GetEntry(0).kind, DocPage::kHeaderCentre);
 }
@@ -418,9 +419,9 @@ TEST_F(DocPageTest, DrawingTellsTheDeviceWhichSideThePageIsOn)
 {
     RecordingDC dc;
     DocPage first(&doc, 0, 1), second(&doc, 1, 2);
-    second.Draw(dc);
+    DrawPage(second, dc);
     EXPECT_FALSE(dc._rightPage);
-    first.Draw(dc);
+    DrawPage(first, dc);
     EXPECT_TRUE(dc._rightPage);
 }
 

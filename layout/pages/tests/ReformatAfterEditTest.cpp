@@ -12,7 +12,7 @@
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "voices/BarRecord.h"

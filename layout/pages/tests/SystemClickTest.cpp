@@ -3,7 +3,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "text/TextObject.h"
-#include "layout/pages/SystemClick.h"
+#include "document/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
-#include "layout/pages/DocPage.h"
+#include "document/DocPage.h"
 #include "document/VListElement.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"

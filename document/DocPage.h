@@ -1,6 +1,8 @@
 // DocPage.h: one page of the document as the vertical layout leaves it: the
 // frames placed on it in drawing order, the running texts (headers and footers)
 // first, and the map in which the objects drawn on it note where they were drawn.
+// The layout library makes the pages, their running texts and draws them
+// (layout/pages/DocPageLayout.h); the document keeps and asks them.
 #pragma once
 
 #include "layout/xdc/XDC.h"
@@ -38,10 +40,16 @@ public:
     DocPage(const DocPage&) = delete;
     DocPage& operator=(const DocPage&) = delete;
 
-    // The header and footer texts of the document that are not empty, expanded for
-    // this page, as page-owned texts at the front of the list (in place of the old
-    // ones when it runs again).
-    void BuildRunningTexts();
+    // A running text the page owns, with its kind (1 .. 6).
+    struct RunningText
+    {
+        std::unique_ptr<VText> text;
+        int kind = kFrame;
+    };
+
+    // The page's running texts become `texts`, in their order at the front of the list,
+    // in place of the ones it had.
+    void SetRunningTexts(std::vector<RunningText> texts);
     // The element's placed object with the kind; nothing when the element has none.
     void AddFrame(VListElement& element, int kind = kFrame);
     void Append(IShapeBase* frame, const VListElement* element = nullptr);
@@ -49,10 +57,6 @@ public:
     void InsertFront(IShapeBase* frame, const VListElement* element = nullptr);
     // Takes every frame of the element off the page; returns how many went.
     int Remove(const VListElement* element);
-
-    // Sets the device's right-page flag (the first, third ... page) and draws
-    // every frame in list order, running texts first.
-    void Draw(XDC& dc);
 
     // Asks the frames behind the running texts in list order; the first that
     // answers is returned. With `runningTextsToo`, the running texts are asked
