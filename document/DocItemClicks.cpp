@@ -3,10 +3,10 @@
 // and the hover tracking over the action areas drawn there.
 #include "document/Doc.h"
 
+#include "document/DocPage.h"
 #include "document/FrameClickAnswers.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
-#include "document/DocPage.h"
 #include "document/SystemClick.h"
 #include "text/TextObject.h"
 

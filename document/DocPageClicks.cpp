@@ -3,10 +3,10 @@
 // and forgets an action area everywhere.
 #include "document/Doc.h"
 
+#include "document/DocPage.h"
 #include "document/FrameClickAnswers.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
-#include "document/DocPage.h"
 #include "platform/UiServices.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
+#include "document/DocPage.h"
 #include "document/DocPageList.h"
 #include "document/Piece.h"
-#include "document/DocPage.h"
 #include "document/VListElement.h"
 #include "text/VText.h"
 

@@ -3,8 +3,8 @@
 // in which the first answer that counts wins.
 #pragma once
 
-#include "document/PieceFrame.h"
 #include "document/DocPage.h"
+#include "document/PieceFrame.h"
 #include "document/SystemClick.h"
 
 #include <algorithm>

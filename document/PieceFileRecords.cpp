@@ -6,8 +6,8 @@
 #include "core/text/StringUtils.h"
 #include "document/MasterBar.h"
 #include "document/PieceData.h"
-#include "document/PieceLayoutRecord.h"
 #include "document/PieceLayoutOperations.h"
+#include "document/PieceLayoutRecord.h"
 
 #include <ostream>
 

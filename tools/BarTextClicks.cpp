@@ -3,17 +3,17 @@
 #include "tools/BarTextClicks.h"
 
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "document/DocPage.h"
 #include "text/BarText.h"
 #include "text/MBarText.h"
 #include "tools/ClickSearch.h"
 #include "tools/Tool.h"
 #include "tools/ToolFactory.h"
-#include "document/MasterStaff.h"
 #include "voices/StaffBar.h"
 
 #include <algorithm>

@@ -2,14 +2,14 @@
 // from Oxel text, command captions, addresses, part extraction and developer dumps.
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
+#include "document/DocPage.h"
 #include "document/Ensemble.h"
 #include "document/InstrumentTable.h"
-#include "testing/Golden.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/tests/PieceOxelFixture.h"
 #include "document/tests/RecordingSequencer.h"
-#include "document/DocPage.h"
+#include "testing/Golden.h"
 #include "testing/RecordingUi.h"
 #include "voices/EventAddress.h"
 

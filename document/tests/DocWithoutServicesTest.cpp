@@ -10,8 +10,8 @@
 #include "document/PieceFormatter.h"
 #include "document/PieceFrame.h"
 #include "document/PieceLayoutOperations.h"
-#include "document/tests/PieceOxelFixture.h"
 #include "document/SystemClick.h"
+#include "document/tests/PieceOxelFixture.h"
 #include "layout/xdc/RecordingDC.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "core/stream/MarkLog.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/MasterBarList.h"
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
@@ -13,7 +14,6 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
-#include "document/DocPage.h"
 #include "voices/Voice.h"
 
 #include <memory>

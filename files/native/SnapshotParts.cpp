@@ -8,8 +8,8 @@
 #include "document/MasterStaff.h"
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
-#include "files/native/NativeHeader.h"
 #include "document/VListElement.h"
+#include "files/native/NativeHeader.h"
 #include "voices/Voice.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 #include "core/diag/IndexCheck.h"
 #include "core/diag/Trace.h"
 #include "document/Doc.h"
-#include "layout/pages/DocPageLayout.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "document/VListElement.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/pages/DocPageLayout.h"
 
 #include <algorithm>
 #include <string>

@@ -2,8 +2,8 @@
 // them, and that layout (the document's DocPagesLayout).
 #pragma once
 
-#include "document/DocPageList.h"
 #include "document/DocPage.h"
+#include "document/DocPageList.h"
 
 #include <memory>
 #include <vector>

@@ -3,21 +3,21 @@
 // undo step that undo and redo restore, a drag that changed nothing none.
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "document/DocPage.h"
+#include "mainwindow/PaletteWindow.h"
+#include "platform/UiServices.h"
 #include "tools/LayoutMovers.h"
 #include "tools/PaletteTools.h"
-#include "mainwindow/PaletteWindow.h"
-#include "voices/Event.h"
-#include "platform/UiServices.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
+#include "voices/Event.h"
 
 #include <QApplication>
 #include <QPixmap>

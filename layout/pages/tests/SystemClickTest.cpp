@@ -2,9 +2,9 @@
 // bar line under it, and the tool a note-tool click asks for in each region.
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
-#include "text/TextObject.h"
 #include "document/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "text/TextObject.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // the clef-change setter, the hit record by mode, the item action with its nearest-system
 // fallback, the roll view answering alone, and the hover over action areas.
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceFrame.h"
+#include "document/SystemClick.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "document/DocPage.h"
-#include "document/SystemClick.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "testing/OwnBug.h"
 #include "text/TextObject.h"
