@@ -108,7 +108,19 @@ TEST_F(WithoutLayout, FormattingOnlyClearsTheFlagsAndTheOperationsAnswerEmpty)
     // A piece never laid out has no systems to hand out, and says why.
     Piece fresh(nullptr);
     EXPECT_EQ(fresh.FindLayout(), nullptr);
+    EXPECT_EQ(fresh.FindLayoutRecord(), nullptr);
     EXPECT_THROW(fresh.GetLayout(), std::logic_error);
+    EXPECT_THROW(fresh.GetLayoutRecord(), std::logic_error);
+    // Its questions about systems and page frames answer as for none.
+    EXPECT_EQ(fresh.NumSystems(), 0);
+    EXPECT_EQ(fresh.GetSystemOfBar(0), nullptr);
+    CRect rect;
+    EXPECT_EQ(fresh.GetSystemRectOfBar(rect, 0), -1);
+    EXPECT_EQ(fresh.GetBarRect(rect, 0, 0), -1);
+    PageFrameRect frame;
+    EXPECT_FALSE(fresh.GetFrameRecord(0, frame));
+    EXPECT_EQ(fresh.FindSystemForClick(0, CPoint(0, 0)), -1);
+    EXPECT_EQ(fresh.GetBottom(), fresh.GetY());
 }
 
 TEST_F(WithoutLayout, NothingIsPaintedOrClickedAndNoShapeIsMade)
