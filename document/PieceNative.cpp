@@ -21,6 +21,7 @@
 #include "voices/Volta.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -579,6 +580,51 @@ bool Piece::ReadVoiceSnapshot(BinaryStream& s, bool layOut)
         PrepareFormatting();
         FormatAfterChange(std::vector<int>(bars.begin(), bars.end()));
     }
+    return true;
+}
+
+bool Piece::ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
+                                  const std::function<std::string(Voice&)>& record)
+{
+    s.SerializeMark("VOIC");
+    int32_t staff = 0, index = 0;
+    s.Serialize(staff);
+    s.Serialize(index);
+    if (staff < 0 || staff >= NumStaves() || first < 0 || first > last || last >= NumBars())
+        return false;
+    MasterStaff* owner = _staves[static_cast<size_t>(staff)];
+    if (index < 0 || index >= owner->NumVoices())
+        return false;
+    Voice* voice = owner->_voices[static_cast<size_t>(index)];
+    auto fresh = std::make_unique<Voice>(&_barList, &_staves);
+    fresh->Init(staff, index);
+    if (fresh->GetBarCount() < NumBars())
+        fresh->AppendBars(NumBars() - fresh->GetBarCount());
+    fresh->Read(s);
+    s.SerializeMark("FORM");
+    int32_t m = 0;
+    s.Serialize(m);
+    for (int32_t i = CheckedCount(s, m, 4, kMaxBars + 1, "systems"), b = 0; i > 0; --i)
+        s.Serialize(b);
+    s.SerializeMark("SLCT");
+    const std::vector<SelectedBlock> blocks = _selectedBlocks;
+    ReadSelection(s);
+    // The voice must be the snapshot's outside the bars: compared as records, whole.
+    const std::string wanted = record(*fresh);
+    if (!voice->ExchangeBars(*fresh, first, last)) {
+        _selectedBlocks = blocks;
+        return false;
+    }
+    if (record(*voice) != wanted) {
+        voice->ExchangeBars(*fresh, first, last);
+        _selectedBlocks = blocks;
+        return false;
+    }
+    // Selected event ranges may point into the events that go now.
+    RemoveVoiceRanges(staff, index);
+    voice->MarkPlaybackOutdated();
+    owner->SetUpdateFlags(28);
+    SetUpdateFlags(kPrepareBars | kJustify | kPages);
     return true;
 }
 

@@ -47,6 +47,16 @@ public:
                 return false;
         return true;
     }
+    // The same voices put back in bars first .. last only, into the voice objects that stand, which
+    // keep what their last layout gave them elsewhere: for an undo whose step changed nothing else
+    // of them. The piece then waits for those bars to be prepared again. False when a voice outside
+    // those bars is not as its snapshot holds it, or the service cannot tell: the caller then puts
+    // the voices back whole (the voices already done in bars are put back whole again).
+    virtual bool RestoreVoiceBars(Doc& /*doc*/, const std::vector<std::string>& /*voices*/, int /*first*/,
+                                  int /*last*/)
+    {
+        return false;
+    }
 };
 
 // Without installed routines every call throws std::runtime_error, so an edit

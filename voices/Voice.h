@@ -239,6 +239,16 @@ public:
     void ClearBars(int from, int to);
     void RebuildBarRecords();
 
+    // -- bars of another voice (VoiceBarExchange.cpp)
+    // Exchanges the events of bars first .. last, and the spans, tuplets, beams and tie groups
+    // lying wholly in those bars, with `source`, a voice of the same staff with the same bars:
+    // what lies outside those bars stays this voice's own, with what the layout keeps on it. The
+    // lists of spans, tuplets, beams and tie groups then stand in the order of `source`'s. False,
+    // with neither voice changed, when an object of either voice reaches both into those bars and
+    // out of them, when a system part lies next to them, or when the two hold different numbers
+    // of objects outside them.
+    bool ExchangeBars(Voice& source, int first, int last);
+
     // -- staff range
     void RecalcStaffRange();
     void ExtendStaffRange(int offset);

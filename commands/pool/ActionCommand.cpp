@@ -120,7 +120,7 @@ bool ActionCommand::RunTellingBars()
 bool ActionCommand::Undo()
 {
     if (!_voicesBefore.empty())
-        return RestoreSelectedVoices();
+        return RestoreSelectedBars() || RestoreSelectedVoices();
     // The document stands as the command left it: only the pieces and voices that differ
     // from the snapshot before it are read back.
     const std::string current = TheSnapshots().TakeDoc(*_doc);
@@ -214,6 +214,27 @@ bool ActionCommand::TakeSelectedVoices()
             _voicesBefore.push_back(TheSnapshots().TakeVoice(*voice));
     }
     return !_voicesBefore.empty();
+}
+
+bool ActionCommand::RestoreSelectedBars()
+{
+    // Only the bars the command told changed: the voices outside them are as the snapshots hold
+    // them, and the layout the command left stands for them.
+    if (_editedFirst > _editedLast || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex()
+        || _doc->IsPieceView())
+        return false;
+    Piece& piece = *_doc->GetActivePiece();
+    if (!LaidOutAndSettled(*_doc, piece)
+        || !TheSnapshots().RestoreVoiceBars(*_doc, _voicesBefore, _editedFirst, _editedLast))
+        return false;
+    RestoreStaffClefs(piece);
+    RestoreSelection();
+    // The systems of those bars are laid out again, as after the command; the lines may move back.
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(_editedFirst, _editedLast);
+    _doc->ReformatActivePiece();
+    piece._editedBarsKnown = false;
+    return true;
 }
 
 bool ActionCommand::RestoreSelectedVoices()

@@ -66,6 +66,9 @@ private:
     bool TakeSelectedVoices();
     // Puts back the voices kept by TakeSelectedVoices and the selection before the command.
     bool RestoreSelectedVoices();
+    // The same in the bars the command told only, into the voices that stand, with only those
+    // bars' systems laid out again; false (nothing changed) when the voices differ elsewhere.
+    bool RestoreSelectedBars();
     // Puts back the clef changes of the staves whose voices were kept, where they differ.
     void RestoreStaffClefs(Piece& piece);
 

@@ -269,6 +269,35 @@ bool NativeSnapshots::RestoreVoices(Doc& doc, const std::vector<std::string>& vo
     return true;
 }
 
+bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, int first, int last)
+{
+    const auto record = [this](Voice& voice) {
+        SnapshotWriter w(_voiceHint);
+        voice.Write(w.Stream());
+        return w.Finish();
+    };
+    for (const std::string& bytes : voices) {
+        SnapshotReader r(bytes);
+        BinaryStream& s = r.Stream();
+        int32_t index = -1;
+        s.Serialize(index);
+        if (!doc.IsValidPieceIndex(index))
+            return false;
+        Piece& piece = *doc.GetPiece(index);
+        bool done = false;
+        try {
+            done = piece.ReadVoiceSnapshotBars(s, first, last, record);
+        } catch (const std::exception&) {
+            done = false;   // the whole voice comes back, which reports what is wrong with it
+        }
+        if (!done)
+            return false;
+    }
+    if (!voices.empty())
+        doc.NotifyDocChanged();
+    return true;
+}
+
 void InstallNativeSnapshots()
 {
     SetSnapshots(&theNativeSnapshots);

@@ -27,6 +27,7 @@ public:
     bool RestoreVoice(Doc& doc, const std::string& bytes) override;
     // The voices are read one after the other, all of one piece; the piece is not laid out.
     bool RestoreVoices(Doc& doc, const std::vector<std::string>& voices) override;
+    bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, int first, int last) override;
 
 private:
     // The size of the last snapshot of each kind: the next one of that kind is

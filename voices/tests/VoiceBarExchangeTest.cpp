@@ -1,0 +1,133 @@
+// VoiceBarExchangeTest.cpp: the events of a run of bars, with the spans lying in them, exchanged
+// between two voices of the same bars; refused, with both voices as they were, where a span
+// reaches out of the bars or the voices differ in what lies outside them.
+#include "VoicePieceFixture.h"
+#include "notation/Slur.h"
+#include "notation/SpannedObject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One quarter per bar at `step`, and bar 2 as `barTwo` steps (one quarter each).
+void Fill(Voice& v, int bars, const std::vector<int>& barTwo)
+{
+    for (int b = 0; b < bars; ++b) {
+        const std::vector<int> steps = b == 2 ? barTwo : std::vector<int>{35};
+        for (int step : steps) {
+            auto* e = new SONote(&v);
+            e->SetNoteValue(kQuarterValue, 1);
+            e->AddHead(Note(step - 37, step, 0));
+            v.AddEventToBar(e, b);
+        }
+        v.CalcEventtimesForBar(b);
+    }
+}
+
+// "bar:step" per event in chain order, and whether the bar records name each bar's first event and count.
+std::string Content(const Voice& v)
+{
+    std::string out;
+    for (const Event* e = v.GetFirstEvent(); e; e = e->_next) {
+        const auto* chord = dynamic_cast<const SONote*>(e);
+        out += std::to_string(e->_ibar) + ":" + (chord ? std::to_string(chord->GetNote(0)._step) : "r") + " ";
+        if (e->GetVoice() != &v)
+            out += "(other voice) ";
+    }
+    for (int b = 0; b < v.GetBarCount(); ++b) {
+        const BarRecord& r = v.GetBarRecord(b);
+        int count = 0;
+        const Event* first = nullptr;
+        for (const Event* e = v.GetFirstEvent(); e; e = e->_next)
+            if (e->_ibar == b && count++ == 0)
+                first = e;
+        if (r._count != count || r._first != first)
+            out += "(record of bar " + std::to_string(b) + " wrong) ";
+    }
+    return out;
+}
+
+std::string Spans(const Voice& v)
+{
+    std::string out;
+    for (const SpannedObject* s : v._spans)
+        out += std::to_string(s->GetFromBar()) + "-" + std::to_string(s->GetToBar()) + " ";
+    return out;
+}
+
+struct ExchangeCase
+{
+    const char* name;
+    std::vector<int> mineBarTwo, theirsBarTwo;
+    std::function<void(Voice& mine, Voice& theirs)> spans;
+    int first, last;
+    bool exchanged;
+};
+
+TEST(VoiceBarExchange, ExchangesTheBarsOrRefusesWithBothVoicesAsTheyWere)
+{
+    const auto slur = [](Voice& v, int fromBar, int toBar) {
+        Event* from = v.GetBarRecord(fromBar)._first;
+        Event* to = v.GetBarRecord(toBar)._first;
+        while (to->_next && to->_next->_ibar == toBar)
+            to = to->_next;
+        v.CreateSlur(from, to, 0, 0);
+    };
+    const std::vector<ExchangeCase> cases = {
+        {"other notes in the bar", {35}, {40, 42}, nullptr, 2, 2, true},
+        {"a slur in the bar, in one voice", {35}, {40, 42}, [&](Voice&, Voice& t) { slur(t, 2, 2); }, 2, 2, true},
+        {"slurs outside the bars in both", {35}, {40},
+         [&](Voice& m, Voice& t) { slur(m, 4, 5); slur(t, 4, 5); }, 2, 2, true},
+        {"a run of bars", {35}, {40, 42}, nullptr, 1, 3, true},
+        {"a slur from the bar before into the bars", {35}, {40},
+         [&](Voice& m, Voice& t) { slur(m, 1, 2); slur(t, 1, 2); }, 2, 2, false},
+        {"a slur outside the bars in one voice only", {35}, {40}, [&](Voice&, Voice& t) { slur(t, 4, 5); }, 2, 2,
+         false},
+        {"bars outside the voice", {35}, {40}, nullptr, 5, 6, false},
+    };
+    for (const ExchangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoicePiece f(6);
+        Voice& mine = f.V();
+        auto theirs = std::make_unique<Voice>(&f.piece.GetBarList(), &f.piece._staves);
+        theirs->Init(0, 0);
+        theirs->AppendBars(6);
+        Fill(mine, 6, c.mineBarTwo);
+        Fill(*theirs, 6, c.theirsBarTwo);
+        if (c.spans)
+            c.spans(mine, *theirs);
+        const Event* keptFirst = mine.GetFirstEvent();
+        const Event* keptLast = mine.GetLastEvent();
+        const std::string mineBefore = Content(mine), theirsBefore = Content(*theirs);
+        const std::string mineSpans = Spans(mine), theirSpans = Spans(*theirs);
+
+        ASSERT_EQ(mine.ExchangeBars(*theirs, c.first, c.last), c.exchanged);
+        if (!c.exchanged) {
+            EXPECT_EQ(Content(mine), mineBefore);
+            EXPECT_EQ(Content(*theirs), theirsBefore);
+            EXPECT_EQ(Spans(mine), mineSpans);
+            EXPECT_EQ(Spans(*theirs), theirSpans);
+            continue;
+        }
+        // The voice holds the other's content in the bars and its own elsewhere, the same objects.
+        EXPECT_EQ(Content(mine), theirsBefore);
+        EXPECT_EQ(Spans(mine), theirSpans);
+        if (c.first > 0)
+            EXPECT_EQ(mine.GetFirstEvent(), keptFirst);
+        EXPECT_EQ(mine.GetLastEvent(), keptLast);
+        for (const SpannedObject* s : mine._spans)
+            EXPECT_EQ(s->GetVoice(), &mine);
+        // Exchanged back, each voice is as it was: what left the bars went to the other voice.
+        ASSERT_TRUE(mine.ExchangeBars(*theirs, c.first, c.last));
+        EXPECT_EQ(Content(mine), mineBefore);
+        EXPECT_EQ(Content(*theirs), theirsBefore);
+        EXPECT_EQ(Spans(mine), mineSpans);
+    }
+}
+
+}  // namespace
