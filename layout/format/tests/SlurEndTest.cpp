@@ -4,6 +4,7 @@
 #include "notation/Geometry.h"
 #include "notation/Slur.h"
 #include "voices/Event.h"
+#include "voices/SONote.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
@@ -89,11 +90,16 @@ TEST(SlurEnd, ASlurOfTwoVoicesOnAStaffKeepsToItsVoicesSide)
         std::string upper, lower;   // the lower voice empty: one voice alone
         int upperDir, lowerDir;     // the side each voice's slur takes: 1 above, -1 below
         size_t slurs;
+        int upperStems = 0, lowerStems = 0;   // stems fixed as a file gives them: 1 up, -1 down
     };
     const std::vector<Case> cases = {
         {"the upper voice's slur over its stems", "(4e f g) 4a |", "4\\c d c d |", 1, -1, 1},
         {"the lower voice's slur under its stems", "4c d e f |", "(4\\a b c) 4d |", 1, -1, 1},
         {"a slur in each voice", "(4c d e) 4f |", "(4\\c d e) 4f |", 1, -1, 2},
+        // A file may give the stems against the voices' order: pointing apart, each slur on its
+        // stems' side; pointing the same way, the higher voice's slur above.
+        {"the first voice's stems down under the second's", "(4\\c d e) 4f |", "4c d e f |", -1, 1, 1, -1, 1},
+        {"both voices' stems down, the second higher", "4\\c d e f |", "(4c d e) 4f |", 1, 1, 1, -1, -1},
         {"one voice, stems up: below the heads", "(4\\e f g) 4a |", "", -1, 0, 1},
         {"one voice, stems down: above the heads", "(4c d e) 4f |", "", 1, 0, 1},
     };
@@ -103,6 +109,21 @@ TEST(SlurEnd, ASlurOfTwoVoicesOnAStaffKeepsToItsVoicesSide)
         if (!c.lower.empty())
             text += "AddVoice\n Time{4/4} " + c.lower + "\nEnd\n";
         FormattedPiece f(text + "End\n");
+        if (c.upperStems != 0 || c.lowerStems != 0) {
+            for (int v = 0; v < f.P().NumVoices(); ++v) {
+                Voice& voice = *f.P().GetVoice(v);
+                const int stems = v == 0 ? c.upperStems : c.lowerStems;
+                for (Event* e = voice.GetFirstEvent(); e && stems != 0; e = e->_next)
+                    if (auto* chord = dynamic_cast<SONote*>(e)) {
+                        chord->_stemUp = stems > 0 ? 1 : 0;
+                        chord->SetStemUser();
+                    }
+                for (SpannedObject* span : voice._spans)
+                    if (auto* slur = dynamic_cast<Slur*>(span))
+                        slur->ResetForcedDirection();
+            }
+            FormatWithBarsPerLine(f.P(), 0);
+        }
         size_t slurs = 0;
         for (int v = 0; v < f.P().NumVoices(); ++v) {
             Voice& voice = *f.P().GetVoice(v);
