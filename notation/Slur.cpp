@@ -280,19 +280,25 @@ void Slur::CalcAutoCurve(int startX, int endX)
     _endX = to && _barto == -1 ? to->GetX() : endX;
     const double r = StaffRatio(*this);
     const double s = ScaledRatio(*this);
+    // The end comes from the left: a stem on its side is passed over, not run into. A slur
+    // from a grace note ends at its main note's heads, before the column, where the short
+    // curve meets them: the stem's tip of a main note beamed away lies far from the grace.
+    // Its anchors are measured from the left of the heads, as they are drawn: from the middle
+    // of an upward stem, the event's x, the grace's end would lie a head to the right, past
+    // the main note's end.
+    const bool fromGrace = from && to && from != to && from->IsGrace() && !to->IsGrace();
+    const auto originX = [&](const Event* e) {
+        return fromGrace && !e->IsRest() ? e->_xLine + e->_xShift + e->_dxUser : e->GetX();
+    };
     auto anchor = [&](const Event* e) {
         CPoint p;
         if (above)
             e->GetTopAnchor(p);
         else
             e->GetBottomAnchor(p);
-        p.x += e->GetX();
+        p.x += originX(e);
         return p;
     };
-    // The end comes from the left: a stem on its side is passed over, not run into. A slur
-    // from a grace note ends at its main note's heads, before the column, where the short
-    // curve meets them: the stem's tip of a main note beamed away lies far from the grace.
-    const bool fromGrace = from && from->IsGrace();
     auto endAnchor = [&](const Event* e) {
         CPoint p;
         if (fromGrace && e != from && above)
@@ -301,7 +307,7 @@ void Slur::CalcAutoCurve(int startX, int endX)
             e->GetBottomAnchorAt(p, 1);
         else
             e->GetSlurEndAnchor(p, above);
-        p.x += e->GetX();
+        p.x += originX(e);
         return p;
     };
     SlurPoints points;

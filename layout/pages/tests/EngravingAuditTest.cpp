@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -403,6 +404,25 @@ TEST(EngravingAudit, SlursMeetTheNotesTheyJoin)
         if (i.drawnKind == DrawnKind::kSlur)
             slurs.insert(i.object);
     EXPECT_EQ(slurs.size(), 4u);
+
+    // The grace's slur (the first drawn) leaves from under the small head and reaches the main
+    // note's head from the left, before its column.
+    std::map<const void*, CRect> heads;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kHead && i.object)
+            heads[i.object] = i.box;
+    const auto grace = std::find_if(items.begin(), items.end(), [](const AuditItem& i) {
+        return i.drawnKind == DrawnKind::kSlur && !i.curve.empty();
+    });
+    ASSERT_NE(grace, items.end());
+    ASSERT_TRUE(heads.count(grace->startChord) && heads.count(grace->endChord));
+    const CRect& small = heads[grace->startChord];
+    const CRect& main = heads[grace->endChord];
+    EXPECT_LT(small.Width(), main.Width());
+    EXPECT_GE(grace->curve.front().x, small.left);
+    EXPECT_LE(grace->curve.front().x, small.right);
+    EXPECT_LE(grace->curve.back().x, main.left);
+    EXPECT_GT(grace->curve.back().x, small.right);
 }
 
 TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
