@@ -329,8 +329,24 @@ void XMLParser::QueueDynamicsWords(const std::string& markup, const TextFormat& 
 
 void XMLParser::ReadPedalDirection(int placement)
 {
-    const int symbol = _xml.GetChildAttribute("type") == "start" ? 59 : 61;
-    QueueDirectionSymbol(symbol, placement, 500, -300);
+    const std::string type = _xml.GetChildAttribute("type");
+    if (type != "change") {
+        QueueDirectionSymbol(type == "start" ? 59 : 61, placement, 500, -300);
+        return;
+    }
+    // A change lifts the pedal and presses it again at the note: the release sign ends just
+    // before the sign that presses it, both on one line.
+    QueueDirectionSymbol(61, placement, 500, -300);
+    auto* release = dynamic_cast<EventSymbol*>(_noteStatus.additions.back());
+    QueueDirectionSymbol(59, placement, 500, -300);
+    auto* press = dynamic_cast<EventSymbol*>(_noteStatus.additions.back());
+    if (!release || !press || !release->GetSymbol() || !press->GetSymbol())
+        return;
+    release->UpdateBounds();
+    press->UpdateBounds();
+    const CPoint at = press->GetSymbol()->GetPos();
+    const int gap = ScaleToFirstStaff(25, 0).x;   // a quarter of a staff space
+    release->SetPos(CPoint(at.x + press->GetBounds().left - gap - release->GetBounds().right, at.y));
 }
 
 void XMLParser::AddDirectionSymbol(int placement, int symbol)

@@ -1,4 +1,4 @@
-// MarkRoom.cpp: the room of the dynamics and words of a bar's notes in its springs.
+// MarkRoom.cpp: the room of the dynamics, pedal signs and words of a bar's notes in its springs.
 #include "layout/format/MarkRoom.h"
 
 #include "document/MasterBar.h"
@@ -22,6 +22,9 @@ namespace {
 constexpr int kRoomSymbolAddition = 0;
 constexpr int kRoomTextAddition = 3;
 constexpr int kRoomDynamicsCategory = 3;
+// The keyboard pedal's signs: "Ped.", "P." and the release star.
+constexpr int kFirstPedalSymbol = 59;
+constexpr int kLastPedalSymbol = 61;
 // The least gap between two marks, in eighths of the staff's height (half a staff space).
 constexpr int kMarkGapEighths = 1;
 
@@ -32,8 +35,11 @@ bool TakesRoom(const EventAddition& a)
     if (a.GetAdditionType() != kRoomSymbolAddition)
         return false;
     const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
-    return symbol && symbol->GetId() >= 0 && symbol->GetId() < kMusicSymbolCount &&
-           GetMusicSymbolInfo(symbol->GetId()).category == kRoomDynamicsCategory;
+    if (!symbol || symbol->GetId() < 0 || symbol->GetId() >= kMusicSymbolCount)
+        return false;
+    // Pedal signs of close notes would stand on each other just as dynamics would.
+    const int id = symbol->GetId();
+    return GetMusicSymbolInfo(id).category == kRoomDynamicsCategory || (id >= kFirstPedalSymbol && id <= kLastPedalSymbol);
 }
 
 int MarkStaffHeight(const MasterStaff* staff)

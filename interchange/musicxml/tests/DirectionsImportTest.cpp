@@ -259,6 +259,32 @@ TEST(DirectionsImport, DirectionSymbols)
     }
 }
 
+TEST(DirectionsImport, APedalChangeReleasesAndPressesAtItsNote)
+{
+    // The release sign, then the sign that presses the pedal again, on one line: the release
+    // ends before the press begins, which stands at the note.
+    for (const int size : {400, 700}) {
+        SCOPED_TRACE(size);
+        DirectionReader r(Direction("<direction-type><pedal type=\"change\"/></direction-type>", " placement=\"below\""));
+        r.piece->GetStaff(0)->SetSizeSimple(size);
+        r.parser->ReadDirection();
+        ASSERT_EQ(r.Queued().size(), 2u);
+        EXPECT_EQ(r.SymbolIdAt(0), 61);
+        EXPECT_EQ(r.SymbolIdAt(1), 59);
+        EventSymbol* release = const_cast<EventSymbol*>(r.SymbolAt(0));
+        EventSymbol* press = const_cast<EventSymbol*>(r.SymbolAt(1));
+        ASSERT_TRUE(release && press);
+        release->UpdateBounds();
+        press->UpdateBounds();
+        const CPoint a = release->GetSymbol()->GetPos();
+        const CPoint b = press->GetSymbol()->GetPos();
+        EXPECT_EQ(b, CPoint(0, static_cast<int>(std::lround(300 * size / 400.0))));
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_LT(a.x + release->GetBounds().right, b.x + press->GetBounds().left);
+        EXPECT_GT(a.x + release->GetBounds().right, b.x + press->GetBounds().left - size / 4);
+    }
+}
+
 TEST(DirectionsImport, WordsAfterADynamicStandBesideIt)
 {
     // A dynamic and words of the next direction for the same note, at one height

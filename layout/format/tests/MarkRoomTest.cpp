@@ -1,4 +1,4 @@
-// MarkRoomTest.cpp: dynamics and words of imported notes in the spacing of their bars: marks
+// MarkRoomTest.cpp: dynamics, pedal signs and words of imported notes in the spacing of their bars: marks
 // of one staff and side on consecutive short notes (also across a barline) end before the next
 // one begins and stand at one height instead of being stacked, and a bar without marks keeps
 // the spacing it has in a piece without any.
@@ -31,6 +31,11 @@ std::string MarkDynamic(const std::string& mark)
 std::string MarkWords(const std::string& text)
 {
     return "<direction placement=\"below\"><direction-type><words>" + text + "</words></direction-type></direction>";
+}
+
+std::string MarkPedal(const std::string& type)
+{
+    return "<direction placement=\"below\"><direction-type><pedal type=\"" + type + "\"/></direction-type></direction>";
 }
 
 // A B on the middle line: every mark below meets the same music.
@@ -119,6 +124,10 @@ const MarkCase kMarkCases[] = {
     {"words after a dynamic, then the next dynamic",
      {MarkSixteenths({MarkDynamic("p") + MarkWords("cresc."), MarkDynamic("f"), "", MarkWords("dim."), MarkDynamic("p"), "", "", ""})},
      5},
+    {"pedal signs on consecutive notes, a change releasing and pressing at one",
+     {MarkSixteenths({MarkPedal("start"), MarkPedal("change"), MarkPedal("stop"), MarkPedal("start"), "", MarkPedal("change"),
+                      "", MarkPedal("stop")})},
+     8},
     {"the last note's dynamic and the next bar's first",
      {MarkSixteenths({"", "", "", "", "", "", "", MarkDynamic("fff")}),
       MarkSixteenths({MarkDynamic("sfz"), "", "", "", "", "", "", ""})},
