@@ -170,7 +170,15 @@ void Crescendo::UpdateBounds()
     const int a = StartHalf(false);
     const int e = EndHalf(false);
     const int s = _autoShiftY;
-    _rect = CRect(_start.x, std::min(_start.y - a, _end.y - e) + s, _end.x, std::max(_start.y + a, _end.y + e) + s);
+    _rect = CRect(_start.x + _autoTrimStart, std::min(_start.y - a, _end.y - e) + s, _end.x - _autoTrimEnd,
+                  std::max(_start.y + a, _end.y + e) + s);
+}
+
+void Crescendo::SetAutoTrim(int start, int end)
+{
+    _autoTrimStart = start;
+    _autoTrimEnd = end;
+    UpdateBounds();
 }
 
 void Crescendo::SetAutoShift(int dy)
@@ -182,8 +190,8 @@ void Crescendo::SetAutoShift(int dy)
 void Crescendo::Draw(XDC& dc, int dx)
 {
     const DrawingScope drawing(dc, DrawnKind::kHairpin, this);
-    const int xs = dx + dc.Scale(_start.x);
-    const int xe = dx + dc.Scale(_end.x);
+    const int xs = dx + dc.Scale(_start.x + _autoTrimStart);
+    const int xe = dx + dc.Scale(_end.x - _autoTrimEnd);
     const int staffY = StaffDrawY(GetMasterStaff());
     const int ys = staffY + dc.Scale(_start.y + _autoShiftY);
     const int ye = staffY + dc.Scale(_end.y + _autoShiftY);

@@ -69,4 +69,9 @@ public:
     // drag takes the wedge from where it is drawn.
     int32_t _autoShiftY = 0;
     void SetAutoShift(int dy);
+    // How far the formatting draws the wedge's start later and its end earlier, to keep it
+    // clear of the dynamics at its notes: a layout result like the shift.
+    int32_t _autoTrimStart = 0;
+    int32_t _autoTrimEnd = 0;
+    void SetAutoTrim(int start, int end);
 };

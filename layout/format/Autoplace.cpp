@@ -9,7 +9,8 @@
 //    ornaments, fingerings, attachments placed by hand), the slurs (a box per short piece of
 //    the curve), the lines of the voices (octave, pedal and dashed lines) and
 //    the tuplets' brackets and numbers.
-// 2. Each attachment placed here, and each wedge, keeps the side of the staff it stands on
+// 2. A wedge starts after the dynamic at its first note and ends before the one at its last.
+//    Each attachment placed here, and each wedge, keeps the side of the staff it stands on
 //    (above when its middle lies above the staff's middle; a trill always above). On its side, the attachments
 //    nearest the staff go first; each is moved outward until it keeps a gap from the staff
 //    lines and from every box of the list it overlaps horizontally, and is then a box of the
@@ -254,6 +255,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
         index.Collect(v, system._firstBar, system._lastBar, spans);
         for (SpannedObject* span : spans) {
             if (auto* wedge = dynamic_cast<Crescendo*>(span)) {
+                wedge->SetAutoTrim(0, 0);
                 wedge->SetAutoShift(0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
                 if (!IsEmpty(box))
@@ -426,6 +428,33 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
                      candidates.end());
 }
 
+// A wedge starts after the dynamic at its first note and ends before the one at its last, on
+// its side of the staff, as a "p < f" reads: not under them. It keeps at least `shortest` of
+// its length; a shorter one is left whole.
+void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, int gap, int shortest)
+{
+    for (Candidate& w : candidates) {
+        if (!w.wedge)
+            continue;
+        const Crescendo& wedge = *w.wedge;
+        int start = 0, end = 0;
+        for (const Candidate& d : candidates) {
+            if (d.rank != 1 || !d.addition || !d.owner || d.above != w.above || d.box.left >= w.box.right
+                || d.box.right <= w.box.left)
+                continue;
+            if (wedge._barto == -1 && d.owner == wedge._to && d.box.left > w.box.left)
+                end = std::max(end, w.box.right - (d.box.left - gap));
+            if (wedge._barfrom == -1 && d.owner == wedge._from && d.box.right < w.box.right)
+                start = std::max(start, d.box.right + gap - w.box.left);
+        }
+        if ((start == 0 && end == 0) || w.box.right - end - (w.box.left + start) < shortest)
+            continue;
+        w.wedge->SetAutoTrim(start, end);
+        w.box.left += start;
+        w.box.right -= end;
+    }
+}
+
 // The texts of the row's bars: the staff bars' texts (metronome marks, tempo words) and, over
 // the first row, the system texts (rehearsal marks). They stand where the file or the user put
 // them; only where one would be printed over a mark placed at the notes, over another of
@@ -580,6 +609,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
         GroupDynamicsWithTheirWords(candidates, height / 4);
+        TrimWedgesAtTheirDynamics(candidates, gap / 2, height / 2);
         // What is placed from here on (the marks at the notes, the chord symbols) follows the
         // notes' own boxes in `music`.
         const std::size_t notesEnd = music.size();

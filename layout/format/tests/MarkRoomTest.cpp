@@ -8,6 +8,7 @@
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/tests/FormattedPiece.h"
+#include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -183,4 +184,30 @@ TEST(MarkRoomSpacing, ABarWithoutMarksKeepsItsSprings)
     EXPECT_EQ(marked.piece->GetBarList().GetBar(1)->_totalSpring, bare.piece->GetBarList().GetBar(1)->_totalSpring);
     // The marked bar is the wider one: its marks take room the notes alone do not.
     EXPECT_GT(marked.piece->GetBarList().GetBar(0)->_totalSpring._min, bare.piece->GetBarList().GetBar(0)->_totalSpring._min);
+}
+
+TEST(MarkRoomSpacing, AWedgeRunsFromDynamicToDynamicOnTheirLine)
+{
+    // "ppp < fff" on two quarters: the wedge starts after the "ppp", ends before the "fff" and
+    // stands at their height instead of below them.
+    const auto wedge = [](const std::string& type) {
+        return "<direction placement=\"below\"><direction-type><wedge type=\"" + type + "\"/></direction-type></direction>";
+    };
+    MarkImported s(MarkScore({MarkDynamic("ppp") + wedge("crescendo") + MarkNote("quarter", 4) + wedge("stop")
+                              + MarkDynamic("fff") + MarkNote("quarter", 4)}));
+    ASSERT_TRUE(s.piece);
+    const std::vector<MarkPlaced> marks = PlacedMarksOf(*s.piece);
+    ASSERT_EQ(marks.size(), 2u);
+    const Voice& voice = *s.piece->GetVoice(0);
+    ASSERT_EQ(voice._spans.size(), 1u);
+    const auto* hairpin = dynamic_cast<const Crescendo*>(voice._spans[0]);
+    ASSERT_TRUE(hairpin);
+    const CRect r = hairpin->GetRect();
+    EXPECT_GT(r.left, marks[0].right);
+    EXPECT_LT(r.right, marks[1].left);
+    EXPECT_GT(r.right - r.left, 0);
+    for (const MarkPlaced& m : marks) {
+        EXPECT_LT(r.top, m.bottom);
+        EXPECT_LT(m.top, r.bottom);
+    }
 }

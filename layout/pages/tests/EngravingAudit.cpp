@@ -941,6 +941,28 @@ void CheckHairpins(const std::vector<AuditItem>& all, const std::vector<const Au
                    AuditFindings& out)
 {
     std::set<std::pair<const void*, const AuditItem*>> met;
+    // Nor does one run just above or below a dynamic, within a staff space of it: it ends before
+    // the dynamic it leads to.
+    std::map<const void*, CRect> hairpins;
+    for (const AuditItem& line : all)
+        if (line.drawnKind == DrawnKind::kHairpin && line.curve.size() == 2) {
+            auto [it, fresh] = hairpins.try_emplace(line.object, line.box);
+            CRect& r = it->second;
+            r = CRect(std::min(r.left, line.box.left), std::min(r.top, line.box.top), std::max(r.right, line.box.right),
+                      std::max(r.bottom, line.box.bottom));
+        }
+    for (const auto& [object, r] : hairpins)
+        for (const AuditItem& o : all) {
+            if (o.kind != AuditItem::kDynamic || o.drawnKind == DrawnKind::kHairpin)
+                continue;
+            const int space = std::max(o.fontHeight / 4, 1);
+            const int across = std::min(r.right, o.box.right) - std::max(r.left, o.box.left);
+            const int apart = std::max(o.box.top - r.bottom, r.top - o.box.bottom);
+            if (across > kAuditTolerance && apart < space && met.insert({object, &o}).second)
+                out.Add("hairpin over text", Where(page, r) + ": the hairpin runs " + (apart > 0 ? "beside " : "through ")
+                                                 + Describe(o) + " at " + std::to_string(o.box.left) + ","
+                                                 + std::to_string(o.box.top));
+        }
     for (const AuditItem& line : all) {
         if (line.drawnKind != DrawnKind::kHairpin || line.curve.size() != 2)
             continue;

@@ -197,6 +197,12 @@ TEST(EngravingAuditChecks, HairpinsKeepClearOfNotesAndTexts)
         return std::vector<AuditItem>{line(CPoint(from, y), CPoint(to, y - 100), object),
                                       line(CPoint(from, y), CPoint(to, y + 100), object)};
     };
+    // An "f" of a staff 700 high: its em is the staff's height, a space a quarter of it.
+    const auto dynamic = [](CRect box) {
+        AuditItem i = Item(AuditItem::kDynamic, box, "f");
+        i.fontHeight = 700;
+        return i;
+    };
     // A chord of the staff at 3000 with a low head on a ledger line, its stem up, and a flat.
     const std::vector<AuditItem> notes = {
         Item(AuditItem::kHead, CRect(6000, 3788, 6207, 3964)),
@@ -211,11 +217,12 @@ TEST(EngravingAuditChecks, HairpinsKeepClearOfNotesAndTexts)
         {"two hairpins through one head and stem each count",
          Join(Join(notes, hairpin(3880, 5950, 6300)), hairpin(3880, 5950, 6300, &second)),
          {{"hairpin over note", 4}}},
-        {"a hairpin that ends before its dynamic",
-         Join(hairpin(4400), {Item(AuditItem::kDynamic, CRect(8100, 4250, 8500, 4550), "f")}), {}},
-        {"a hairpin that runs under its dynamic",
-         Join(hairpin(4400), {Item(AuditItem::kDynamic, CRect(7600, 4250, 8000, 4550), "f")}),
-         {{"hairpin over text", 1}}},
+        {"a hairpin that ends before its dynamic", Join(hairpin(4400), {dynamic(CRect(8100, 4250, 8500, 4550))}), {}},
+        {"a hairpin that runs through its dynamic",
+         Join(hairpin(4400), {dynamic(CRect(7600, 4250, 8000, 4550))}), {{"hairpin over text", 1}}},
+        {"a hairpin that ends just under its dynamic",
+         Join(hairpin(4400), {dynamic(CRect(7600, 3900, 8000, 4250))}), {{"hairpin over text", 1}}},
+        {"a hairpin two spaces under a dynamic", Join(hairpin(4400), {dynamic(CRect(7600, 3600, 8000, 3950))}), {}},
         {"a word beside its line", Join(hairpin(4400), {Item(AuditItem::kText, CRect(3000, 4300, 3900, 4500), "cresc.")}),
          {}},
         {"a hairpin in the staff, on its lowest line", Join(Staff(3000), hairpin(3650)), {{"hairpin over staff line", 1}}},
