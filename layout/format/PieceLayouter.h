@@ -147,9 +147,8 @@ public:
     // The height the tightest page leaves for one system (the texts fixed on any page may meet
     // any system); 0 for a piece that does not flow over the document's pages.
     int PageRoomForSystem() const;
-    // The height of the tallest system whose staves the layout places (0 without systems); with
-    // `clearOfContents`, as tall as it would be with no staff's content meeting the next's.
-    int TallestSystemHeight(bool clearOfContents = false) const;
+    // The height of the tallest system whose staves the layout places (0 without systems).
+    int TallestSystemHeight() const;
     // The piece's staves at `normal` as their normal size, every other staff size and the
     // fixed staff distances in the same proportion; what stands in staff units keeps its
     // place on its staff.

@@ -256,15 +256,14 @@ int PieceLayouter::PageRoomForSystem() const
     return _piece._pDoc->_printableHeight - top - bottom;
 }
 
-int PieceLayouter::TallestSystemHeight(bool clearOfContents) const
+int PieceLayouter::TallestSystemHeight() const
 {
     const PieceLayout* layout = _piece.FindLayout();
     int tallest = 0;
     for (int i = 0; layout && i < layout->NumSystems(); ++i)
         if (!_piece._staffPositions.Contains(i)) {
             const SystemLine& s = *layout->GetSystem(i);
-            const int height = s._topSpace + s._bottomSpace;
-            tallest = std::max(tallest, clearOfContents ? height + s.StaffGapsShortOfContents() : height);
+            tallest = std::max(tallest, s._topSpace + s._bottomSpace);
         }
     return tallest;
 }
