@@ -4,6 +4,7 @@
 #include "document/Piece.h"
 
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
 #include "document/MasterStaff.h"
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/PieceLayout.h"
@@ -373,6 +374,10 @@ void PieceLayouter::FitStaffSizeToPage()
             next = size - static_cast<double>(over.By()) * (lastSize - size) / (lastBy - over.By());
         const int fitted = std::max(std::min(static_cast<int>(next) / kStep * kStep, size - kStep), kSmallestFittedStaff);
         ScaleStaves(fitted);
+        // The text styles' variants for the sizes no staff has any more go, as after any change
+        // of the staff size: every size tried would otherwise keep its fonts in the program's
+        // font list, which holds only so many.
+        DocWalks::PurgeScaledStyles(*_piece._pDoc);
         lastSize = size;
         lastBy = over.By();
         size = _piece._normalStaff;

@@ -306,6 +306,10 @@ TEST(PageFit, StavesAddedUntilTheSystemIsTallerThanThePageGetSmaller)
         EXPECT_EQ(p.GetStaff(s)->_size, p._normalStaff) << "staff " << s;
     for (const std::string& fault : PageFaults(*f.doc, p, "forty staves after the edit"))
         ADD_FAILURE() << fault;
+    // The text styles keep variants only for the staff sizes in use (and the standard size):
+    // the sizes the staves went through on the way leave no fonts behind.
+    for (const int32_t height : f.doc->_pTextStyles->Scales())
+        EXPECT_TRUE(height == 700 || height == p._normalStaff) << height;
     // The edit's layout is the layout the piece gets from scratch at that size.
     const int edited = p._normalStaff;
     Layout(*f.doc, p);
