@@ -9,6 +9,7 @@
 #include "document/MasterStaff.h"
 #include "document/PieceFrame.h"
 #include "document/VListElement.h"
+#include "files/native/NativeDocument.h"
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/PieceLayouter.h"
@@ -220,7 +221,7 @@ struct TallSystemCase
 {
     const char* name;
     int staves;
-    int printableHeight;   // 0: the document's own
+    bool a5;               // an A5 page instead of the document's A4
     int staffSize;         // 0: the piece's own
     bool title;
 };
@@ -239,8 +240,11 @@ TEST_P(SystemTallerThanThePage, GetsStavesJustSmallEnoughToFitItsPage)
     FormattedPiece f("");
     ASSERT_EQ(ReadOxelText(*f.doc, Staves(c.staves, 2), true), DocParser::kReadToEnd);
     Piece& p = f.P();
-    if (c.printableHeight > 0)
-        f.doc->_printableHeight = c.printableHeight;
+    if (c.a5) {
+        const PageLayout& page = f.doc->_pageLayout;
+        f.doc->SetPageFormat(14800, 21000, page.leftMargin, page.rightMargin, page.topMargin, page.bottomMargin);
+        f.doc->BroadcastPageFormat();
+    }
     if (c.staffSize > 0) {
         p._normalStaff = c.staffSize;
         for (int s = 0; s < p.NumStaves(); ++s)
@@ -273,13 +277,28 @@ TEST_P(SystemTallerThanThePage, GetsStavesJustSmallEnoughToFitItsPage)
         EXPECT_EQ(layout.GetSystem(0)->_pageIndex, 0);
         EXPECT_EQ(layout._pages.at(0).firstSystem, 0);
     }
+    // Saved and opened again, the piece keeps its new size and its staves their places.
+    Doc back;
+    ASSERT_EQ(ReadNativeBytes(back, WriteNativeBytes(*f.doc), NativeReadOptions()).code, 0);
+    Piece& q = *back.GetPiece(0);
+    Layout(back, q);
+    EXPECT_EQ(q._normalStaff, p._normalStaff);
+    ASSERT_EQ(q.GetLayout().NumSystems(), layout.NumSystems());
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& a = *layout.GetSystem(i);
+        const SystemLine& b = *q.GetLayout().GetSystem(i);
+        EXPECT_EQ(b._pageIndex, a._pageIndex) << i;
+        ASSERT_EQ(b.NumRows(), a.NumRows()) << i;
+        for (int r = 0; r < a.NumRows(); ++r)
+            EXPECT_EQ(b.GetRow(r).offset, a.GetRow(r).offset) << "system " << i << ", row " << r;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PageFit, SystemTallerThanThePage,
-                         ::testing::Values(TallSystemCase{"forty staves", 40, 0, 0, false},
-                                           TallSystemCase{"forty staves under a title", 40, 0, 0, true},
-                                           TallSystemCase{"twenty-four staves on a small page", 24, 17500, 0, false},
-                                           TallSystemCase{"sixteen staves of fifteen millimetres", 16, 0, 1500, true}),
+                         ::testing::Values(TallSystemCase{"forty staves", 40, false, 0, false},
+                                           TallSystemCase{"forty staves under a title", 40, false, 0, true},
+                                           TallSystemCase{"twenty-four staves on an A5 page", 24, true, 0, false},
+                                           TallSystemCase{"sixteen staves of fifteen millimetres", 16, false, 1500, true}),
                          [](const ::testing::TestParamInfo<TallSystemCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)
