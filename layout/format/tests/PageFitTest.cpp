@@ -224,6 +224,7 @@ struct TallSystemCase
     bool a5;               // an A5 page instead of the document's A4
     int staffSize;         // 0: the piece's own
     bool title;
+    int smallEvery = 0;    // every n-th staff a small one (0: none)
 };
 
 class SystemTallerThanThePage : public ::testing::TestWithParam<TallSystemCase>
@@ -254,13 +255,20 @@ TEST_P(SystemTallerThanThePage, GetsStavesJustSmallEnoughToFitItsPage)
         p.SetTitle("Symphony");
         p.ArrangeHeaderTexts();
     }
+    auto small = [&](int s) { return c.smallEvery > 0 && s % c.smallEvery == c.smallEvery - 1; };
+    for (int s = 0; s < p.NumStaves(); ++s)
+        if (small(s))
+            p.GetStaff(s)->ResizeToSmall();
     const int size = p._normalStaff;
+    const double smallRatio = static_cast<double>(p._smallStaff) / p._normalStaff;
     Layout(*f.doc, p);
     const PieceLayout& layout = p.GetLayout();
     ASSERT_GE(layout.NumSystems(), 1);
     EXPECT_LT(p._normalStaff, size);
+    // The small staves stay as much smaller as they were.
+    EXPECT_NEAR(static_cast<double>(p._smallStaff) / p._normalStaff, smallRatio, 0.01);
     for (int s = 0; s < p.NumStaves(); ++s)
-        EXPECT_EQ(p.GetStaff(s)->_size, p._normalStaff) << "staff " << s;
+        EXPECT_EQ(p.GetStaff(s)->_size, small(s) ? p._smallStaff : p._normalStaff) << "staff " << s;
     for (const std::string& fault : PageFaults(*f.doc, p, c.name))
         ADD_FAILURE() << fault;
     int fullest = 0;   // per mille of its page's room
@@ -298,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(PageFit, SystemTallerThanThePage,
                          ::testing::Values(TallSystemCase{"forty staves", 40, false, 0, false},
                                            TallSystemCase{"forty staves under a title", 40, false, 0, true},
                                            TallSystemCase{"twenty-four staves on an A5 page", 24, true, 0, false},
-                                           TallSystemCase{"sixteen staves of fifteen millimetres", 16, false, 1500, true}),
+                                           TallSystemCase{"sixteen staves of fifteen millimetres", 16, false, 1500, true},
+                                           TallSystemCase{"forty staves, every fourth small", 40, false, 0, true, 4}),
                          [](const ::testing::TestParamInfo<TallSystemCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)
