@@ -31,6 +31,8 @@ public:
     void CollectBarWidths(int bar);
     void CollectClosingWidths();
     int UpdateBarMaxima();
+    // The bars first .. last measured again; all when the piece's bars changed in number.
+    int UpdateBarMaxima(int first, int last);
     int ComputeMinimalWidth();
     void ChangeBarStretch(int delta);            // 1 wider, -1 narrower, else back to none
     void ClearAllUserStretches(bool wholePiece);

@@ -190,9 +190,12 @@ void PieceLayouter::PrepareFormatting()
                 v->ArrangeEventAdditions();
             }
         // Ties follow their chords: a group whose chords changed matches their heads again, and
-        // one left without a tie goes.
+        // one left without a tie goes. After an edit that told its bars only the voices it
+        // changed have chords that changed.
+        const bool told = _piece._editedBarsKnown && first <= last;
         for (Voice* v : _piece._voices)
-            v->DropInvalidTies();
+            if (!told || v->TestUpdateFlags(4 | 8))
+                v->DropInvalidTies();
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _piece._staves)
@@ -216,7 +219,10 @@ void PieceLayouter::PrepareFormatting()
                 v->BeamPostStep();
         for (Voice* v : _piece._voices)
             v->ClearUpdateFlags(4 | 8);
-        UpdateBarMaxima();
+        if (told)
+            UpdateBarMaxima(first, last);
+        else
+            UpdateBarMaxima();
         _piece._barList.NumberBars();
         for (int b = first; b <= last; ++b)
             PrepareBar(b);
@@ -396,10 +402,19 @@ void PieceLayouter::CollectClosingWidths()
 
 int PieceLayouter::UpdateBarMaxima()
 {
+    return UpdateBarMaxima(0, _piece.NumBars() - 1);
+}
+
+int PieceLayouter::UpdateBarMaxima(int first, int last)
+{
     PieceLayout& layout = _piece.GetLayout();
-    layout._maxFilled.assign(static_cast<size_t>(_piece.NumBars()), 0);
-    _piece._barList._lastContentBar = -1;
-    for (int i = 0; i < _piece.NumBars(); ++i) {
+    // The other bars keep what they measured, while the piece keeps its bars.
+    if (layout._maxFilled.size() != static_cast<size_t>(_piece.NumBars())) {
+        layout._maxFilled.assign(static_cast<size_t>(_piece.NumBars()), 0);
+        first = 0;
+        last = _piece.NumBars() - 1;
+    }
+    for (int i = std::max(first, 0); i <= last && i < _piece.NumBars(); ++i) {
         int a = 0;
         for (const Voice* v : _piece._voices)
             if (i < v->GetBarCount())
@@ -407,9 +422,13 @@ int PieceLayouter::UpdateBarMaxima()
         layout._maxFilled[static_cast<size_t>(i)] = a;
         // Pickup and split bars measure themselves by it.
         _piece._barList.GetBarChecked(i)->_actualLength = a;
-        if (a != 0)
-            _piece._barList._lastContentBar = i;
     }
+    _piece._barList._lastContentBar = -1;
+    for (int i = _piece.NumBars() - 1; i >= 0; --i)
+        if (layout._maxFilled[static_cast<size_t>(i)] != 0) {
+            _piece._barList._lastContentBar = i;
+            break;
+        }
     return _piece.NumBars();
 }
 
