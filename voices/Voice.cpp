@@ -443,6 +443,10 @@ void Voice::InsertEventListAt(EventList& list, int bar, int time)
 
 void Voice::AppendBars(int n)
 {
+    // A voice added to a piece takes all its bars at once: one allocation, not a doubling
+    // for each power of two. Single bars keep the vector's own growth.
+    if (n > 1)
+        _bars.reserve(_bars.size() + static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         _bars.emplace_back();
 }
