@@ -6,9 +6,11 @@
 #include "notation/Geometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 bool PointEquals(CPoint p, int x, int y)
 {
@@ -187,19 +189,44 @@ std::vector<CPoint> BezierPoints(const std::vector<CPoint>& control, int m)
     return out;
 }
 
+namespace {
+
+// The weights of a cubic curve's four points at each of `n` steps: they depend on the step
+// count alone, so the weights of the last count asked for are kept (curves are mostly cut
+// into the same number of steps) instead of being worked out again for every curve.
+const std::vector<std::array<double, 4>>& BezierWeights(int n)
+{
+    thread_local int known = 0;
+    thread_local std::vector<std::array<double, 4>> weights;
+    if (n != known) {
+        static const double kBinomial[4] = {1, 3, 3, 1};
+        weights.assign(static_cast<size_t>(std::max(n, 0)), std::array<double, 4>{});
+        for (int i = 1; i < n; ++i) {
+            const double t = static_cast<double>(i) / n;
+            for (int j = 0; j < 4; ++j)
+                weights[static_cast<size_t>(i)][static_cast<size_t>(j)] =
+                    kBinomial[j] * std::pow(t, j) * std::pow(1 - t, 3 - j);
+        }
+        known = n;
+    }
+    return weights;
+}
+
+}  // namespace
+
 void SubdivideBezier(const std::vector<CPoint>& points, std::vector<CPoint>& out, int n)
 {
     if (points.empty())
         throw std::out_of_range("invalid vector<T> subscript");
     const int k = (static_cast<int>(points.size()) - 1) / 3;
     out.assign(static_cast<size_t>(n * k + 1), CPoint(0, 0));
-    static const double kBinomial[4] = {1, 3, 3, 1};
+    const std::vector<std::array<double, 4>>& weights = BezierWeights(n);
     for (int i = 1; i < n; ++i) {
-        const double t = static_cast<double>(i) / n;
+        const std::array<double, 4>& w = weights[static_cast<size_t>(i)];
         for (int s = 0; s < k; ++s) {
             CPoint p(0, 0);
             for (int j = 0; j < 4; ++j) {
-                const double b = kBinomial[j] * std::pow(t, j) * std::pow(1 - t, 3 - j);
+                const double b = w[static_cast<size_t>(j)];
                 const CPoint& c = points[static_cast<size_t>(3 * s + j)];
                 p.x = static_cast<int32_t>(p.x + b * c.x);
                 p.y = static_cast<int32_t>(p.y + b * c.y);
