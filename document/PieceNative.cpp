@@ -529,6 +529,29 @@ void Piece::WriteVoiceSnapshot(BinaryStream& s, const Voice& voice)
     }
 }
 
+namespace {
+
+// The voice a snapshot holds, read into a new object so that a damaged snapshot leaves the
+// piece's voice as it was, and the line breaks the snapshot was taken with.
+std::unique_ptr<Voice> ReadSnapshotVoice(BinaryStream& s, MasterBarList* barList, std::vector<MasterStaff*>* staves,
+                                         int staff, int index, int numBars, std::vector<int32_t>& lines)
+{
+    auto fresh = std::make_unique<Voice>(barList, staves);
+    fresh->Init(staff, index);
+    if (fresh->GetBarCount() < numBars)
+        fresh->AppendBars(numBars - fresh->GetBarCount());
+    fresh->Read(s);
+    s.SerializeMark("FORM");
+    int32_t m = 0;
+    s.Serialize(m);
+    lines.assign(static_cast<size_t>(CheckedCount(s, m, 4, Piece::kMaxBars + 1, "systems")), 0);
+    for (int32_t& b : lines)
+        s.Serialize(b);
+    return fresh;
+}
+
+}  // namespace
+
 bool Piece::ReadVoiceSnapshot(BinaryStream& s, bool layOut)
 {
     s.SerializeMark("VOIC");
@@ -540,20 +563,9 @@ bool Piece::ReadVoiceSnapshot(BinaryStream& s, bool layOut)
     MasterStaff* owner = _staves[static_cast<size_t>(staff)];
     if (index < 0 || index >= owner->NumVoices())
         return false;
-    // The voice is read into a new object first, so that a damaged snapshot
-    // leaves the piece's voice as it was.
     Voice* old = owner->_voices[static_cast<size_t>(index)];
-    auto fresh = std::make_unique<Voice>(&_barList, &_staves);
-    fresh->Init(staff, index);
-    if (fresh->GetBarCount() < NumBars())
-        fresh->AppendBars(NumBars() - fresh->GetBarCount());
-    fresh->Read(s);
-    s.SerializeMark("FORM");
-    int32_t m = 0;
-    s.Serialize(m);
-    std::vector<int32_t> bars(static_cast<size_t>(CheckedCount(s, m, 4, kMaxBars + 1, "systems")));
-    for (int32_t& b : bars)
-        s.Serialize(b);
+    std::vector<int32_t> bars;
+    std::unique_ptr<Voice> fresh = ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), bars);
     s.SerializeMark("SLCT");
     ReadSelection(s);
     // Selected event ranges point into the old voice's events, which go now.
@@ -596,16 +608,8 @@ bool Piece::ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
     if (index < 0 || index >= owner->NumVoices())
         return false;
     Voice* voice = owner->_voices[static_cast<size_t>(index)];
-    auto fresh = std::make_unique<Voice>(&_barList, &_staves);
-    fresh->Init(staff, index);
-    if (fresh->GetBarCount() < NumBars())
-        fresh->AppendBars(NumBars() - fresh->GetBarCount());
-    fresh->Read(s);
-    s.SerializeMark("FORM");
-    int32_t m = 0;
-    s.Serialize(m);
-    for (int32_t i = CheckedCount(s, m, 4, kMaxBars + 1, "systems"), b = 0; i > 0; --i)
-        s.Serialize(b);
+    std::vector<int32_t> lines;
+    std::unique_ptr<Voice> fresh = ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines);
     s.SerializeMark("SLCT");
     const std::vector<SelectedBlock> blocks = _selectedBlocks;
     ReadSelection(s);
