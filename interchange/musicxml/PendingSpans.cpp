@@ -106,6 +106,11 @@ SpanInfo* PendingSpans::MarkEnded(int number)
 int PendingSpans::BindStarts(int staff, Event* e)
 {
     int bound = 0;
+    for (const auto& r : _records)
+        if (r->dynamicPending && r->staff == staff && e && e->GetVoice() == r->startEvent->GetVoice()) {
+            r->dynamicPending = false;
+            r->dynamicNote = e;
+        }
     if (_startsPending == 0)
         return 0;
     for (const auto& r : _records)
@@ -149,10 +154,38 @@ int PendingSpans::CreateEnded(int staff, Event* e)
 
 int PendingSpans::CreateEndedAtBarEnd()
 {
+    for (const auto& r : _records)
+        if (!r->ended && !r->startBarEnd && r->startEvent && r->startEvent->GetVoice())
+            r->startBarEnd = r->startEvent->GetVoice()->GetLastEvent();
     return CreateEndedWhere([](const SpanInfo& r, Event*& end) {
         end = r.endAtBarEnd;
         return end != nullptr;
     });
+}
+
+void PendingSpans::DynamicRead(int staff)
+{
+    for (const auto& r : _records)
+        if (r->staff == staff && !r->ended && !r->startPending && !r->dynamicNote)
+            r->dynamicPending = true;
+}
+
+bool PendingSpans::EndUnstopped(int number)
+{
+    for (size_t i = 0; i < _records.size(); ++i) {
+        SpanInfo& r = *_records[i];
+        if (r.number != number || r.ended)
+            continue;
+        if (r.startPending) {
+            --_startsPending;
+        } else {
+            // Without either the wedge ends on the last note its voice has read.
+            r.Create(r.dynamicNote ? r.dynamicNote : r.startBarEnd);
+        }
+        _records.erase(_records.begin() + static_cast<long>(i));
+        return true;
+    }
+    return false;
 }
 
 void PendingSpans::Clear()

@@ -7,6 +7,10 @@
 // that staff becomes its end and the wedge is made. A stop with no note of its
 // staff after it in the bar ends the wedge at the bar's end: on the last note
 // its voice had read when the stop came.
+//
+// A wedge the file never stops (a new start of its number comes while it is open)
+// ends where a hairpin leads: at the first note of its staff with a dynamic after
+// its start; without one, at the end of the bar it started in.
 #pragma once
 
 #include <memory>
@@ -30,6 +34,10 @@ public:
     int number = 1;              // the MusicXML number
     Event* startEvent = nullptr; // owned by its voice
     Event* endAtBarEnd = nullptr; // the start voice's last note when the stop was read
+    bool dynamicPending = false; // a dynamic of the staff was read after the start note
+                                 // and waits for the next note of the start's voice
+    Event* dynamicNote = nullptr; // the first note with a dynamic after the start
+    Event* startBarEnd = nullptr; // the start voice's last note at the end of the start's bar
 
 protected:
     // The start event's voice (null without one), with `end` moved into it: a span belongs
@@ -91,8 +99,16 @@ public:
     // event as its end and removed. Records of other staves wait for a note of their own.
     int CreateEnded(int staff, Event* e);
     // At the end of a bar: every ended record still waiting is made ending on the
-    // last note its voice had read when its stop came, and removed.
+    // last note its voice had read when its stop came, and removed. Every record still
+    // open keeps the last note of its voice as where it ends should its stop never come.
     int CreateEndedAtBarEnd();
+    // A dynamic of the staff was read: the next note of their voice is where the staff's open
+    // records, started on an earlier note, lead to should their stops never come.
+    void DynamicRead(int staff);
+    // Ends the open record of that number the file did not stop: made ending on its first
+    // note with a dynamic, else on the end of its start's bar, else on its voice's last
+    // note, and removed. False when there is no open record of that number.
+    bool EndUnstopped(int number);
 
     bool Empty() const { return _records.empty(); }
     int Size() const { return static_cast<int>(_records.size()); }

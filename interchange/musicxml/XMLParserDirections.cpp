@@ -304,9 +304,17 @@ void XMLParser::ReadDirection()
         if (_xml.FindChildElement("dashes"))
             AddToDoOnce(_reportedOnce.dashes, "dashes");
         restart();
-        while (_xml.FindChildElement("dynamics"))
+        bool dynamic = false;
+        while (_xml.FindChildElement("dynamics")) {
             ReadDynamicsDirection(placement);
+            dynamic = true;
+        }
         restart();
+        if (dynamic) {
+            // Where a wedge the file forgets to stop leads to.
+            _wedges.DynamicRead(GetDirectionStaff());
+            restart();
+        }
         while (_xml.FindChildElement("pedal"))
             ReadPedalDirection(placement);
         restart();
@@ -492,16 +500,17 @@ WedgeInfo* XMLParser::ReadWedge(int placement)
         return nullptr;
 
     const int kind = type == "crescendo" ? 0 : 1;
-    const int i = _wedges.OpenWedge(kind, number);
-    if (i < 0) {
+    // A start while the wedge of its number is still open: the file never stopped that one.
+    // It ends where it leads (its dynamic, else its bar's end) rather than taking this
+    // wedge's stop and running on over every bar between.
+    if (_wedges.EndUnstopped(number)) {
         const int collisions = ++_reportedOnce.wedgeCollisions;
         if (collisions < 20)
             AddWarning("Wedge id %d already in use", number);
         else if (collisions == 20)
             AddWarning("Wedge id %d already in use. Further warnings will be suppressed.", number);
-        return nullptr;
     }
-    WedgeInfo* w = _wedges.WedgeAt(i);
+    WedgeInfo* w = _wedges.WedgeAt(_wedges.OpenWedge(kind, number));
     if (!w)
         return nullptr;
     w->above = placement == 1;

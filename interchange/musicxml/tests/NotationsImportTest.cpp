@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 using namespace importtest;
 
 namespace {
@@ -515,6 +518,62 @@ TEST(NotationsImport, WedgesThroughTheDirectionReader)
     EXPECT_EQ(wedges[1]->_direction, Crescendo::kDiminuendo);
     EXPECT_EQ(wedges[1]->_from, ev[1]);
     EXPECT_EQ(wedges[1]->_to, ev[3]);
+}
+
+TEST(NotationsImport, AWedgeTheFileNeverStopsEndsWhereItLeads)
+{
+    // A crescendo stopped twice, then a diminuendo of the same number that is never stopped
+    // before the next crescendo starts: the diminuendo ends on its staff's first note with a
+    // dynamic after its start, else at the end of its bar, never on the next wedge's stop.
+    // Events: bar 1 0-3, bar 2 4-7, bar 3 8-11, bar 4 12-15.
+    const std::string f = "<direction><direction-type><dynamics><f/></dynamics></direction-type></direction>";
+    const std::string bar1 = N("C", 5, 1, "quarter") + Wedge("crescendo") + N("D", 5, 1, "quarter") +
+                             N("E", 5, 1, "quarter") + N("F", 5, 1, "quarter") + Wedge("stop") + Wedge("stop");
+    const std::string bar3 = N("D", 5, 1, "quarter") + N("E", 5, 1, "quarter") + N("F", 5, 1, "quarter") +
+                             N("G", 5, 1, "quarter");
+    const std::string bar4 = Wedge("crescendo") + N("A", 5, 1, "quarter") + N("B", 5, 1, "quarter") + Wedge("stop") +
+                             N("C", 6, 1, "quarter") + N("D", 6, 1, "quarter");
+    struct Case
+    {
+        const char* name;
+        std::string bar2, bar3;
+        std::vector<std::array<int, 2>> wedges;   // from and to, as event indices
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"to its dynamic",
+         Wedge("diminuendo") + N("G", 5, 1, "quarter") + N("A", 5, 1, "quarter") + f + N("B", 5, 1, "quarter") +
+             N("C", 6, 1, "quarter"),
+         bar3, {{1, 3}, {4, 6}, {12, 14}}, true},
+        {"to its bar's end without a dynamic",
+         Wedge("diminuendo") + N("G", 5, 1, "quarter") + N("A", 5, 1, "quarter") + N("B", 5, 1, "quarter") +
+             N("C", 6, 1, "quarter"),
+         bar3, {{1, 3}, {4, 7}, {12, 14}}, true},
+        {"a dynamic under a stopped wedge does not end it",
+         Wedge("diminuendo") + N("G", 5, 1, "quarter") + N("A", 5, 1, "quarter") + f + N("B", 5, 1, "quarter") +
+             N("C", 6, 1, "quarter"),
+         N("D", 5, 1, "quarter") + Wedge("stop") + N("E", 5, 1, "quarter") + N("F", 5, 1, "quarter") +
+             N("G", 5, 1, "quarter"),
+         {{1, 3}, {4, 9}, {12, 14}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XMLParser::_reportedOnce = {};
+        auto r = ImportText(Score({bar1, c.bar2, c.bar3, bar4}));
+        const auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 16u);
+        auto wedges = Wedges(r->GetVoice());
+        std::sort(wedges.begin(), wedges.end(), [](const Crescendo* a, const Crescendo* b) {
+            return Event::IsAfter(b->_from, a->_from);
+        });
+        ASSERT_EQ(wedges.size(), c.wedges.size());
+        for (size_t i = 0; i < wedges.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(wedges[i]->_from, ev[static_cast<size_t>(c.wedges[i][0])]);
+            EXPECT_EQ(wedges[i]->_to, ev[static_cast<size_t>(c.wedges[i][1])]);
+        }
+        EXPECT_EQ(r->HasWarning("Wedge id 1 already in use"), c.reported);
+    }
 }
 
 TEST(NotationsImport, BracketsBecomeDashLines)
