@@ -161,6 +161,23 @@ void AddTupletBoxes(const Voice& voice, const SystemLine& system, std::vector<Pl
         }
 }
 
+// Where a placement before this one left the marks and wedges of a row.
+struct PlacedBefore
+{
+    struct Mark
+    {
+        EventAddition* addition;
+        CPoint shift;
+    };
+    struct Wedge
+    {
+        Crescendo* wedge;
+        int shift, trimStart, trimEnd;
+    };
+    std::vector<Mark> marks;
+    std::vector<Wedge> wedges;
+};
+
 // A chord symbol above the staff and where it stands.
 struct ChordBox
 {
@@ -185,7 +202,7 @@ void AddAccidentalBoxes(const SONote& chord, int x, std::vector<CRect>& scratch,
 // above the staff apart.
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
                 std::vector<Candidate>& candidates, std::vector<ChordBox>& chords, int staffMiddle,
-                const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans)
+                const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans, PlacedBefore* before)
 {
     Piece& piece = *system._pPiece;
     std::vector<CRect> accidentals;
@@ -218,6 +235,8 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 previous = e;
                 previousX = x;
                 for (EventAddition* a : e->_additions) {
+                    if (before)
+                        before->marks.push_back({a, a->_autoShift});
                     a->_autoShift = CPoint();
                     PlaceBox box = BoxOf(*a, x);
                     // The attachments of whole-bar rests are measured when first drawn.
@@ -255,6 +274,8 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
         index.Collect(v, system._firstBar, system._lastBar, spans);
         for (SpannedObject* span : spans) {
             if (auto* wedge = dynamic_cast<Crescendo*>(span)) {
+                if (before)
+                    before->wedges.push_back({wedge, wedge->_autoShiftY, wedge->_autoTrimStart, wedge->_autoTrimEnd});
                 wedge->SetAutoTrim(0, 0);
                 wedge->SetAutoShift(0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
@@ -269,6 +290,57 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
             }
         }
         AddTupletBoxes(*voice, system, music);
+    }
+}
+
+// The music of the neighbouring row `other` that reaches into the gap towards row `row`:
+// the heads, stems and beams drawn in that staff beyond its own lines on this side (high
+// notes of the staff below and the stems rising to a beam between the staves; low notes and
+// stems of the staff above). In row `row`'s frame, cut off at the other staff's lines.
+void CollectReachIntoGap(const SystemLine& system, const SystemRow& row, const SystemRow& other,
+                         std::vector<PlaceBox>& reach)
+{
+    reach.clear();
+    Piece& piece = *system._pPiece;
+    const bool below = other.offset > row.offset;
+    const int shift = other.offset - row.offset;
+    const auto add = [&](PlaceBox b) {
+        if (below) {
+            b.bottom = std::min(b.bottom, other.upperStaff);
+            if (b.top >= b.bottom)
+                return;
+        } else {
+            b.top = std::max(b.top, other.lowerStaff);
+            if (b.top >= b.bottom)
+                return;
+        }
+        b.top += shift;
+        b.bottom += shift;
+        reach.push_back(b);
+    };
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        const Voice* voice = piece.GetVoice(v);
+        if (!voice || (voice->GetStaffIndex() != other.staff && !voice->IsCrossStaff()))
+            continue;
+        for (int k = system._firstBar; k <= system._lastBar && k < voice->GetBarCount(); ++k) {
+            const MasterBar* bar = system.GetBar(k);
+            if (!bar)
+                continue;
+            const BarRecord& record = voice->GetBarRecord(k);
+            const Event* previous = nullptr;
+            int previousX = 0;
+            const Event* e = record._first;
+            for (int n = 0; e && n < record._count; ++n, e = e->_next) {
+                if (voice->GetStaffIndex() + e->_extern != other.staff)
+                    continue;
+                const int x = bar->_xPos + e->_xPos + e->_xShift + e->_dxUser;
+                add(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
+                if (previous && previous->_beamMember && e->_beamMember && !previous->_beamEnd)
+                    add(PlaceBox{previousX, x, std::min(previous->_yTop, e->_yTop), std::max(previous->_yBot, e->_yBot)});
+                previous = e;
+                previousX = x;
+            }
+        }
     }
 }
 
@@ -293,6 +365,38 @@ int MoveClear(const PlaceBox& b, bool above, int dy, const std::vector<PlaceBox>
         }
     }
     return dy;
+}
+
+// A mark placed clear of its own staff's music that still meets what the neighbouring staff
+// reaches into the gap (`reach`) goes between the two where it fits, as near the other
+// staff's music as `tight` allows and clear of its own staff's lines and music by as much;
+// where it does not fit it stays where it was. Returns the move from `dy`.
+int FitBetween(const PlaceBox& b, bool above, int dy, const std::vector<PlaceBox>& music,
+               const std::vector<PlaceBox>& reach, int staffTop, int staffBottom, int tight, int room)
+{
+    int limit = 0;
+    bool meets = false;
+    for (const PlaceBox& m : reach) {
+        if (!Overlaps(m, b, dy, 0, 0))
+            continue;
+        limit = !meets ? (above ? m.bottom : m.top) : (above ? std::max(limit, m.bottom) : std::min(limit, m.top));
+        meets = true;
+    }
+    if (!meets)
+        return dy;
+    // Towards the own staff until clear of the other's music, and no further.
+    const int fit = above ? limit + tight - b.top : limit - tight - b.bottom;
+    if (above ? fit <= dy : fit >= dy)
+        return dy;
+    if (above ? b.bottom + fit > staffTop - tight : b.top + fit < staffBottom + tight)
+        return dy;
+    for (const PlaceBox& m : music)
+        if (Overlaps(m, b, fit, tight, room))
+            return dy;
+    for (const PlaceBox& m : reach)
+        if (Overlaps(m, b, fit, 0, 0))
+            return dy;
+    return fit;
 }
 
 // The chord symbols above the staff on one line for the system, as a player reads them: the
@@ -577,7 +681,7 @@ void Autoplace::PlaceSystem(SystemLine& system)
         PlaceSystem(system, SpanIndex(*system._pPiece));
 }
 
-void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
+void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool betweenStaves)
 {
     if (!system._pPiece)
         return;
@@ -587,7 +691,13 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
     std::vector<ChordBox> chords;
     std::vector<PlaceBox> texts;
     std::vector<PlaceBox> verses;
-    system._barTextLifts.clear();
+    std::vector<PlaceBox> reachAbove, reachBelow;
+    PlacedBefore before;
+    std::vector<const void*> fitted;
+    // Placing between the staves again moves only what goes between them: the rest keeps
+    // the places the rows were spaced for.
+    if (!betweenStaves)
+        system._barTextLifts.clear();
     const MasterBar* firstBar = system.GetBar(system._firstBar);
     const MasterBar* lastBar = system.GetBar(system._lastBar);
     const int systemLeft = firstBar ? firstBar->_xPos : 0;
@@ -604,7 +714,17 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
         const int staffBottom = row.lowerStaff;
         const int height = staffBottom - staffTop;
         const int staffMiddle = (staffTop + staffBottom) / 2;
-        CollectRow(system, row.staff, height, music, candidates, chords, staffMiddle, index, spans);
+        before.marks.clear();
+        before.wedges.clear();
+        fitted.clear();
+        CollectRow(system, row.staff, height, music, candidates, chords, staffMiddle, index, spans,
+                   betweenStaves ? &before : nullptr);
+        reachAbove.clear();
+        reachBelow.clear();
+        if (betweenStaves && r > 0)
+            CollectReachIntoGap(system, row, system._rows[r - 1], reachAbove);
+        if (betweenStaves && r + 1 < system._rows.size())
+            CollectReachIntoGap(system, row, system._rows[r + 1], reachBelow);
         const int gap = height * kMusicGapEighths / 8;
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
@@ -650,6 +770,16 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
                 if (c.above ? free > stray : free < -stray)
                     dy = free;
             }
+            const int between = FitBetween(b, c.above, dy, music, c.above ? reachAbove : reachBelow, staffTop,
+                                           staffBottom, gap / 4, room);
+            if (between != dy) {
+                dy = between;
+                if (c.wedge)
+                    fitted.push_back(c.wedge);
+                else
+                    fitted.push_back(c.addition);
+                fitted.insert(fitted.end(), c.companions.begin(), c.companions.end());
+            }
             b.top += dy;
             b.bottom += dy;
             if (c.addition) {
@@ -662,6 +792,18 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index)
             music.push_back(b);
         }
         PlaceChordLine(chords, music, staffTop, gap, room);
+        if (betweenStaves) {
+            const auto moved = [&fitted](const void* p) { return std::find(fitted.begin(), fitted.end(), p) != fitted.end(); };
+            for (const PlacedBefore::Mark& m : before.marks)
+                if (!moved(m.addition))
+                    m.addition->_autoShift = m.shift;
+            for (const PlacedBefore::Wedge& w : before.wedges)
+                if (!moved(w.wedge)) {
+                    w.wedge->SetAutoTrim(w.trimStart, w.trimEnd);
+                    w.wedge->SetAutoShift(w.shift);
+                }
+            continue;
+        }
         texts.clear();
         verses.clear();
         PlaceBarTexts(system, row, r == 0, gap, room,

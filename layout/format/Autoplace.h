@@ -46,7 +46,10 @@ private:
     std::vector<std::vector<Entry>> _voices;   // each sorted by bar, then by the voice's order
 };
 
-// PlaceSystem with the piece's spans looked up in `spans`.
-void PlaceSystem(SystemLine& system, const SpanIndex& spans);
+// PlaceSystem with the piece's spans looked up in `spans`. With `betweenStaves`, a mark that
+// meets what the neighbouring staff reaches into the gap (high notes of the staff below, the
+// stems rising to a beam between the staves) goes between the two where it fits; for that
+// the rows must have their places and the beams between them be formed there.
+void PlaceSystem(SystemLine& system, const SpanIndex& spans, bool betweenStaves = false);
 
 }  // namespace Autoplace

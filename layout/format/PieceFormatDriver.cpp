@@ -231,6 +231,15 @@ int PieceLayouter::FormatLinesOnce()
         ReformCrossStaffSpans();
     else
         RefreshCrossStaffSpans();
+    // The beams between the staves took their final places with the rows: the marks in the gap
+    // between two staves are placed again against them, where a voice crosses its staves.
+    bool crossing = false;
+    for (const Voice* voice : _piece._voices)
+        crossing = crossing || voice->IsCrossStaff();
+    if (crossing)
+        for (auto& system : layout._systems)
+            if (laidOut(*system) && system->NumRows() > 1)
+                Autoplace::PlaceSystem(*system, spans, true);
     if (breakLines || (restricted && first <= last)) {
         _piece.SetUpdateFlags(Piece::kPages);
         layout._pagesValid = false;
