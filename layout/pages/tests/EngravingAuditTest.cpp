@@ -297,6 +297,24 @@ TEST(EngravingAudit, TheStaffBelowTheDynamicsKeepsItsAccidentalsClearOfThem)
     EXPECT_EQ(accidentals, 4);
 }
 
+TEST(EngravingAudit, DynamicsUnderTheUpperStaffKeepClearOfTheStemsRisingFromTheLower)
+{
+    // A piano's left hand beamed up to notes of the right hand: the stems of the lower staff's
+    // notes rise to a beam just under the upper staff. The "pp" under the upper staff goes
+    // between that staff and the beam, not over the stems.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/dynamics-over-stems-from-below.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"text over stem", "text over beam", "text over head", "text over staff line",
+                             "missing dynamic"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int dynamics = 0;
+    for (const AuditItem& i : items)
+        dynamics += i.kind == AuditItem::kDynamic;
+    EXPECT_EQ(dynamics, 1);
+}
+
 TEST(EngravingAudit, StavesOfASystemTallerThanThePageComeCloserOnlyWhereNothingMeets)
 {
     // Eleven staves that only fit the page closer together than their highest and lowest
