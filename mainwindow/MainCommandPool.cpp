@@ -702,15 +702,15 @@ bool MainCommandPool::ReportSaveError(const std::string& reason)
 
 bool MainCommandPool::ConfirmOverwrite(const std::string& path)
 {
-    if (!AppSettings::_confirmOverwrite || !FileExist(path))
+    // Nobody answers in a batch run: the key that asked for the file is the answer, and no
+    // question box is put up that nobody can close.
+    if (!AppSettings::_confirmOverwrite || !FileExist(path) || IsBatch(_options))
         return true;
     const std::string question = FormatBounded(
         4096, _7_("File %s already exists.\nOverwrite anyway?", "Datei %s existiert bereits.\n\xDC" "berschreiben?", "", "",
                   "", "", ""),
         path.c_str());
-    // Nobody answers in a batch run: the key that asked for the file is the answer.
-    const MessageAnswer fallback = IsBatch(_options) ? MessageAnswer::Yes : MessageAnswer::No;
-    return TheUi().ShowMessage(question, "Tavrin", MessageButtons::YesNo, MessageIcon::Question, fallback)
+    return TheUi().ShowMessage(question, "Tavrin", MessageButtons::YesNo, MessageIcon::Question, MessageAnswer::No)
            == MessageAnswer::Yes;
 }
 

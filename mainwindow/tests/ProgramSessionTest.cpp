@@ -115,6 +115,14 @@ TEST_F(ProgramSessionTest, QuietStartsShowTheWindowMinimisedAndBatchRunsMakeNone
     EXPECT_EQ(RunProgram({"-E", score.string()}), 0);
     EXPECT_TRUE(_log.calls.empty());
     EXPECT_TRUE(fs::exists(Root() / "x.oxix"));
+    // A batch run writes over the file an earlier run wrote: the key asked for it.
+    AppSettings::_confirmOverwrite = true;
+    for (const char* key : {"-E", "-EM", "-EM"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(RunProgram({key, score.string()}), 0);
+    }
+    EXPECT_TRUE(fs::exists(Root() / "x.mid"));
+    EXPECT_TRUE(_log.calls.empty());
 }
 
 TEST_F(ProgramSessionTest, TheStartLoadsTheChordAndGridTables)
