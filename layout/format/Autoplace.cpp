@@ -196,6 +196,36 @@ void AddAccidentalBoxes(const SONote& chord, int x, std::vector<CRect>& scratch,
         music.push_back(PlaceBox{x + r.left, x + r.right, r.top, r.bottom});
 }
 
+// The events of `voice` that staff `staff` shows in the system's bars (a voice crossing staves
+// shows some in each), each with its x and the box of the beam that joins it to the event
+// before it, if one does.
+template <class Visit>
+void VisitShownEvents(const SystemLine& system, const Voice& voice, int staff, Visit&& visit)
+{
+    for (int k = system._firstBar; k <= system._lastBar && k < voice.GetBarCount(); ++k) {
+        const MasterBar* bar = system.GetBar(k);
+        if (!bar)
+            continue;
+        const BarRecord& record = voice.GetBarRecord(k);
+        const Event* previous = nullptr;
+        int previousX = 0;
+        Event* e = record._first;
+        for (int n = 0; e && n < record._count; ++n, e = e->_next) {
+            // An event drawn in another staff is that staff's music.
+            if (voice.GetStaffIndex() + e->_extern != staff)
+                continue;
+            const int x = bar->_xPos + e->_xPos + e->_xShift + e->_dxUser;
+            const bool joined = previous && previous->_beamMember && e->_beamMember && !previous->_beamEnd;
+            const PlaceBox beam = joined ? PlaceBox{previousX, x, std::min(previous->_yTop, e->_yTop),
+                                                    std::max(previous->_yBot, e->_yBot)}
+                                         : PlaceBox{};
+            visit(*e, x, joined ? &beam : nullptr);
+            previous = e;
+            previousX = x;
+        }
+    }
+}
+
 // The row's music and its candidates: the events drawn in the staff in the system's bars (of
 // its own voices and the notes other staves' voices cross into it, whose attachments are drawn
 // from this staff too), and the spans of its voices that start in them; the chord symbols
@@ -213,60 +243,45 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
         const bool own = voice->GetStaffIndex() == staffIndex;
         if (!own && !voice->IsCrossStaff())
             continue;
-        for (int k = system._firstBar; k <= system._lastBar && k < voice->GetBarCount(); ++k) {
-            const MasterBar* bar = system.GetBar(k);
-            if (!bar)
-                continue;
-            const BarRecord& record = voice->GetBarRecord(k);
-            const Event* previous = nullptr;
-            int previousX = 0;
-            Event* e = record._first;
-            for (int n = 0; e && n < record._count; ++n, e = e->_next) {
-                // An event drawn in another staff is that staff's music.
-                if (voice->GetStaffIndex() + e->_extern != staffIndex)
-                    continue;
-                const int x = bar->_xPos + e->_xPos + e->_xShift + e->_dxUser;
-                music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
-                if (const auto* chord = dynamic_cast<const SONote*>(e))
-                    AddAccidentalBoxes(*chord, x, accidentals, music);
-                if (previous && previous->_beamMember && e->_beamMember && !previous->_beamEnd)
-                    music.push_back(PlaceBox{previousX, x, std::min(previous->_yTop, e->_yTop),
-                                             std::max(previous->_yBot, e->_yBot)});
-                previous = e;
-                previousX = x;
-                for (EventAddition* a : e->_additions) {
-                    if (before)
-                        before->marks.push_back({a, a->_autoShift});
-                    a->_autoShift = CPoint();
-                    PlaceBox box = BoxOf(*a, x);
-                    // The attachments of whole-bar rests are measured when first drawn.
-                    if (IsEmpty(box)) {
-                        a->UpdateBounds();
-                        box = BoxOf(*a, x);
-                    }
-                    if (IsEmpty(box))
-                        continue;
-                    if (a->GetAdditionType() == kAutoplaceChordType && !(a->_placeFlags & EventAddition::kPlacedByHand)
-                        && box.top + box.bottom < 2 * staffMiddle)
-                        chords.push_back(ChordBox{a, box});
-                    else if (a->GetAdditionType() == kAutoplaceGridType && !(a->_placeFlags & EventAddition::kPlacedByHand))
-                        chords.push_back(ChordBox{a, box, true});
-                    else if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand)) {
-                        // A trill and its wave stand above the staff, whatever place they were given;
-                        // the marks of a note crossed in from another staff stand on that staff's
-                        // side, between the two staves.
-                        bool above = box.top + box.bottom < 2 * staffMiddle;
-                        if (e->_extern != 0)
-                            above = e->_extern > 0;
-                        if (a->GetAdditionType() == kAutoplaceTrillType)
-                            above = true;
-                        candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false});
-                    }
-                    else
-                        music.push_back(box);
+        VisitShownEvents(system, *voice, staffIndex, [&](Event& event, int x, const PlaceBox* beam) {
+            Event* e = &event;
+            music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
+            if (const auto* chord = dynamic_cast<const SONote*>(e))
+                AddAccidentalBoxes(*chord, x, accidentals, music);
+            if (beam)
+                music.push_back(*beam);
+            for (EventAddition* a : e->_additions) {
+                if (before)
+                    before->marks.push_back({a, a->_autoShift});
+                a->_autoShift = CPoint();
+                PlaceBox box = BoxOf(*a, x);
+                // The attachments of whole-bar rests are measured when first drawn.
+                if (IsEmpty(box)) {
+                    a->UpdateBounds();
+                    box = BoxOf(*a, x);
                 }
+                if (IsEmpty(box))
+                    continue;
+                if (a->GetAdditionType() == kAutoplaceChordType && !(a->_placeFlags & EventAddition::kPlacedByHand)
+                    && box.top + box.bottom < 2 * staffMiddle)
+                    chords.push_back(ChordBox{a, box});
+                else if (a->GetAdditionType() == kAutoplaceGridType && !(a->_placeFlags & EventAddition::kPlacedByHand))
+                    chords.push_back(ChordBox{a, box, true});
+                else if (Autoplace::IsPlacedAutomatically(*a) && !(a->_placeFlags & EventAddition::kPlacedByHand)) {
+                    // A trill and its wave stand above the staff, whatever place they were given;
+                    // the marks of a note crossed in from another staff stand on that staff's
+                    // side, between the two staves.
+                    bool above = box.top + box.bottom < 2 * staffMiddle;
+                    if (e->_extern != 0)
+                        above = e->_extern > 0;
+                    if (a->GetAdditionType() == kAutoplaceTrillType)
+                        above = true;
+                    candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false});
+                }
+                else
+                    music.push_back(box);
             }
-        }
+        });
         if (!own)
             continue;
         const int halfThickness = std::max(1, staffHeight * kSlurHalfThickness64 / 64);
@@ -322,25 +337,11 @@ void CollectReachIntoGap(const SystemLine& system, const SystemRow& row, const S
         const Voice* voice = piece.GetVoice(v);
         if (!voice || (voice->GetStaffIndex() != other.staff && !voice->IsCrossStaff()))
             continue;
-        for (int k = system._firstBar; k <= system._lastBar && k < voice->GetBarCount(); ++k) {
-            const MasterBar* bar = system.GetBar(k);
-            if (!bar)
-                continue;
-            const BarRecord& record = voice->GetBarRecord(k);
-            const Event* previous = nullptr;
-            int previousX = 0;
-            const Event* e = record._first;
-            for (int n = 0; e && n < record._count; ++n, e = e->_next) {
-                if (voice->GetStaffIndex() + e->_extern != other.staff)
-                    continue;
-                const int x = bar->_xPos + e->_xPos + e->_xShift + e->_dxUser;
-                add(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
-                if (previous && previous->_beamMember && e->_beamMember && !previous->_beamEnd)
-                    add(PlaceBox{previousX, x, std::min(previous->_yTop, e->_yTop), std::max(previous->_yBot, e->_yBot)});
-                previous = e;
-                previousX = x;
-            }
-        }
+        VisitShownEvents(system, *voice, other.staff, [&](const Event& e, int x, const PlaceBox* beam) {
+            add(PlaceBox{x - e.GetLeftWidth(), x + e.GetRightWidth(), e._yTop, e._yBot});
+            if (beam)
+                add(*beam);
+        });
     }
 }
 
