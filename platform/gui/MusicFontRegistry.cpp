@@ -1,6 +1,9 @@
 // MusicFontRegistry.cpp: application fonts and face substitutions through Qt.
 #include "platform/gui/MusicFontRegistry.h"
 
+#include "platform/gui/FontCharacterTable.h"
+
+#include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -8,6 +11,7 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -51,6 +55,25 @@ std::vector<std::string> MusicFontFaces()
 
 namespace {
 
+// Adds the file to Qt's font database, with a character table that makes
+// printing it cheaper when one can be added (FontCharacterTable.h); the id
+// Qt gives it, negative on failure.
+int AddToFontDatabase(const std::string& path)
+{
+    std::string bytes;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in) {
+        bytes.resize(static_cast<size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    const std::string direct = in ? WithDirectCharacterTable(bytes) : std::string();
+    if (direct.empty())
+        return QFontDatabase::addApplicationFont(QString::fromStdString(path));
+    return QFontDatabase::addApplicationFontFromData(
+        QByteArray(direct.data(), static_cast<qsizetype>(direct.size())));
+}
+
 // The key of the file in Files(), registered with Qt if it is not yet; empty
 // after a failure.
 std::string RegisterFile(const fs::path& fontFile, std::string* error)
@@ -67,7 +90,7 @@ std::string RegisterFile(const fs::path& fontFile, std::string* error)
     const std::string key = fs::canonical(fontFile, ec).string();
     if (Files().count(key))
         return key;
-    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(key));
+    const int id = AddToFontDatabase(key);
     if (id < 0) {
         Fail(error, "the font file '" + fontFile.string() + "' cannot be loaded");
         return {};
