@@ -89,6 +89,17 @@ struct QtDC::GlyphBatch
     QList<QRect> fills;
 };
 
+struct QtDC::Strokes
+{
+    QPen pen;
+    // What `pen` was made from; `made` false before the first.
+    bool made = false;
+    unsigned color = 0;
+    int width = 0;
+    int style = 0;
+    QPainterPath curve;
+};
+
 QtDC::QtDC() = default;
 QtDC::~QtDC() = default;
 
@@ -196,6 +207,15 @@ void QtDC::UsePen()
         _painter->setPen(Qt::NoPen);
         return;
     }
+    if (!_strokes)
+        _strokes = std::make_unique<Strokes>();
+    Strokes& kept = *_strokes;
+    // Handing the painter the pen it holds already (it shares the pen's data)
+    // costs it one comparison.
+    if (kept.made && kept.color == pen->Color() && kept.width == pen->Width() && kept.style == pen->Style()) {
+        _painter->setPen(kept.pen);
+        return;
+    }
     QPen q(ToQColor(pen->Color()));
     if (IsOnePixel(pen)) {
         // Cosmetic: one device pixel whatever the scale. Square ends draw
@@ -215,7 +235,12 @@ void QtDC::UsePen()
     case PS_DASHDOTDOT: q.setStyle(Qt::DashDotDotLine); break;
     default: break;
     }
-    _painter->setPen(q);
+    kept.pen = q;
+    kept.made = true;
+    kept.color = pen->Color();
+    kept.width = pen->Width();
+    kept.style = pen->Style();
+    _painter->setPen(kept.pen);
 }
 
 void QtDC::UseBrush()
@@ -283,7 +308,10 @@ void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
     if (!_painter || points.size() < 4 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin()))
         return;
     UsePen();
-    QPainterPath path(QPointF(points[0].x, points[0].y));
+    // One path, emptied and filled again for each curve, keeps its memory.
+    QPainterPath& path = _strokes->curve;
+    path.clear();
+    path.moveTo(points[0].x, points[0].y);
     for (size_t i = 1; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
                      points[i + 2].y);

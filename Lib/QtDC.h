@@ -82,6 +82,11 @@ private:
     struct FontEntry;
     struct GlyphEntry;
     struct GlyphBatch;
+    // The Qt pen UsePen made last and the path DevPolyBezier fills: a slur or
+    // a bracket is many curves of one pen, and making a pen and a path for
+    // each cost more than handing them to the page.
+    struct Strokes;
+    std::unique_ptr<Strokes> _strokes;
 
     void UsePen();
     void UseBrush();
