@@ -452,8 +452,15 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         }
 
         bool failed = false;
-        if (RunBatchCommand(*pool, failed, docFile))
-            return failed ? FinishBatchFailure(*pool, options, docFile) : kExitDone;
+        if (RunBatchCommand(*pool, failed, docFile)) {
+            if (failed)
+                return FinishBatchFailure(*pool, options, docFile);
+            // The process ends with the job: its memory goes back to the system
+            // whole, and taking a large score apart object by object first only
+            // costs time (a tenth of a second for an orchestral score).
+            static_cast<void>(doc.release());
+            return kExitDone;
+        }
         return RunSession(*pool, window.get(), loaded, docFile);
     } catch (...) {
         return HandleFatalError(std::current_exception(), options, docFile);
