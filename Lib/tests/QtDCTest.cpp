@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -402,4 +403,55 @@ TEST(PaintDC, PaintsAWidgetInItsPaintEvent)
     EXPECT_EQ(image.pixel(24, 15) | 0xFF000000u, 0xFFFF0000u);
     EXPECT_EQ(image.pixel(25, 15) | 0xFF000000u, 0xFFFFFFFFu);  // last pixel left out
     EXPECT_EQ(image.pixel(4, 15) | 0xFF000000u, 0xFFFFFFFFu);
+}
+
+// Curves drawn one after another, each pen differing from the one before only
+// in its colour, its width or its style, each come out as when drawn alone on
+// a device of their own: the pen the device keeps from one curve to the next
+// must never stand in for another.
+TEST(QtDC, EachCurveTakesItsOwnPen)
+{
+    struct PenOf
+    {
+        COLORREF color;
+        int width;
+        int style;
+    };
+    const std::vector<PenOf> pens{
+        {RGB(200, 0, 0), 1, PS_SOLID},   {RGB(0, 0, 200), 1, PS_SOLID},  // colour
+        {RGB(0, 0, 200), 5, PS_SOLID},   {RGB(0, 0, 200), 5, PS_DASH},   // width, style
+        {RGB(0, 0, 200), 5, PS_SOLID},   {RGB(200, 0, 0), 1, PS_SOLID},  // and back
+        {RGB(200, 0, 0), 0, PS_NULL},    {RGB(200, 0, 0), 1, PS_SOLID},  // none between
+    };
+    constexpr int kRow = 40;
+    const int height = kRow * static_cast<int>(pens.size());
+    auto curveAt = [](int row) {
+        const int top = row * kRow + 5;
+        return std::vector<CPoint>{{10, top + 25}, {60, top}, {140, top + 30}, {190, top + 5}};
+    };
+    auto together = WhiteBitmap(200, height);
+    for (size_t i = 0; i < pens.size(); ++i) {
+        const Pen pen(pens[i].color, pens[i].width, pens[i].style);
+        together->SelectPen(&pen);
+        const std::vector<CPoint> curve = curveAt(static_cast<int>(i));
+        together->DrawPolyBezier(curve.data(), 4);
+        together->RestorePen();
+    }
+    for (size_t i = 0; i < pens.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto alone = WhiteBitmap(200, height);
+        const Pen pen(pens[i].color, pens[i].width, pens[i].style);
+        alone->SelectPen(&pen);
+        const std::vector<CPoint> curve = curveAt(static_cast<int>(i));
+        alone->DrawPolyBezier(curve.data(), 4);
+        alone->RestorePen();
+        int differing = 0, ink = 0;
+        for (int y = static_cast<int>(i) * kRow; y < static_cast<int>(i + 1) * kRow; ++y)
+            for (int x = 0; x < 200; ++x) {
+                differing += At(*together, x, y) != At(*alone, x, y);
+                ink += IsInk(*alone, x, y);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(ink == 0, pens[i].style == PS_NULL);
+    }
 }
