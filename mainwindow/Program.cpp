@@ -458,7 +458,9 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             // The process ends with the job: its memory goes back to the system
             // whole, and taking a large score apart object by object first only
             // costs time (a tenth of a second for an orchestral score).
-            static_cast<void>(doc.release());
+            // Kept in a global so leak checkers still see it as reachable.
+            static Doc* documentLeftToTheSystem = nullptr;
+            documentLeftToTheSystem = doc.release();
             return kExitDone;
         }
         return RunSession(*pool, window.get(), loaded, docFile);
