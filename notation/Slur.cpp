@@ -175,10 +175,13 @@ int Slur::SideAwayFromOtherVoices(const Event& from) const
         return 0;
     // Where the stems point the same way, the higher voice's slur goes above: heights in staff
     // steps, doubled, the middle of the heads, and for the other voices the middle of heads and
-    // stem together (a stem is about seven steps long). Where notes are
-    // drawn on another staff the voices cross between the staves: the slur passes between
-    // them, on the side away from its stems.
+    // stem together (a stem is about seven steps long). Where the slur's own notes are drawn on
+    // another staff its voice crosses between the staves: the slur passes between them, on the
+    // side away from its stems. Another voice's notes drawn on another staff stand beyond this
+    // staff on that side (a staff and its gap are some eighteen steps), and their stems reach
+    // into the gap where a slur between the staves would cross them.
     const auto heads = [](const Event& e) { return e.GetTopLine() + e.GetBottomLine(); };
+    constexpr int kStaffApart = 2 * 18;
     const Event* last = _to ? _to : &from;
     long long mine = 0, others = 0;
     long long mineCount = 0, otherCount = 0;
@@ -203,10 +206,8 @@ int Slur::SideAwayFromOtherVoices(const Event& from) const
             const BarRecord& r = other->GetBarRecord(b);
             const Event* e = r._first;
             for (int i = 0; i < r._count && e; ++i, e = e->_next)
-                if (e->_extern != 0)
-                    return kBetweenStaves;
-                else if (!e->IsRest()) {
-                    others += heads(*e) + (e->_stemUp ? 7 : -7);
+                if (!e->IsRest()) {
+                    others += heads(*e) + (e->_stemUp ? 7 : -7) - e->_extern * kStaffApart;
                     ++otherCount;
                     otherUp += e->_stemUp ? 1 : -1;
                 }

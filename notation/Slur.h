@@ -118,7 +118,7 @@ public:
 private:
     // Where voices share the staff: 1 when the slur's notes stand above the other voices' notes
     // and stems in its bars, -1 when below, 0 when level or alone, kBetweenStaves when notes
-    // of these voices are drawn on another staff.
+    // of the slur's own voice are drawn on another staff.
     static constexpr int kBetweenStaves = 2;
     int SideAwayFromOtherVoices(const Event& from) const;
     void LayoutSingle(int startX, int endX);

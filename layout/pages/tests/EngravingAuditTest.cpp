@@ -443,6 +443,31 @@ TEST(EngravingAudit, SlursMeetTheNotesTheyJoin)
     EXPECT_GT(grace->curve.back().x, small.right);
 }
 
+TEST(EngravingAudit, SlursOfAPianoVoiceKeepClearOfTheOtherVoiceReachingAcrossTheStaves)
+{
+    // In the first bar the lower staff's bass, stems down, is slurred under the staff's other
+    // voice, whose stems rise to a beam between the staves and to a note on the upper staff;
+    // in the second the upper staff's melody, stems up, is slurred over the staff's other voice
+    // falling to a beam between the staves. Each slur keeps to its own stems' side, away from
+    // the other voice, and crosses none of its stems.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(
+        SourcePath("layout/pages/tests/data/slurs-beside-voices-across-the-staves.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"slur over stem", "slur far from note", "off paper"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    // One curve per slur, by its start: the bass's first, the melody's second.
+    std::map<int, const AuditItem*> slurs;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kSlur && i.curve.size() >= 4)
+            slurs.emplace(i.curve.front().x, &i);
+    ASSERT_EQ(slurs.size(), 2u);
+    const AuditItem& bass = *slurs.begin()->second;
+    const AuditItem& melody = *slurs.rbegin()->second;
+    EXPECT_GT(bass.curve[1].y, bass.curve.front().y) << "the bass's slur bows down, under its stems";
+    EXPECT_LT(melody.curve[1].y, melody.curve.front().y) << "the melody's slur bows up, over its stems";
+}
+
 TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
 {
     // Two notes of a chord that the file puts on one string print side by side on it; the
