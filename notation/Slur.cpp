@@ -58,6 +58,35 @@ int RoundDiv(int v, double r)
     return Round(v / r);
 }
 
+// The stem of another voice's note in the column of `e` (the same bar and place, drawn on the
+// same staff) that points to the side `up`: its middle's x and its tip, seen from the staff of
+// `e`'s voice, and its half thickness. False when no such stem stands there.
+bool OtherVoiceStemInColumn(const Voice& own, const Event& e, bool up, int& x, int& tip, int& half)
+{
+    const MasterStaff* staff = own.GetMasterStaff();
+    if (!staff || e._ibar < 0 || e.IsRest())
+        return false;
+    for (const Voice* other : staff->_voices) {
+        if (!other || other == &own || e._ibar >= other->GetBarCount())
+            continue;
+        const BarRecord& r = other->GetBarRecord(e._ibar);
+        const Event* o = r._first;
+        for (int i = 0; i < r._count && o; ++i, o = o->_next) {
+            // A note without a stem reaches no further than its heads: its extent ends short of
+            // where the stem would.
+            const int end = up ? o->_yTop : o->_yBot;
+            if (o->IsRest() || o->_xLine != e._xLine || o->_extern != e._extern || (o->_stemUp != 0) != up
+                || end != o->GetStemEnd())
+                continue;
+            x = o->GetX();
+            tip = end - o->GetCrossStaffOffset(o->_ibar);
+            half = std::max(1, (o->_headRight - o->_stemOffset) / 2);
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 const NameList& Slur::StyleNames()
@@ -346,6 +375,17 @@ void Slur::CalcAutoCurve(int startX, int endX)
         }
         in.a = anchor(from);
         in.e = endAnchor(to);
+        // Another voice's note sharing the first column may raise its stem beside the heads
+        // a slur leaves above from, or lower its stem before the heads a slur comes to below:
+        // the slur leaves after that stem, and arrives before it, instead of running through.
+        int stemX = 0, tip = 0, half = 0;
+        const int clear = Round(30 * r);
+        if (_pVoice && above && _barfrom == -1 && OtherVoiceStemInColumn(*_pVoice, *from, true, stemX, tip, half)
+            && tip < in.a.y && in.a.x < stemX + half + clear)
+            in.a.x = stemX + half + clear;
+        if (_pVoice && !above && _barto == -1 && OtherVoiceStemInColumn(*_pVoice, *to, false, stemX, tip, half)
+            && tip > in.e.y && in.e.x > stemX - half - clear)
+            in.e.x = stemX - half - clear;
         if (_barfrom != -1)
             in.a.x = startX;
         if (_barto != -1)

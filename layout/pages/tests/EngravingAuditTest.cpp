@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -449,7 +450,9 @@ TEST(EngravingAudit, SlursOfAPianoVoiceKeepClearOfTheOtherVoiceReachingAcrossThe
     // voice, whose stems rise to a beam between the staves and to a note on the upper staff;
     // in the second the upper staff's melody, stems up, is slurred over the staff's other voice
     // falling to a beam between the staves. Each slur keeps to its own stems' side, away from
-    // the other voice, and crosses none of its stems.
+    // the other voice, and crosses none of its stems. In the third the upper staff's lower
+    // voice is slurred above from a head it shares with the upper voice's quarter down to notes
+    // on the lower staff: the slur leaves beside the quarter's stem, not through it.
     std::vector<AuditItem> items;
     const AuditFindings f = AuditScoreFile(
         SourcePath("layout/pages/tests/data/slurs-beside-voices-across-the-staves.musicxml"), 1 << 30, &items);
@@ -461,9 +464,9 @@ TEST(EngravingAudit, SlursOfAPianoVoiceKeepClearOfTheOtherVoiceReachingAcrossThe
     for (const AuditItem& i : items)
         if (i.drawnKind == DrawnKind::kSlur && i.curve.size() >= 4)
             slurs.emplace(i.curve.front().x, &i);
-    ASSERT_EQ(slurs.size(), 2u);
+    ASSERT_EQ(slurs.size(), 3u);
     const AuditItem& bass = *slurs.begin()->second;
-    const AuditItem& melody = *slurs.rbegin()->second;
+    const AuditItem& melody = *std::next(slurs.begin())->second;
     EXPECT_GT(bass.curve[1].y, bass.curve.front().y) << "the bass's slur bows down, under its stems";
     EXPECT_LT(melody.curve[1].y, melody.curve.front().y) << "the melody's slur bows up, over its stems";
 }
