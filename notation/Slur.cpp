@@ -373,7 +373,11 @@ void Slur::CalcAutoCurve(int startX, int endX)
             if (e == to)
                 break;
         }
-        in.a = anchor(from);
+        // A part that comes from the system's start meets its first note from the left, as an
+        // end meets its last: beyond the stem's tip where the stem points to the slur's side.
+        // A note that an end of the part passes by, at the system's start or at its end where
+        // the slur runs on, stands under the curve as the notes between do.
+        in.a = _barfrom != -1 ? endAnchor(from) : anchor(from);
         in.e = endAnchor(to);
         // Another voice's note sharing the first column may raise its stem beside the heads
         // a slur leaves above from, or lower its stem before the heads a slur comes to below:
@@ -386,10 +390,18 @@ void Slur::CalcAutoCurve(int startX, int endX)
         if (_pVoice && !above && _barto == -1 && OtherVoiceStemInColumn(*_pVoice, *to, false, stemX, tip, half)
             && tip > in.e.y && in.e.x > stemX - half - clear)
             in.e.x = stemX - half - clear;
-        if (_barfrom != -1)
+        if (_barfrom != -1) {
             in.a.x = startX;
-        if (_barto != -1)
+            in.xs.insert(in.xs.begin(), startX);
+            in.upper.insert(in.upper.begin(), in.a.y);
+            in.lower.insert(in.lower.begin(), in.a.y);
+        }
+        if (_barto != -1) {
             in.e.x = endX;
+            in.xs.push_back(endX);
+            in.upper.push_back(in.e.y);
+            in.lower.push_back(in.e.y);
+        }
         in.sizeRatio = r;
         in.scaledRatio = s;
         in.stepHeight = Round(50 * s);

@@ -471,6 +471,33 @@ TEST(EngravingAudit, SlursOfAPianoVoiceKeepClearOfTheOtherVoiceReachingAcrossThe
     EXPECT_LT(melody.curve[1].y, melody.curve.front().y) << "the melody's slur bows up, over its stems";
 }
 
+TEST(EngravingAudit, SlursPassOverTheStemsOfTheNotesUnderThem)
+{
+    struct Case
+    {
+        const char* file;
+        size_t parts;   // the slur parts drawn
+    };
+    const std::vector<Case> cases = {
+        // The part at the second system's start passes over the stems of its first notes.
+        {"slurs-across-systems.musicxml", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<AuditItem> items;
+        const AuditFindings f =
+            AuditScoreFile(SourcePath(std::string("layout/pages/tests/data/") + c.file), 1 << 30, &items);
+        ASSERT_TRUE(f.error.empty()) << f.error;
+        for (const char* kind : {"slur over stem", "slur far from note"})
+            EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+        std::set<std::pair<int, int>> parts;
+        for (const AuditItem& i : items)
+            if (i.drawnKind == DrawnKind::kSlur && !i.curve.empty())
+                parts.insert({i.curve.front().x, i.curve.front().y});
+        EXPECT_EQ(parts.size(), c.parts);
+    }
+}
+
 TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
 {
     // Two notes of a chord that the file puts on one string print side by side on it; the
