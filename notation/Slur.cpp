@@ -87,6 +87,14 @@ bool OtherVoiceStemInColumn(const Voice& own, const Event& e, bool up, int& x, i
     return false;
 }
 
+// A chord's anchors are measured from the left of its heads, as they are drawn. The event's x
+// is the middle of its stem: for an upward stem the anchors would lie a head to the right,
+// under or over the next note's place instead of their own heads.
+int AnchorOriginX(const Event& e)
+{
+    return e.IsRest() ? e.GetX() : e._xLine + e._xShift + e._dxUser;
+}
+
 }  // namespace
 
 const NameList& Slur::StyleNames()
@@ -313,13 +321,8 @@ void Slur::CalcAutoCurve(int startX, int endX)
     // The end comes from the left: a stem on its side is passed over, not run into. A slur
     // from a grace note ends at its main note's heads, before the column, where the short
     // curve meets them: the stem's tip of a main note beamed away lies far from the grace.
-    // Its anchors are measured from the left of the heads, as they are drawn: from the middle
-    // of an upward stem, the event's x, the grace's end would lie a head to the right, past
-    // the main note's end.
     const bool fromGrace = from && to && from != to && from->IsGrace() && !to->IsGrace();
-    const auto originX = [&](const Event* e) {
-        return fromGrace && !e->IsRest() ? e->_xLine + e->_xShift + e->_dxUser : e->GetX();
-    };
+    const auto originX = [](const Event* e) { return AnchorOriginX(*e); };
     auto anchor = [&](const Event* e) {
         CPoint p;
         if (above)
@@ -435,13 +438,13 @@ void Slur::CalcAutoEnds(int startX, int endX)
             e->GetTopAnchor(p);
         else
             e->GetBottomAnchor(p);
-        p.x += e->GetX();
+        p.x += AnchorOriginX(*e);
         return p;
     };
     auto endAnchor = [&](const Event* e) {
         CPoint p;
         e->GetSlurEndAnchor(p, above);
-        p.x += e->GetX();
+        p.x += AnchorOriginX(*e);
         return p;
     };
     // An end at a bar (a part of a slur broken across systems) lies at the x the

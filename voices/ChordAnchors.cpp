@@ -85,32 +85,34 @@ int SONote::KeepSlurY(bool above, int y, int keep) const
 
 void SONote::GetTopAnchor(CPoint& p) const
 {
+    const int stemLeft = StemLeft(), stemRight = stemLeft + _headRight - _stemOffset;
     const ChordSides s = Sides(*this, TabStaff(*this));
     const int stored = static_cast<int>(Keep::Stored), replaced = static_cast<int>(Keep::Replaced);
     if (!_stemUp || !ShowsStem())
         p = CPoint(_centerX, KeepSlurY(true, s.above, replaced));
     else if (!_beamMember && AppSettings::_topSlurs)
-        p = CPoint(_stemOffset + Scale(20), KeepSlurY(true, s.stemAbove, stored));
+        p = CPoint(stemLeft + Scale(20), KeepSlurY(true, s.stemAbove, stored));
     else if (!_beamMember)
-        p = CPoint(_stemOffset + Scale(GetFlagCount() > 0 ? 120 : 50), KeepSlurY(true, s.above, stored));
+        p = CPoint(stemLeft + Scale(GetFlagCount() > 0 ? 120 : 50), KeepSlurY(true, s.above, stored));
     else if (_beamEnd)
-        p = CPoint(_stemOffset + Scale(40), KeepSlurY(true, s.above, stored));
+        p = CPoint(stemLeft + Scale(40), KeepSlurY(true, s.above, stored));
     else
-        p = CPoint(_headRight, KeepSlurY(true, s.stemAbove, replaced));
+        p = CPoint(stemRight, KeepSlurY(true, s.stemAbove, replaced));
     p.y -= GetCrossStaffOffset(_ibar);
 }
 
 void SONote::GetBottomAnchor(CPoint& p) const
 {
+    const int stemLeft = StemLeft(), stemRight = stemLeft + _headRight - _stemOffset;
     const ChordSides s = Sides(*this, TabStaff(*this));
     if (_stemUp || !ShowsStem())
         p = CPoint(_centerX, KeepSlurY(false, s.below, static_cast<int>(Keep::Replaced)));
     else if (_beamMember)
-        p = CPoint(_headRight, s.stemBelow);
+        p = CPoint(stemRight, s.stemBelow);
     else if (AppSettings::_topSlurs)
-        p = CPoint(_headRight, KeepSlurY(false, s.stemBelow, static_cast<int>(Keep::Stored)));
+        p = CPoint(stemRight, KeepSlurY(false, s.stemBelow, static_cast<int>(Keep::Stored)));
     else
-        p = CPoint(GetFlagCount() > 0 ? _stemOffset + Scale(120) : _centerX, s.below);
+        p = CPoint(GetFlagCount() > 0 ? stemLeft + Scale(120) : _centerX, s.below);
     p.y -= GetCrossStaffOffset(_ibar);
 }
 
@@ -128,10 +130,11 @@ void SONote::GetSlurEndAnchor(CPoint& p, bool above) const
     }
     const ChordSides s = Sides(*this, TabStaff(*this));
     const int stored = static_cast<int>(Keep::Stored);
+    const int stemLeft = StemLeft(), stemRight = stemLeft + _headRight - _stemOffset;
     if (above)
-        p = CPoint(_stemOffset + Scale(20), KeepSlurY(true, s.stemAbove, stored));
+        p = CPoint(stemLeft + Scale(20), KeepSlurY(true, s.stemAbove, stored));
     else
-        p = CPoint(_headRight, KeepSlurY(false, s.stemBelow, stored));
+        p = CPoint(stemRight, KeepSlurY(false, s.stemBelow, stored));
     p.y -= GetCrossStaffOffset(_ibar);
 }
 

@@ -114,16 +114,22 @@ int SONote::GetLine(int i) const
     return GetNote(i)._line;
 }
 
-int SONote::GetX() const
+int SONote::StemLeft() const
 {
-    // The middle of the stem. A beam may turn the stem after the heads were measured: the
-    // stem then stands on the other side of the heads, as the drawing puts it.
+    // A beam may turn the stem after the heads were measured: the stem then stands on the
+    // other side of the heads, as the drawing puts it.
     const int thickness = _headRight - _stemOffset;
     const bool measuredUp = _stemOffset > 0;
-    int left = _stemOffset;
     if (measuredUp != (_stemUp != 0) && !OnTabStaff())
-        left = _stemUp ? std::max(0, _headWidth - thickness - 1) : 0;
-    return _xLine + _xShift + _dxUser + left + thickness / 2;
+        return _stemUp ? std::max(0, _headWidth - thickness - 1) : 0;
+    return _stemOffset;
+}
+
+int SONote::GetX() const
+{
+    // The middle of the stem.
+    const int thickness = _headRight - _stemOffset;
+    return _xLine + _xShift + _dxUser + StemLeft() + thickness / 2;
 }
 
 void SONote::SetNoteValue(const NoteValue& value)

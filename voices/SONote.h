@@ -53,6 +53,9 @@ public:
     int GetStemOffsetRight() const override { return _stemOffsetR_ + 1; }
     int GetCenterX() const override { return _centerX; }
     int GetX() const override;
+    // The stem's left edge from the left of the heads, on the side the stem stands now: a beam
+    // may turn the stem after the heads were measured.
+    int StemLeft() const;
     void UpdateStemDirection() override;
     void ResetStemDirection() override;
     void ForceStemByBeam() override;

@@ -69,7 +69,7 @@ TEST(SlurEnd, ASlurEndingOnItsStemsSidePassesBeyondTheStemsTip)
             ADD_FAILURE() << "the case's last stem does not point to the slur's side";
             continue;
         }
-        const int stemX = last.GetX() + last._stemOffset_;
+        const int stemX = last.GetX();
         for (const int y : CrossingsAt(*slur, stemX)) {
             if (above)
                 EXPECT_LE(y, last._yTop) << "the slur meets the stem at " << stemX << "," << y;

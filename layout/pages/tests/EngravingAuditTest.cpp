@@ -476,11 +476,15 @@ TEST(EngravingAudit, SlursPassOverTheStemsOfTheNotesUnderThem)
     struct Case
     {
         const char* file;
-        size_t parts;   // the slur parts drawn
+        size_t parts;       // the slur parts drawn
+        bool endsAtHeads;   // every end stands over or under its note's heads
     };
     const std::vector<Case> cases = {
         // The part at the second system's start passes over the stems of its first notes.
-        {"slurs-across-systems.musicxml", 2},
+        {"slurs-across-systems.musicxml", 2, false},
+        // The ends at up-stemmed notes stand at their heads, not a head further right by the
+        // stem's place.
+        {"slurs-at-up-stems.musicxml", 3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -490,10 +494,26 @@ TEST(EngravingAudit, SlursPassOverTheStemsOfTheNotesUnderThem)
         ASSERT_TRUE(f.error.empty()) << f.error;
         for (const char* kind : {"slur over stem", "slur far from note"})
             EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
-        std::set<std::pair<int, int>> parts;
+        std::map<const void*, CRect> heads;
         for (const AuditItem& i : items)
-            if (i.drawnKind == DrawnKind::kSlur && !i.curve.empty())
-                parts.insert({i.curve.front().x, i.curve.front().y});
+            if (i.kind == AuditItem::kHead && i.object) {
+                const auto [it, fresh] = heads.insert({i.object, i.box});
+                CRect& h = it->second;
+                h = CRect(std::min(h.left, i.box.left), std::min(h.top, i.box.top), std::max(h.right, i.box.right),
+                          std::max(h.bottom, i.box.bottom));
+            }
+        std::set<std::pair<int, int>> parts;
+        for (const AuditItem& i : items) {
+            if (i.drawnKind != DrawnKind::kSlur || i.curve.empty()
+                || !parts.insert({i.curve.front().x, i.curve.front().y}).second || !c.endsAtHeads)
+                continue;
+            for (const auto& [chord, end] : {std::pair{i.startChord, i.curve.front()}, std::pair{i.endChord, i.curve.back()}}) {
+                ASSERT_TRUE(heads.count(chord));
+                const CRect& h = heads[chord];
+                EXPECT_LE(std::abs(end.x - (h.left + h.right) / 2), h.Width() * 3 / 4)
+                    << "the end at " << end.x << "," << end.y << " of heads " << h.left << " to " << h.right;
+            }
+        }
         EXPECT_EQ(parts.size(), c.parts);
     }
 }
