@@ -9,7 +9,8 @@
 //    ornaments, fingerings, attachments placed by hand), the slurs (a box per short piece of
 //    the curve), the lines of the voices (octave, pedal and dashed lines) and
 //    the tuplets' brackets and numbers.
-// 2. A wedge starts after the dynamic at its first note and ends before the one at its last.
+// 2. A wedge starts after the dynamic at its first note and ends before the one at its last,
+//    and stands on the line of the one it starts after (or else ends before), moved with it.
 //    Each attachment placed here, and each wedge, keeps the side of the staff it stands on
 //    (above when its middle lies above the staff's middle; a trill always above). On its side, the attachments
 //    nearest the staff go first; each is moved outward until it keeps a gap from the staff
@@ -102,6 +103,16 @@ struct Candidate
     // they move with it.
     std::vector<EventAddition*> companions;
     bool companion = false;
+    // A wedge: the dynamic it starts after (or else ends before), whose line it takes, as an
+    // index into the candidates; -1 for none.
+    int leader = -1;
+    // A dynamic: the wedges on its line, each with its move onto that line.
+    struct Joined
+    {
+        Crescendo* wedge;
+        int dy;
+    };
+    std::vector<Joined> wedges;
 };
 
 int RankOf(const EventAddition& a)
@@ -276,7 +287,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                         above = e->_extern > 0;
                     if (a->GetAdditionType() == kAutoplaceTrillType)
                         above = true;
-                    candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false});
+                    candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false, -1, {}});
                 }
                 else
                     music.push_back(box);
@@ -295,7 +306,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 wedge->SetAutoShift(0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
                 if (!IsEmpty(box))
-                    candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1, nullptr, {}, false});
+                    candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1, nullptr, {}, false, -1, {}});
             } else if (const auto* slur = dynamic_cast<const Slur*>(span)) {
                 AddSlurBoxes(*slur, halfThickness, music);
             } else {
@@ -534,30 +545,111 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
 }
 
 // A wedge starts after the dynamic at its first note and ends before the one at its last, on
-// its side of the staff, as a "p < f" reads: not under them. It keeps at least `shortest` of
-// its length; a shorter one is left whole.
-void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, int gap, int shortest)
+// its side of the staff, as a "p < f" reads: not under them. A dynamic of an earlier note that
+// reaches over the wedge's start holds it back as well, and one of a later note (the first of
+// the next bar) that reaches over its end ends it earlier. A wedge left shorter than
+// `shortest` by the dynamic at one end takes that length on at its other, free end (a ">"
+// after an "sf" on a short note runs on over the rests after it), as far as the next dynamic
+// on its side and the system's ends allow ("sf > p" on one short note keeps what lies between
+// the two). One left shorter than half of `shortest` is left whole: too short to read.
+// The dynamic at the wedge's start, or else the one at its end, whether it held the wedge back
+// or stands within `near` of it, becomes the wedge's leader: the wedge takes its line.
+void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, int gap, int near, int shortest, int systemLeft,
+                               int systemRight)
 {
     for (Candidate& w : candidates) {
+        w.leader = -1;
         if (!w.wedge)
             continue;
         const Crescendo& wedge = *w.wedge;
         int start = 0, end = 0;
-        for (const Candidate& d : candidates) {
-            if (d.rank != 1 || !d.addition || !d.owner || d.above != w.above || d.box.left >= w.box.right
-                || d.box.right <= w.box.left)
+        bool heldStart = false, heldEnd = false;
+        int leadStart = -1, leadEnd = -1;
+        // The nearest dynamics before the start and after the end, for a wedge held by none.
+        int beforeStart = -1, afterEnd = -1;
+        // How far the free end may reach: to the next dynamic beyond it on its side.
+        int leftmost = systemLeft, rightmost = systemRight;
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            const Candidate& d = candidates[k];
+            if (d.rank != 1 || !d.addition || !d.owner || d.above != w.above)
                 continue;
-            if (wedge._barto == -1 && d.owner == wedge._to && d.box.left > w.box.left)
-                end = std::max(end, w.box.right - (d.box.left - gap));
-            if (wedge._barfrom == -1 && d.owner == wedge._from && d.box.right < w.box.right)
+            const int index = static_cast<int>(k);
+            if (d.box.right <= w.box.left) {
+                if (d.box.right + gap > leftmost && d.box.right >= w.box.left - near)
+                    beforeStart = index;
+                leftmost = std::max(leftmost, d.box.right + gap);
+                continue;
+            }
+            if (d.box.left >= w.box.right) {
+                if (d.box.left - gap < rightmost && d.box.left <= w.box.right + near)
+                    afterEnd = index;
+                rightmost = std::min(rightmost, d.box.left - gap);
+                continue;
+            }
+            const bool first = wedge._barfrom == -1 && d.owner == wedge._from;
+            const bool last = wedge._barto == -1 && d.owner == wedge._to;
+            if ((first && d.box.right < w.box.right) || (!last && d.box.left <= w.box.left)) {
+                if (d.box.right + gap - w.box.left >= start)
+                    leadStart = index;
                 start = std::max(start, d.box.right + gap - w.box.left);
+                heldStart = true;
+            } else if ((last && d.box.left > w.box.left) || d.box.right >= w.box.right) {
+                if (w.box.right - (d.box.left - gap) >= end)
+                    leadEnd = index;
+                end = std::max(end, w.box.right - (d.box.left - gap));
+                heldEnd = true;
+            }
         }
-        if ((start == 0 && end == 0) || w.box.right - end - (w.box.left + start) < shortest)
+        // A dynamic just before the start is nearer the wedge than the one beyond its end, even
+        // where that one holds the end back.
+        const auto box = [&candidates](int k) { return candidates[static_cast<std::size_t>(k)].box; };
+        if (leadStart < 0 && beforeStart >= 0 && leftmost == box(beforeStart).right + gap)
+            leadStart = beforeStart;
+        if (leadEnd < 0 && afterEnd >= 0 && rightmost == box(afterEnd).left - gap)
+            leadEnd = afterEnd;
+        const int leader = leadStart >= 0 ? leadStart : leadEnd;
+        if (!heldStart && !heldEnd) {
+            w.leader = leader;
+            continue;
+        }
+        // The free end moves out to the shortest length, no further than it may reach.
+        if (w.box.right - end - (w.box.left + start) < shortest && !(heldStart && heldEnd)) {
+            if (heldStart)
+                end = std::max(w.box.right - rightmost, w.box.right - (w.box.left + start + shortest));
+            else
+                start = std::max(leftmost - w.box.left, w.box.right - end - shortest - w.box.left);
+        }
+        if (w.box.right - end - (w.box.left + start) < shortest / 2)
             continue;
         w.wedge->SetAutoTrim(start, end);
         w.box.left += start;
         w.box.right -= end;
+        w.leader = leader;
     }
+}
+
+// A wedge trimmed at a dynamic stands on the dynamic's line, its middle at the dynamic's
+// middle, and is placed with it as one: where the dynamic moves out of the music's way, so
+// does the wedge, and the other way round.
+void JoinWedgesToTheirDynamics(std::vector<Candidate>& candidates)
+{
+    // The dynamics' middles before any wedge joins them: a "p" between a ">" and a "<" has
+    // both on its line.
+    std::vector<int> middles;
+    for (const Candidate& c : candidates)
+        middles.push_back((c.box.top + c.box.bottom) / 2);
+    for (Candidate& w : candidates) {
+        if (!w.wedge || w.leader < 0)
+            continue;
+        Candidate& d = candidates[static_cast<std::size_t>(w.leader)];
+        const int dy = middles[static_cast<std::size_t>(w.leader)] - (w.box.top + w.box.bottom) / 2;
+        d.wedges.push_back(Candidate::Joined{w.wedge, dy});
+        d.box = PlaceBox{std::min(d.box.left, w.box.left), std::max(d.box.right, w.box.right),
+                         std::min(d.box.top, w.box.top + dy), std::max(d.box.bottom, w.box.bottom + dy)};
+        w.companion = true;
+    }
+    candidates.erase(std::remove_if(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.companion; }),
+                     candidates.end());
 }
 
 // The texts of the row's bars: the staff bars' texts (metronome marks, tempo words) and, over
@@ -730,7 +822,8 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
         GroupDynamicsWithTheirWords(candidates, height / 4);
-        TrimWedgesAtTheirDynamics(candidates, gap / 2, height / 2);
+        TrimWedgesAtTheirDynamics(candidates, gap / 2, height / 4, height / 2, systemLeft, systemRight);
+        JoinWedgesToTheirDynamics(candidates);
         // What is placed from here on (the marks at the notes, the chord symbols) follows the
         // notes' own boxes in `music`.
         const std::size_t notesEnd = music.size();
@@ -780,6 +873,8 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
                 else
                     fitted.push_back(c.addition);
                 fitted.insert(fitted.end(), c.companions.begin(), c.companions.end());
+                for (const Candidate::Joined& j : c.wedges)
+                    fitted.push_back(j.wedge);
             }
             b.top += dy;
             b.bottom += dy;
@@ -790,6 +885,8 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
             } else {
                 c.wedge->SetAutoShift(dy);
             }
+            for (const Candidate::Joined& j : c.wedges)
+                j.wedge->SetAutoShift(j.dy + dy);
             music.push_back(b);
         }
         PlaceChordLine(chords, music, staffTop, gap, room);

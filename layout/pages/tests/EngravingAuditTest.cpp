@@ -316,6 +316,49 @@ TEST(EngravingAudit, DynamicsUnderTheUpperStaffKeepClearOfTheStemsRisingFromTheL
     EXPECT_EQ(dynamics, 1);
 }
 
+TEST(EngravingAudit, HairpinsStartAfterTheDynamicAtTheirStartAndEndBeforeTheNext)
+{
+    // Under sixteenths spaced tightly: a ">" after an "sf" on a bar's last note, a "<" from the second of
+    // two sixteenths after an "f" on the first, a "<" to a bar's end with an "f" at the next
+    // bar's first note, and an "fp >" on one sixteenth. Each hairpin stands beside its dynamics on
+    // their line, never under or over them, and runs from after the one at its start.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/hairpins-at-their-dynamics.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"hairpin over text", "hairpin over note", "hairpin over staff line", "text over text",
+                             "missing dynamic"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::map<const void*, CRect> hairpins;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kHairpin && i.curve.size() == 2) {
+            auto [it, fresh] = hairpins.try_emplace(i.object, i.box);
+            it->second = CRect(std::min(it->second.left, i.box.left), std::min(it->second.top, i.box.top),
+                               std::max(it->second.right, i.box.right), std::max(it->second.bottom, i.box.bottom));
+        }
+    ASSERT_EQ(hairpins.size(), 4u);
+    std::vector<const AuditItem*> dynamics;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kDynamic)
+            dynamics.push_back(&i);
+    ASSERT_EQ(dynamics.size(), 4u);
+    // The dynamic before each hairpin but the third: it ends short of the hairpin's start, and
+    // the hairpin's middle lies within its height.
+    int led = 0;
+    for (const auto& [object, r] : hairpins) {
+        for (const AuditItem* d : dynamics) {
+            const int middle = (r.top + r.bottom) / 2;
+            if (d->box.right > r.left || r.left - d->box.right > d->fontHeight || middle < d->box.top
+                || middle > d->box.bottom)
+                continue;
+            ++led;
+            SCOPED_TRACE(d->text);
+            EXPECT_GE(r.right - r.left, d->fontHeight / 4) << "the hairpin is shorter than a staff space";
+        }
+    }
+    EXPECT_EQ(led, 3);
+}
+
 TEST(EngravingAudit, StavesOfASystemTallerThanThePageComeCloserOnlyWhereNothingMeets)
 {
     // Eleven staves that only fit the page closer together than their highest and lowest
