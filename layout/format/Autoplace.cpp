@@ -809,6 +809,10 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         const int staffMiddle = (staffTop + staffBottom) / 2;
         before.marks.clear();
         before.wedges.clear();
+        if (!betweenStaves) {
+            system._rows[r].upperWedges = 0;
+            system._rows[r].lowerWedges = 0;
+        }
         fitted.clear();
         CollectRow(system, row.staff, height, music, candidates, chords, staffMiddle, index, spans,
                    betweenStaves ? &before : nullptr);
@@ -887,6 +891,10 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
             }
             for (const Candidate::Joined& j : c.wedges)
                 j.wedge->SetAutoShift(j.dy + dy);
+            if (!betweenStaves && (c.wedge || !c.wedges.empty())) {
+                system._rows[r].upperWedges = std::min(system._rows[r].upperWedges, b.top);
+                system._rows[r].lowerWedges = std::max(system._rows[r].lowerWedges, b.bottom);
+            }
             music.push_back(b);
         }
         PlaceChordLine(chords, music, staffTop, gap, room);

@@ -611,6 +611,10 @@ void SystemLine::MeasureRows()
         range.CalcElements();
         row.upperContent = std::min(row.upperStaff, static_cast<int>(range._elements.top));
         row.lowerContent = std::max(row.lowerStaff, static_cast<int>(range._elements.bottom));
+        // The wedges of a voice crossing staves are not measured with its staff's spans: they
+        // reach where the automatic placement put them.
+        row.upperContent = std::min(row.upperContent, row.upperWedges);
+        row.lowerContent = std::max(row.lowerContent, row.lowerWedges);
         // The staff bars' texts the automatic placement moved reach where they are drawn.
         if (!_barTextLifts.empty())
             if (const MasterStaff* staff = _pPiece->GetStaff(row.staff))

@@ -59,6 +59,8 @@ struct SystemRow
     int upperLimit = 0;     // separators to the neighbouring rows
     int lowerLimit = 0;
     RowSkyline skyline;     // its reach column by column, from the automatic placement
+    int upperWedges = 0;    // the reach of its wedges where the automatic placement put them
+    int lowerWedges = 0;
 };
 
 class SystemLine

@@ -359,6 +359,24 @@ TEST(EngravingAudit, HairpinsStartAfterTheDynamicAtTheirStartAndEndBeforeTheNext
     EXPECT_EQ(led, 3);
 }
 
+TEST(EngravingAudit, AHairpinOfAHandCrossingStavesKeepsClearOfTheOtherHandsStems)
+{
+    // A right hand that crosses to the lower staff for a note, its "<" under low notes, over a
+    // left hand whose stems rise into the gap under them: the staves stand apart by the hairpin
+    // too, not only by the notes.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/hairpin-over-high-left-hand.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"hairpin over note", "hairpin over staff line", "hairpin over text"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::set<const void*> hairpins;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kHairpin)
+            hairpins.insert(i.object);
+    EXPECT_EQ(hairpins.size(), 1u);
+}
+
 TEST(EngravingAudit, StavesOfASystemTallerThanThePageComeCloserOnlyWhereNothingMeets)
 {
     // Eleven staves that only fit the page closer together than their highest and lowest
