@@ -356,6 +356,38 @@ void CollectReachIntoGap(const SystemLine& system, const SystemRow& row, const S
     }
 }
 
+// The dynamics of the neighbouring row `other` that stand on its side towards this row (over
+// the staff below, under the staff above): they share the gap with this row's wedges there.
+// Their horizontal extents only, as the rows may not have their places yet.
+void CollectDynamicsInGap(const SystemLine& system, const SystemRow& row, const SystemRow& other,
+                          std::vector<PlaceBox>& dynamics)
+{
+    dynamics.clear();
+    Piece& piece = *system._pPiece;
+    const bool below = other.offset > row.offset || (other.offset == row.offset && other.staff > row.staff);
+    const int otherMiddle = (other.upperStaff + other.lowerStaff) / 2;
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        const Voice* voice = piece.GetVoice(v);
+        if (!voice || (voice->GetStaffIndex() != other.staff && !voice->IsCrossStaff()))
+            continue;
+        VisitShownEvents(system, *voice, other.staff, [&](const Event& e, int x, const PlaceBox*) {
+            for (const EventAddition* a : e._additions) {
+                if (RankOf(*a) != 1 || !Autoplace::IsPlacedAutomatically(*a)
+                    || (a->_placeFlags & EventAddition::kPlacedByHand))
+                    continue;
+                const PlaceBox box = BoxOf(*a, x);
+                if (IsEmpty(box))
+                    continue;
+                bool above = box.top + box.bottom < 2 * otherMiddle;
+                if (e._extern != 0)
+                    above = e._extern > 0;
+                if (above == below)
+                    dynamics.push_back(box);
+            }
+        });
+    }
+}
+
 bool Overlaps(const PlaceBox& m, const PlaceBox& b, int dy, int gap, int room)
 {
     if (m.left >= b.right + room || m.right <= b.left - room)
@@ -554,7 +586,8 @@ void GroupDynamicsWithTheirWords(std::vector<Candidate>& candidates, int reach)
 // the two). One left shorter than half of `shortest` is left whole: too short to read.
 // The dynamic at the wedge's start, or else the one at its end, whether it held the wedge back
 // or stands within `near` of it, becomes the wedge's leader: the wedge takes its line.
-void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, int gap, int near, int shortest, int systemLeft,
+void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, std::span<const PlaceBox> above,
+                               std::span<const PlaceBox> below, int gap, int near, int shortest, int systemLeft,
                                int systemRight)
 {
     for (Candidate& w : candidates) {
@@ -597,6 +630,21 @@ void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, int gap, int 
                 if (w.box.right - (d.box.left - gap) >= end)
                     leadEnd = index;
                 end = std::max(end, w.box.right - (d.box.left - gap));
+                heldEnd = true;
+            }
+        }
+        // The neighbouring staff's dynamics in the gap hold the wedge back as its own do, by
+        // where they stand alone.
+        for (const PlaceBox& d : w.above ? above : below) {
+            if (d.right <= w.box.left)
+                leftmost = std::max(leftmost, d.right + gap);
+            else if (d.left >= w.box.right)
+                rightmost = std::min(rightmost, d.left - gap);
+            else if (d.left <= w.box.left) {
+                start = std::max(start, d.right + gap - w.box.left);
+                heldStart = true;
+            } else if (d.right >= w.box.right) {
+                end = std::max(end, w.box.right - (d.left - gap));
                 heldEnd = true;
             }
         }
@@ -785,6 +833,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
     std::vector<PlaceBox> texts;
     std::vector<PlaceBox> verses;
     std::vector<PlaceBox> reachAbove, reachBelow;
+    std::vector<PlaceBox> gapAbove, gapBelow;
     PlacedBefore before;
     std::vector<const void*> fitted;
     // Placing between the staves again moves only what goes between them: the rest keeps
@@ -826,7 +875,14 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
         GroupDynamicsWithTheirWords(candidates, height / 4);
-        TrimWedgesAtTheirDynamics(candidates, gap / 2, height / 4, height / 2, systemLeft, systemRight);
+        gapAbove.clear();
+        gapBelow.clear();
+        if (r > 0)
+            CollectDynamicsInGap(system, row, system._rows[r - 1], gapAbove);
+        if (r + 1 < system._rows.size())
+            CollectDynamicsInGap(system, row, system._rows[r + 1], gapBelow);
+        TrimWedgesAtTheirDynamics(candidates, gapAbove, gapBelow, gap / 2, height / 4, height / 2, systemLeft,
+                                  systemRight);
         JoinWedgesToTheirDynamics(candidates);
         // What is placed from here on (the marks at the notes, the chord symbols) follows the
         // notes' own boxes in `music`.

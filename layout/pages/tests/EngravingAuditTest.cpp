@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -357,6 +358,29 @@ TEST(EngravingAudit, HairpinsStartAfterTheDynamicAtTheirStartAndEndBeforeTheNext
         }
     }
     EXPECT_EQ(led, 3);
+}
+
+TEST(EngravingAudit, AHairpinStartsAfterTheOtherStaffsDynamicInTheGapBetweenThem)
+{
+    // A ">" under the upper staff and an "fp" over the lower one at the same note, the staves
+    // close: the hairpin starts after the dynamic, not over it.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(
+        SourcePath("layout/pages/tests/data/hairpin-beside-the-other-staffs-dynamic.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"hairpin over text", "hairpin over note", "missing dynamic"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    const AuditItem* fp = nullptr;
+    int left = INT_MAX;
+    for (const AuditItem& i : items) {
+        if (i.kind == AuditItem::kDynamic && i.text == "fp")
+            fp = &i;
+        if (i.drawnKind == DrawnKind::kHairpin)
+            left = std::min(left, static_cast<int>(i.box.left));
+    }
+    ASSERT_TRUE(fp);
+    ASSERT_NE(left, INT_MAX);
+    EXPECT_GE(left, fp->box.right);
 }
 
 TEST(EngravingAudit, AHairpinOfAHandCrossingStavesKeepsClearOfTheOtherHandsStems)
