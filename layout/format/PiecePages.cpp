@@ -285,12 +285,12 @@ bool PieceLayouter::FitSystemsToPage(int first, int last)
             continue;
         const int height = s._topSpace + s._bottomSpace;
         int fit = room;
-        // A first system that has to come closer anyway comes closer under the piece's header
-        // rather than leaving the header alone on its page, as long as its staves' contents
-        // stay clear of each other there.
-        if (i == 0 && height > room && _piece._header.height > 0 && _piece._fixedPageFrames.GetSystemsCovered() == 0) {
+        // A first system too tall for the room below the piece's header comes closer there
+        // rather than leaving the header alone on its page, whether or not a page of its own
+        // would hold it, as long as its staves' contents stay clear of each other.
+        if (i == 0 && _piece._header.height > 0 && _piece._fixedPageFrames.GetSystemsCovered() == 0) {
             const int underHeader = _piece._pDoc->_printableHeight - std::max(top, _piece._header.height) - bottom;
-            if (underHeader > 0 && height - underHeader <= s.StaffGapRoomClearOfContents())
+            if (underHeader > 0 && height > underHeader && height - underHeader <= s.StaffGapRoomClearOfContents())
                 fit = underHeader;
         }
         const int excess = height - fit;
@@ -335,13 +335,39 @@ void PieceLayouter::FitStaffSizeToPage()
     if (!layout || layout->NumSystems() == 0 || layout->_layoutLock)
         return;
     const int room = PageRoomForSystem();
-    if (room <= 0 || TallestSystemHeight() <= room)
+    if (room <= 0)
         return;
     int top = 0, bottom = 0;
     TightestPageTextRoom(*_piece._pDoc, top, bottom);
     const int underHeading = _piece._header.height > 0 && _piece._fixedPageFrames.GetSystemsCovered() == 0
                                  ? _piece._pDoc->_printableHeight - std::max(top, _piece._header.height) - bottom
                                  : room;
+    // The least height a system takes with its staves' contents just clear of each other.
+    auto leastHeight = [](const SystemLine& s) {
+        return s._topSpace + s._bottomSpace + s.StaffGapsShortOfContents() - s.StaffGapRoomClearOfContents();
+    };
+    // A first system that a page of its own would hold but the room below the heading would
+    // not, even with its staves closer, leaves the heading alone on its page unless the staves
+    // get smaller too.
+    // For the heading's sake alone the staves give up at most a quarter of their size: a
+    // heading that would take more than that keeps its page, as a title page does. The page's
+    // distances and the texts do not get smaller with the staves, so a system smaller in
+    // proportion than that still too tall is sure not to fit.
+    constexpr int kStep = 10;
+    const int original = _piece._normalStaff;
+    const int headingSmallest = std::max(kSmallestFittedStaff, (original * 3 / 4 + kStep - 1) / kStep * kStep);
+    const bool tooTall = TallestSystemHeight() > room;
+    bool underHeadingOnly = false;
+    if (!tooTall) {
+        const SystemLine& first = *layout->GetSystem(0);
+        const int least = leastHeight(first);
+        underHeadingOnly = underHeading > 0 && underHeading < room && original > headingSmallest
+                           && !_piece._staffPositions.Contains(0) && first._topSpace + first._bottomSpace > underHeading
+                           && least > underHeading
+                           && static_cast<long long>(least) * headingSmallest <= static_cast<long long>(underHeading) * original;
+        if (!underHeadingOnly)
+            return;
+    }
     auto worst = [&]() {
         Overflow most;
         most.height = INT_MIN / 2;
@@ -350,7 +376,7 @@ void PieceLayouter::FitStaffSizeToPage()
                 continue;
             const SystemLine& s = *layout->GetSystem(i);
             Overflow o;
-            o.height = s._topSpace + s._bottomSpace + s.StaffGapsShortOfContents();
+            o.height = leastHeight(s);
             o.room = i == 0 && underHeading > 0 ? underHeading : room;
             if (o.By() > most.By())
                 most = o;
@@ -364,30 +390,59 @@ void PieceLayouter::FitStaffSizeToPage()
     // is nearly a straight line of the staff size, so after a first guess by proportion each
     // pass follows the line through the last two sizes tried. A size in whole tenths of a
     // millimetre, never below the smallest staff.
-    constexpr int kStep = 10;
     constexpr int kPasses = 6;
-    Overflow over = worst();
-    int size = _piece._normalStaff, lastSize = 0, lastBy = 0;
-    for (int pass = 0; pass < kPasses && over.By() > 0 && size > kSmallestFittedStaff; ++pass) {
-        double next = static_cast<double>(size) * over.room / over.height;
-        if (lastSize > size && lastBy > over.By())
-            next = size - static_cast<double>(over.By()) * (lastSize - size) / (lastBy - over.By());
-        const int fitted = std::max(std::min(static_cast<int>(next) / kStep * kStep, size - kStep), kSmallestFittedStaff);
-        ScaleStaves(fitted);
-        // The text styles' variants for the sizes no staff has any more go, as after any change
-        // of the staff size: every size tried would otherwise keep its fonts in the program's
-        // font list, which holds only so many.
+    // Laid out whole again after a new size: every bar's spacing follows it. The text styles'
+    // variants for the sizes no staff has any more go, as after any change of the staff size:
+    // every size tried would otherwise keep its fonts in the program's font list, which holds
+    // only so many.
+    auto layOutAgain = [&]() {
         DocWalks::PurgeScaledStyles(*_piece._pDoc);
-        lastSize = size;
-        lastBy = over.By();
-        size = _piece._normalStaff;
-        // Laid out whole again: every bar's spacing follows the new size.
         _piece._editedBarsKnown = false;
         _piece.SetUpdateFlags(Piece::kAllFormatting);
         PrepareFormatting();
         _piece.ClearUpdateFlags(Piece::kPrepareBars);
         FormatLinesOnce();
+    };
+    Overflow over = worst();
+    const int originalSmall = _piece._smallStaff;
+    struct StaffDistance
+    {
+        int size, dy;
+        unsigned char mode;
+    };
+    std::vector<StaffDistance> distances;
+    if (underHeadingOnly)
+        for (const MasterStaff* staff : _piece._staves)
+            distances.push_back({staff->_size, staff->_dy, staff->_distMode});
+    const int smallest = underHeadingOnly ? headingSmallest : kSmallestFittedStaff;
+    int size = _piece._normalStaff, lastSize = 0, lastBy = 0;
+    for (int pass = 0; pass < kPasses && over.By() > 0 && size > smallest; ++pass) {
+        double next = static_cast<double>(size) * over.room / over.height;
+        if (lastSize > size && lastBy > over.By())
+            next = size - static_cast<double>(over.By()) * (lastSize - size) / (lastBy - over.By());
+        const int fitted = std::max(std::min(static_cast<int>(next) / kStep * kStep, size - kStep), smallest);
+        lastSize = size;
+        lastBy = over.By();
+        ScaleStaves(fitted);
+        layOutAgain();
+        size = _piece._normalStaff;
         over = worst();
+    }
+    // Where even that leaves the first system too tall for the room below the heading, it
+    // starts the next page after all, and the staves are as they were: their size, the small
+    // staves' size and the distances between them, which the new sizes set anew.
+    if (underHeadingOnly && over.By() > 0 && _piece._normalStaff != original) {
+        ScaleStaves(original);
+        _piece._smallStaff = originalSmall;
+        for (size_t k = 0; k < distances.size() && k < _piece._staves.size(); ++k) {
+            MasterStaff& staff = *_piece._staves[k];
+            if (staff._size != distances[k].size)
+                staff.Resize(distances[k].size, staff._sizeKind, false);
+            staff._dy = distances[k].dy;
+            staff._distMode = distances[k].mode;
+        }
+        _piece.UpdateStaffPositions();
+        layOutAgain();
     }
 }
 

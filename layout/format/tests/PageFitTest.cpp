@@ -1,8 +1,10 @@
 // The systems on their pages: a system taller than the page takes in the distances between
-// its staves, and where that is not enough the piece's staves get smaller; a first system that does not fit below the piece's header starts the next
-// page, the texts fixed on a page keep their room free of systems, systems never reach into
-// each other, and the names before the systems stand clear of the braces and the staves.
-// The scores of the corpus are checked for the same on every page.
+// its staves, and where that is not enough the piece's staves get smaller; a first system
+// comes closer or a little smaller to keep the page of the piece's heading, and one that still
+// does not fit below it starts the next page; the texts fixed on a page keep their room free
+// of systems, systems never reach into each other, and the names before the systems stand
+// clear of the braces and the staves. The scores of the corpus are checked for the same on
+// every page.
 #include "document/DocCommandMethods.h"
 #include "document/DocPage.h"
 #include "document/MasterBar.h"
@@ -396,6 +398,89 @@ TEST(PageFit, AFirstSystemThatDoesNotFitBelowTheHeaderStartsTheNextPage)
     EXPECT_EQ(layout._pages[0].firstSystem, 0);
     EXPECT_EQ(first._pageIndex, 0);
 }
+
+struct HeadingCase
+{
+    const char* name;
+    int staves;
+    int headingLines;   // lines of the subtitle under the title
+    bool smaller;       // the staves have to get smaller for the first system to fit under the heading
+    bool headingAlone;  // the heading takes so much of the page that it keeps it alone
+};
+
+class FirstSystemUnderTheHeading : public ::testing::TestWithParam<HeadingCase>
+{
+};
+
+TEST_P(FirstSystemUnderTheHeading, KeepsTheHeadingsPageWhereItsStavesMayComeCloserOrALittleSmaller)
+{
+    // A first system that a page of its own holds at its staves' own distances but the room
+    // below the piece's heading does not: its staves come closer, and where that is not enough
+    // the piece's staves get a little smaller, rather than the heading standing alone on the
+    // first page. Only a heading that takes much of the page keeps its page alone.
+    const HeadingCase& c = GetParam();
+    FormattedPiece f("");
+    ASSERT_EQ(ReadOxelText(*f.doc, Staves(c.staves, 4), true), DocParser::kReadToEnd);
+    Piece& p = f.P();
+    const int size = p._normalStaff;
+    Layout(*f.doc, p);
+    const int ownHeight = f.System(0)._topSpace + f.System(0)._bottomSpace;
+    std::vector<int> ownOffsets;
+    for (int r = 0; r < f.System(0).NumRows(); ++r)
+        ownOffsets.push_back(f.System(0).GetRow(r).offset);
+    ASSERT_FALSE(f.System(0)._staffMoved);   // a page of its own holds it as it is
+    std::string subtitle = "Second movement";
+    for (int l = 1; l < c.headingLines; ++l)
+        subtitle += "\\\\line " + std::to_string(l);
+    p.SetTitle("Symphony");
+    p.SetSubtitle(subtitle);
+    p.SetComposer("Composer");
+    p.ArrangeHeaderTexts();
+    Layout(*f.doc, p);
+    const PieceLayout& layout = p.GetLayout();
+    const SystemLine& first = *layout.GetSystem(0);
+    ASSERT_GT(ownHeight, f.doc->_printableHeight - p._header.height);   // too tall to stand under it as it was
+    if (c.headingAlone) {
+        EXPECT_EQ(p._normalStaff, size);
+        EXPECT_EQ(first._pageIndex, 1);
+        EXPECT_FALSE(first._staffMoved);
+        // The staves tried smaller come back as they were, at their own distances.
+        for (int s = 0; s < p.NumStaves(); ++s)
+            EXPECT_EQ(p.GetStaff(s)->_size, size) << "staff " << s;
+        ASSERT_EQ(first.NumRows(), static_cast<int>(ownOffsets.size()));
+        for (int r = 0; r < first.NumRows(); ++r)
+            EXPECT_EQ(first.GetRow(r).offset, ownOffsets[static_cast<size_t>(r)]) << "row " << r;
+    } else {
+        EXPECT_EQ(first._pageIndex, 0);
+        EXPECT_EQ(layout._pages.at(0).firstSystem, 0);
+        EXPECT_LE(first._y + first._bottomSpace, layout._pages.at(0).availableHeight);
+        EXPECT_EQ(first.StaffGapsShortOfContents(), 0);
+        if (c.smaller) {
+            EXPECT_LT(p._normalStaff, size);
+            EXPECT_GE(p._normalStaff, size * 3 / 4);
+            // Not smaller than needed: the system fills the room under the heading nearly to the foot.
+            EXPECT_GT(1000LL * (first._topSpace + first._bottomSpace) / layout._pages.at(0).availableHeight, 900);
+        } else {
+            EXPECT_EQ(p._normalStaff, size);
+        }
+    }
+    for (const std::string& fault : PageFaults(*f.doc, p, c.name))
+        ADD_FAILURE() << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(PageFit, FirstSystemUnderTheHeading,
+                         ::testing::Values(HeadingCase{"twenty-two staves under a title", 22, 1, false, false},
+                                           HeadingCase{"eighteen staves under a heading of eight lines", 18, 8, false, false},
+                                           HeadingCase{"fourteen staves under a heading of half the page", 14, 24, true, false},
+                                           HeadingCase{"fourteen staves under a heading of nearly two thirds of the page", 14, 27, false, true},
+                                           HeadingCase{"fourteen staves under a heading of two thirds of the page", 14, 30, false, true}),
+                         [](const ::testing::TestParamInfo<HeadingCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 // -- texts fixed on pages
 
