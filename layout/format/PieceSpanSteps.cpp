@@ -92,8 +92,18 @@ void PieceLayouter::UpdateAfterLineBreak()
     // first bar again and cut into one segment per system. Cutting deletes the shapes of
     // the old segments.
     _piece.RelinkVoltas();
-    for (const auto& volta : _piece._voltas)
+    for (const auto& volta : _piece._voltas) {
         volta->BuildSegments(_piece._barList);
+        // A closed volta hooks down over its closing bar line, half a space short of where
+        // the next bar starts: the hook of a volta starting there stands apart from it, and
+        // the two do not read as one volta running on.
+        if (volta->_openEnd || volta->_segments.empty())
+            continue;
+        VoltaSegment& last = *volta->_segments.back();
+        const MasterBar* first = _piece._barList.GetBar(static_cast<unsigned>(last.firstBar));
+        if (first && last.lastBar < first->_lastBarnumInLine && last.x2 - _piece._normalStaff / 8 > last.x1)
+            last.x2 -= _piece._normalStaff / 8;
+    }
     const PieceLayout* layout = _piece.FindLayout();
     if (!layout)
         return;

@@ -309,6 +309,48 @@ TEST(SystemParts, AVoltaStandsOverTheHighestNotesOfItsBarsAfterOneFormatting)
     EXPECT_LT(over._pVoltaShape->_y, under._pVoltaShape->_y);
 }
 
+TEST(SystemParts, AClosedVoltaHooksDownAtItsBarLineClearOfWhatStartsAfterIt)
+{
+    // A closed volta ends over its closing bar line; the next volta, or the bar after it,
+    // starts after that line: the two hooks stand apart, not on one spot where they read
+    // as a single volta running on.
+    struct Case
+    {
+        const char* name;
+        const char* bars;   // after a first bar of c d e f
+        bool closed;        // the first volta ends with a hook
+        bool nextVolta;     // a second volta starts at the bar after it
+    };
+    const Case cases[] = {
+        {"a first volta and a second", "Volta{\"1.\" } g a b c EndVolta :| Volta{\"2.\" } c d e f EndVolta | 1c |",
+         true, true},
+        {"a first volta and a plain bar", "Volta{\"1.\" } g a b c EndVolta :| 1c | 1c |", true, false},
+        {"an open volta and a plain bar", "Volta{\"1.\"  open=1} g a b c EndVolta :| 1c | 1c |", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(std::string("Music\nVoice\n Time{4/4} c d e f | ") + c.bars + "\nEnd\nEnd\n");
+        Piece& piece = f.P();
+        ASSERT_EQ(piece.GetLayout().NumSystems(), 1);
+        ASSERT_EQ(piece._voltas.size(), c.nextVolta ? 2u : 1u);
+        const Volta& first = *piece._voltas[0];
+        ASSERT_EQ(first._toBar, 1);
+        ASSERT_EQ(first._openEnd, !c.closed);
+        ASSERT_EQ(first._segments.size(), 1u);
+        const VoltaSegment& segment = *first._segments[0];
+        const int barLine = piece.GetBarList().GetBar(2)->_xPos;   // where the bar after it starts
+        const int halfSpace = piece.GetStaff(0)->_size / 8;
+        if (c.closed)
+            EXPECT_LE(segment.x2, barLine - halfSpace);
+        else
+            EXPECT_EQ(segment.x2, barLine);
+        if (c.nextVolta) {
+            ASSERT_EQ(piece._voltas[1]->_segments.size(), 1u);
+            EXPECT_EQ(piece._voltas[1]->_segments[0]->x1, barLine);
+        }
+    }
+}
+
 TEST(SystemParts, AVoltasTextStandsAboveTheStaffOfAnySize)
 {
     // Notes low in the staff leave the volta at its own distance above the staff: its text,
