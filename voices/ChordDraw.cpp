@@ -111,7 +111,7 @@ private:
     int Stem();   // the stem end's device y
     void Flags(int stemEnd);
     void GraceSlash(int stemEnd);
-    void Tremolo();
+    void Tremolo(int stemEnd);
     void Dots();
     void MidiFrame();
     void DebugFrame();
@@ -184,7 +184,7 @@ void ChordPainter::Draw(int dx)
         if (_c.IsGraceSlashed())
             GraceSlash(stemEnd);
         if (_c._tremoloKind != 0 && !_c._beamMember)
-            Tremolo();
+            Tremolo(stemEnd);
         if (_c._noteValue._augmentation > 0 && !(_c._flag & 4) && !(_c._flag & 0x80))
             Dots();
         MidiFrame();
@@ -310,16 +310,28 @@ void ChordPainter::GraceSlash(int stemEnd)
     DrawGraceSlash(_dc, _c, _e, stemEnd, _row.staffY, _pen);
 }
 
-void ChordPainter::Tremolo()
+void ChordPainter::Tremolo(int stemEnd)
 {
     const int glyph = kTremoloBase + _c._tremoloStrokes;
     const StaffGlyphBox box = _font.GetBox(glyph);
     const bool longerThanHalf = _c._noteValue._nominalValue < NVHalf;
     const int x0 = longerThanHalf ? _e + S(_c._centerX) : _e + S(_c._stemOffset_);
-    const int x = x0 - (S(box.Width()) - S(_font.lineWidth) + 1) / 2;
+    // Centred on the stem; the glyph's box, not its origin, places it, as the strokes reach
+    // below the baseline.
+    const int x = x0 - S(box.left) - (S(box.Width()) - S(_font.lineWidth) + 1) / 2;
     const int staffY = _row.staffY;
-    const int y = _c._stemUp ? Fixed(_c._tremoloDY - 30) + S(_c._headsTop) + staffY
-                             : Fixed(_c._tremoloDY + 30) + S(_c._headsBottom) + staffY + S(box.Height());
+    const bool up = _c._stemUp != 0;
+    const int edge = S(up ? _c._headsTop : _c._headsBottom) + staffY;   // the heads' side of the stem
+    const int gap = Fixed(30);
+    // The strokes stand beyond the heads on the stem's side, in the middle of the stem's free
+    // length where it has room for them, never nearer the heads than the gap.
+    int top = up ? edge - gap - S(box.Height()) : edge + gap;
+    const bool stem = !longerThanHalf && !(_staff && _staff->_hideStems) && !(_c._display & kHideStem);
+    if (stem) {
+        const int middle = (edge + stemEnd) / 2 - S(box.Height()) / 2;
+        top = up ? std::min(top, middle) : std::max(top, middle);
+    }
+    const int y = top + Fixed(_c._tremoloDY) - S(box.top);
     Glyph(glyph, x, y);
 }
 

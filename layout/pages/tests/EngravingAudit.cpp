@@ -467,7 +467,8 @@ const std::vector<std::string>& AuditFindingKinds()
         "heads overlap",      "chord symbol off time",  "missing dynamic",      "missing octave shift",
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
-        "hairpin over text",  "hairpin over staff line", "stem through staff",  "not printed",
+        "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
+        "not printed",
     };
     return kinds;
 }
@@ -1186,6 +1187,20 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     CheckCurves(all, page, out);
     CheckHairpins(all, fiveLines, page, out);
     CheckStems(all, staves, page, out);
+
+    // Tremolo strokes stand on the stem (or above or below a stemless head), clear of every
+    // head: a stroke over a head reads as a struck-through note.
+    for (const AuditItem& t : all) {
+        if (t.kind != AuditItem::kGlyph || t.code < 0xE220 || t.code > 0xE224)
+            continue;
+        const CRect inner = Deflated(t.box, kAuditTolerance);
+        for (const AuditItem* h : heads)
+            if (Overlaps(inner, h->box)) {
+                out.Add("tremolo over head", Where(page, t.box) + ": " + Describe(t) + " over " + Describe(*h) + " at "
+                                                 + std::to_string(h->box.left) + "," + std::to_string(h->box.top));
+                break;
+            }
+    }
 
     // Heads of different times over each other. Heads of one time stand at one x (a unison of
     // two voices) or side by side (a second), where they may touch by a stem's width; heads of

@@ -4,7 +4,8 @@
 // what a reader would call an engraving fault: marks off the paper or music outside the
 // printable area, texts over other texts or over notes, stems, beams and staff lines, note
 // heads of different times on top of each other, hairpins through notes or texts, stems
-// drawn across another staff than their notes', chord symbols away from their time, and
+// drawn across another staff than their notes', tremolo strokes over note heads, chord
+// symbols away from their time, and
 // dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
 #pragma once
 
@@ -119,7 +120,7 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3, st
 // The checks of one page's drawing: marks off the paper and outside the printable area, texts
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads, ties and
 // slurs away from their notes or through stems, hairpins through heads, stems, accidentals,
-// texts and staff lines, stems across another staff.
+// texts and staff lines, stems across another staff, tremolo strokes over heads.
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
 
 // The items of every page of a document as it prints, its systems laid out anew first.

@@ -24,6 +24,13 @@ AuditItem Item(AuditItem::Kind kind, CRect box, const std::string& text = "")
     return i;
 }
 
+AuditItem Glyph(char32_t code, CRect box)
+{
+    AuditItem i = Item(AuditItem::kGlyph, box);
+    i.code = code;
+    return i;
+}
+
 // A five-line staff from x 1000 to 20000, its top line at `top`, 175 apart.
 std::vector<AuditItem> Staff(int top)
 {
@@ -78,6 +85,10 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
         {"a unison of two voices at one x", {head, Item(AuditItem::kHead, CRect(5000, 3088, 5290, 3264))}, {}},
         {"heads of two times on top of each other", {head, Item(AuditItem::kHead, CRect(5100, 3050, 5307, 3226))},
          {{"heads overlap", 1}}},
+        {"a tremolo stroke on a head", {head, Glyph(0xE220, CRect(4950, 3000, 5250, 3120))},
+         {{"tremolo over head", 1}}},
+        {"a tremolo stroke on the stem above the head", {head, Glyph(0xE221, CRect(5050, 2700, 5350, 2820))}, {}},
+        {"an accent just over a head is no tremolo", {head, Glyph(0xE4A0, CRect(4950, 3000, 5250, 3120))}, {}},
         {"a staff running off the page", Staff(29600), {{"off paper", 1}, {"outside printable area", 1}}},
         {"a clef 2 mm from the paper's edge", {Item(AuditItem::kGlyph, CRect(200, 3000, 600, 4000))},
          {{"outside printable area", 1}}},

@@ -270,3 +270,30 @@ TEST(SignPlacement, ADynamicAtANoteCrossingStavesKeepsClearOfItsNotes)
                 << kind << "\n" << ::testing::PrintToString(found.examples);
     }
 }
+
+// Tremolo strokes stand on the stem between the heads and the stem's end, or above or below a
+// stemless head, whichever way the stem points: never over a head.
+TEST(SignPlacement, TremoloStrokesStandOnTheStemClearOfTheHeads)
+{
+    const struct
+    {
+        const char* what;
+        const char* music;
+    } cases[] = {
+        {"stems up", " Time{4/4} 4RTremolo 8 g 4RTremolo 16 e 2RTremolo 32 f |"},
+        {"stems down", " Time{4/4} 4RTremolo 8 /c 4RTremolo 16 d 2RTremolo 32 e |"},
+        {"chords with stems up and down", " Time{4/4} 4RTremolo 8 <\\g g> 4RTremolo 8 <g h d> 2RTremolo 16 </c e> |"},
+        {"a whole note", " Time{4/4} 1RTremolo 16 g |"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<AuditItem> items = PrintedVoice(c.music);
+        int strokes = 0;
+        for (const AuditItem& i : items)
+            strokes += i.kind == AuditItem::kGlyph && i.code >= 0xE220 && i.code <= 0xE224;
+        EXPECT_GT(strokes, 0);
+        AuditFindings found;
+        AuditPageItems(items, 0, CRect(0, 0, 21000, 29700), found);
+        EXPECT_EQ(found.counts["tremolo over head"], 0) << ::testing::PrintToString(found.examples);
+    }
+}
