@@ -808,11 +808,12 @@ public:
     // restored voice waits for the next format.
     bool ReadVoiceSnapshot(BinaryStream& s, bool layOut = true);
     // Puts back only bars first .. last of a voice snapshot, into the voice object that stands:
-    // the rest of the voice keeps what its last layout gave it. Only when the voice outside those
-    // bars is as the snapshot holds it, which `record` (the voice's record as bytes) tells; false
-    // otherwise, with the voice's content as it was (the caller then puts the whole voice back).
+    // the rest of the voice keeps what its last layout gave it. Only when the voice with those
+    // bars put back is as the snapshot holds it, which `matches` tells (given the voice and where
+    // its record lies in the stream); false otherwise, with the voice's content as it was (the
+    // caller then puts the whole voice back).
     bool ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
-                               const std::function<std::string(Voice&)>& record);
+                               const std::function<bool(Voice&, int32_t, int32_t)>& matches);
     std::unique_ptr<ParTab> MakeParTab();
     std::unique_ptr<ParTab> MakeLayoutParTab();
     // Every staff without a voice gets one (after reading Oxel text or a file).

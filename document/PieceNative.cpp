@@ -534,13 +534,18 @@ namespace {
 // The voice a snapshot holds, read into a new object so that a damaged snapshot leaves the
 // piece's voice as it was, and the line breaks the snapshot was taken with.
 std::unique_ptr<Voice> ReadSnapshotVoice(BinaryStream& s, MasterBarList* barList, std::vector<MasterStaff*>* staves,
-                                         int staff, int index, int numBars, std::vector<int32_t>& lines)
+                                         int staff, int index, int numBars, std::vector<int32_t>& lines,
+                                         int32_t* begin = nullptr, int32_t* end = nullptr)
 {
     auto fresh = std::make_unique<Voice>(barList, staves);
     fresh->Init(staff, index);
     if (fresh->GetBarCount() < numBars)
         fresh->AppendBars(numBars - fresh->GetBarCount());
+    if (begin)
+        *begin = s.GetPos();
     fresh->Read(s);
+    if (end)
+        *end = s.GetPos();
     s.SerializeMark("FORM");
     int32_t m = 0;
     s.Serialize(m);
@@ -596,7 +601,7 @@ bool Piece::ReadVoiceSnapshot(BinaryStream& s, bool layOut)
 }
 
 bool Piece::ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
-                                  const std::function<std::string(Voice&)>& record)
+                                  const std::function<bool(Voice&, int32_t, int32_t)>& matches)
 {
     s.SerializeMark("VOIC");
     int32_t staff = 0, index = 0;
@@ -609,17 +614,19 @@ bool Piece::ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
         return false;
     Voice* voice = owner->_voices[static_cast<size_t>(index)];
     std::vector<int32_t> lines;
-    std::unique_ptr<Voice> fresh = ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines);
+    int32_t begin = 0, end = 0;
+    std::unique_ptr<Voice> fresh =
+        ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines, &begin, &end);
     s.SerializeMark("SLCT");
     const std::vector<SelectedBlock> blocks = _selectedBlocks;
     ReadSelection(s);
-    // The voice must be the snapshot's outside the bars: compared as records, whole.
-    const std::string wanted = record(*fresh);
     if (!voice->ExchangeBars(*fresh, first, last)) {
         _selectedBlocks = blocks;
         return false;
     }
-    if (record(*voice) != wanted) {
+    // With its bars back the voice must be the snapshot's, whole: its record is compared with
+    // the snapshot's own bytes, which the voice was written into when the snapshot was taken.
+    if (!matches(*voice, begin, end)) {
         voice->ExchangeBars(*fresh, first, last);
         _selectedBlocks = blocks;
         return false;

@@ -271,12 +271,16 @@ bool NativeSnapshots::RestoreVoices(Doc& doc, const std::vector<std::string>& vo
 
 bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, int first, int last)
 {
-    const auto record = [this](Voice& voice) {
-        SnapshotWriter w(_voiceHint);
-        voice.Write(w.Stream());
-        return w.Finish();
-    };
     for (const std::string& bytes : voices) {
+        // The voice written as the snapshot wrote it, against the snapshot's bytes of it.
+        const auto matches = [this, &bytes](Voice& voice, int32_t begin, int32_t end) {
+            if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())
+                return false;
+            SnapshotWriter w(_voiceHint);
+            voice.Write(w.Stream());
+            const std::string record = w.Finish();
+            return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), record) == 0;
+        };
         SnapshotReader r(bytes);
         BinaryStream& s = r.Stream();
         int32_t index = -1;
@@ -286,7 +290,7 @@ bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>&
         Piece& piece = *doc.GetPiece(index);
         bool done = false;
         try {
-            done = piece.ReadVoiceSnapshotBars(s, first, last, record);
+            done = piece.ReadVoiceSnapshotBars(s, first, last, matches);
         } catch (const std::exception&) {
             done = false;   // the whole voice comes back, which reports what is wrong with it
         }

@@ -278,6 +278,8 @@ struct CommandCase
     const char* command;   // a named command; nullptr: `edit` is the tool's edit
     enum { kOneEvent, kTwoEvents, kBarOfAStaff } selection = kOneEvent;
     std::function<bool(Doc&, Piece&)> edit = nullptr;
+    // The undo puts back only the told bars, into the voice objects that stand.
+    bool undoKeepsVoices = true;
 };
 
 // The key tool: a new key from bar 500 on, the notes kept, told from that bar to the next
@@ -324,7 +326,8 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         {"a slur", "SLSetSlur", CommandCase::kTwoEvents},
         {"a dynamic wedge", "SLSetCrescendo", CommandCase::kTwoEvents},
         {"a text", "SLAddMidiPitchAsText"},
-        {"a clef change", "SLSetClefChangeF"},
+        // The old clef, put back after the selection, changes the voice beyond the told bars.
+        {"a clef change", "SLSetClefChangeF", CommandCase::kOneEvent, nullptr, false},
         {"a dotted value", "SLValueToggleDot"},
         {"a transposed bar", "SLChromaticShiftUp", CommandCase::kBarOfAStaff},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
@@ -340,6 +343,9 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
             piece->_selectedBlocks = {{kBar, staff, kBar, staff}};
         }
         std::vector<std::string> steps;
+        std::vector<const Voice*> voicesBefore;
+        for (int v = 0; v < piece->NumVoices(); ++v)
+            voicesBefore.push_back(piece->GetVoice(v));
         if (c.command) {
             const int undoSteps = TheUndoManager().UndoCount();
             ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
@@ -361,6 +367,12 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
                 TheUndoManager().Undo();
                 LayOutAfterStep(*doc);
                 piece = doc->GetActivePiece();
+                if (c.command && c.undoKeepsVoices) {
+                    std::vector<const Voice*> voices;
+                    for (int v = 0; v < piece->NumVoices(); ++v)
+                        voices.push_back(piece->GetVoice(v));
+                    EXPECT_EQ(voices, voicesBefore) << "the undo put whole voices back";
+                }
                 EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
                 for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)
                     EXPECT_GE(piece->GetLayout().GetSystem(i)->_pageIndex, 0) << "system " << i;
