@@ -323,7 +323,7 @@ void BM_EditTableNinth(benchmark::State& state)
         int changed = 0;
         {
             CommandHolder step;
-            step.BeginPieceWrap(&piece, "Change key");
+            step.BeginKeyChange(&piece, kEditBar, "Change key");
             changed = piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, kEditBar);
             piece.SetUpdateFlags(Piece::kAllFormatting);
         }

@@ -85,7 +85,7 @@ void TKeySetter::ChangeKey(ToolResult& result)
     if (!g_keyChooser(Window(), current, key, adapt) || key == current)
         return;
     CommandHolder step;
-    step.BeginPieceWrap(_piece, _7_("Change key", "Tonart \xE4ndern", "", "", "", "", ""));
+    step.BeginKeyChange(_piece, _bar, _7_("Change key", "Tonart \xE4ndern", "", "", "", "", ""));
     const int changed = _piece->ChangeKey(Key(key), adapt ? 1 : 2, _bar);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
     KeyChanged(result);
@@ -126,7 +126,7 @@ void TKeySetter::RunQuickKeys(ToolResult& result, const ClickInfo& click)
     int key = current;
     if (KeyOfQuickCell(palette.SelectedValue(), key) && key != current) {
         CommandHolder step;
-        step.BeginPieceWrap(_piece, _7_("Set key-signature", "Tonart setzen", "", "", "", "", ""));
+        step.BeginKeyChange(_piece, _bar, _7_("Set key-signature", "Tonart setzen", "", "", "", "", ""));
         const int changed = _piece->ChangeKey(Key(key), 0, _bar);
         _piece->SetUpdateFlags(Piece::kAllFormatting);
         KeyChanged(result);

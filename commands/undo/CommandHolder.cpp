@@ -1,6 +1,7 @@
 // CommandHolder.cpp: storing or taking back the held edit.
 #include "commands/undo/CommandHolder.h"
 
+#include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
@@ -43,6 +44,11 @@ void CommandHolder::BeginDocWrap(Doc* doc, const char* caption) { Begin(std::mak
 void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<PieceWrapCommand>(piece, caption));
+}
+
+void CommandHolder::BeginKeyChange(Piece* piece, int bar, const char* caption)
+{
+    Begin(std::make_unique<KeyChangeCommand>(piece, bar, caption));
 }
 
 void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)

@@ -27,6 +27,8 @@ public:
 
     void BeginDocWrap(Doc* doc, const char* caption);
     void BeginPieceWrap(Piece* piece, const char* caption);
+    // A new key from `bar` on: the step holds only the bars the key reaches.
+    void BeginKeyChange(Piece* piece, int bar, const char* caption);
     void BeginVoiceWrap(Voice* voice, const char* caption);
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);

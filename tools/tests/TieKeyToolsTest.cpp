@@ -2,6 +2,7 @@
 // of a system, driven in the score window; each change one undo step that
 // undo and redo restore, a cancelled choice none.
 #include "Lib/widgets/QuickPopup.h"
+#include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
@@ -43,11 +44,12 @@ protected:
 
 int g_chosenKey = 0;
 bool g_keyChosen = true;
+bool g_adaptAccidentals = true;
 
 bool ChooseTestKey(HWND, int, int& key, bool& adapt)
 {
     key = g_chosenKey;
-    adapt = true;
+    adapt = g_adaptAccidentals;
     return g_keyChosen;
 }
 
@@ -195,6 +197,64 @@ TEST_F(TieKeyToolsTest, TheKeySetterChangesTheKeyOnceAndIgnoresTheOtherButton)
             EXPECT_EQ(keyAfter, 0);
             EXPECT_EQ(trace.steps, 0);
         }
+    }
+}
+
+// The step of a key change holds the bars the new key reaches, up to the next bar with a key of
+// its own: undo and redo give back the document byte for byte, with the heads spelled again
+// (accidentals adapted) or sounding again (accidentals kept), and nothing after that bar changes.
+TEST_F(TieKeyToolsTest, AKeyChangeIsUndoneAndRedoneByTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        int bar, key;
+        bool adapt;
+        int lastBar;            // the last bar the step holds
+        const char* after;      // a piece of the Oxel text after the change
+    };
+    // One flat from the fourth bar (index 3) on: Oxel writes a key at the end of the bar before.
+    const std::vector<std::string> bars = {"c d e f", "f g a h", "c d e f Key -1", "h a g f"};
+    const Case cases[] = {
+        {"two sharps with the accidentals adapted", 0, 2, true, 3, "Key2 Time{4/4} 4\xA7" "c d e \xA7" "f |"},
+        {"two sharps with the accidentals kept", 0, 2, false, 3, "Key2 Time{4/4} 4c d e f |"},
+        {"the next change's key: that bar's change goes", 1, -1, true, 3, "4c d e f Key-1 |"},
+        {"at the last change of key: up to the end bar", 3, 3, true, 4, "c d e f Key3 ||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditTrace trace;
+        int firstBar = -1, lastBar = -1;
+        std::string lastBarBefore, lastBarAfter;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            g_chosenKey = c.key;
+            g_keyChosen = true;
+            g_adaptAccidentals = c.adapt;
+            TKeySetter::SetKeyChooser(&ChooseTestKey);
+            Piece& piece = s.GetPiece();
+            WithHandOut(s, [&](ClickInfo&, unsigned) -> Tool* { return new TKeySetter(&s.GetDoc(), &piece, c.bar, 0); },
+                        [&] {
+                            TheUndoManager().Clear();
+                            trace.before = s.Oxel();
+                            trace.bytesBefore = DocBytes(s.GetDoc());
+                            s.Click(s.At(c.bar, 0.5, 4));
+                            const auto* step = dynamic_cast<const KeyChangeCommand*>(TheUndoManager().NewestUndo());
+                            if (step) {
+                                firstBar = step->FirstBar();
+                                lastBar = step->LastBar();
+                            }
+                            RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                                     [&] { s.Score().ReformatActivePiece(); });
+                        });
+        }));
+        g_adaptAccidentals = true;
+        EXPECT_EQ(trace.captions, "Change key");
+        EXPECT_EQ(trace.steps, 1);
+        EXPECT_EQ(firstBar, c.bar);
+        EXPECT_EQ(lastBar, c.lastBar);
+        EXPECT_NE(trace.after, trace.before);
+        EXPECT_NE(trace.after.find(c.after), std::string::npos) << VoicePart(trace.after);
+        ExpectUndoAndRedoExact(trace);
     }
 }
 

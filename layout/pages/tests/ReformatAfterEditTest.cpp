@@ -4,6 +4,7 @@
 // are the model's, told as the tools tell them, and the named commands with their undo and redo.
 #include "commands/pool/ActionCommand.h"
 #include "commands/pool/DocFlexCommmander.h"
+#include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
 #include "core/MusicTerms/Key.h"
 #include "document/Doc.h"
@@ -282,13 +283,17 @@ struct CommandCase
     bool undoKeepsVoices = true;
 };
 
-// The key tool: a new key from bar 500 on, the notes kept, told from that bar to the next
-// change of key.
-bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar)
+// The key tool: a new key from bar 500 on, the notes kept (or, without `adapt`, the
+// accidentals kept), one undo step, told from that bar to the next change of key.
+bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar, int key, bool adapt = true)
 {
-    const int current = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_key.Value();
-    const int changed = piece.ChangeKey(Key(current == 2 ? 3 : 2), 1, bar);
-    piece.SetUpdateFlags(Piece::kAllFormatting);
+    int changed = 0;
+    {
+        CommandHolder step;
+        step.BeginKeyChange(&piece, bar, "Change key");
+        changed = piece.ChangeKey(Key(key), adapt ? 1 : 2, bar);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
     piece.NoteEditedBars(bar, bar + std::max(changed, 1) - 1);
     ToolUpdate(doc, piece, 2);
     return true;
@@ -331,7 +336,14 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         {"a dotted value", "SLValueToggleDot"},
         {"a transposed bar", "SLChromaticShiftUp", CommandCase::kBarOfAStaff},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
-         [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar); }},
+         [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, 3); }},
+        {"a key change by the key tool keeping the accidentals", nullptr, CommandCase::kOneEvent,
+         [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, -4, false); }},
+        // Back to the key of the bar before: the bar loses its change of key.
+        {"a key change back to the key before", nullptr, CommandCase::kOneEvent,
+         [](Doc& d, Piece& p) {
+             return ChangeKeyAndReformat(d, p, kBar, p.GetBarList().GetBar(kBar - 1)->_key.Value());
+         }},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -352,8 +364,10 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
             ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the command changed nothing";
             steps = {"the command", "its undo", "its redo"};
         } else {
+            const int undoSteps = TheUndoManager().UndoCount();
             ASSERT_TRUE(c.edit(*doc, *piece));
-            steps = {"the edit"};
+            ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the edit made no undo step";
+            steps = {"the edit", "its undo", "its redo"};
         }
         for (const std::string& step : steps) {
             SCOPED_TRACE(step);

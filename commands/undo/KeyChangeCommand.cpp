@@ -1,0 +1,196 @@
+// KeyChangeCommand.cpp: a key change undone and redone by the bars it reaches.
+#include "commands/undo/KeyChangeCommand.h"
+
+#include "core/app/AppSettings.h"
+#include "core/diag/Assert.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+namespace {
+
+// The chords whose bar lies in first..last, voice by voice in the piece's order, each once.
+template <class Fn>
+void ForEachChordInBars(Piece& piece, int first, int last, Fn fn)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        const int end = std::min(last, voice->GetBarCount() - 1);
+        for (int b = std::max(first, 0); b <= end; ++b) {
+            const BarRecord& r = voice->GetBarRecord(b);
+            Event* e = r._first;
+            for (int i = 0; e && i < r._count; ++i, e = e->_next)
+                if (e->_ibar == b)
+                    if (auto* chord = dynamic_cast<SONote*>(e))
+                        fn(*voice, *chord);
+        }
+    }
+}
+
+// What a key change spells: the staff position, the step and its alteration, the written
+// accidental and the key.
+bool SameSpelling(const Note& a, const Note& b)
+{
+    return a._line == b._line && a._step == b._step && a._alter == b._alter && a._acc == b._acc
+           && a._accFlags == b._accFlags && a._midiKey == b._midiKey;
+}
+
+bool SameSpellings(const std::vector<Note>& a, const std::vector<Note>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameSpelling);
+}
+
+// Whether the piece stands laid out with nothing waiting for the layout: only then are the bars
+// of the step all there is to lay out again.
+bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
+{
+    return piece.FindLayoutRecord() && piece.NumSystems() > 0 && !doc._reformatPending
+           && !piece.TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kIndent
+                                     | Piece::kBarWidths)
+           && !piece._editedBarsKnown;
+}
+
+} // namespace
+
+KeyChangeCommand::KeyChangeCommand(Piece* piece, int bar, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _numBars = piece->NumBars();
+    if (bar < 0 || bar >= _numBars)
+        return;
+    // The new key reaches up to the next bar with a key change of its own, which gets a new
+    // previous key (or the end bar).
+    _first = bar;
+    _last = bar + 1;
+    while (_last < _numBars && !piece->GetBarList().GetBar(static_cast<unsigned>(_last))->_keyChange)
+        ++_last;
+    if (!AppSettings::_noUndo)
+        _stateBefore = Take(*piece);
+}
+
+Piece* KeyChangeCommand::FindPiece() const
+{
+    if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
+        return nullptr;
+    Piece* piece = _doc->GetPiece(_pieceIndex);
+    return piece->NumBars() == _numBars ? piece : nullptr;
+}
+
+KeyChangeCommand::State KeyChangeCommand::Take(Piece& piece) const
+{
+    State state;
+    for (int b = _first; b <= _last; ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        state.keys.push_back({bar._key.Value(), bar._previousKey.Value(), bar._keyChange});
+    }
+    ForEachChordInBars(piece, _first, _last, [&](Voice&, SONote& chord) { state.chords.push_back(chord._notes); });
+    return state;
+}
+
+void KeyChangeCommand::TakeAfterSnapshot()
+{
+    Piece* piece = FindPiece();
+    if (!AppSettings::_noUndo && piece && _first <= _last)
+        _stateAfter = Take(*piece);
+}
+
+bool KeyChangeCommand::IsUnchanged() const
+{
+    if (_stateBefore.keys.size() != _stateAfter.keys.size() || _stateBefore.chords.size() != _stateAfter.chords.size())
+        return false;
+    for (size_t i = 0; i < _stateBefore.keys.size(); ++i) {
+        const BarKey &a = _stateBefore.keys[i], &b = _stateAfter.keys[i];
+        if (a.key != b.key || a.previous != b.previous || a.change != b.change)
+            return false;
+    }
+    for (size_t i = 0; i < _stateBefore.chords.size(); ++i)
+        if (!SameSpellings(_stateBefore.chords[i], _stateAfter.chords[i]))
+            return false;
+    return true;
+}
+
+int KeyChangeCommand::GetSize() const
+{
+    size_t size = (_stateBefore.keys.size() + _stateAfter.keys.size()) * sizeof(BarKey);
+    for (const State* state : {&_stateBefore, &_stateAfter})
+        for (const std::vector<Note>& notes : state->chords)
+            size += sizeof(notes) + notes.size() * sizeof(Note);
+    return static_cast<int>(size);
+}
+
+bool KeyChangeCommand::Put(const State& state)
+{
+    if (AppSettings::_noUndo || _first > _last)
+        return false;
+    Piece* piece = FindPiece();
+    // The piece must hold the chords the step found, head for head: the steps after it were
+    // undone, so it stands as the change left it (or as it was before).
+    std::vector<SONote*> chords;
+    bool fits = piece && state.keys.size() == static_cast<size_t>(_last - _first + 1);
+    if (fits)
+        ForEachChordInBars(*piece, _first, _last, [&](Voice&, SONote& chord) { chords.push_back(&chord); });
+    fits = fits && chords.size() == state.chords.size();
+    for (size_t i = 0; fits && i < chords.size(); ++i)
+        fits = chords[i]->_notes.size() == state.chords[i].size();
+    if (!fits) {
+        ShowUndoStepImpossible();
+        return false;
+    }
+    // Laid out as it stands, only the bars of the step need their layout again.
+    const bool onlyTheseBars =
+        _doc->GetActivePieceIndex() == _pieceIndex && !_doc->IsPieceView() && LaidOutAndSettled(*_doc, *piece);
+    for (int b = _first; b <= _last; ++b) {
+        MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
+        const BarKey& kept = state.keys[static_cast<size_t>(b - _first)];
+        bar._key = Key(kept.key);
+        bar._previousKey = Key(kept.previous);
+        bar._keyChange = kept.change;
+    }
+    // As the change itself marks them: the staff bars measure their leads again, the chords of
+    // keyed staves are spaced again with their voice's attachments, and the voices of keyed
+    // staves are laid out again.
+    for (MasterStaff* staff : piece->_staves)
+        for (int b = _first; b <= _last && b <= staff->NumBars(); ++b)
+            staff->GetStaffBar(b)->SetUpdateFlags(1);
+    for (size_t i = 0; i < chords.size(); ++i) {
+        SONote& chord = *chords[i];
+        // The heads whole, with the places the layout last gave them: an accidental the change
+        // removes leaves no place of its own behind, and the layout after the step starts from
+        // what it started from after the change.
+        chord._notes = state.chords[i];
+        const int s = chord.GetMasterStaffIndex();
+        const MasterStaff* staff = s >= 0 && s < piece->NumStaves() ? piece->GetStaff(s) : nullptr;
+        if (staff && staff->_type != 1 && staff->_type != 2) {
+            chord._fmtflags |= kFmtHorizontal;
+            if (Voice* voice = chord.GetVoice())
+                voice->SetUpdateFlags(4);
+        }
+    }
+    // Percussion and drum-map staves have no key.
+    for (MasterStaff* staff : piece->_staves)
+        if (staff->_type != 1 && staff->_type != 2)
+            staff->RefreshVoices();
+    piece->_midiTracksValid = false;
+    // The bars of the step are laid out again, as after the change; the lines may move.
+    piece->SetUpdateFlags(Piece::kAllFormatting);
+    if (onlyTheseBars) {
+        piece->_keepLineBreaks = false;
+        piece->NoteEditedBars(_first, std::min(_last, _numBars - 1));
+        _doc->ReformatActivePiece();
+        piece->_editedBarsKnown = false;
+    }
+    return true;
+}
+
+bool KeyChangeCommand::Undo() { return Put(_stateBefore); }
+bool KeyChangeCommand::Redo() { return Put(_stateAfter); }
