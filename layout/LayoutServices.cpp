@@ -9,12 +9,14 @@
 #include "document/PieceFormatter.h"
 #include "document/PieceLayoutOperations.h"
 #include "layout/format/LayoutFormatter.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/pages/LayoutFrameClicks.h"
 #include "layout/pages/LayoutPagePainter.h"
 #include "layout/pages/PageListLayout.h"
 #include "layout/shapes/LayoutAttachedShapes.h"
 #include "layout/shapes/LayoutDocShapes.h"
 #include "notation/AttachedShapes.h"
+#include "notation/AutoPlacement.h"
 
 void InstallLayoutServices()
 {
@@ -25,4 +27,5 @@ void InstallLayoutServices()
     SetDocShapes(&TheLayoutDocShapes());
     SetDocPagesLayout(&TheLayoutPagesLayout());
     SetAttachedShapes(&TheLayoutAttachedShapes());
+    SetAutoPlacement(&ThePlacementStore());
 }

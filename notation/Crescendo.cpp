@@ -39,6 +39,16 @@ Crescendo::Crescendo(const Crescendo& other)
 {
 }
 
+Crescendo::~Crescendo()
+{
+    TheAutoPlacement().Forget(this);
+}
+
+WedgePlacement Crescendo::Placed() const
+{
+    return TheAutoPlacement().Wedge(*this);
+}
+
 int Crescendo::DefaultOpening() const
 {
     return Round(118 * GetScaleFactor());
@@ -169,32 +179,21 @@ void Crescendo::UpdateBounds()
 {
     const int a = StartHalf(false);
     const int e = EndHalf(false);
-    const int s = _autoShiftY;
-    _rect = CRect(_start.x + _autoTrimStart, std::min(_start.y - a, _end.y - e) + s, _end.x - _autoTrimEnd,
+    const WedgePlacement placed = Placed();
+    const int s = placed.shiftY;
+    _rect = CRect(_start.x + placed.trimStart, std::min(_start.y - a, _end.y - e) + s, _end.x - placed.trimEnd,
                   std::max(_start.y + a, _end.y + e) + s);
-}
-
-void Crescendo::SetAutoTrim(int start, int end)
-{
-    _autoTrimStart = start;
-    _autoTrimEnd = end;
-    UpdateBounds();
-}
-
-void Crescendo::SetAutoShift(int dy)
-{
-    _autoShiftY = dy;
-    UpdateBounds();
 }
 
 void Crescendo::Draw(XDC& dc, int dx)
 {
     const DrawingScope drawing(dc, DrawnKind::kHairpin, this);
-    const int xs = dx + dc.Scale(_start.x + _autoTrimStart);
-    const int xe = dx + dc.Scale(_end.x - _autoTrimEnd);
+    const WedgePlacement placed = Placed();
+    const int xs = dx + dc.Scale(_start.x + placed.trimStart);
+    const int xe = dx + dc.Scale(_end.x - placed.trimEnd);
     const int staffY = StaffDrawY(GetMasterStaff());
-    const int ys = staffY + dc.Scale(_start.y + _autoShiftY);
-    const int ye = staffY + dc.Scale(_end.y + _autoShiftY);
+    const int ys = staffY + dc.Scale(_start.y + placed.shiftY);
+    const int ye = staffY + dc.Scale(_end.y + placed.shiftY);
     const int a = dc.Scale(StartHalf(true));
     const int e = dc.Scale(EndHalf(true));
     // The line width and default colour of the staff's music font at the wedge's note size.
@@ -353,9 +352,10 @@ void Crescendo::MoveTo(int x, int y, MoverSettings& settings)
 {
     _posMode |= kAbsolute;
     // The wedge is dragged from where it is drawn: the formatting's move becomes the user's.
-    _start.y += _autoShiftY;
-    _end.y += _autoShiftY;
-    _autoShiftY = 0;
+    const int shiftY = Placed().shiftY;
+    _start.y += shiftY;
+    _end.y += shiftY;
+    TheAutoPlacement().DropShift(*this);
     const bool ctrl = TheUi().IsCtrlDown();
     int shift = 0;
     auto reanchorStart = [&] {
@@ -419,7 +419,7 @@ int Crescendo::HitHandle(int x, int y, int r, int r2) const
 {
     if (!PointInRectTol(_rect, CPoint(x, y), r))
         return -1;
-    y -= _autoShiftY;
+    y -= Placed().shiftY;
     const int a = StartHalf(false);
     const int e = EndHalf(false);
     if (_direction == kCrescendo) {

@@ -1,6 +1,7 @@
 // Crescendo.h: the hairpin wedge of a voice (crescendo or diminuendo) between two events or bars.
 #pragma once
 
+#include "notation/AutoPlacement.h"
 #include "notation/SpannedObject.h"
 
 #include <cstdint>
@@ -15,6 +16,7 @@ public:
     Crescendo(Voice* voice, Event* from, Event* to, int direction, bool above);
     Crescendo(Voice* voice, int direction);
     Crescendo(const Crescendo& other);
+    ~Crescendo() override;
 
     bool IsWedge() const override { return true; }
     std::unique_ptr<SpannedObject> Clone() const override { return std::make_unique<Crescendo>(*this); }
@@ -32,7 +34,7 @@ public:
     void ResetEndOffset() override { _end = _autoEnd; }
     void UpdateBounds() override;
     void OnKey(int key, MoverSettings& settings) override;
-    CPoint GetPos() const override { return CPoint(_start.x, _start.y + _autoShiftY); }
+    CPoint GetPos() const override { return CPoint(_start.x, _start.y + Placed().shiftY); }
     // settings.mode is the handle: 0 the start, 1 the end, 2 the whole wedge.
     void MoveTo(int x, int y, MoverSettings& settings) override;
     void OnDrop(MoverSettings& settings) override;
@@ -64,14 +66,7 @@ public:
     uint8_t _direction = kCrescendo;
     bool _above = false;
     uint8_t _flags = 0;
-    // The move the formatting gives the wedge to keep it clear of the music, or to bring one
-    // that stands far from its staff near it: a layout result, neither stored nor copied. A
-    // drag takes the wedge from where it is drawn.
-    int32_t _autoShiftY = 0;
-    void SetAutoShift(int dy);
-    // How far the formatting draws the wedge's start later and its end earlier, to keep it
-    // clear of the dynamics at its notes: a layout result like the shift.
-    int32_t _autoTrimStart = 0;
-    int32_t _autoTrimEnd = 0;
-    void SetAutoTrim(int start, int end);
+    // Where the formatting placed the wedge (AutoPlacement.h): drawing, clicks and the bounds
+    // take its move and trims. A drag takes the wedge from where it is drawn.
+    WedgePlacement Placed() const;
 };

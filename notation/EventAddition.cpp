@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include "document/MasterBar.h"
+#include "notation/AutoPlacement.h"
 #include "notation/MoverSettings.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -23,7 +24,10 @@ EventAddition::EventAddition(const EventAddition& other)
     xorig = other.xorig;
 }
 
-EventAddition::~EventAddition() = default;
+EventAddition::~EventAddition()
+{
+    TheAutoPlacement().Forget(this);
+}
 
 void EventAddition::WriteText(std::string& out) const
 {
@@ -161,7 +165,7 @@ void EventAddition::Dump() const
 void EventAddition::ExtendYRange(int& top, int& bottom) const
 {
     const CRect box = GetBounds();
-    const int y = GetPos().y + _autoShift.y;
+    const int y = GetPos().y + TheAutoPlacement().AdditionShift(*this).y;
     top = std::min(top, y + box.top);
     bottom = std::max(bottom, y + box.bottom);
 }
@@ -189,8 +193,8 @@ CPoint EventAddition::HandPlacedPoint(CPoint p)
 {
     if (!(_placeFlags & kPlacedByHand)) {
         _placeFlags |= kPlacedByHand;
-        _dragShift = _autoShift;
-        _autoShift = CPoint();
+        _dragShift = TheAutoPlacement().AdditionShift(*this);
+        TheAutoPlacement().DropShift(*this);
     }
     return CPoint(p.x + _dragShift.x, p.y + _dragShift.y);
 }

@@ -100,12 +100,9 @@ public:
     uint8_t _headIndex = kNoHead;
     uint8_t generatorid = 0;
 
-    // Layout results, neither stored nor copied: how far the automatic placement moved the
-    // attachment from its own place to keep it clear of the music and of its neighbours.
-    // Drawing, clicks and the vertical extent add it to the position.
-    CPoint _autoShift;
-    // The move a drag in progress took over from _autoShift, so that the attachment leaves
-    // from where the user sees it.
+    // The move a drag in progress took over from the automatic placement's (AutoPlacement.h:
+    // drawing, clicks and the vertical extent add that move to the position), so that the
+    // attachment leaves from where the user sees it.
     CPoint _dragShift;
     // A drag's point for the position: the first drag by hand makes the automatic move part
     // of the attachment's own place and marks it placed by hand.

@@ -3,6 +3,7 @@
 
 #include "core/diag/Assert.h"
 #include "core/stream/BinaryStream.h"
+#include "notation/AutoPlacement.h"
 
 #include <stdexcept>
 
@@ -12,6 +13,16 @@ EventLyrics::EventLyrics(const EventLyrics& other)
 {
     for (const auto& e : other._entries)
         _entries.push_back(std::make_unique<Syllable>(*e));
+}
+
+EventLyrics::~EventLyrics()
+{
+    TheAutoPlacement().Forget(this);
+}
+
+int EventLyrics::PlacedYOffset() const
+{
+    return _yOffset + TheAutoPlacement().LyricsShift(*this);
 }
 
 int EventLyrics::GetCount() const

@@ -18,7 +18,7 @@ public:
     EventLyrics(const EventLyrics& other);
     EventLyrics(EventLyrics&&) = default;
     EventLyrics& operator=(const EventLyrics&) = delete;
-    ~EventLyrics() = default;
+    ~EventLyrics();
 
     int GetCount() const;
     // The syllable (or prefix) of line i; null for a line that does not exist,
@@ -56,13 +56,12 @@ public:
     void Read(BinaryStream& s, int count);
 
     // The user's shift and the layout's: the formatting moves the lines of a system below its
-    // music (a layout result, neither stored nor copied).
-    int PlacedYOffset() const { return _yOffset + _autoYOffset; }
+    // music (AutoPlacement.h).
+    int PlacedYOffset() const;
 
     int16_t _yOffset = 0;
     int16_t _xOffset = 0;
     bool _leftAligned = false;
-    int32_t _autoYOffset = 0;
 
 private:
     bool _hasPrefix = false;

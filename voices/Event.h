@@ -385,9 +385,6 @@ public:
     // base: its line, and whether it is the line's prefix; false for none.
     // (The lyrics tool opens its popup or mover on what this finds.)
     bool HitLyrics(CPoint p, int& line, bool& prefix) const;
-    // The box of lyric line `line` as drawn (its syllable and prefix), x from the event's x, y
-    // down from the bottom line of the voice's staff; false when the line has no text.
-    bool GetLyricLineBox(int line, CRect& box) const;
 
     // -- geometry (EventGeometry.cpp): widths from the event's x, the shift counted on its side
     int GetLeftWidth() const;

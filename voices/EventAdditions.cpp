@@ -17,6 +17,7 @@
 #include "document/Piece.h"
 #include "layout/xdc/XDC.h"
 #include "notation/ChordBase.h"
+#include "notation/AutoPlacement.h"
 #include "notation/EventAddition.h"
 #include "notation/EventChord.h"
 #include "notation/EventGrid.h"
@@ -303,7 +304,7 @@ void Event::DrawAdditions(XDC& dc, int x)
     // An attachment the automatic placement moved is drawn where it was moved to.
     const CPoint ref(dc.Scale(x), StaffDrawY(GetMasterStaff()));
     for (EventAddition* a : _additions) {
-        const CPoint s = a->_autoShift;
+        const CPoint s = TheAutoPlacement().AdditionShift(*a);
         a->Draw(dc, s == CPoint() ? ref : CPoint(ref.x + dc.Scale(s.x), ref.y + dc.Scale(s.y)));
     }
 }

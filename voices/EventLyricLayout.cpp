@@ -512,30 +512,9 @@ bool Event::HitLyrics(CPoint p, int& line, bool& prefix) const
     return false;
 }
 
-bool Event::GetLyricLineBox(int line, CRect& box) const
+CRect LyricTextBox(const Event& event, const Syllable& syllable)
 {
-    if (!_pLyrics || line < 0 || line >= _pLyrics->GetCount())
-        return false;
-    const LyricsLineSettings& settings = Settings(*this);
-    const Syllable& syl = *_pLyrics->GetSyllable(line);
-    const int y = _pLyrics->PlacedYOffset() + settings._toplineDist + settings._baselineSkip * line +
-                  settings._baselineSkip * syl._halfSteps / 2;
-    const int x0 = _pLyrics->_xOffset;
-    bool found = false;
-    const auto take = [&](const Syllable& s, int x) {
-        if (!s.HasText())
-            return;
-        const CRect r = MakeLyricText(*this, s._syllableText, &s._attrs, s.GetStyle())->GetBox();
-        const CRect placed(x + r.left, y + r.top, x + r.right, y + r.bottom);
-        box = found ? CRect(std::min(box.left, placed.left), std::min(box.top, placed.top),
-                            std::max(box.right, placed.right), std::max(box.bottom, placed.bottom))
-                    : placed;
-        found = true;
-    };
-    take(syl, x0 + UserX(*_pLyrics, line) + syl._x);
-    if (const Syllable* pre = _pLyrics->GetPrefix(line))
-        take(*pre, x0 + pre->_x);
-    return found;
+    return MakeLyricText(event, syllable._syllableText, &syllable._attrs, syllable.GetStyle())->GetBox();
 }
 
 // ---- drawing

@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+struct CRect;
 class Event;
+class Syllable;
 class TextObject;
 class Voice;
 
@@ -33,3 +35,6 @@ TextObject*& CurrentLyricEditText();
 // "&", the syllable's characters with their attributes and its link sign,
 // in the line's style; the drawing places it.
 std::unique_ptr<TextObject> CreateLyricEditText(const Event& event, int line);
+// The box of the syllable's (or prefix's) text as the event's lyrics draw it, around its
+// reference point on the baseline at the left end.
+CRect LyricTextBox(const Event& event, const Syllable& syllable);

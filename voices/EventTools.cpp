@@ -3,6 +3,7 @@
 
 #include "core/text/Language.h"
 #include "document/Piece.h"
+#include "notation/AutoPlacement.h"
 #include "notation/EventAddition.h"
 #include "text/EventText.h"
 #include "voices/BarRepeat.h"
@@ -74,7 +75,8 @@ EventToolRequest CreateAdditionTool(Event& event, const EventClick& click, CPoin
     for (size_t i = 0; i < event._additions.size(); ++i) {
         EventAddition* addition = event._additions[i];
         // The attachment answers where it is drawn: its own place and the automatic move.
-        rel = CPoint(eventRel.x - addition->_autoShift.x, eventRel.y - addition->_autoShift.y);
+        const CPoint shift = TheAutoPlacement().AdditionShift(*addition);
+        rel = CPoint(eventRel.x - shift.x, eventRel.y - shift.y);
         EventToolRequest request = Answer(Kind::kAddition, event, rel);
         request.addition = addition;
         request.additionIndex = static_cast<int>(i);

@@ -37,6 +37,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/AccidentalReach.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/format/SystemLine.h"
 #include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
@@ -263,8 +264,8 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 music.push_back(*beam);
             for (EventAddition* a : e->_additions) {
                 if (before)
-                    before->marks.push_back({a, a->_autoShift});
-                a->_autoShift = CPoint();
+                    before->marks.push_back({a, ThePlacementStore().AdditionShift(*a)});
+                ThePlacementStore().SetAdditionShift(*a, CPoint());
                 PlaceBox box = BoxOf(*a, x);
                 // The attachments of whole-bar rests are measured when first drawn.
                 if (IsEmpty(box)) {
@@ -300,10 +301,12 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
         index.Collect(v, system._firstBar, system._lastBar, spans);
         for (SpannedObject* span : spans) {
             if (auto* wedge = dynamic_cast<Crescendo*>(span)) {
-                if (before)
-                    before->wedges.push_back({wedge, wedge->_autoShiftY, wedge->_autoTrimStart, wedge->_autoTrimEnd});
-                wedge->SetAutoTrim(0, 0);
-                wedge->SetAutoShift(0);
+                if (before) {
+                    const WedgePlacement placed = ThePlacementStore().Wedge(*wedge);
+                    before->wedges.push_back({wedge, placed.shiftY, placed.trimStart, placed.trimEnd});
+                }
+                ThePlacementStore().SetWedgeTrim(*wedge, 0, 0);
+                ThePlacementStore().SetWedgeShift(*wedge, 0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
                 if (!IsEmpty(box))
                     candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1, nullptr, {}, false, -1, {}});
@@ -477,7 +480,7 @@ void PlaceChordLine(std::vector<ChordBox>& chords, std::vector<PlaceBox>& music,
         for (ChordBox& c : chords) {
             if (c.grid != grids)
                 continue;
-            c.chord->_autoShift = CPoint(0, dy);
+            ThePlacementStore().SetAdditionShift(*c.chord, CPoint(0, dy));
             c.box.top += dy;
             c.box.bottom += dy;
             music.push_back(c.box);
@@ -510,7 +513,7 @@ void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int 
             Event* e = record._first;
             for (int n = 0; e && n < record._count; ++n, e = e->_next)
                 if (e->_pLyrics) {
-                    e->_pLyrics->_autoYOffset = 0;
+                    ThePlacementStore().SetLyricsShift(*e->_pLyrics, 0);
                     events.push_back(e);
                 }
         }
@@ -521,7 +524,7 @@ void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int 
         for (const Event* e : events)
             for (int line = 0; line < e->_pLyrics->GetCount(); ++line) {
                 CRect box;
-                if (!e->GetLyricLineBox(line, box) || box.top + box.bottom < 2 * staffMiddle)
+                if (!LyricLineBox(*e, line, box) || box.top + box.bottom < 2 * staffMiddle)
                     continue;
                 top = boxes.empty() ? static_cast<int>(box.top) : std::min(top, static_cast<int>(box.top));
                 boxes.push_back(PlaceBox{e->_xLine + box.left, e->_xLine + box.right, box.top, box.bottom});
@@ -540,7 +543,7 @@ void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int 
             }
         }
         for (Event* e : events)
-            e->_pLyrics->_autoYOffset = dy;
+            ThePlacementStore().SetLyricsShift(*e->_pLyrics, dy);
         for (PlaceBox b : boxes) {
             b.top += dy;
             b.bottom += dy;
@@ -669,7 +672,7 @@ void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, std::span<con
         }
         if (w.box.right - end - (w.box.left + start) < shortest / 2)
             continue;
-        w.wedge->SetAutoTrim(start, end);
+        ThePlacementStore().SetWedgeTrim(*w.wedge, start, end);
         w.box.left += start;
         w.box.right -= end;
         w.leader = leader;
@@ -939,11 +942,11 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
             b.top += dy;
             b.bottom += dy;
             if (c.addition) {
-                c.addition->_autoShift = CPoint(dx, dy);
+                ThePlacementStore().SetAdditionShift(*c.addition, CPoint(dx, dy));
                 for (EventAddition* companion : c.companions)
-                    companion->_autoShift = CPoint(dx, dy);
+                    ThePlacementStore().SetAdditionShift(*companion, CPoint(dx, dy));
             } else {
-                c.wedge->SetAutoShift(dy);
+                ThePlacementStore().SetWedgeShift(*c.wedge, dy);
             }
             for (const Candidate::Joined& j : c.wedges)
                 j.wedge->SetAutoShift(j.dy + dy);
@@ -958,11 +961,11 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
             const auto moved = [&fitted](const void* p) { return std::find(fitted.begin(), fitted.end(), p) != fitted.end(); };
             for (const PlacedBefore::Mark& m : before.marks)
                 if (!moved(m.addition))
-                    m.addition->_autoShift = m.shift;
+                    ThePlacementStore().SetAdditionShift(*m.addition, m.shift);
             for (const PlacedBefore::Wedge& w : before.wedges)
                 if (!moved(w.wedge)) {
-                    w.wedge->SetAutoTrim(w.trimStart, w.trimEnd);
-                    w.wedge->SetAutoShift(w.shift);
+                    ThePlacementStore().SetWedgeTrim(*w.wedge, w.trimStart, w.trimEnd);
+                    ThePlacementStore().SetWedgeShift(*w.wedge, w.shift);
                 }
             continue;
         }

@@ -19,8 +19,8 @@ namespace Autoplace {
 bool IsPlacedAutomatically(const EventAddition& addition);
 
 // Places the attachments, wedges and lyrics of every row of the system. The moves are layout
-// results (EventAddition::_autoShift, Crescendo::_autoShiftY, EventLyrics::_autoYOffset, and
-// for the texts of the staff bars and the system texts SystemLine::_barTextLifts),
+// results (kept in the PlacementStore, and for the texts of the staff bars and the system
+// texts in SystemLine::_barTextLifts),
 // computed afresh each time; the bars' positions, the events' extents, the beams, the spans and
 // the lyrics' x must be current. Attachments placed by hand keep their place.
 void PlaceSystem(SystemLine& system);

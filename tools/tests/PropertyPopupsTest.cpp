@@ -3,6 +3,7 @@
 // chosen entry is one undo step with its caption (or none when dismissed), and
 // undo and redo give the document back byte for byte.
 #include "tools/PropertyPopups.h"
+#include "layout/format/PlacementStore.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/ToolFactory.h"
 #include "dialogs/tests/DialogTestSupport.h"
@@ -93,8 +94,8 @@ protected:
                 EventAddition* addition = event->_additions.front();
                 const CRect box = addition->GetHitBounds();
                 // Where it is drawn: its own place and the automatic placement's move.
-                const CPoint pos(addition->GetPos().x + addition->_autoShift.x,
-                                 addition->GetPos().y + addition->_autoShift.y);
+                const CPoint pos(addition->GetPos().x + ThePlacementStore().AdditionShift(*addition).x,
+                                 addition->GetPos().y + ThePlacementStore().AdditionShift(*addition).y);
                 const CPoint rel(pos.x + (box.left + box.right) / 2, pos.y + (box.top + box.bottom) / 2);
                 EventClick at;
                 at.p = rel;

@@ -14,6 +14,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/format/SystemLine.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/LineBase.h"
@@ -128,7 +129,7 @@ QPoint DrawEventRectangle(ScoreSession& s)
     if (!holder || !holder->GetShape())
         throw std::logic_error("the graphic tool drew no shape at the note");
     const CPoint a = holder->GetShape()->_a;
-    const CPoint shift = holder->_autoShift;
+    const CPoint shift = ThePlacementStore().AdditionShift(*holder);
     return s.By(s.AtEvent(1, index, 0, a.x + shift.x), 0, a.y + shift.y);
 }
 

@@ -1,6 +1,7 @@
 // ToolTestSupport.cpp: the program's score window driven by synthetic events.
 #include "tools/tests/ToolTestSupport.h"
 
+#include "layout/format/PlacementStore.h"
 #include "tools/GraphicTool.h"
 
 #include "notation/EventAddition.h"
@@ -144,7 +145,7 @@ QPoint ScoreSession::AtAttachment(int bar, int index, int n, int staff, int voic
         throw std::logic_error("no such attachment");
     const EventAddition* addition = event->_additions[static_cast<size_t>(n)];
     const CRect box = addition->GetHitBounds();
-    const CPoint pos(addition->GetPos().x + addition->_autoShift.x, addition->GetPos().y + addition->_autoShift.y);
+    const CPoint pos(addition->GetPos().x + ThePlacementStore().AdditionShift(*addition).x, addition->GetPos().y + ThePlacementStore().AdditionShift(*addition).y);
     const int x = event->_xPos + event->_xShift + event->_dxUser + pos.x + (box.left + box.right) / 2;
     return AtBar(bar, x, pos.y + (box.top + box.bottom) / 2, staff);
 }

@@ -5,6 +5,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "layout/format/Autoplace.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,7 +70,7 @@ RowContents ContentsOf(FormattedPiece& f)
                 const CRect b = a->GetBounds();
                 // A trill's box holds its place already.
                 const CPoint p = a->GetAdditionType() == 2 ? CPoint() : a->GetPos();
-                const CPoint s = a->_autoShift;
+                const CPoint s = ThePlacementStore().AdditionShift(*a);
                 const Box box{x + p.x + s.x + b.left, x + p.x + s.x + b.right, p.y + s.y + b.top, p.y + s.y + b.bottom};
                 if (Autoplace::IsPlacedAutomatically(*a))
                     r.placed.push_back(Placed{a, box});
@@ -172,10 +174,10 @@ TEST(Autoplace, TheWordsBesideADynamicMoveWithIt)
         ASSERT_EQ(r.placed.size(), 2u);
         const EventAddition* dynamic = r.placed[0].addition;
         const EventAddition* words = r.placed[1].addition;
-        EXPECT_GT(dynamic->_autoShift.y, 0);
-        EXPECT_EQ(words->_autoShift == dynamic->_autoShift, c.together)
-            << "the words " << Describe(r.placed[1].box) << " moved by " << words->_autoShift.y << ", the dynamic "
-            << Describe(r.placed[0].box) << " by " << dynamic->_autoShift.y;
+        EXPECT_GT(ThePlacementStore().AdditionShift(*dynamic).y, 0);
+        EXPECT_EQ(ThePlacementStore().AdditionShift(*words) == ThePlacementStore().AdditionShift(*dynamic), c.together)
+            << "the words " << Describe(r.placed[1].box) << " moved by " << ThePlacementStore().AdditionShift(*words).y << ", the dynamic "
+            << Describe(r.placed[0].box) << " by " << ThePlacementStore().AdditionShift(*dynamic).y;
     }
 }
 
@@ -184,7 +186,7 @@ TEST(Autoplace, AnAttachmentAlreadyClearIsNotMoved)
     FormattedPiece f(Music("Dyn{mf y=-600} 4c' d' e' f' |"));
     const RowContents r = ContentsOf(f);
     ASSERT_EQ(r.placed.size(), 1u);
-    EXPECT_EQ(r.placed[0].addition->_autoShift, CPoint());
+    EXPECT_EQ(ThePlacementStore().AdditionShift(*r.placed[0].addition), CPoint());
 }
 
 TEST(Autoplace, AMarkFarFromItsStaffComesToTheFreePlaceNearIt)
@@ -197,7 +199,7 @@ TEST(Autoplace, AMarkFarFromItsStaffComesToTheFreePlaceNearIt)
     const RowContents b = ContentsOf(far);
     ASSERT_EQ(a.placed.size(), 1u);
     ASSERT_EQ(b.placed.size(), 1u);
-    EXPECT_LT(b.placed[0].addition->_autoShift.y, 0);
+    EXPECT_LT(ThePlacementStore().AdditionShift(*b.placed[0].addition).y, 0);
     EXPECT_EQ(b.placed[0].box.top, a.placed[0].box.top);
     ExpectClearOfTheMusic(far, 1);
 }
@@ -244,7 +246,7 @@ TEST(Autoplace, AWedgeFarFromItsStaffComesNearIt)
     const auto* b = dynamic_cast<const Crescendo*>(far.P().GetVoice(0)->_spans.at(0));
     ASSERT_TRUE(a && b);
     ASSERT_GT(b->_start.y, a->_start.y + 2 * 700);
-    EXPECT_LT(b->_autoShiftY, 0);
+    EXPECT_LT(ThePlacementStore().Wedge(*b).shiftY, 0);
     // At the free place under the notes: no lower than the wedge's own place, clear of the heads.
     EXPECT_LE(b->GetRect().top, a->GetRect().top);
     for (const Box& n : ContentsOf(far).notes)
@@ -261,7 +263,7 @@ TEST(Autoplace, TheRowsMakeRoomForTheMovedAttachments)
     ASSERT_EQ(f.System(0).NumRows(), 2);
     const RowContents r = ContentsOf(f);
     ASSERT_EQ(r.placed.size(), 1u);
-    EXPECT_GT(r.placed[0].addition->_autoShift.y, 0);
+    EXPECT_GT(ThePlacementStore().AdditionShift(*r.placed[0].addition).y, 0);
     const SystemRow& first = f.System(0).GetRow(0);
     const SystemRow& second = f.System(0).GetRow(1);
     EXPECT_GE(first.lowerContent, r.placed[0].box.bottom);
@@ -274,7 +276,7 @@ TEST(Autoplace, TheDrawingAndTheClicksFollowTheMove)
     const RowContents r = ContentsOf(f);
     ASSERT_EQ(r.placed.size(), 1u);
     EventAddition& dynamic = *r.placed[0].addition;
-    const int shift = dynamic._autoShift.y;
+    const int shift = ThePlacementStore().AdditionShift(dynamic).y;
     ASSERT_GT(shift, 0);
 
     // The glyph is drawn lower by the move than its own place puts it.
@@ -291,9 +293,9 @@ TEST(Autoplace, TheDrawingAndTheClicksFollowTheMove)
         return 0;
     };
     const int moved = dynamicY();
-    dynamic._autoShift = CPoint();
+    ThePlacementStore().SetAdditionShift(dynamic, CPoint());
     EXPECT_EQ(moved - dynamicY(), shift);
-    dynamic._autoShift = CPoint(0, shift);
+    ThePlacementStore().SetAdditionShift(dynamic, CPoint(0, shift));
 
     // A click where the dynamic is seen picks it; a click where it would stand unmoved does not.
     Event& chord = *f.P().GetVoice(0)->GetFirstEvent();
@@ -309,6 +311,45 @@ TEST(Autoplace, TheDrawingAndTheClicksFollowTheMove)
     EXPECT_NE(hidden.addition, &dynamic);
 }
 
+// The moves are the layout's, not the music's: a copy (an undo snapshot, the clipboard) starts
+// unplaced, and an element that goes takes its move along, so that no later element made at its
+// address finds it.
+TEST(Autoplace, CopiesCarryNoMoveAndAnElementTakesItsMoveAlong)
+{
+    FormattedPiece f(Music("Dyn{ff y=-100} 4<g,, c, e,> c d e | 4c' Cresc{dy=-1000} d' e' EndCresc f' |"));
+    const RowContents r = ContentsOf(f);
+    ASSERT_EQ(r.placed.size(), 1u);
+    const EventAddition& dynamic = *r.placed[0].addition;
+    const auto* wedge = dynamic_cast<const Crescendo*>(f.P().GetVoice(0)->_spans.at(0));
+    ASSERT_TRUE(wedge);
+    const CPoint shift = ThePlacementStore().AdditionShift(dynamic);
+    const int wedgeShift = ThePlacementStore().Wedge(*wedge).shiftY;
+    ASSERT_NE(shift, CPoint());
+    ASSERT_NE(wedgeShift, 0);
+
+    const std::size_t kept = ThePlacementStore().Size();
+    {
+        const std::unique_ptr<EventAddition> dynamicCopy = dynamic.Clone();
+        const Crescendo wedgeCopy(*wedge);
+        EXPECT_EQ(ThePlacementStore().AdditionShift(*dynamicCopy), CPoint());
+        EXPECT_EQ(ThePlacementStore().Wedge(wedgeCopy).shiftY, 0);
+        EXPECT_EQ(wedgeCopy.GetPos().y, wedge->_start.y);
+        EXPECT_EQ(ThePlacementStore().AdditionShift(dynamic), shift);
+        EXPECT_EQ(ThePlacementStore().Wedge(*wedge).shiftY, wedgeShift);
+
+        ThePlacementStore().SetAdditionShift(*dynamicCopy, CPoint(0, 300));
+        EXPECT_EQ(ThePlacementStore().Size(), kept + 1);
+    }
+    EXPECT_EQ(ThePlacementStore().Size(), kept) << "the copies' entries outlived them";
+
+    // The whole piece goes: none of its moves stays behind.
+    {
+        const FormattedPiece other(Music("4c' Cresc{dy=-1000} d' e' EndCresc f' |"));
+        ASSERT_GT(ThePlacementStore().Size(), kept);
+    }
+    EXPECT_EQ(ThePlacementStore().Size(), kept);
+}
+
 TEST(Autoplace, AnAttachmentDraggedByHandStaysWhereItWasDropped)
 {
     FormattedPiece f(Music("Dyn{ff y=-100} 4<g,, c, e,> c d e |"));
@@ -316,7 +357,7 @@ TEST(Autoplace, AnAttachmentDraggedByHandStaysWhereItWasDropped)
     ASSERT_EQ(r.placed.size(), 1u);
     EventAddition& dynamic = *r.placed[0].addition;
     const CPoint own = dynamic.GetPos();
-    const CPoint shift = dynamic._autoShift;
+    const CPoint shift = ThePlacementStore().AdditionShift(dynamic);
     ASSERT_NE(shift, CPoint());
 
     // The drag leaves from where the dynamic is seen: a move by (0, -300) from its own place
@@ -324,14 +365,14 @@ TEST(Autoplace, AnAttachmentDraggedByHandStaysWhereItWasDropped)
     MoverSettings settings;
     dynamic.MoveTo(own.x, own.y - 300, settings);
     EXPECT_EQ(dynamic.GetPos(), CPoint(own.x + shift.x, own.y + shift.y - 300));
-    EXPECT_EQ(dynamic._autoShift, CPoint());
+    EXPECT_EQ(ThePlacementStore().AdditionShift(dynamic), CPoint());
     dynamic.OnDrop(settings);
     EXPECT_TRUE(dynamic._placeFlags & EventAddition::kPlacedByHand);
 
     FormatWithBarsPerLine(f.P(), 0);
     r = ContentsOf(f);
     ASSERT_EQ(r.placed.size(), 1u);
-    EXPECT_EQ(dynamic._autoShift, CPoint());
+    EXPECT_EQ(ThePlacementStore().AdditionShift(dynamic), CPoint());
     EXPECT_EQ(dynamic.GetPos(), CPoint(own.x + shift.x, own.y + shift.y - 300));
 }
 
@@ -371,7 +412,7 @@ TEST(Autoplace, AWordAtTheSystemsEndEndsThere)
         const int end = system.GetBar(system._lastBar)->_endX;
         EXPECT_LE(r.placed[0].box.right, end) << Describe(r.placed[0].box);
         if (!c.mayMove)
-            EXPECT_EQ(r.placed[0].addition->_autoShift.x, 0);
+            EXPECT_EQ(ThePlacementStore().AdditionShift(*r.placed[0].addition).x, 0);
         ExpectClearOfTheMusic(f, 1);
     }
 }

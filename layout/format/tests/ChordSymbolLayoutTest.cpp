@@ -8,6 +8,7 @@
 #include "document/Piece.h"
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/xdc/RecordingDC.h"
@@ -264,8 +265,8 @@ TEST(ChordSymbolLayout, FretboardGridsStandAboveTheirChordNames)
                 grid = g;
         }
         ASSERT_TRUE(chord && grid);
-        const int chordTop = chord->GetPos().y + chord->_autoShift.y + chord->GetBounds().top;
-        const int gridBottom = grid->GetPos().y + grid->_autoShift.y + grid->GetBounds().bottom;
+        const int chordTop = chord->GetPos().y + ThePlacementStore().AdditionShift(*chord).y + chord->GetBounds().top;
+        const int gridBottom = grid->GetPos().y + ThePlacementStore().AdditionShift(*grid).y + grid->GetBounds().bottom;
         const int topLine = -e->ToStaffUnits(e->GetMasterStaff()->_topStep);
         EXPECT_LT(gridBottom, chordTop);
         EXPECT_LT(chordTop, topLine);

@@ -4,6 +4,7 @@
 // below moved out of the verses' way.
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "notation/EventAddition.h"
 #include "notation/EventLyrics.h"
@@ -249,18 +250,18 @@ TEST(LyricsPlacement, VersesStandBelowTheLowestMusicOfTheSystemAtOneHeight)
         for (Event* e = voice.GetFirstEvent(); e; e = e->_next) {
             lowest = std::max(lowest, static_cast<int>(e->_yBot));
             for (EventAddition* a : e->_additions)
-                lowest = std::max(lowest, a->GetPos().y + a->_autoShift.y + a->GetBounds().bottom);
+                lowest = std::max(lowest, a->GetPos().y + ThePlacementStore().AdditionShift(*a).y + a->GetBounds().bottom);
         }
         for (int k = 0; k < voice.GetBarCount(); ++k)
             for (const Tuplet* t : voice.GetTupletsInBar(k))
                 lowest = std::max(lowest, static_cast<int>(t->GetRect().bottom));
-        const int shift = events.front()->_pLyrics->_autoYOffset;
+        const int shift = ThePlacementStore().LyricsShift(*events.front()->_pLyrics);
         int top[2] = {1 << 30, 1 << 30}, bottom[2] = {-(1 << 30), -(1 << 30)};
         for (const Event* e : events) {
-            EXPECT_EQ(e->_pLyrics->_autoYOffset, shift) << "one move for the whole system";
+            EXPECT_EQ(ThePlacementStore().LyricsShift(*e->_pLyrics), shift) << "one move for the whole system";
             for (int line = 0; line < 2; ++line) {
                 CRect box;
-                ASSERT_TRUE(e->GetLyricLineBox(line, box));
+                ASSERT_TRUE(LyricLineBox(*e, line, box));
                 EXPECT_GT(box.top, lowest) << "verse " << line + 1 << " over the music";
                 top[line] = std::min(top[line], static_cast<int>(box.top));
                 bottom[line] = std::max(bottom[line], static_cast<int>(box.bottom));

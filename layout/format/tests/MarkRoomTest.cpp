@@ -7,6 +7,7 @@
 #include "document/Piece.h"
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "notation/Crescendo.h"
 #include "notation/EventAddition.h"
@@ -101,7 +102,7 @@ std::vector<MarkPlaced> PlacedMarksOf(Piece& piece)
         for (EventAddition* a : e->_additions) {
             const CRect box = a->GetBounds();
             const int x = bar._xPos + e->_xPos + a->GetPos().x;
-            const int y = a->GetPos().y + a->_autoShift.y;
+            const int y = a->GetPos().y + ThePlacementStore().AdditionShift(*a).y;
             out.push_back({piece.GetLayout().FindSystemOfBar(e->_ibar), x + box.left, x + box.right, y + box.top, y + box.bottom});
         }
     }

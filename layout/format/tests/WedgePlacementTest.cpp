@@ -7,6 +7,7 @@
 #include "document/Piece.h"
 #include "interchange/musicxml/XMLParser.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/PlacementStore.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "notation/Crescendo.h"
@@ -88,7 +89,7 @@ struct WedgePiece
 // The wedge's middle line where it is drawn, from the staff's bottom line (down positive).
 int DrawnY(const Crescendo& w)
 {
-    return w._start.y + w._autoShiftY;
+    return w._start.y + ThePlacementStore().Wedge(w).shiftY;
 }
 
 struct PlaceCase

@@ -1,0 +1,56 @@
+// PlacementStore.h: the layout's record of where the automatic placement moved the
+// attachments, wedges and lyrics of the systems (Autoplace.h), installed as the music's
+// AutoPlacement so that their drawing, clicks and extents find the moves.
+//
+// One store for the program, keyed by the element: the music's drawing reaches neither its
+// piece nor its system, and an element forgets its entry when it goes, so an entry never
+// outlives its element. Moves of zero are not kept.
+#pragma once
+
+#include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
+#include "notation/AutoPlacement.h"
+
+#include <unordered_map>
+
+class Event;
+
+class PlacementStore final : public AutoPlacement
+{
+public:
+    CPoint AdditionShift(const EventAddition& addition) const override;
+    WedgePlacement Wedge(const Crescendo& wedge) const override;
+    int LyricsShift(const EventLyrics& lyrics) const override;
+    void DropShift(const EventAddition& addition) const override;
+    void DropShift(const Crescendo& wedge) const override;
+    void Forget(const void* element) const override;
+
+    void SetAdditionShift(const EventAddition& addition, CPoint shift);
+    // The wedge's bounds follow its placement.
+    void SetWedgeShift(Crescendo& wedge, int shiftY);
+    void SetWedgeTrim(Crescendo& wedge, int start, int end);
+    void SetLyricsShift(const EventLyrics& lyrics, int shiftY);
+    // How many elements hold a move.
+    std::size_t Size() const { return _placed.size(); }
+
+private:
+    struct Placed
+    {
+        CPoint shift;
+        int trimStart = 0;
+        int trimEnd = 0;
+        bool IsNone() const { return shift == CPoint() && trimStart == 0 && trimEnd == 0; }
+    };
+    void Put(const void* element, const Placed& placed) const;
+    Placed Find(const void* element) const;
+
+    mutable std::unordered_map<const void*, Placed> _placed;
+};
+
+// The layout's one store (the one InstallLayoutServices installs).
+PlacementStore& ThePlacementStore();
+
+// The box of lyric line `line` of the event as drawn (its syllable and prefix, with the
+// user's and the placement's moves), x from the event's x, y down from the bottom line of
+// the voice's staff; false when the line has no text.
+bool LyricLineBox(const Event& event, int line, CRect& box);
