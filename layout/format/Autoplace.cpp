@@ -949,7 +949,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
                 ThePlacementStore().SetWedgeShift(*c.wedge, dy);
             }
             for (const Candidate::Joined& j : c.wedges)
-                j.wedge->SetAutoShift(j.dy + dy);
+                ThePlacementStore().SetWedgeShift(*j.wedge, j.dy + dy);
             if (!betweenStaves && (c.wedge || !c.wedges.empty())) {
                 system._rows[r].upperWedges = std::min(system._rows[r].upperWedges, b.top);
                 system._rows[r].lowerWedges = std::max(system._rows[r].lowerWedges, b.bottom);
