@@ -784,6 +784,7 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
     {
         CRect heads, ink;   // its heads, and its heads with its stem
         CRect marks;        // with the marks drawn over or under its heads as well
+        CRect column;       // with the stems of other voices' chords sharing its heads as well
         bool any = false;
         int space = 0;      // a head's height: about a staff space
     };
@@ -826,6 +827,17 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
         if (i.box.right > c.heads.left && i.box.left < c.heads.right)
             add(c.marks, i.box, false);
     }
+    // A chord of another voice drawn on the same heads raises its stem from them: a slur's end
+    // goes beyond that stem's tip, as engravers place it, and is as near its note there.
+    for (auto& [object, c] : chords) {
+        c.column = c.marks;
+        if (!c.any)
+            continue;
+        for (const auto& [other, o] : chords)
+            if (other != object && o.any && o.heads.left < c.heads.right && c.heads.left < o.heads.right
+                && o.heads.top < c.heads.bottom && c.heads.top < o.heads.bottom)
+                add(c.column, o.ink, false);
+    }
     // A grace note's or cue note's small head measures no staff space: the page's usual head
     // does.
     std::vector<int> heights;
@@ -858,7 +870,7 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
             const CRect& near = tie ? c.heads : c.ink;
             if (!tie && std::max(near.left - end.x, end.x - near.right) > 3 * c.space)
                 continue;
-            const int apart = Distance(end, tie ? near : c.marks);
+            const int apart = Distance(end, tie ? near : c.column);
             if (apart > 2 * c.space + kAuditTolerance)
                 out.Add(tie ? "tie far from note" : "slur far from note",
                         "page " + std::to_string(page + 1) + " at " + std::to_string(end.x) + "," + std::to_string(end.y)

@@ -190,6 +190,52 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
     }
 }
 
+TEST(EngravingAuditChecks, ASlurEndsBeyondTheStemOfAnotherVoiceOnItsHeads)
+{
+    const int a = 0, b = 0, other = 0, apart = 0;
+    const auto chordItem = [](AuditItem::Kind kind, CRect box, const void* chord) {
+        AuditItem i = Item(kind, box);
+        i.drawnKind = DrawnKind::kChord;
+        i.object = chord;
+        return i;
+    };
+    // Two heads on the third space; another voice's chord on the first head with its stem up
+    // three and a half spaces, and one beside that head, clear of it.
+    const std::vector<AuditItem> notes = {
+        chordItem(AuditItem::kHead, CRect(5000, 3088, 5207, 3264), &a),
+        chordItem(AuditItem::kHead, CRect(8000, 3088, 8207, 3264), &b),
+    };
+    const std::vector<AuditItem> shared = {
+        chordItem(AuditItem::kHead, CRect(5000, 3088, 5207, 3264), &other),
+        chordItem(AuditItem::kVertical, CRect(5190, 2470, 5207, 3180), &other),
+    };
+    const std::vector<AuditItem> beside = {
+        chordItem(AuditItem::kHead, CRect(4500, 2738, 4707, 2914), &apart),
+        chordItem(AuditItem::kVertical, CRect(4690, 2120, 4707, 2830), &apart),
+    };
+    AuditItem slur = Item(AuditItem::kLine, CRect(5200, 1800, 8100, 2500));
+    slur.drawnKind = DrawnKind::kSlur;
+    slur.object = reinterpret_cast<const void*>(0x10);
+    slur.curve = {CPoint(5200, 2400), CPoint(5700, 1800), CPoint(7600, 1800), CPoint(8100, 3000)};
+    slur.startChord = &a;
+    slur.endChord = &b;
+    const std::vector<PageCase> cases = {
+        {"from the tip of the stem on its heads", Join(notes, Join(shared, {slur})), {}},
+        {"as high with no stem there", Join(notes, {slur}), {{"slur far from note", 1}}},
+        {"as high by a stem beside its heads", Join(notes, Join(beside, {slur})), {{"slur far from note", 1}}},
+    };
+    for (const PageCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        AuditFindings found;
+        AuditPageItems(k.items, 0, kPaper, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, k.expected);
+    }
+}
+
 // Hairpins against the notes and texts around them: a hairpin's two lines, drawn as such.
 TEST(EngravingAuditChecks, HairpinsKeepClearOfNotesAndTexts)
 {
