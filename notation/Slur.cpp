@@ -23,6 +23,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -93,6 +94,42 @@ bool OtherVoiceStemInColumn(const Voice& own, const Event& e, bool up, int& x, i
 int AnchorOriginX(const Event& e)
 {
     return e.IsRest() ? e.GetX() : e._xLine + e._xShift + e._dxUser;
+}
+
+// Where another voice's chord stands in the column of the slur's note at its time, its stem on
+// the slur's side rises from the shared heads into the slur's way: the end stands at that
+// stem's tip, beyond it, instead of at the heads.
+CPoint ClearOfSharedStems(const Voice* voice, const Event& e, CPoint p, bool above)
+{
+    const MasterStaff* staff = voice ? voice->GetMasterStaff() : nullptr;
+    if (!staff || e.IsRest() || e._extern != 0 || e._ibar < 0)
+        return p;
+    const int half = e.ToStaffUnits(1) / 2;
+    const int origin = AnchorOriginX(e);
+    for (const Voice* other : staff->_voices) {
+        if (!other || other == voice || e._ibar >= other->GetBarCount())
+            continue;
+        const BarRecord& r = other->GetBarRecord(e._ibar);
+        const Event* o = r._first;
+        for (int i = 0; i < r._count && o; ++i, o = o->_next) {
+            if (o->_time != e._time)
+                continue;
+            // A stem is drawn from a half note on, where neither the note nor the staff hides it.
+            const bool stem = !o->IsRest() && o->_noteValue._nominalValue >= NVHalf && !staff->_hideStems
+                              && (o->_display & kHideStem) == 0;
+            // The outer head of the slur's note on the slur's side is one of the other chord's,
+            // drawn at its place, not beside it.
+            const int line = above ? e.GetTopLine() : e.GetBottomLine();
+            if (!stem || o->_extern != 0 || (o->_stemUp != 0) != above
+                || std::abs(AnchorOriginX(*o) - origin) > e.ToStaffUnits(1) || line < o->GetBottomLine()
+                || line > o->GetTopLine())
+                continue;
+            const int cross = o->GetCrossStaffOffset(o->_ibar);
+            p.x = o->GetX();
+            p.y = above ? std::min(p.y, o->_yTop - cross - half) : std::max(p.y, o->_yBot - cross + half);
+        }
+    }
+    return p;
 }
 
 }  // namespace
@@ -380,8 +417,8 @@ void Slur::CalcAutoCurve(int startX, int endX)
         // end meets its last: beyond the stem's tip where the stem points to the slur's side.
         // A note that an end of the part passes by, at the system's start or at its end where
         // the slur runs on, stands under the curve as the notes between do.
-        in.a = _barfrom != -1 ? endAnchor(from) : anchor(from);
-        in.e = endAnchor(to);
+        in.a = _barfrom != -1 ? endAnchor(from) : ClearOfSharedStems(_pVoice, *from, anchor(from), above);
+        in.e = _barto != -1 ? endAnchor(to) : ClearOfSharedStems(_pVoice, *to, endAnchor(to), above);
         // Another voice's note sharing the first column may raise its stem beside the heads
         // a slur leaves above from, or lower its stem before the heads a slur comes to below:
         // the slur leaves after that stem, and arrives before it, instead of running through.

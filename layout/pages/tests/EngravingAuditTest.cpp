@@ -570,6 +570,8 @@ TEST(EngravingAudit, SlursPassOverTheStemsOfTheNotesUnderThem)
         // The ends at up-stemmed notes stand at their heads, not a head further right by the
         // stem's place.
         {"slurs-at-up-stems.musicxml", 3, true},
+        // The slur from a head another voice's stem rises from starts beyond that stem's tip.
+        {"slur-from-a-shared-head.musicxml", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
