@@ -114,6 +114,8 @@ struct Candidate
         int dy;
     };
     std::vector<Joined> wedges;
+    // A wedge: how much of it the dynamics at its ends took off.
+    int trimStart = 0, trimEnd = 0;
 };
 
 int RankOf(const EventAddition& a)
@@ -446,6 +448,25 @@ int FitBetween(const PlaceBox& b, bool above, int dy, const std::vector<PlaceBox
     return fit;
 }
 
+// A wedge between the staves may find room between its own notes where they reach into the gap
+// (a stem down to a beam between the staves): the box from after those in its first half to
+// before those in its second, `tight` clear of them and `room` beside them.
+PlaceBox InsideItsNotesInTheGap(const PlaceBox& b, bool above, std::span<const PlaceBox> notes, int staffTop,
+                                int staffBottom, int tight, int room)
+{
+    PlaceBox inner = b;
+    for (const PlaceBox& m : notes) {
+        if ((above ? m.top >= staffTop - tight : m.bottom <= staffBottom + tight) || m.right <= b.left
+            || m.left >= b.right)
+            continue;
+        if (m.left + m.right < b.left + b.right)
+            inner.left = std::max(inner.left, m.right + room + tight);
+        else
+            inner.right = std::min(inner.right, m.left - room - tight);
+    }
+    return inner;
+}
+
 // The chord symbols above the staff on one line for the system, as a player reads them: the
 // line moves out from the staff until every symbol keeps the gap from the staff lines and from
 // the music under it. The symbols are then music themselves, so that what is placed after
@@ -673,6 +694,8 @@ void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, std::span<con
         if (w.box.right - end - (w.box.left + start) < shortest / 2)
             continue;
         ThePlacementStore().SetWedgeTrim(*w.wedge, start, end);
+        w.trimStart = start;
+        w.trimEnd = end;
         w.box.left += start;
         w.box.right -= end;
         w.leader = leader;
@@ -927,8 +950,22 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
                 if (c.above ? free > stray : free < -stray)
                     dy = free;
             }
-            const int between = FitBetween(b, c.above, dy, music, c.above ? reachAbove : reachBelow, staffTop,
-                                           staffBottom, gap / 4, room);
+            const std::vector<PlaceBox>& reach = c.above ? reachAbove : reachBelow;
+            int between = FitBetween(b, c.above, dy, music, reach, staffTop, staffBottom, gap / 4, room);
+            if (between == dy && c.wedge && c.wedges.empty()) {
+                // Its lines keep a little more room from the beam than a dynamic's glyph: they
+                // would read as one with it.
+                const PlaceBox inner = InsideItsNotesInTheGap(b, c.above, std::span<const PlaceBox>(music).first(notesEnd),
+                                                              staffTop, staffBottom, gap / 2, room);
+                const int fit = inner.right - inner.left >= height / 2
+                                    ? FitBetween(inner, c.above, dy, music, reach, staffTop, staffBottom, gap / 2, room)
+                                    : dy;
+                if (fit != dy) {
+                    between = fit;
+                    c.wedge->SetAutoTrim(c.trimStart + inner.left - b.left, c.trimEnd + b.right - inner.right);
+                    b = inner;
+                }
+            }
             if (between != dy) {
                 dy = between;
                 if (c.wedge)

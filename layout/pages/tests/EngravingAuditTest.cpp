@@ -401,6 +401,24 @@ TEST(EngravingAudit, AHairpinOfAHandCrossingStavesKeepsClearOfTheOtherHandsStems
     EXPECT_EQ(hairpins.size(), 1u);
 }
 
+TEST(EngravingAudit, AHairpinOverABeamBetweenTheStavesGoesBetweenItsOwnNotesStems)
+{
+    // The left hand beamed up to notes of the upper staff, the beam in the gap: the right
+    // hand's "<" under the upper staff stands between that staff and the beam, after and before
+    // the stems reaching down to the beam, not through the stems rising to it from below.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(
+        SourcePath("layout/pages/tests/data/hairpin-over-a-beam-between-the-staves.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"hairpin over note", "hairpin over staff line", "stem through staff"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::set<const void*> hairpins;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kHairpin)
+            hairpins.insert(i.object);
+    EXPECT_EQ(hairpins.size(), 1u);
+}
+
 TEST(EngravingAudit, StavesOfASystemTallerThanThePageComeCloserOnlyWhereNothingMeets)
 {
     // Eleven staves that only fit the page closer together than their highest and lowest
