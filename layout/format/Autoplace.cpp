@@ -903,9 +903,10 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         GroupDynamicsWithTheirWords(candidates, height / 4);
         gapAbove.clear();
         gapBelow.clear();
-        if (r > 0)
+        const bool wedges = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.wedge; });
+        if (wedges && r > 0)
             CollectDynamicsInGap(system, row, system._rows[r - 1], gapAbove);
-        if (r + 1 < system._rows.size())
+        if (wedges && r + 1 < system._rows.size())
             CollectDynamicsInGap(system, row, system._rows[r + 1], gapBelow);
         TrimWedgesAtTheirDynamics(candidates, gapAbove, gapBelow, gap / 2, height / 4, height / 2, systemLeft,
                                   systemRight);
