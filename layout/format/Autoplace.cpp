@@ -702,6 +702,32 @@ void TrimWedgesAtTheirDynamics(std::vector<Candidate>& candidates, std::span<con
     }
 }
 
+// A wedge that the next one on its side starts over or right at its end ("< >" on one note)
+// ends `gap` before that one starts, as far as it keeps half of `shortest`; else the next starts `gap` after it
+// ends, as far as that one keeps as much.
+void TrimWedgesAtEachOther(std::vector<Candidate>& candidates, int gap, int shortest)
+{
+    const auto trim = [](Candidate& w, int start, int end) {
+        w.trimStart += start;
+        w.trimEnd += end;
+        w.box.left += start;
+        w.box.right -= end;
+        w.wedge->SetAutoTrim(w.trimStart, w.trimEnd);
+    };
+    for (Candidate& p : candidates)
+        for (Candidate& q : candidates) {
+            if (!p.wedge || !q.wedge || &p == &q || p.above != q.above)
+                continue;
+            // p first: q starts within p, or no more than `gap` after its end, and ends beyond it.
+            if (!(p.box.left < q.box.left && q.box.left < p.box.right + gap && p.box.right < q.box.right))
+                continue;
+            if (q.box.left - gap - p.box.left >= shortest / 2)
+                trim(p, 0, p.box.right - (q.box.left - gap));
+            else if (q.box.right - (p.box.right + gap) >= shortest / 2)
+                trim(q, p.box.right + gap - q.box.left, 0);
+        }
+}
+
 // A wedge trimmed at a dynamic stands on the dynamic's line, its middle at the dynamic's
 // middle, and is placed with it as one: where the dynamic moves out of the music's way, so
 // does the wedge, and the other way round.
@@ -910,6 +936,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
             CollectDynamicsInGap(system, row, system._rows[r + 1], gapBelow);
         TrimWedgesAtTheirDynamics(candidates, gapAbove, gapBelow, gap / 2, height / 4, height / 2, systemLeft,
                                   systemRight);
+        TrimWedgesAtEachOther(candidates, gap / 2, height / 2);
         JoinWedgesToTheirDynamics(candidates);
         // What is placed from here on (the marks at the notes, the chord symbols) follows the
         // notes' own boxes in `music`.

@@ -468,7 +468,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "not printed",
+        "hairpin over hairpin", "not printed",
     };
     return kinds;
 }
@@ -975,6 +975,22 @@ void CheckHairpins(const std::vector<AuditItem>& all, const std::vector<const Au
                 out.Add("hairpin over text", Where(page, r) + ": the hairpin runs " + (apart > 0 ? "beside " : "through ")
                                                  + Describe(o) + " at " + std::to_string(o.box.left) + ","
                                                  + std::to_string(o.box.top));
+        }
+    // One hairpin that follows another ("< >") starts where that one ends, not beside or over its
+    // end: two whose spans overlap only in part, one's end over the other's start, within three
+    // times the height of the taller of them (two staff spaces and more: stacked on each other).
+    for (auto a = hairpins.begin(); a != hairpins.end(); ++a)
+        for (auto b = std::next(a); b != hairpins.end(); ++b) {
+            const CRect& p = a->second;
+            const CRect& q = b->second;
+            const int across = std::min(p.right, q.right) - std::max(p.left, q.left);
+            const bool contained = (p.left <= q.left && q.right <= p.right) || (q.left <= p.left && p.right <= q.right);
+            const int apart = std::max(q.top - p.bottom, p.top - q.bottom);
+            const int height = std::max(p.bottom - p.top, q.bottom - q.top);
+            if (across > kAuditTolerance && !contained && apart < 3 * height)
+                out.Add("hairpin over hairpin", Where(page, p) + ": the hairpin runs into the one at "
+                                                    + std::to_string(q.left) + "," + std::to_string(q.top) + " "
+                                                    + std::to_string(q.right) + "," + std::to_string(q.bottom));
         }
     for (const AuditItem& line : all) {
         if (line.drawnKind != DrawnKind::kHairpin || line.curve.size() != 2)

@@ -360,6 +360,24 @@ TEST(EngravingAudit, HairpinsStartAfterTheDynamicAtTheirStartAndEndBeforeTheNext
     EXPECT_EQ(led, 3);
 }
 
+TEST(EngravingAudit, AHairpinThatFollowsAnotherStartsWhereThatOneEnds)
+{
+    // Under sixteenths spaced tightly, a "<" to the first note of a bar's second half and a ">"
+    // from that note on, and a "<" to a bar's end with a ">" from the next bar's first note:
+    // each hairpin ends before the next starts, none stacked over the end of the other.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/hairpins-one-after-the-other.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"hairpin over hairpin", "hairpin over note", "hairpin over staff line"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::set<const void*> hairpins;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kHairpin)
+            hairpins.insert(i.object);
+    EXPECT_EQ(hairpins.size(), 10u);
+}
+
 TEST(EngravingAudit, AHairpinStartsAfterTheOtherStaffsDynamicInTheGapBetweenThem)
 {
     // A ">" under the upper staff and an "fp" over the lower one at the same note, the staves
