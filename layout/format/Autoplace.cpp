@@ -712,7 +712,7 @@ void TrimWedgesAtEachOther(std::vector<Candidate>& candidates, int gap, int shor
         w.trimEnd += end;
         w.box.left += start;
         w.box.right -= end;
-        w.wedge->SetAutoTrim(w.trimStart, w.trimEnd);
+        ThePlacementStore().SetWedgeTrim(*w.wedge, w.trimStart, w.trimEnd);
     };
     for (Candidate& p : candidates)
         for (Candidate& q : candidates) {
@@ -990,7 +990,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
                                     : dy;
                 if (fit != dy) {
                     between = fit;
-                    c.wedge->SetAutoTrim(c.trimStart + inner.left - b.left, c.trimEnd + b.right - inner.right);
+                    ThePlacementStore().SetWedgeTrim(*c.wedge, c.trimStart + inner.left - b.left, c.trimEnd + b.right - inner.right);
                     b = inner;
                 }
             }
