@@ -14,6 +14,7 @@
 #include "document/MasterStaff.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "notation/EventAddition.h"
 #include "notation/Geometry.h"
 #include "notation/SlurCurve.h"
 #include "notation/SlurScript.h"
@@ -297,6 +298,76 @@ int Slur::SideAwayFromOtherVoices(const Event& from) const
     return a > b ? 1 : a < b ? -1 : 0;
 }
 
+void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to) const
+{
+    // The notes of the staff's other voices between the ends stand under the slur too: where
+    // it passes on their stems' side (a voice slurred between the staves, the other reaching
+    // towards it) the curve rises over their stems as over its own notes'.
+    const MasterStaff* staff = _pVoice ? _pVoice->GetMasterStaff() : nullptr;
+    if (!staff || in.xs.size() < 2)
+        return;
+    const int first = in.xs.front(), last = in.xs.back();
+    const int near = 2 * in.stepHeight;   // a staff space
+    struct Obstacle
+    {
+        int x, upper, lower;
+    };
+    std::vector<Obstacle> inner;
+    for (size_t i = 1; i + 1 < in.xs.size(); ++i)
+        inner.push_back({in.xs[i], in.upper[i], in.lower[i]});
+    const size_t own = inner.size();
+    const int firstBar = std::max(0, static_cast<int>(from._ibar));
+    const int lastBar = std::max(firstBar, static_cast<int>(to._ibar));
+    for (const Voice* other : staff->_voices) {
+        if (!other || other == _pVoice)
+            continue;
+        for (int b = firstBar; b <= lastBar && b < other->GetBarCount(); ++b) {
+            const BarRecord& r = other->GetBarRecord(b);
+            const Event* e = r._first;
+            for (int i = 0; i < r._count && e; ++i, e = e->_next) {
+                // Between the ends as drawn: a start moved past another voice's stem leaves it
+                // behind.
+                const int x = e->GetX();
+                if (e->IsRest() || x <= std::max(first, in.a.x) || x >= std::min(last, in.e.x))
+                    continue;
+                // The marks at the stem's tip (an accent, a staccato) stand under the slur with
+                // the stem: the marks further out (texts, dynamics) are placed clear of it later.
+                int upper = e->_yTop, lower = e->_yBot;
+                for (const EventAddition* a : e->_additions) {
+                    const CRect bounds = a->GetBounds();
+                    const CPoint p = a->GetPos();
+                    const int top = p.y + std::min(bounds.top, bounds.bottom);
+                    const int bottom = p.y + std::max(bounds.top, bounds.bottom);
+                    if (bottom <= top)
+                        continue;
+                    if (bottom <= e->_yTop + near && top >= e->_yTop - 2 * near)
+                        upper = std::min(upper, top);
+                    if (top >= e->_yBot - near && bottom <= e->_yBot + 2 * near)
+                        lower = std::max(lower, bottom);
+                }
+                const int cross = e->GetCrossStaffOffset(e->_ibar);
+                inner.push_back({x, upper - cross, lower - cross});
+            }
+        }
+    }
+    if (inner.size() == own)
+        return;
+    std::stable_sort(inner.begin(), inner.end(), [](const Obstacle& a, const Obstacle& b) { return a.x < b.x; });
+    const int firstUpper = in.upper.front(), firstLower = in.lower.front();
+    const int lastUpper = in.upper.back(), lastLower = in.lower.back();
+    in.xs.assign(1, first);
+    in.upper.assign(1, firstUpper);
+    in.lower.assign(1, firstLower);
+    for (const Obstacle& o : inner) {
+        in.xs.push_back(o.x);
+        in.upper.push_back(o.upper);
+        in.lower.push_back(o.lower);
+    }
+    in.xs.push_back(last);
+    in.upper.push_back(lastUpper);
+    in.lower.push_back(lastLower);
+}
+
 void Slur::UpdateDirection()
 {
     if (_dir != 0)
@@ -447,6 +518,7 @@ void Slur::CalcAutoCurve(int startX, int endX)
         in.stepHeight = Round(50 * s);
         in.flatSlurs = AppSettings::_flatSlurs;
         in.variant = _variant;
+        AddOtherVoicesBetween(in, *from, *to);
         if (_variant > 0 && SlurScriptLoaded()) {
             SlurScriptResult result;
             if (RunSlurScript(in, _variant, _theta, result)) {

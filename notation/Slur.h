@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+class Event;
 class NameList;
+struct SlurCurveInput;
 
 // What the Oxel reader collects for one slur.
 struct SlurReading
@@ -121,6 +123,9 @@ private:
     // of the slur's own voice are drawn on another staff.
     static constexpr int kBetweenStaves = 2;
     int SideAwayFromOtherVoices(const Event& from) const;
+    // The notes of the staff's other voices between `from` and `to` (this part's ends) join
+    // the obstacles of the curve.
+    void AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to) const;
     void LayoutSingle(int startX, int endX);
     void LayoutChain(int startX, int endX);
     void WritePoints(std::string& out, double ratio) const;

@@ -573,7 +573,9 @@ TEST(EngravingAudit, SlursOfAPianoVoiceKeepClearOfTheOtherVoiceReachingAcrossThe
     // falling to a beam between the staves. Each slur keeps to its own stems' side, away from
     // the other voice, and crosses none of its stems. In the third the upper staff's lower
     // voice is slurred above from a head it shares with the upper voice's quarter down to notes
-    // on the lower staff: the slur leaves beside the quarter's stem, not through it.
+    // on the lower staff: the slur leaves beside the quarter's stem, not through it. In the
+    // fourth that voice's slur leaves from a head of its own, and the upper voice's quarter
+    // with an accent rises in the next column: the slur passes over the stem and the accent.
     std::vector<AuditItem> items;
     const AuditFindings f = AuditScoreFile(
         SourcePath("layout/pages/tests/data/slurs-beside-voices-across-the-staves.musicxml"), 1 << 30, &items);
@@ -585,11 +587,29 @@ TEST(EngravingAudit, SlursOfAPianoVoiceKeepClearOfTheOtherVoiceReachingAcrossThe
     for (const AuditItem& i : items)
         if (i.drawnKind == DrawnKind::kSlur && i.curve.size() >= 4)
             slurs.emplace(i.curve.front().x, &i);
-    ASSERT_EQ(slurs.size(), 3u);
+    ASSERT_EQ(slurs.size(), 4u);
     const AuditItem& bass = *slurs.begin()->second;
     const AuditItem& melody = *std::next(slurs.begin())->second;
     EXPECT_GT(bass.curve[1].y, bass.curve.front().y) << "the bass's slur bows down, under its stems";
     EXPECT_LT(melody.curve[1].y, melody.curve.front().y) << "the melody's slur bows up, over its stems";
+    const AuditItem& last = *slurs.rbegin()->second;
+    const auto accent = std::find_if(items.begin(), items.end(), [](const AuditItem& i) { return i.code == 0xE4A0; });
+    ASSERT_NE(accent, items.end()) << "the accent is drawn";
+    ASSERT_EQ((last.curve.size() - 1) % 3, 0u);
+    int passes = 0;
+    for (size_t k = 0; k + 3 < last.curve.size(); k += 3)
+        for (int n = 0; n <= 64; ++n) {
+            const double t = n / 64.0, u = 1 - t;
+            const double x = u * u * u * last.curve[k].x + 3 * u * u * t * last.curve[k + 1].x
+                             + 3 * u * t * t * last.curve[k + 2].x + t * t * t * last.curve[k + 3].x;
+            const double y = u * u * u * last.curve[k].y + 3 * u * u * t * last.curve[k + 1].y
+                             + 3 * u * t * t * last.curve[k + 2].y + t * t * t * last.curve[k + 3].y;
+            if (x < accent->box.left || x > accent->box.right)
+                continue;
+            ++passes;
+            EXPECT_LT(y, accent->box.top) << "the slur meets the accent at " << x << "," << y;
+        }
+    EXPECT_GT(passes, 0) << "the last slur passes the accent";
 }
 
 TEST(EngravingAudit, SlursPassOverTheStemsOfTheNotesUnderThem)
