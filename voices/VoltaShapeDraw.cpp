@@ -37,6 +37,7 @@ void VoltaShape::Draw(XDC& dc, int dx, int staffY) const
     if (!_segment || !_segment->volta)
         return;
     const Volta& volta = *_segment->volta;
+    const DrawingScope drawing(dc, DrawnKind::kVolta, &volta);
     const int x1 = _segment->x1 + dx;
     const int x2 = _segment->x2 + dx;
     const int y = _y + staffY;

@@ -36,7 +36,7 @@ using DrawnObjectMap = std::map<const void*, CRect>;
 // where the primitives alone do not tell what they belong to.
 // A chord (its heads, stems and what it draws with them), a tie group and a slur name
 // themselves so that a page's ties and slurs can be checked against the notes they join.
-enum class DrawnKind : unsigned char { kOther, kChordSymbol, kChord, kTie, kSlur, kHairpin };
+enum class DrawnKind : unsigned char { kOther, kChordSymbol, kChord, kTie, kSlur, kHairpin, kVolta };
 
 class XDC
 {

@@ -468,7 +468,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "not printed",
     };
     return kinds;
 }
@@ -1229,6 +1229,21 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                 break;
             }
     }
+
+    // The hook that closes a volta and the hook that opens the next stand apart: on one spot
+    // they read as one bracket running on.
+    std::vector<const AuditItem*> hooks;
+    for (const AuditItem& i : all)
+        if (i.drawnKind == DrawnKind::kVolta && (i.kind == AuditItem::kVertical || i.kind == AuditItem::kStem))
+            hooks.push_back(&i);
+    for (size_t a = 0; a < hooks.size(); ++a)
+        for (size_t b = a + 1; b < hooks.size(); ++b) {
+            const AuditItem& p = *hooks[a];
+            const AuditItem& q = *hooks[b];
+            if (p.object != q.object && Overlaps(Deflated(p.box, -kAuditTolerance), q.box))
+                out.Add("volta hooks meet", Where(page, p.box) + ": " + Describe(p) + " and " + Describe(q) + " at "
+                                                + std::to_string(q.box.left) + "," + std::to_string(q.box.top));
+        }
 
     // Heads of different times over each other. Heads of one time stand at one x (a unison of
     // two voices) or side by side (a second), where they may touch by a stem's width; heads of

@@ -31,6 +31,16 @@ AuditItem Glyph(char32_t code, CRect box)
     return i;
 }
 
+// A volta's hook: a thin vertical its volta drew.
+const int kFirstVolta = 1, kSecondVolta = 2;
+AuditItem Hook(const void* volta, CRect box)
+{
+    AuditItem i = Item(AuditItem::kVertical, box);
+    i.drawnKind = DrawnKind::kVolta;
+    i.object = volta;
+    return i;
+}
+
 // A five-line staff from x 1000 to 20000, its top line at `top`, 175 apart.
 std::vector<AuditItem> Staff(int top)
 {
@@ -89,6 +99,15 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
          {{"tremolo over head", 1}}},
         {"a tremolo stroke on the stem above the head", {head, Glyph(0xE221, CRect(5050, 2700, 5350, 2820))}, {}},
         {"an accent just over a head is no tremolo", {head, Glyph(0xE4A0, CRect(4950, 3000, 5250, 3120))}, {}},
+        {"the closing hook of a volta on the opening hook of the next",
+         {Hook(&kFirstVolta, CRect(9000, 2500, 9020, 2650)), Hook(&kSecondVolta, CRect(9000, 2500, 9020, 2650))},
+         {{"volta hooks meet", 1}}},
+        {"the hooks of two voltas apart", {Hook(&kFirstVolta, CRect(8900, 2500, 8920, 2650)),
+                                          Hook(&kSecondVolta, CRect(9000, 2500, 9020, 2650))},
+         {}},
+        {"the two hooks of one volta", {Hook(&kFirstVolta, CRect(8000, 2500, 8020, 2650)),
+                                        Hook(&kFirstVolta, CRect(8010, 2500, 8030, 2650))},
+         {}},
         {"a staff running off the page", Staff(29600), {{"off paper", 1}, {"outside printable area", 1}}},
         {"a clef 2 mm from the paper's edge", {Item(AuditItem::kGlyph, CRect(200, 3000, 600, 4000))},
          {{"outside printable area", 1}}},

@@ -247,6 +247,28 @@ TEST(SignPlacement, VoltaNumbersStandClearOfTheStaff)
     }
 }
 
+// A first and a second ending: the first closes with its hook at the repeat's bar line, the
+// second opens after it, and the two hooks stand apart.
+TEST(SignPlacement, TheHooksOfAFirstAndASecondEndingStandApart)
+{
+    const std::string rest = "<note><rest/><duration>4</duration><voice>1</voice></note>";
+    const auto barline = [](const char* location, const char* number, const char* type, const char* repeat) {
+        return std::string("<barline location=\"") + location + "\"><ending number=\"" + number + "\" type=\"" + type
+               + "\"/>" + repeat + "</barline>";
+    };
+    const std::string first = barline("left", "1", "start", "") + rest
+                              + barline("right", "1", "stop", "<repeat direction=\"backward\"/>");
+    const std::string second = barline("left", "2", "start", "") + rest + barline("right", "2", "stop", "");
+    const std::vector<AuditItem> items = PrintedMusicXml(LeadSheet({rest, first, second, rest}));
+    int hooks = 0;
+    for (const AuditItem& i : items)
+        hooks += i.drawnKind == DrawnKind::kVolta && (i.kind == AuditItem::kVertical || i.kind == AuditItem::kStem);
+    EXPECT_EQ(hooks, 4);
+    AuditFindings found;
+    AuditPageItems(items, 0, CRect(0, 0, 21000, 29700), found);
+    EXPECT_EQ(found.counts["volta hooks meet"], 0) << ::testing::PrintToString(found.examples);
+}
+
 // A dynamic at a note that crosses into the lower staff of a piano part is drawn from that
 // staff: it stands between the staves, clear of the notes there (songs whose accompaniment's
 // right hand reaches into the bass staff under a "f", "fp" or "p").
