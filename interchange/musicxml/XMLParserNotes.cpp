@@ -655,6 +655,11 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
     bool tieStop = false;
     if (_xml.FindElement("notations")) {
         ReadNotations(result);
+        // A tremolo marked at another note of the chord than its first is the chord's own.
+        if (_noteStatus.repeatedTremolo && chord->_tremoloKind == 0) {
+            const int n = std::max(static_cast<int>(NVQuarter), static_cast<int>(chord->_noteValue._nominalValue));
+            chord->SetRepeatedTremolo(NoteValue(std::min(n + std::max(0, _strokes), static_cast<int>(NV128th)), 0));
+        }
         tieStop = result.tieStop;
         if (!tieStop && _xml.FindElement("notations")) {
             const uint32_t parent = _xml.GetParentPos();

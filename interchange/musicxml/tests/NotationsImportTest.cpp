@@ -307,6 +307,25 @@ TEST(NotationsImport, SingleTremolo)
     EXPECT_EQ(c->_tremoloValue._nominalValue, NV32nd);
 }
 
+TEST(NotationsImport, ATremoloAtALaterNoteOfAChordIsTheChords)
+{
+    // The tremolo stands at the chord's second note: the chord keeps it, with as many strokes,
+    // and the note after the chord has none.
+    auto r = ImportText(Score({N("C", 5, 1, "quarter") +
+                               "<note><chord/><pitch><step>E</step><octave>5</octave></pitch><duration>1</duration>"
+                               "<voice>1</voice><type>quarter</type><notations><ornaments><tremolo type=\"single\">2"
+                               "</tremolo></ornaments></notations></note>" +
+                               N("D", 5, 1, "quarter")}));
+    auto ev = r->Events();
+    ASSERT_EQ(ev.size(), 2u);
+    auto* chord = dynamic_cast<NoteEvent*>(ev[0]);
+    ASSERT_NE(chord, nullptr);
+    EXPECT_EQ(chord->_tremoloKind, 1);
+    EXPECT_EQ(chord->_tremoloValue._nominalValue, NV16th);
+    EXPECT_EQ(chord->_tremoloStrokes, 2);
+    EXPECT_EQ(dynamic_cast<NoteEvent*>(ev[1])->_tremoloKind, 0);
+}
+
 TEST(NotationsImport, TwoNoteTremoloDropsTheTimeModification)
 {
     const std::string tm = "<time-modification><actual-notes>2</actual-notes><normal-notes>1</normal-notes>"
