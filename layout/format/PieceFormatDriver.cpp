@@ -175,9 +175,14 @@ int PieceLayouter::FormatLinesOnce()
     const bool unchanged = restricted && first > last && !ChangeWaitsForPreparation();
     // The syllables of each verse are linked once; their hyphens and extenders
     // are measured out system by system when the rows are refreshed.
+    // After an edit that told its bars and kept the lines, only the voices it changed.
+    std::vector<bool> changed;
+    changed.swap(layout._voicesChanged);
+    const bool someVoices = restricted && changed.size() == _piece._voices.size();
     if (!unchanged)
-        for (Voice* voice : _piece._voices)
-            voice->LinkSyllables();
+        for (size_t v = 0; v < _piece._voices.size(); ++v)
+            if (!someVoices || changed[v])
+                _piece._voices[v]->LinkSyllables();
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
     if (!layout._layoutLock && !unchanged) {

@@ -42,6 +42,10 @@ public:
     int _prepareCount = 0;
     int _preparedBars = -1;             // the bar count of the last preparation, -1 none whole
     bool _systemsKept = true;           // this format's line breaking kept the systems as they were
+    // The voices, by their place in the piece's list, that the last preparation after an edit
+    // that told its bars found changed; empty when it prepared every voice or none is known.
+    // Read once by the layout of the lines that follows.
+    std::vector<bool> _voicesChanged;
     // the page the systems are laid out on
     int _pageHeight = 27000;
     int _headerHeight = 0;

@@ -162,6 +162,12 @@ void PieceLayouter::PrepareFormatting()
         // is as the last preparation left it.
         if (_piece._editedBarsKnown && first > last && !ChangeWaitsForPreparation())
             return;
+        // What an edit that told its bars changed, for the layout of the lines: a voice it left
+        // alone keeps its syllables linked as the last layout linked them.
+        layout._voicesChanged.clear();
+        if (_piece._editedBarsKnown && first <= last)
+            for (const Voice* v : _piece._voices)
+                layout._voicesChanged.push_back(v->TestUpdateFlags(4 | 8));
         // Clef changes edited since the last layout reach the staff bars first: the leads
         // and the clefs drawn inside bars follow them.
         for (MasterStaff* staff : _piece._staves)

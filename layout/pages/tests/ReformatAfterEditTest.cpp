@@ -174,6 +174,27 @@ bool DeleteNoteAndReformat(Doc& doc, Piece& piece, int bar, bool tell = false)
     return true;
 }
 
+// The first note with a syllable from `bar` on in a voice with lyrics goes, its bar told:
+// the syllables of that voice link past it, and the other voices keep their links.
+bool DeleteSyllableNoteAndReformat(Doc& doc, Piece& piece, int bar)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (voice->_lyricLineCount == 0 || bar >= voice->GetBarCount())
+            continue;
+        for (Event* e = voice->GetFirstEvent(); e; e = e->_next) {
+            if (e->_ibar < bar || !e->_pLyrics || !e->_next || !e->_next->_pLyrics)
+                continue;
+            const int at = e->_ibar;
+            voice->DeleteEvent(e, 0);
+            piece.NoteEditedBars(at, at);
+            ToolUpdate(doc, piece, 2);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool WidenBarsAndReformat(Doc& doc, Piece& piece, int first, int last, int steps)
 {
     for (int b = first; b <= last && b < piece.NumBars(); ++b)
@@ -219,6 +240,8 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
          [last](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, last, true); }},
         {"insert a note in bar 700, its bar told",
          [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 699, true); }},
+        {"delete a note with a syllable from bar 500 on, its bar told",
+         [](Doc& d, Piece& p) { return DeleteSyllableNoteAndReformat(d, p, 499); }},
         {"widen one bar", [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 300, 300, 1); }},
         {"widen six bars far enough to move the line breaks",
          [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 600, 605, 10); }, true},
