@@ -202,7 +202,8 @@ int Piece::ChangeKey(Key key, int mode, int bar)
             else
                 staff->SetAccidentalsByContext(i);   // the pitches stay, spelled for the new key
         }
-        staff->RefreshVoices();
+        // Only these bars' events are laid out again: the key reaches no event outside them.
+        staff->RefreshVoiceBars(bar, bar + n - 1);
     }
     _midiTracksValid = false;
     return n;

@@ -4,9 +4,12 @@
 
 #include "document/Piece.h"
 #include "notation/EventAddition.h"
+#include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -46,6 +49,19 @@ void MasterStaff::RefreshVoices()
     for (Voice* voice : _voices)
         for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
             e->SetStateBits(kFmtLayoutMask);
+}
+
+void MasterStaff::RefreshVoiceBars(int first, int last)
+{
+    for (Voice* voice : _voices) {
+        const int end = std::min(last, voice->GetBarCount() - 1);
+        for (int b = std::max(first, 0); b <= end; ++b) {
+            const BarRecord& r = voice->GetBarRecord(b);
+            Event* e = r._first;
+            for (int i = 0; e && i < r._count; ++i, e = e->_next)
+                e->SetStateBits(kFmtLayoutMask);
+        }
+    }
 }
 
 void MasterStaff::RecalcShownVoices()

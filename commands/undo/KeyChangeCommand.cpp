@@ -157,8 +157,8 @@ bool KeyChangeCommand::Put(const State& state)
         bar._keyChange = kept.change;
     }
     // As the change itself marks them: the staff bars measure their leads again, the chords of
-    // keyed staves are spaced again with their voice's attachments, and the voices of keyed
-    // staves are laid out again.
+    // keyed staves are spaced again with their voice's attachments, and the events of these bars
+    // on keyed staves are laid out again.
     for (MasterStaff* staff : piece->_staves)
         for (int b = _first; b <= _last && b <= staff->NumBars(); ++b)
             staff->GetStaffBar(b)->SetUpdateFlags(1);
@@ -179,7 +179,7 @@ bool KeyChangeCommand::Put(const State& state)
     // Percussion and drum-map staves have no key.
     for (MasterStaff* staff : piece->_staves)
         if (staff->_type != 1 && staff->_type != 2)
-            staff->RefreshVoices();
+            staff->RefreshVoiceBars(_first, std::min(_last, _numBars - 1));
     piece->_midiTracksValid = false;
     // The bars of the step are laid out again, as after the change; the lines may move.
     piece->SetUpdateFlags(Piece::kAllFormatting);
