@@ -500,7 +500,8 @@ public:
     // shown there at once; null for other texts or without a current page.
     VText* CloneTextToCurrentPage(const VText& text);
 
-    // -- painting a page (DocPaint.cpp); lengths in 1/100 mm from the paper's corner
+    // -- painting a page, forwarded to the installed painter (PagePainter.cpp); lengths in
+    // 1/100 mm from the paper's corner
     // One page: margin guides, binding marks and the page's frames. A failure is
     // reported once and leaves the document busy until it is reset.
     void PaintPage(XDC& dc, int pageIndex);
@@ -548,8 +549,6 @@ public:
     bool _reformatPending = false;
 
 private:
-    void DrawPaperShadows(XDC& dc, bool right) const;
-
     std::vector<DocObserver*> _observers;
     std::vector<StaffheightObserver*> _staffheightObservers;
 };

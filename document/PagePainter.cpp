@@ -29,6 +29,18 @@ public:
     {
         Trace("No page painter installed: roll view not drawn\n");
     }
+    void PaintPieceView(const Doc&, XDC&, std::map<const void*, CRect>& actions) const override
+    {
+        actions.clear();
+        Trace("No page painter installed: piece view not painted\n");
+    }
+    void DrawHeaderRow(const Piece&, XDC&, int, CPoint) const override {}
+    void DrawPaper(const Doc&, XDC&, Paper) const override {}
+    void DrawPaperBackground(const Doc&, XDC&, CPoint) const override {}
+    void DrawPaperFrame(const Doc&, XDC&) const override {}
+    void DrawCropMarks(const Doc&, XDC&) const override {}
+    void DrawMarginGuides(const Doc&, XDC&, int) const override {}
+    void DrawBindingMarks(const Doc&, XDC&, bool) const override {}
 };
 
 } // namespace
@@ -66,4 +78,54 @@ void Piece::DrawFrame(XDC& dc, int dx, int dy, int frame) const
 void Piece::DrawRollView(XDC& dc) const
 {
     ThePagePainter().DrawRollView(*this, dc);
+}
+
+void Piece::DrawHeaderRow(XDC& dc, int row, CPoint origin) const
+{
+    ThePagePainter().DrawHeaderRow(*this, dc, row, origin);
+}
+
+void Doc::PaintPieceView(XDC& dc)
+{
+    ThePagePainter().PaintPieceView(*this, dc, _pieceViewActions);
+}
+
+void Doc::DrawPaper(XDC& dc) const
+{
+    ThePagePainter().DrawPaper(*this, dc, PagePainter::Paper::kPlain);
+}
+
+void Doc::DrawPaperSpineRight(XDC& dc) const
+{
+    ThePagePainter().DrawPaper(*this, dc, PagePainter::Paper::kSpineRight);
+}
+
+void Doc::DrawPaperSpineLeft(XDC& dc) const
+{
+    ThePagePainter().DrawPaper(*this, dc, PagePainter::Paper::kSpineLeft);
+}
+
+void Doc::DrawPaperBackground(XDC& dc, CPoint size) const
+{
+    ThePagePainter().DrawPaperBackground(*this, dc, size);
+}
+
+void Doc::DrawPaperFrame(XDC& dc) const
+{
+    ThePagePainter().DrawPaperFrame(*this, dc);
+}
+
+void Doc::DrawCropMarks(XDC& dc) const
+{
+    ThePagePainter().DrawCropMarks(*this, dc);
+}
+
+void Doc::DrawMarginGuides(XDC& dc, int x) const
+{
+    ThePagePainter().DrawMarginGuides(*this, dc, x);
+}
+
+void Doc::DrawBindingMarks(XDC& dc, bool leftSide) const
+{
+    ThePagePainter().DrawBindingMarks(*this, dc, leftSide);
 }

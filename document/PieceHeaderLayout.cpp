@@ -5,7 +5,6 @@
 
 #include "document/Doc.h"
 #include "document/PieceLayoutRecord.h"
-#include "layout/xdc/XDC.h"
 #include "text/TextObject.h"
 
 #include <algorithm>
@@ -163,29 +162,6 @@ int Piece::GetHeaderLineWidth() const
     if (layout && layout->_systemWidth > 0)
         return layout->_systemWidth;
     return GetHeaderTextWidth();
-}
-
-void Piece::DrawHeaderRow(XDC& dc, int row, CPoint origin) const
-{
-    if (row < 0 || row >= TitleLayout::kRowCount)
-        return;
-    bool first = true;
-    for (int slot : _titleLayout._items[row]) {
-        TextObject* text = GetPieceText(slot);
-        if (!text)
-            continue;
-        // While the first text of a row without its own separator is dragged, a grey
-        // line shows the width of the piece's lines at the text's top.
-        if (first && !_titleLayout._alignFlag[row] && (text->_state & Selectable::kPicked) != 0) {
-            const int top = text->GetPos().y + text->GetBox().top;
-            CRect line(origin.x, origin.y + top, origin.x + GetHeaderLineWidth(), origin.y + top + 10);
-            dc.ScaleRect(line);
-            line.bottom = line.top + 1;
-            dc.FillSolidRect(line, RGB(180, 180, 180));
-        }
-        first = false;
-        text->Draw(dc, origin);
-    }
 }
 
 void Piece::OnHeaderTextEvent(int kind, TextObject& text)
