@@ -200,7 +200,7 @@ public:
     void UpdateAdditionPositions();
     // Draws the symbols and texts that belong to all staves, from the bar's start at (x, y):
     // the document x of the bar and the document y of the system's first row.
-    void DrawObjects(XDC& dc, int x, int y);
+    void DrawObjects(XDC& dc, int x, int y) const;
     void ScaleAdditions(double factor);
     void CollectAdditionBounds();                              // into _additionsAbove and _additionsBelow
     void ReformatTexts();

@@ -157,7 +157,7 @@ void MasterBar::UpdateAdditionPositions()
         a->ApplyXPos();
 }
 
-void MasterBar::DrawObjects(XDC& dc, int x, int y)
+void MasterBar::DrawObjects(XDC& dc, int x, int y) const
 {
     for (MasterbarAddition* a : _additions)
         if (a)

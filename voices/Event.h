@@ -306,7 +306,7 @@ public:
     int CheckLyrics() const;
     void ResetAdditionPositions();
     void ReassignAdditionOwners();
-    void DrawAdditions(XDC& dc, int x);
+    void DrawAdditions(XDC& dc, int x) const;
     void ResetChordSymbolX();
     void ResetChordSymbolsY();
     void ResetGridsY();
@@ -360,7 +360,7 @@ public:
     Syllable* EndLyricLink(int line);
     int GetLyricsBaseY() const;
     // Text flags: 2 grey (inactive voice), 4 and 8 highlights of the lyric editor.
-    void DrawLyrics(XDC& dc, int xOrigin, int textFlags = 0);
+    void DrawLyrics(XDC& dc, int xOrigin, int textFlags = 0) const;
     // -- lyrics: entering and changing (EventLyricEdit.cpp)
     void SetLyricText(const std::string& text, int line);
     void SetLyricTextStyled(const std::string& text, const std::vector<LyricCharAttr>& attrs, int line);

@@ -296,7 +296,7 @@ void Event::ReassignAdditionOwners()
         a->SetOwner(this);
 }
 
-void Event::DrawAdditions(XDC& dc, int x)
+void Event::DrawAdditions(XDC& dc, int x) const
 {
     // Additions draw from a device point: the event's x at the device's scale and the y of
     // the staff where the system being drawn stands, so they follow the note into every

@@ -547,7 +547,7 @@ bool LyricMoverMarks(const Event& event, int line)
 
 } // namespace
 
-void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags)
+void Event::DrawLyrics(XDC& dc, int xOrigin, int textFlags) const
 {
     if (!_pLyrics)
         return;

@@ -166,7 +166,7 @@ public:
     void DrawKeyChange(XDC& dc, int x, const LeadRecord& record, const StaffDrawContext& row) const;
     void DrawRepeatDots(XDC& dc, int x, const StaffDrawContext& row) const;
     void DrawLeadSections(XDC& dc, int x, const LeadRecord& record, const StaffDrawContext& row) const;
-    void DrawAdditions(XDC& dc, int x, int y);
+    void DrawAdditions(XDC& dc, int x, int y) const;
     // Staff texts as MusicXML directions, in list order.
     void WriteMusicXMLDirections(XMLDocument& doc) const;
 

@@ -320,7 +320,7 @@ void StaffBar::DrawLeadSections(XDC& dc, int x, const LeadRecord& r, const Staff
 
 // (x, y) is the device point of the bar's start on the staff where the system being drawn puts
 // it; the attached objects keep their places relative to it.
-void StaffBar::DrawAdditions(XDC& dc, int x, int y)
+void StaffBar::DrawAdditions(XDC& dc, int x, int y) const
 {
     for (StaffbarAddition* a : _additions)
         if (a)

@@ -305,7 +305,7 @@ public:
     void GetTupletsInBar(int bar, std::vector<Tuplet*>& out) const;   // appends
     void DumpTupletAt(const Event* e) const;
     void LayoutTuplets(int a, int b);   // the tuplets of bars a to b (b < 0: to the end)
-    void DrawTupletsOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly = false);   // VoiceBarParts.cpp
+    void DrawTupletsOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly = false) const;   // VoiceBarParts.cpp
     // The tuplets lying wholly within first..last again over the copied events, in the copies'
     // voice, with their settings.
     void CopyTuplets(const Event* first, const Event* last, const std::unordered_map<const Event*, Event*>& map) const;
@@ -344,7 +344,7 @@ public:
     void LayoutTies(int a, int b);
     // With activeVoiceOnly (the piece shows the other voices pale) a voice other than the
     // staff's active one draws its ties pale on screen.
-    void DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly = false);   // VoiceBarParts.cpp
+    void DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly = false) const;   // VoiceBarParts.cpp
     SymbolToolRequest CreateTieTool(int bar, const ToolClick& click);
 
     // -- beams
@@ -369,7 +369,7 @@ public:
     void BeamPostStep(int first = 0, int last = INT_MAX);
     void TakeBeamLocationsFromVoice();
     void ResetBeamLocations(bool keepUser);
-    void DrawBeamsOfBar(XDC& dc, int bar, int dx);   // VoiceBarParts.cpp
+    void DrawBeamsOfBar(XDC& dc, int bar, int dx) const;   // VoiceBarParts.cpp
     void RequestAutoBeams();
     void ResetUserBeams(Event* first, Event* last);
     void SubdivideBeamsAround(Event* first, Event* last);   // only the primary beam goes on there
@@ -403,13 +403,13 @@ public:
     void DumpSpans(int fromBar, int toBar) const;
     int FindSlurFrom(const Event* event, int start) const;   // list index, -1 when none
     void LayoutSpans(int fromBar, int toBar);                // toBar < 0: to the end
-    void DrawSpansOfBar(XDC& dc, int bar, int dx);
+    void DrawSpansOfBar(XDC& dc, int bar, int dx) const;
     // The slurs of a bar, and its other spans, for a system that draws its beams and ties
     // between them (VoiceBarParts.cpp); the tool a click on the voice's lines of a bar asks for
     // (VoiceSpanTools.cpp; the click in the system's frame: x from the system's start, y from
     // the staff's).
-    void DrawSlursOfBar(XDC& dc, int bar, int dx);
-    void DrawLinesOfBar(XDC& dc, int bar, int dx);
+    void DrawSlursOfBar(XDC& dc, int bar, int dx) const;
+    void DrawLinesOfBar(XDC& dc, int bar, int dx) const;
     SymbolToolRequest CreateToolAt(int bar, const ToolClick& click);
     // (VoiceBarParts.cpp) What the voice draws between its events in the bars of one system,
     // found in one walk over its lists: each bar gets the parts that start in it, in list order.
@@ -426,14 +426,14 @@ public:
     std::vector<BarParts> GetBarParts(int first, int last) const;   // one entry per bar first..last
     // The events of bars first..last, sorted by their address (for a binary search).
     std::vector<const Event*> EventsOfBarsByAddress(int first, int last) const;
-    void DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly);
+    void DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly) const;
     // One kind of a bar's parts drawn whatever the view switches say: beams not at all on a
     // staff that hides its stems; ties pale on screen for a voice other than the staff's active
     // one when activeVoiceOnly. The bar-by-bar draws above hand these their bar's parts.
-    void DrawSpanParts(XDC& dc, const std::vector<SpannedObject*>& spans, int dx);
-    void DrawBeamParts(XDC& dc, const std::vector<Beam*>& beams, int dx);
-    void DrawTieParts(XDC& dc, const std::vector<TieGroup*>& ties, int dx, bool activeVoiceOnly);
-    void DrawTupletParts(XDC& dc, const std::vector<Tuplet*>& tuplets, int dx, bool activeVoiceOnly);
+    void DrawSpanParts(XDC& dc, const std::vector<SpannedObject*>& spans, int dx) const;
+    void DrawBeamParts(XDC& dc, const std::vector<Beam*>& beams, int dx) const;
+    void DrawTieParts(XDC& dc, const std::vector<TieGroup*>& ties, int dx, bool activeVoiceOnly) const;
+    void DrawTupletParts(XDC& dc, const std::vector<Tuplet*>& tuplets, int dx, bool activeVoiceOnly) const;
     int UnbreakSpans();
     void DeleteSpan(SpannedObject* span);
     void DeleteSpansInBars(int first, int n);

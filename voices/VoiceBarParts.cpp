@@ -66,7 +66,7 @@ std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
     return bars;
 }
 
-void Voice::DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly)
+void Voice::DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoiceOnly) const
 {
     if (!AppSettings::_dontDrawSpans && !AppSettings::_dontDrawSlurs)
         DrawSpanParts(dc, parts.slurs, dx);
@@ -80,13 +80,13 @@ void Voice::DrawBarParts(XDC& dc, const BarParts& parts, int dx, bool activeVoic
         DrawSpanParts(dc, parts.lines, dx);
 }
 
-void Voice::DrawSpanParts(XDC& dc, const std::vector<SpannedObject*>& spans, int dx)
+void Voice::DrawSpanParts(XDC& dc, const std::vector<SpannedObject*>& spans, int dx) const
 {
     for (SpannedObject* span : spans)
         span->Draw(dc, dx);
 }
 
-void Voice::DrawBeamParts(XDC& dc, const std::vector<Beam*>& beams, int dx)
+void Voice::DrawBeamParts(XDC& dc, const std::vector<Beam*>& beams, int dx) const
 {
     const MasterStaff* staff = GetMasterStaff();
     if (staff && staff->_hideStems)
@@ -95,7 +95,7 @@ void Voice::DrawBeamParts(XDC& dc, const std::vector<Beam*>& beams, int dx)
         beam->Draw(dc, dx);
 }
 
-void Voice::DrawTieParts(XDC& dc, const std::vector<TieGroup*>& ties, int dx, bool activeVoiceOnly)
+void Voice::DrawTieParts(XDC& dc, const std::vector<TieGroup*>& ties, int dx, bool activeVoiceOnly) const
 {
     // Another voice than the staff's active one draws its ties pale on screen.
     const bool screen = !dc._printing && !AppSettings::_displayAsPrinted;
@@ -104,7 +104,7 @@ void Voice::DrawTieParts(XDC& dc, const std::vector<TieGroup*>& ties, int dx, bo
         group->Draw(dc, dx, mode);
 }
 
-void Voice::DrawTupletParts(XDC& dc, const std::vector<Tuplet*>& tuplets, int dx, bool activeVoiceOnly)
+void Voice::DrawTupletParts(XDC& dc, const std::vector<Tuplet*>& tuplets, int dx, bool activeVoiceOnly) const
 {
     for (Tuplet* tuplet : tuplets)
         tuplet->Draw(dc, dx, activeVoiceOnly);
@@ -112,27 +112,27 @@ void Voice::DrawTupletParts(XDC& dc, const std::vector<Tuplet*>& tuplets, int dx
 
 // -- one bar's parts of one kind, for the bar-by-bar draws
 
-void Voice::DrawSlursOfBar(XDC& dc, int bar, int dx)
+void Voice::DrawSlursOfBar(XDC& dc, int bar, int dx) const
 {
     DrawSpanParts(dc, GetBarParts(bar, bar).front().slurs, dx);
 }
 
-void Voice::DrawLinesOfBar(XDC& dc, int bar, int dx)
+void Voice::DrawLinesOfBar(XDC& dc, int bar, int dx) const
 {
     DrawSpanParts(dc, GetBarParts(bar, bar).front().lines, dx);
 }
 
-void Voice::DrawBeamsOfBar(XDC& dc, int bar, int dx)
+void Voice::DrawBeamsOfBar(XDC& dc, int bar, int dx) const
 {
     DrawBeamParts(dc, GetBarParts(bar, bar).front().beams, dx);
 }
 
-void Voice::DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly)
+void Voice::DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly) const
 {
     DrawTieParts(dc, GetBarParts(bar, bar).front().ties, dx, activeVoiceOnly);
 }
 
-void Voice::DrawTupletsOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly)
+void Voice::DrawTupletsOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly) const
 {
     DrawTupletParts(dc, GetBarParts(bar, bar).front().tuplets, dx, activeVoiceOnly);
 }

@@ -118,7 +118,7 @@ void Voice::LayoutSpans(int fromBar, int toBar)
     }
 }
 
-void Voice::DrawSpansOfBar(XDC& dc, int bar, int dx)
+void Voice::DrawSpansOfBar(XDC& dc, int bar, int dx) const
 {
     for (SpannedObject* span : _spans)
         if (span->GetFromBar() == bar)
