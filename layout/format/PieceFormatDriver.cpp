@@ -49,6 +49,9 @@ int PieceLayouter::FormatLinesOnce()
 {
     PieceLayout& layout = _piece.GetLayout();
     ++layout._passes;
+    // What the preparation before found changed holds for this layout only.
+    std::vector<bool> changed;
+    changed.swap(layout._voicesChanged);
     LeaveSingleSystemView();
     const bool breakLines = _piece.TestUpdateFlags(Piece::kLineBreaks);
     if (!breakLines && !_piece.TestUpdateFlags(Piece::kJustify))
@@ -176,8 +179,6 @@ int PieceLayouter::FormatLinesOnce()
     // The syllables of each verse are linked once; their hyphens and extenders
     // are measured out system by system when the rows are refreshed.
     // After an edit that told its bars and kept the lines, only the voices it changed.
-    std::vector<bool> changed;
-    changed.swap(layout._voicesChanged);
     const bool someVoices = restricted && changed.size() == _piece._voices.size();
     if (!unchanged)
         for (size_t v = 0; v < _piece._voices.size(); ++v)

@@ -158,13 +158,13 @@ void PieceLayouter::PrepareFormatting()
         int first = 0, last = _piece.NumBars() - 1;
         if (!EditedBarWindow(first, last))
             _piece._editedBarsKnown = false;
+        layout._voicesChanged.clear();
         // Told that no bar changed, with no change of a voice or a clef waiting: every bar
         // is as the last preparation left it.
         if (_piece._editedBarsKnown && first > last && !ChangeWaitsForPreparation())
             return;
         // What an edit that told its bars changed, for the layout of the lines: a voice it left
         // alone keeps its syllables linked as the last layout linked them.
-        layout._voicesChanged.clear();
         if (_piece._editedBarsKnown && first <= last)
             for (const Voice* v : _piece._voices)
                 layout._voicesChanged.push_back(v->TestUpdateFlags(4 | 8));
