@@ -60,6 +60,25 @@ int RoundDiv(int v, double r)
     return Round(v / r);
 }
 
+// Calls `visit` with every event of the staff's voices other than `own` in the bars `firstBar`
+// to `lastBar`, until it answers true; true when it did.
+template <class Visit>
+bool VisitOtherVoicesEvents(const MasterStaff& staff, const Voice* own, int firstBar, int lastBar, Visit visit)
+{
+    for (const Voice* other : staff._voices) {
+        if (!other || other == own)
+            continue;
+        for (int b = std::max(0, firstBar); b <= lastBar && b < other->GetBarCount(); ++b) {
+            const BarRecord& r = other->GetBarRecord(b);
+            const Event* e = r._first;
+            for (int i = 0; i < r._count && e; ++i, e = e->_next)
+                if (visit(*e))
+                    return true;
+        }
+    }
+    return false;
+}
+
 // The stem of another voice's note in the column of `e` (the same bar and place, drawn on the
 // same staff) that points to the side `up`: its middle's x and its tip, seen from the staff of
 // `e`'s voice, and its half thickness. False when no such stem stands there.
@@ -68,25 +87,18 @@ bool OtherVoiceStemInColumn(const Voice& own, const Event& e, bool up, int& x, i
     const MasterStaff* staff = own.GetMasterStaff();
     if (!staff || e._ibar < 0 || e.IsRest())
         return false;
-    for (const Voice* other : staff->_voices) {
-        if (!other || other == &own || e._ibar >= other->GetBarCount())
-            continue;
-        const BarRecord& r = other->GetBarRecord(e._ibar);
-        const Event* o = r._first;
-        for (int i = 0; i < r._count && o; ++i, o = o->_next) {
-            // A note without a stem reaches no further than its heads: its extent ends short of
-            // where the stem would.
-            const int end = up ? o->_yTop : o->_yBot;
-            if (o->IsRest() || o->_xLine != e._xLine || o->_extern != e._extern || (o->_stemUp != 0) != up
-                || end != o->GetStemEnd())
-                continue;
-            x = o->GetX();
-            tip = end - o->GetCrossStaffOffset(o->_ibar);
-            half = std::max(1, (o->_headRight - o->_stemOffset) / 2);
-            return true;
-        }
-    }
-    return false;
+    return VisitOtherVoicesEvents(*staff, &own, e._ibar, e._ibar, [&](const Event& o) {
+        // A note without a stem reaches no further than its heads: its extent ends short of
+        // where the stem would.
+        const int end = up ? o._yTop : o._yBot;
+        if (o.IsRest() || o._xLine != e._xLine || o._extern != e._extern || (o._stemUp != 0) != up
+            || end != o.GetStemEnd())
+            return false;
+        x = o.GetX();
+        tip = end - o.GetCrossStaffOffset(o._ibar);
+        half = std::max(1, (o._headRight - o._stemOffset) / 2);
+        return true;
+    });
 }
 
 // A chord's anchors are measured from the left of its heads, as they are drawn. The event's x
@@ -107,29 +119,24 @@ CPoint ClearOfSharedStems(const Voice* voice, const Event& e, CPoint p, bool abo
         return p;
     const int half = e.ToStaffUnits(1) / 2;
     const int origin = AnchorOriginX(e);
-    for (const Voice* other : staff->_voices) {
-        if (!other || other == voice || e._ibar >= other->GetBarCount())
-            continue;
-        const BarRecord& r = other->GetBarRecord(e._ibar);
-        const Event* o = r._first;
-        for (int i = 0; i < r._count && o; ++i, o = o->_next) {
-            if (o->_time != e._time)
-                continue;
-            // A stem is drawn from a half note on, where neither the note nor the staff hides it.
-            const bool stem = !o->IsRest() && o->_noteValue._nominalValue >= NVHalf && !staff->_hideStems
-                              && (o->_display & kHideStem) == 0;
-            // The outer head of the slur's note on the slur's side is one of the other chord's,
-            // drawn at its place, not beside it.
-            const int line = above ? e.GetTopLine() : e.GetBottomLine();
-            if (!stem || o->_extern != 0 || (o->_stemUp != 0) != above
-                || std::abs(AnchorOriginX(*o) - origin) > e.ToStaffUnits(1) || line < o->GetBottomLine()
-                || line > o->GetTopLine())
-                continue;
-            const int cross = o->GetCrossStaffOffset(o->_ibar);
-            p.x = o->GetX();
-            p.y = above ? std::min(p.y, o->_yTop - cross - half) : std::max(p.y, o->_yBot - cross + half);
-        }
-    }
+    VisitOtherVoicesEvents(*staff, voice, e._ibar, e._ibar, [&](const Event& o) {
+        if (o._time != e._time)
+            return false;
+        // A stem is drawn from a half note on, where neither the note nor the staff hides it.
+        const bool stem = !o.IsRest() && o._noteValue._nominalValue >= NVHalf && !staff->_hideStems
+                          && (o._display & kHideStem) == 0;
+        // The outer head of the slur's note on the slur's side is one of the other chord's,
+        // drawn at its place, not beside it.
+        const int line = above ? e.GetTopLine() : e.GetBottomLine();
+        if (!stem || o._extern != 0 || (o._stemUp != 0) != above
+            || std::abs(AnchorOriginX(o) - origin) > e.ToStaffUnits(1) || line < o.GetBottomLine()
+            || line > o.GetTopLine())
+            return false;
+        const int cross = o.GetCrossStaffOffset(o._ibar);
+        p.x = o.GetX();
+        p.y = above ? std::min(p.y, o._yTop - cross - half) : std::max(p.y, o._yBot - cross + half);
+        return false;
+    });
     return p;
 }
 
@@ -274,20 +281,14 @@ int Slur::SideAwayFromOtherVoices(const Event& from) const
     }
     const int firstBar = std::max(0, static_cast<int>(from._ibar));
     const int lastBar = std::max(firstBar, static_cast<int>(last->_ibar));
-    for (const Voice* other : staff->_voices) {
-        if (!other || other == _pVoice)
-            continue;
-        for (int b = firstBar; b <= lastBar && b < other->GetBarCount(); ++b) {
-            const BarRecord& r = other->GetBarRecord(b);
-            const Event* e = r._first;
-            for (int i = 0; i < r._count && e; ++i, e = e->_next)
-                if (!e->IsRest()) {
-                    others += heads(*e) + (e->_stemUp ? 7 : -7) - e->_extern * kStaffApart;
-                    ++otherCount;
-                    otherUp += e->_stemUp ? 1 : -1;
-                }
+    VisitOtherVoicesEvents(*staff, _pVoice, firstBar, lastBar, [&](const Event& e) {
+        if (!e.IsRest()) {
+            others += heads(e) + (e._stemUp ? 7 : -7) - e._extern * kStaffApart;
+            ++otherCount;
+            otherUp += e._stemUp ? 1 : -1;
         }
-    }
+        return false;
+    });
     if (mineCount == 0 || otherCount == 0)
         return 0;
     // Stems pointing apart: each voice's slur on its stems' side, outside the other voice.
@@ -318,38 +319,30 @@ void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Ev
     const size_t own = inner.size();
     const int firstBar = std::max(0, static_cast<int>(from._ibar));
     const int lastBar = std::max(firstBar, static_cast<int>(to._ibar));
-    for (const Voice* other : staff->_voices) {
-        if (!other || other == _pVoice)
-            continue;
-        for (int b = firstBar; b <= lastBar && b < other->GetBarCount(); ++b) {
-            const BarRecord& r = other->GetBarRecord(b);
-            const Event* e = r._first;
-            for (int i = 0; i < r._count && e; ++i, e = e->_next) {
-                // Between the ends as drawn: a start moved past another voice's stem leaves it
-                // behind.
-                const int x = e->GetX();
-                if (e->IsRest() || x <= std::max(first, in.a.x) || x >= std::min(last, in.e.x))
-                    continue;
-                // The marks at the stem's tip (an accent, a staccato) stand under the slur with
-                // the stem: the marks further out (texts, dynamics) are placed clear of it later.
-                int upper = e->_yTop, lower = e->_yBot;
-                for (const EventAddition* a : e->_additions) {
-                    const CRect bounds = a->GetBounds();
-                    const CPoint p = a->GetPos();
-                    const int top = p.y + std::min(bounds.top, bounds.bottom);
-                    const int bottom = p.y + std::max(bounds.top, bounds.bottom);
-                    if (bottom <= top)
-                        continue;
-                    if (bottom <= e->_yTop + near && top >= e->_yTop - 2 * near)
-                        upper = std::min(upper, top);
-                    if (top >= e->_yBot - near && bottom <= e->_yBot + 2 * near)
-                        lower = std::max(lower, bottom);
-                }
-                const int cross = e->GetCrossStaffOffset(e->_ibar);
-                inner.push_back({x, upper - cross, lower - cross});
-            }
+    VisitOtherVoicesEvents(*staff, _pVoice, firstBar, lastBar, [&](const Event& e) {
+        // Between the ends as drawn: a start moved past another voice's stem leaves it behind.
+        const int x = e.GetX();
+        if (e.IsRest() || x <= std::max(first, in.a.x) || x >= std::min(last, in.e.x))
+            return false;
+        // The marks at the stem's tip (an accent, a staccato) stand under the slur with the
+        // stem: the marks further out (texts, dynamics) are placed clear of it later.
+        int upper = e._yTop, lower = e._yBot;
+        for (const EventAddition* a : e._additions) {
+            const CRect bounds = a->GetBounds();
+            const CPoint p = a->GetPos();
+            const int top = p.y + std::min(bounds.top, bounds.bottom);
+            const int bottom = p.y + std::max(bounds.top, bounds.bottom);
+            if (bottom <= top)
+                continue;
+            if (bottom <= e._yTop + near && top >= e._yTop - 2 * near)
+                upper = std::min(upper, top);
+            if (top >= e._yBot - near && bottom <= e._yBot + 2 * near)
+                lower = std::max(lower, bottom);
         }
-    }
+        const int cross = e.GetCrossStaffOffset(e._ibar);
+        inner.push_back({x, upper - cross, lower - cross});
+        return false;
+    });
     if (inner.size() == own)
         return;
     std::stable_sort(inner.begin(), inner.end(), [](const Obstacle& a, const Obstacle& b) { return a.x < b.x; });
