@@ -4,6 +4,7 @@
 
 #include "platform/FontFiles.h"
 #include "platform/gui/MusicFontRegistry.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,27 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FontCharacterTableTest : public ::testing::Test
+class FontCharacterTableTest : public GuiApplicationTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "platform_gui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            application = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete application;
-        application = nullptr;
-    }
-    static QGuiApplication* application;
 };
-
-QGuiApplication* FontCharacterTableTest::application = nullptr;
 
 std::string ReadFile(const fs::path& file)
 {
@@ -53,12 +36,8 @@ std::string ReadFile(const fs::path& file)
 
 fs::path MusicFontFile()
 {
-    const char* fromEnvironment = std::getenv("TAVRIN_FONT_DIR");
-    for (const fs::path& folder : {fs::path(fromEnvironment ? fromEnvironment : ""),
-                                  fs::path(TAVRIN_SOURCE_DIR) / "build" / "fonts"})
-        if (!folder.empty() && fs::exists(folder / kMusicFontFile))
-            return folder / kMusicFontFile;
-    return {};
+    const fs::path folder = MusicFontFolder();
+    return folder.empty() ? fs::path() : folder / kMusicFontFile;
 }
 
 // The glyph of every character up to `last` (the surrogates left out), as a

@@ -1,5 +1,6 @@
 // MusicFontRegistryTest.cpp: the music faces resolve to the registered font.
 #include "platform/gui/MusicFontRegistry.h"
+#include "platform/gui/tests/GuiTestSupport.h"
 
 #include "testing/TempFolder.h"
 
@@ -18,41 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MusicFontRegistryTest : public ::testing::Test
+class MusicFontRegistryTest : public GuiApplicationTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "platform_gui_tests";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            application = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite()
-    {
-        delete application;
-        application = nullptr;
-    }
     void TearDown() override { RemoveRegisteredFonts(); }
-
-    // The folder with the music font (the environment's, else the setup's
-    // build/fonts), or nothing.
-    fs::path FontFolder()
-    {
-        const char* fromEnvironment = std::getenv("TAVRIN_FONT_DIR");
-        for (const fs::path& folder : {fs::path(fromEnvironment ? fromEnvironment : ""),
-                                      fs::path(TAVRIN_SOURCE_DIR) / "build" / "fonts"})
-            if (!folder.empty() && fs::exists(folder / kMusicFontFile))
-                return folder;
-        return {};
-    }
-
-    static QGuiApplication* application;
+    fs::path FontFolder() { return MusicFontFolder(); }
 };
-
-QGuiApplication* MusicFontRegistryTest::application = nullptr;
 
 } // namespace
 
