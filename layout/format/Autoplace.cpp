@@ -116,7 +116,22 @@ struct Candidate
     std::vector<Joined> wedges;
     // A wedge: how much of it the dynamics at its ends took off.
     int trimStart = 0, trimEnd = 0;
+    // How far each companion stands sideways from its place at the note (a pedal release
+    // beside its press), in the order of `companions`; none listed, none moved.
+    std::vector<int> companionsSideways;
 };
+
+// The keyboard pedal's signs: "Ped." and "P." press it, the star releases it.
+constexpr int kPedalPress = 59;
+constexpr int kPedalPressShort = 60;
+constexpr int kPedalRelease = 61;
+
+int PedalSignOf(const EventAddition& a)
+{
+    const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    const int id = symbol ? symbol->GetId() : -1;
+    return id == kPedalPress || id == kPedalPressShort || id == kPedalRelease ? id : -1;
+}
 
 int RankOf(const EventAddition& a)
 {
@@ -240,6 +255,37 @@ void VisitShownEvents(const SystemLine& system, const Voice& voice, int staff, V
     }
 }
 
+// A note's pedal release and press given one place would stand on each other. The release the
+// file gives before the press is a change: it ends just before the press. Given after it, the
+// pedal is held through the note: the release stands at the note's end, before the next note
+// or the bar line. Either way both keep one line beside each other, as engravers write them.
+void SetPedalSignsSideBySide(std::span<Candidate> marks, int noteEnd, int gap)
+{
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (PedalSignOf(*marks[i].addition) != kPedalRelease || marks[i].companion)
+            continue;
+        for (size_t j = 0; j < marks.size(); ++j) {
+            const int sign = PedalSignOf(*marks[j].addition);
+            if (sign != kPedalPress && sign != kPedalPressShort)
+                continue;
+            const PlaceBox& release = marks[i].box;
+            PlaceBox& press = marks[j].box;
+            if (release.right <= press.left || press.right <= release.left || marks[j].companion)
+                continue;
+            const int dx = i < j ? press.left - gap - release.right
+                                 : std::max(press.right + gap - release.left, noteEnd - gap - release.right);
+            // Placed as one, the two keep one line wherever they go.
+            marks[i].companion = true;
+            marks[j].companions.push_back(marks[i].addition);
+            marks[j].companionsSideways.resize(marks[j].companions.size() - 1, 0);
+            marks[j].companionsSideways.push_back(dx);
+            press = PlaceBox{std::min(press.left, release.left + dx), std::max(press.right, release.right + dx),
+                             std::min(press.top, release.top), std::max(press.bottom, release.bottom)};
+            break;
+        }
+    }
+}
+
 // The row's music and its candidates: the events drawn in the staff in the system's bars (of
 // its own voices and the notes other staves' voices cross into it, whose attachments are drawn
 // from this staff too), and the spans of its voices that start in them; the chord symbols
@@ -259,6 +305,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
             continue;
         VisitShownEvents(system, *voice, staffIndex, [&](Event& event, int x, const PlaceBox* beam) {
             Event* e = &event;
+            const size_t firstMark = candidates.size();
             music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
             if (const auto* chord = dynamic_cast<const SONote*>(e))
                 AddAccidentalBoxes(*chord, x, accidentals, music);
@@ -294,6 +341,15 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 }
                 else
                     music.push_back(box);
+            }
+            if (candidates.size() > firstMark + 1) {
+                // Where the note's time ends: the next note of its bar, else the bar's end.
+                const MasterBar* bar = system.GetBar(e->_ibar);
+                int noteEnd = bar ? bar->_endX : x;
+                if (bar && e->_next && e->_next->_ibar == e->_ibar)
+                    noteEnd = bar->_xPos + e->_next->_xPos + e->_next->_xShift + e->_next->_dxUser - e->_next->GetLeftWidth();
+                SetPedalSignsSideBySide(std::span<Candidate>(candidates).subspan(firstMark), noteEnd,
+                                        staffHeight / 16);
             }
         });
         if (!own)
@@ -1008,8 +1064,10 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
             b.bottom += dy;
             if (c.addition) {
                 ThePlacementStore().SetAdditionShift(*c.addition, CPoint(dx, dy));
-                for (EventAddition* companion : c.companions)
-                    ThePlacementStore().SetAdditionShift(*companion, CPoint(dx, dy));
+                for (size_t k = 0; k < c.companions.size(); ++k) {
+                    const int side = k < c.companionsSideways.size() ? c.companionsSideways[k] : 0;
+                    ThePlacementStore().SetAdditionShift(*c.companions[k], CPoint(dx + side, dy));
+                }
             } else {
                 ThePlacementStore().SetWedgeShift(*c.wedge, dy);
             }

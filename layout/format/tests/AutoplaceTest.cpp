@@ -416,3 +416,45 @@ TEST(Autoplace, AWordAtTheSystemsEndEndsThere)
         ExpectClearOfTheMusic(f, 1);
     }
 }
+
+TEST(Autoplace, APedalReleaseAndPressAtOneNoteStandSideBySide)
+{
+    // Given one place at a note, the release and the press stand beside each other on one line
+    // instead of one under the other: the release given after the press is the pedal's end with
+    // the note's time, before the next bar; given before it, a change ending just before the press.
+    struct Case
+    {
+        const char* name;
+        const char* notes;
+        bool releaseAfter;
+    };
+    const Case cases[] = {
+        {"held through the note", "S{Ped y=-300} S{* y=-300} 1c' | 1c' |", true},
+        {"held through a note with more after it", "S{Ped y=-300} S{* y=-300} 2c' 2e' | 1c' |", true},
+        {"held through a note under a low one after it", "S{Ped y=-300} S{* y=-300} 2e' 2<a, c'> | 1c' |", true},
+        {"a change", "S{* y=-300} S{Ped y=-300} 1c' | 1c' |", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(Music(c.notes));
+        ExpectClearOfTheMusic(f, 2);
+        const RowContents r = ContentsOf(f);
+        ASSERT_EQ(r.placed.size(), 2u);
+        const size_t release = c.releaseAfter ? 1 : 0;
+        const Box& star = r.placed[release].box;
+        const Box& press = r.placed[1 - release].box;
+        // On one line: both keep the heights they were given and move by one.
+        EXPECT_EQ(ThePlacementStore().AdditionShift(*r.placed[0].addition).y,
+                  ThePlacementStore().AdditionShift(*r.placed[1].addition).y)
+            << "release " << Describe(star) << ", press " << Describe(press);
+        if (c.releaseAfter) {
+            EXPECT_GE(star.left, press.right) << Describe(star) << " " << Describe(press);
+            // Before the next note, which starts where the next event of the voice is drawn.
+            ASSERT_GE(r.notes.size(), 2u);
+            EXPECT_LE(star.right, r.notes[1].left) << Describe(star) << " next note " << Describe(r.notes[1]);
+            EXPECT_GT(star.left, r.notes[0].right) << "the release stands after the note's head";
+        } else {
+            EXPECT_LE(star.right, press.left) << Describe(star) << " " << Describe(press);
+        }
+    }
+}
