@@ -114,6 +114,9 @@ public:
     bool CheckStemDirections(bool relayout);
     // The upward y of a staff position of an event (cross-staff offset added).
     int LineToY(const Event* e, int position) const;
+    // How far each stem's tremolo strokes are drawn from the levels they were written at.
+    std::vector<int> CentredStrokeShifts(XDC& dc, int staffY, const std::vector<int>& left, int distance,
+                                         int thickness, int direction) const;
 
     // -- beam parts
     void CalcParts();

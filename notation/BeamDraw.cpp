@@ -101,11 +101,13 @@ void Beam::Draw(XDC& dc, int dx)
     const int left0 = left.front();
     const int leftLast = left.back();
     const int direction = first->_stemUp ? 1 : -1;
+    const std::vector<int> strokeShift = CentredStrokeShifts(dc, staffY, left, distance, thickness, direction);
     const Pen pen(color, 0);
     dc.SelectPen(&pen);
     for (const BeamPart& part : _parts) {
-        const int ys = y0 + ((_userFlags & kFanOpen) ? 0 : part.level * distance);
-        const int ye = y1 + ((_userFlags & kFanClose) ? 0 : part.level * distance);
+        const int shift = part.kind == BeamPart::kCentredStroke ? strokeShift[part.fromStem] : 0;
+        const int ys = y0 + ((_userFlags & kFanOpen) ? 0 : part.level * distance) + shift;
+        const int ye = y1 + ((_userFlags & kFanClose) ? 0 : part.level * distance) + shift;
         int xl = 0;
         int xr = 0;
         PartRange(part, left, right, partial, stroke, xl, xr);
@@ -113,6 +115,65 @@ void Beam::Draw(XDC& dc, int dx)
         dc.DrawWedge(xl, yAt(xl), xr, yAt(xr), thickness, direction, color);
     }
     dc.RestorePen();
+}
+
+// The strokes of a tremolo on a beamed stem are written at the beam's next levels; drawn there
+// they would read as more beams. They move along the stem towards the heads, into the middle of
+// its free length between the beam and the heads, as on a lone stem, never nearer the heads
+// than half a beam distance. A stem too short for that keeps them where they were written.
+std::vector<int> Beam::CentredStrokeShifts(XDC& dc, int staffY, const std::vector<int>& left, int distance,
+                                           int thickness, int direction) const
+{
+    const size_t n = _eventStems.size();
+    std::vector<int> shift(n, 0);
+    std::vector<int> nearest(n, 0);
+    std::vector<int> farthest(n, 0);
+    for (const BeamPart& part : _parts) {
+        if (part.kind != BeamPart::kCentredStroke || part.fromStem >= n || part.level == 0)
+            continue;
+        const int level = std::abs(part.level);
+        int& a = nearest[part.fromStem];
+        a = a == 0 ? level : std::min(a, level);
+        farthest[part.fromStem] = std::max(farthest[part.fromStem], level);
+    }
+    const int left0 = left.front();
+    const int leftLast = left.back();
+    const int y0 = staffY + dc.Scale(_ya);
+    const int y1 = staffY + dc.Scale(_ye);
+    // The top of the part drawn at `level` at the stem `s`, as the loop in Draw draws it.
+    const auto partTop = [&](size_t s, int level) {
+        const int ys = y0 + ((_userFlags & kFanOpen) ? 0 : level * distance);
+        const int ye = y1 + ((_userFlags & kFanClose) ? 0 : level * distance);
+        const int x = left[s];
+        const int y = leftLast == left0 ? ys : ys + (x - left0) * (ye - ys) / (leftLast - left0);
+        return direction < 0 ? y - thickness : y;
+    };
+    for (size_t s = 0; s < n; ++s) {
+        if (nearest[s] == 0)
+            continue;
+        const Event* e = _eventStems[s].event;
+        if (e->_extern != 0)
+            continue;
+        const bool up = e->_stemUp != 0;
+        const int sign = up ? 1 : -1;
+        const int half = e->ToStaffUnits(1);
+        const int heads = staffY + dc.Scale(up ? -LineToY(e, e->GetTopLine()) - half : -LineToY(e, e->GetBottomLine()) + half);
+        const int gap = distance / 2;
+        if (up) {
+            const int top = partTop(s, sign * nearest[s]);
+            const int height = partTop(s, sign * farthest[s]) + thickness - top;
+            const int beam = partTop(s, sign * (nearest[s] - 1)) + thickness;
+            const int middle = (beam + heads) / 2 - height / 2;
+            shift[s] = std::max(0, std::min(middle, heads - gap - height) - top);
+        } else {
+            const int bottom = partTop(s, sign * nearest[s]) + thickness;
+            const int height = bottom - partTop(s, sign * farthest[s]);
+            const int beam = partTop(s, sign * (nearest[s] - 1));
+            const int middle = (beam + heads) / 2 + height / 2;
+            shift[s] = std::min(0, std::max(middle, heads + gap + height) - bottom);
+        }
+    }
+    return shift;
 }
 
 int Beam::HitMode(int x, int y, int t) const

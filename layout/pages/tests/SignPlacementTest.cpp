@@ -319,3 +319,59 @@ TEST(SignPlacement, TremoloStrokesStandOnTheStemClearOfTheHeads)
         EXPECT_EQ(found.counts["tremolo over head"], 0) << ::testing::PrintToString(found.examples);
     }
 }
+
+// On a beamed stem the strokes stand on the stem's free length between the beam and the
+// heads, a space or more from the stem's end at the beam: right under the beam they would
+// read as more beams. Each stroke is short and crosses its stem.
+TEST(SignPlacement, TremoloStrokesOfBeamedNotesStandOnTheStemApartFromTheBeam)
+{
+    const struct
+    {
+        const char* what;
+        const char* music;
+        int strokes;
+    } cases[] = {
+        {"stems up", " Time{4/4} 8RTremolo 32 g 8RTremolo 16 a 8 h 8 c' 2 p |", 3},
+        {"stems down", " Time{4/4} 8RTremolo 32 c' 8RTremolo 16 d' 8 e' 8 c' 2 p |", 3},
+        {"chords", " Time{4/4} 8RTremolo 32 <c e g> 8RTremolo 16 <d f a> 8 <e g h> 8 <f a c'> 2 p |", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<AuditItem> items = PrintedVoice(c.music);
+        const int space = StaffSpace(items);
+        ASSERT_GT(space, 0);
+        std::vector<const AuditItem*> stems;
+        for (const AuditItem& i : items)
+            if ((i.kind == AuditItem::kStem || i.kind == AuditItem::kVertical) && i.box.Height() < 12 * space)
+                stems.push_back(&i);
+        int strokes = 0;
+        for (const AuditItem& s : items) {
+            // The strokes are filled shapes as the beams are, short and thin.
+            if ((s.kind != AuditItem::kBeam && s.kind != AuditItem::kLine) || s.box.Width() > 2 * space
+                || s.box.Height() > space)
+                continue;
+            ++strokes;
+            const AuditItem* stem = nullptr;
+            for (const AuditItem* t : stems)
+                if (t->box.left >= s.box.left && t->box.right <= s.box.right)
+                    stem = t;
+            ASSERT_NE(stem, nullptr) << "a stroke off every stem at " << s.box.left << "," << s.box.top;
+            // Which end of the stem the beam holds: the end away from its heads.
+            const AuditItem* head = nullptr;
+            for (const AuditItem& h : items)
+                if (h.kind == AuditItem::kHead && h.box.left <= stem->box.right && h.box.right >= stem->box.left - space / 4)
+                    head = &h;
+            ASSERT_NE(head, nullptr);
+            const bool up = head->box.top > stem->box.top + stem->box.Height() / 2;
+            const int fromTip = up ? s.box.top - stem->box.top : stem->box.bottom - s.box.bottom;
+            EXPECT_GE(fromTip, space) << "a stroke " << fromTip << " from the stem's end at the beam (space " << space
+                                      << ")";
+            EXPECT_TRUE(s.box.top >= stem->box.top && s.box.bottom <= stem->box.bottom) << "a stroke beyond its stem";
+            for (const AuditItem& h : items)
+                if (h.kind == AuditItem::kHead)
+                    EXPECT_FALSE(RowsOverlap(s.box, h.box) && s.box.left < h.box.right && h.box.left < s.box.right)
+                        << "a stroke over a head at " << h.box.left << "," << h.box.top;
+        }
+        EXPECT_EQ(strokes, c.strokes);
+    }
+}
