@@ -468,7 +468,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "not printed",
     };
     return kinds;
 }
@@ -1243,6 +1243,26 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             if (p.object != q.object && Overlaps(Deflated(p.box, -kAuditTolerance), q.box))
                 out.Add("volta hooks meet", Where(page, p.box) + ": " + Describe(p) + " and " + Describe(q) + " at "
                                                 + std::to_string(q.box.left) + "," + std::to_string(q.box.top));
+        }
+
+    // Pedal signs keep one line: a release and a press at one place stand side by side, never
+    // one on or under the other (read down the page, the order of the two is lost).
+    std::vector<const AuditItem*> pedalSigns;
+    for (const AuditItem& i : all)
+        if (i.kind == AuditItem::kPedal)
+            pedalSigns.push_back(&i);
+    for (size_t a = 0; a < pedalSigns.size(); ++a)
+        for (size_t b = a + 1; b < pedalSigns.size(); ++b) {
+            const CRect& p = pedalSigns[a]->box;
+            const CRect& q = pedalSigns[b]->box;
+            const int across = std::min(p.right, q.right) - std::max(p.left, q.left);
+            const int apart = std::max(p.top, q.top) - std::min(p.bottom, q.bottom);
+            const int narrower = std::min(p.Width(), q.Width());
+            const int taller = std::max(p.Height(), q.Height());
+            if (across > narrower / 3 && apart < taller)
+                out.Add("pedal signs stacked", Where(page, p) + ": " + Describe(*pedalSigns[a]) + " and "
+                                                   + Describe(*pedalSigns[b]) + " at " + std::to_string(q.left) + ","
+                                                   + std::to_string(q.top));
         }
 
     // Heads of different times over each other. Heads of one time stand at one x (a unison of
