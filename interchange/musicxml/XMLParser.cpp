@@ -590,6 +590,9 @@ void XMLParser::ReadMeasure()
             ++n;
             ++iNote;
         } else if (tag == "backup") {
+            // Directions after a voice's last note belong to the time it ends at, not to the
+            // note the cursor goes back to: the last note read carries them.
+            AttachQueuedAdditions();
             RequireChildElement("duration");
             _measureTime = MovedTime(_measureTime, -static_cast<long long>(GetChildDataInt()));
         } else if (tag == "forward") {

@@ -668,6 +668,37 @@ TEST(NotationsImport, EndedWedgeWaitsForTheNoteOfItsStaff)
     EXPECT_TRUE(Wedges(r->GetVoice(0)).empty());
 }
 
+TEST(NotationsImport, ADirectionAfterAVoicesLastNoteStaysWithThatNote)
+{
+    // A pedal held through the left hand's whole note: its release stands after the note,
+    // before the file goes back for another voice of the staff. The release belongs to the
+    // whole note's end, not to the other voice's first note at the bar's start.
+    const auto pedal = [](const char* type) {
+        return std::string("<direction placement=\"below\"><direction-type><pedal type=\"") + type +
+               "\" line=\"no\" sign=\"yes\"/></direction-type><staff>2</staff></direction>";
+    };
+    const std::string m1 = NoteOnStaff("E", 5, 4, "whole", 1, 1) + "<backup><duration>4</duration></backup>" +
+                           pedal("start") + NoteOnStaff("C", 3, 4, "whole", 2, 2) + pedal("stop") +
+                           "<backup><duration>4</duration></backup>" + NoteOnStaff("G", 3, 2, "half", 3, 2) +
+                           NoteOnStaff("A", 3, 2, "half", 3, 2);
+    auto r = ImportText(Score({m1}, 1, 0, "4/4", 2));
+    ASSERT_FALSE(r->fatal);
+    ASSERT_GE(r->piece->NumVoices(), 3);
+    const Event* held = nullptr;
+    for (int v = 0; v < r->piece->NumVoices(); ++v)
+        for (const Event* e : r->Visible(v)) {
+            const std::vector<int> marks = Symbols(e);
+            if (std::find(marks.begin(), marks.end(), 59) != marks.end())
+                held = e;
+        }
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(Symbols(held), (std::vector<int>{59, 61}));
+    for (int v = 0; v < r->piece->NumVoices(); ++v)
+        for (const Event* e : r->Visible(v))
+            if (e != held)
+                EXPECT_TRUE(Symbols(e).empty()) << "voice " << v;
+}
+
 TEST(NotationsImport, AWedgeStoppedAtTheBarsEndEndsInItsBar)
 {
     // Where the stop stands: after the bar's last note the wedge ends on that note;
