@@ -596,12 +596,22 @@ void Voice::SetUpdateFlagsForBar(uint8_t flags, int bar)
     GetBarRecord(bar).SetFlags(BarRecord::kChanged);
 }
 
-void Voice::ArrangeEventAdditions()
+void Voice::ArrangeEventAdditions(int first, int last)
 {
     if (IsEmpty())
         return;
-    for (Event* e = _events._first; e; e = e->_next)
-        if (e->_fmtflags & kFmtLayoutMask)
+    Event* e = _events._first;
+    if (first > 0) {
+        e = nullptr;
+        const int end = std::min(last, GetBarCount() - 1);
+        for (int b = first; b <= end && !e; ++b) {
+            const BarRecord& r = GetBarRecord(b);
+            if (r._count > 0)
+                e = r._first;
+        }
+    }
+    for (; e && e->_ibar <= last; e = e->_next)
+        if (e->_ibar >= first && (e->_fmtflags & kFmtLayoutMask))
             e->Layout();
     ClearUpdateFlags(4);
 }

@@ -272,7 +272,9 @@ public:
     void ClearUpdateFlags(uint8_t flags) { _updateFlags &= static_cast<uint8_t>(~flags); }
     bool TestUpdateFlags(uint8_t flags) const { return (_updateFlags & flags) != 0; }
     void SetUpdateFlagsForBar(uint8_t flags, int bar);
-    void ArrangeEventAdditions();
+    // The marked events laid out: all, or those of the bars first..last (an edit that told
+    // its bars marked none outside them, and the walk starts at the first bar's records).
+    void ArrangeEventAdditions(int first = 0, int last = INT_MAX);
     void RecalcAll();
 
     // -- event times of a bar

@@ -183,22 +183,27 @@ void PieceLayouter::PrepareFormatting()
         Trace("SetVoiceDirections\n");
         for (MasterStaff* staff : _piece._staves)
             staff->SetStemDirectionsPerBar(first, last);
+        // After an edit that told its bars, only their events are looked at: the edit marked
+        // none outside them, and walking every event of a long voice costs more than laying
+        // out the few that changed.
+        const bool told = _piece._editedBarsKnown && first <= last;
+        const int walkFirst = told ? first : 0;
+        const int walkLast = told ? last : INT_MAX;
         Trace("ArrangeEventAdditions\n");
         for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(4))
-                v->ArrangeEventAdditions();
+                v->ArrangeEventAdditions(walkFirst, walkLast);
         // A beam points the stems of its chords from their laid-out heads; a chord whose stem
         // it turns is laid out again before the bars are spaced, its seconds and accidentals
         // on the sides the new stem gives them.
         for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(8)) {
                 v->DecideBeamLocations();
-                v->ArrangeEventAdditions();
+                v->ArrangeEventAdditions(walkFirst, walkLast);
             }
         // Ties follow their chords: a group whose chords changed matches their heads again, and
         // one left without a tie goes. After an edit that told its bars only the voices it
         // changed have chords that changed.
-        const bool told = _piece._editedBarsKnown && first <= last;
         for (Voice* v : _piece._voices)
             if (!told || v->TestUpdateFlags(4 | 8))
                 v->DropInvalidTies();

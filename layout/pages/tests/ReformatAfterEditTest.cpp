@@ -242,6 +242,16 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
          [](Doc& d, Piece& p) { return InsertNoteAndReformat(d, p, 699, true); }},
         {"delete a note with a syllable from bar 500 on, its bar told",
          [](Doc& d, Piece& p) { return DeleteSyllableNoteAndReformat(d, p, 499); }},
+        // The key reaches only its bars, which alone are laid out again; the note edit after it
+        // tells a bar before them, and every bar after stands as from scratch.
+        {"a key change from bar 500 on, then a note in bar 100, its bar told",
+         [](Doc& d, Piece& p) {
+             const int changed = p.ChangeKey(Key(-2), 1, 499);
+             p.SetUpdateFlags(Piece::kAllFormatting);
+             p.NoteEditedBars(499, 499 + std::max(changed, 1) - 1);
+             ToolUpdate(d, p, 2);
+             return InsertNoteAndReformat(d, p, 99, true);
+         }},
         {"widen one bar", [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 300, 300, 1); }},
         {"widen six bars far enough to move the line breaks",
          [](Doc& d, Piece& p) { return WidenBarsAndReformat(d, p, 600, 605, 10); }, true},
