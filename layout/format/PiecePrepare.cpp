@@ -176,9 +176,13 @@ void PieceLayouter::PrepareFormatting()
                 staff->ClearUpdateFlags(MasterStaff::kClefChange);
             }
         Trace("AutoCreateBeams\n");
-        for (Voice* v : _piece._voices)
-            if (v->TestUpdateFlags(8))
-                v->AutoCreateBeams();
+        // The voices beamed anew here: their events lost their beams' stems in every bar.
+        std::vector<bool> rebeamed(_piece._voices.size(), false);
+        for (size_t i = 0; i < _piece._voices.size(); ++i)
+            if (_piece._voices[i]->TestUpdateFlags(8)) {
+                _piece._voices[i]->AutoCreateBeams();
+                rebeamed[i] = true;
+            }
         // Voices sharing a staff in a bar stem apart there: the first half up, the rest down.
         Trace("SetVoiceDirections\n");
         for (MasterStaff* staff : _piece._staves)
@@ -225,9 +229,16 @@ void PieceLayouter::PrepareFormatting()
         Trace("SetDistances\n");
         for (Voice* v : _piece._voices)
             v->FormatBars(first, last);
-        for (Voice* v : _piece._voices)
-            if (v->TestUpdateFlags(8))
-                v->BeamPostStep();
+        // A voice whose events of the told bars turned a beam's stems (laying out a chord
+        // again does) places only the beams of those bars again: the others kept their events
+        // and their places. A voice beamed anew places all.
+        for (size_t i = 0; i < _piece._voices.size(); ++i)
+            if (_piece._voices[i]->TestUpdateFlags(8)) {
+                if (rebeamed[i])
+                    _piece._voices[i]->BeamPostStep();
+                else
+                    _piece._voices[i]->BeamPostStep(walkFirst, walkLast);
+            }
         for (Voice* v : _piece._voices)
             v->ClearUpdateFlags(4 | 8);
         if (told)
