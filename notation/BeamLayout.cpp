@@ -45,6 +45,25 @@ bool IsTwoNoteTremolo(const Event* e)
     return n && n->_tremoloKind == 2;
 }
 
+// Another voice of the staff has notes drawn on it in the bar: notes it draws on another staff
+// leave this staff's sides to the voice alone.
+bool OtherVoiceNotesOnStaff(const Voice& own, int bar)
+{
+    const MasterStaff* staff = own.GetMasterStaff();
+    if (!staff || bar < 0)
+        return false;
+    for (const Voice* other : staff->_voices) {
+        if (!other || other == &own || bar >= other->GetBarCount())
+            continue;
+        const BarRecord& r = other->GetBarRecord(bar);
+        const Event* e = r._first;
+        for (int i = 0; i < r._count && e; ++i, e = e->_next)
+            if (!e->IsRest() && e->_extern == 0)
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool BeamBandContains(int ye, int ya, int tolerance, int y, int lowOffset, int highOffset)
@@ -277,8 +296,21 @@ void Beam::DecideLocation()
         (e->_stemUpAuto ? up : down) += 1;
         sum += e->GetMiddleLine();
     }
+    // Where voices share the staff, the bar gives each voice its side: the upper voice's beam
+    // goes above and the lower's below, whatever their pitches would choose, or the voices'
+    // stems cross and each beam lies in the other voice's way.
+    int rule = -1;
+    if (_pVoice && _pVoice->_stemOptions.mode == 1)
+        for (const BeamStem& stem : _eventStems) {
+            const Event* e = stem.event;
+            const int r = !OtherVoiceNotesOnStaff(*_pVoice, e->_ibar) ? 2
+                          : e->IsBarStemsUp()                       ? 0
+                          : e->IsBarStemsDown()                     ? 1
+                                                                    : 2;
+            rule = rule == -1 || rule == r ? r : 2;
+        }
     const int n = GetStemCount();
-    const bool above = down < up || (up == down && sum < 4 * n);
+    const bool above = rule == 0 || (rule != 1 && (down < up || (up == down && sum < 4 * n)));
     SetLocation(above ? ABOVE : BELOW);
     for (BeamStem& stem : _eventStems)
         stem.event->SetStemByBeam(above ? 0 : 1);

@@ -628,6 +628,9 @@ TEST(EngravingAudit, SlursPassOverTheStemsOfTheNotesUnderThem)
         {"slurs-at-up-stems.musicxml", 3, true},
         // The slur from a head another voice's stem rises from starts beyond that stem's tip.
         {"slur-from-a-shared-head.musicxml", 1, false},
+        // Two voices whose stems the bars set: the upper voice's beams and slurs stay above,
+        // clear of the lower voice's stems.
+        {"beams-of-two-voices-keep-their-sides.musicxml", 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
