@@ -1534,8 +1534,14 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
     auto doc = std::make_unique<Doc>();
     {
         XMLParser parser(text.c_str(), doc.get());
-        if (parser.Import() != 0 || !parser.GetPiece()) {
-            out.error = "the importer refused it";
+        try {
+            if (parser.Import() != 0 || !parser.GetPiece()) {
+                out.error = "the importer refused it";
+                return;
+            }
+        } catch (const XMLParser::ParserException&) {
+            // The message the user is shown, so a refusal can be told from a crash.
+            out.error = "the importer refused it: " + parser.GetFatalMessage();
             return;
         }
     }

@@ -90,6 +90,26 @@ void Print(const std::string& name, const AuditFindings& f, bool all)
     std::cout << out.str() << std::flush;
 }
 
+// Corpus files that are no well-formed MusicXML. The import refuses them with the message
+// the user is shown; that refusal is what the audit checks of them, not their pages.
+struct Refusal
+{
+    const char* file;      // relative to the corpus
+    const char* message;   // part of the importer's message
+};
+constexpr Refusal kRefusedFiles[] = {
+    // A <measure> left open: the part's end tag meets it (the corpus's own README says so).
+    {"lilypond-musicxml-testsuite/xmlFiles/32ad-Notations5.musicxml", "not wellformed"},
+};
+
+const Refusal* ExpectedRefusal(const std::string& name)
+{
+    for (const Refusal& r : kRefusedFiles)
+        if (name == r.file)
+            return &r;
+    return nullptr;
+}
+
 struct Folder
 {
     const char* path;
@@ -151,6 +171,12 @@ TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
         const std::string name = fs::relative(file, corpus).generic_string();
         const AuditFindings f = AuditScoreFile(file);
         ++audited;
+        if (const Refusal* refusal = ExpectedRefusal(name)) {
+            EXPECT_NE(f.error.find("the importer refused it"), std::string::npos) << name << ": " << f.error;
+            EXPECT_NE(f.error.find(refusal->message), std::string::npos) << name << ": " << f.error;
+            EXPECT_EQ(f.pages, 0) << name;
+            continue;
+        }
         if (!f.counts.empty() || !f.error.empty())
             Print(name, f, false);
         found[name] = f.counts;
