@@ -438,7 +438,7 @@ const QtDC::GlyphEntry& QtDC::GlyphOf(FontEntry& entry, char32_t code) const
 
 // Places the text by the device's alignment (to the baseline, the top or the
 // bottom of the cell; left, centred or right), turned by the escapement.
-void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool musicGlyph)
+void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool /*musicGlyph*/)
 {
     if (!_painter)
         return;

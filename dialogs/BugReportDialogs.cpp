@@ -543,7 +543,7 @@ bool DlgBugReport::Send()
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    char date[32];
+    char date[64];
     std::snprintf(date, sizeof date, "%4d-%02d-%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min);
     report.date = date;

@@ -49,7 +49,7 @@ void AddGraphicSettings(WindowManager& m)
         m.AddStatic("", _7_("Format: ", "Format: ", "", "", "", "", ""), {});
         m.AddSpace(4, 0);
         for (int i = 0; i < kGraphicFormatCount; ++i)
-            m.AddRadioButton(i == 0 ? "fmt" : "", GraphicFormatName(i), {}, i == 0 ? WS_GROUP : 0);
+            m.AddRadioButton(i == 0 ? "fmt" : "", GraphicFormatName(i), {}, i == 0 ? DWORD{WS_GROUP} : DWORD{0});
     }
     m.AddSpace(10, 0);
     m.BeginVBox(10, 10);

@@ -54,7 +54,7 @@ bool BeatController::OnReflectDrawItem(DRAWITEMSTRUCT* item, int* status)
 BeatDisplay::BeatDisplay(HWND parent, int width, int height, int id)
 {
     ovChildMaker maker("STATIC", ovWindow(parent), id);
-    maker.ModifyStyle(0, WS_VISIBLE | SS_OWNERDRAW);
+    maker.ModifyStyle(0, DWORD{WS_VISIBLE} | DWORD{SS_OWNERDRAW});
     maker.SetSize(width, height);
     SetHandle(maker.CreateControl("*"));
     _id = id;

@@ -104,7 +104,7 @@ void TPNotesController::BuildContent()
         std::string dots;
         for (int d = 0; d < n; ++d)
             dots += kNotesDot;
-        char file[16];
+        char file[32];
         std::snprintf(file, sizeof file, "dot%d.bmp", n);
         ovODButton* button = AddStyledBitmapButton(n == 1 ? "dot" : "", NotesPicture(file, dots, 16, 16, true),
                                                    {20, 0, 20, 0}, 0);

@@ -459,7 +459,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             // whole, and taking a large score apart object by object first only
             // costs time (a tenth of a second for an orchestral score).
             // Kept in a global so leak checkers still see it as reachable.
-            static Doc* documentLeftToTheSystem = nullptr;
+            [[maybe_unused]] static Doc* documentLeftToTheSystem = nullptr;
             documentLeftToTheSystem = doc.release();
             return kExitDone;
         }

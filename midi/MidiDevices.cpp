@@ -549,7 +549,7 @@ bool MidiOut::PlayDue(uint32_t position, MidiTimer& timer)
         const int stopAfter = _stopAfterBar.load();
         if (e.status == kBarMarker && stopAfter >= 0 && ((e.data2 << 8) | e.data3) > stopAfter) {
             if (!_held.exchange(true) && _window)
-                _window->Post(kSeqEventBase + kBarMarker,
+                _window->Post(SeqEventCode(kBarMarker),
                               (int64_t(e.data1) << 16) | (int64_t(e.data2) << 8) | int64_t(e.data3));
             break;
         }
@@ -561,7 +561,7 @@ bool MidiOut::PlayDue(uint32_t position, MidiTimer& timer)
         } else if (e.status == kTempoChange) {
             timer.ApplyQueuedTempo((uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
             if (_window)
-                _window->Post(kSeqEventBase + kTempoChange, (int64_t(e.data1) << 16) | (int64_t(e.data2) << 8) | e.data3);
+                _window->Post(SeqEventCode(kTempoChange), (int64_t(e.data1) << 16) | (int64_t(e.data2) << 8) | e.data3);
         } else if (_window) {
             _window->Post(kSeqEventBase + e.status,
                           (int64_t(e.data1) << 16) | (int64_t(e.data2) << 8) | int64_t(e.data3));
@@ -983,9 +983,9 @@ void MidiIn::OnMidiData(MidiOut* out, bool echo)
         }
         if (_window) {
             if (e.IsNoteOn())
-                _window->Post(kSeqEventBase + kKeyMarker, e.data1 * 256 + 1);
+                _window->Post(SeqEventCode(kKeyMarker), e.data1 * 256 + 1);
             else if (e.IsNoteOff())
-                _window->Post(kSeqEventBase + kKeyMarker, e.data1 * 256);
+                _window->Post(SeqEventCode(kKeyMarker), e.data1 * 256);
         }
     }
     const int lost = _lost.load();

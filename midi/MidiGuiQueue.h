@@ -24,6 +24,12 @@ enum MidiQueueCode : uint32_t {
     kSeqDevicesChanged = 0x5480,
 };
 
+// The code of a posted internal event of kind `kind` (a MidiEventKind).
+constexpr uint32_t SeqEventCode(uint32_t kind)
+{
+    return uint32_t{kSeqEventBase} + kind;
+}
+
 class MidiGuiQueue
 {
 public:

@@ -269,7 +269,7 @@ void MidiSequencer::OnQueued(uint32_t code, int64_t param)
             StableRefreshDevices();
         break;
     }
-    case kSeqEventBase + kKeyMarker: {
+    case SeqEventCode(kKeyMarker): {
         const int key = static_cast<int>((param >> 8) & 0x7F);
         if (param & 1)
             _sounding.insert(key);
@@ -279,7 +279,7 @@ void MidiSequencer::OnQueued(uint32_t code, int64_t param)
             _keysChanged();
         break;
     }
-    case kSeqEventBase + kBarMarker:
+    case SeqEventCode(kBarMarker):
         if (_listener)
             _listener->OnPlayPosition(static_cast<int>(param & 0xFFFF), static_cast<int>((param >> 16) & 0xFF));
         break;

@@ -252,7 +252,7 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         return;
     const bool button = prototype->GetType() == kShapeButtonRect;
     // A button always goes into the staff bar; the palette's choice stays for the next click.
-    const int anchor = button ? kOnStaffBar : _anchor;
+    const int anchor = button ? static_cast<int>(kOnStaffBar) : _anchor;
     if (!FindAnchor(click, anchor))
         return;
     std::unique_ptr<ShapeBase> shape = prototype->Clone();

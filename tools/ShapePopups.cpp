@@ -156,7 +156,7 @@ void TRectPopup::EditAction()
     RenameCommand("Action");
 }
 
-void TRectPopup::MovePages(ToolResult& result)
+void TRectPopup::MovePages(ToolResult& /*result*/)
 {
     // The move is the document's: its own step, none when nothing moved.
     DiscardCommand();

@@ -178,7 +178,6 @@ CPoint TiePoint(SONote& c, int i, TieEnd which)
     const int count = std::clamp<int>(c._noteCount, 1, static_cast<int>(c._notes.size()));
     i = std::clamp(i, 0, count - 1);
     const Note& n = c._notes[static_cast<size_t>(i)];
-    const int r = SizeRounded(c, 30);
     const int h = SizeRounded(c, 15);
     const bool tab = TabStaff(c);
     const bool above = which == TieEnd::StartAbove || which == TieEnd::EndAbove;

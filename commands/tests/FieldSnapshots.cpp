@@ -21,7 +21,7 @@ void PieceFields(BinaryStream& s, Piece& piece)
         piece.AppendBars(bars);
 }
 
-std::string Write(const std::function<void(BinaryStream&)>& body)
+std::string WriteFields(const std::function<void(BinaryStream&)>& body)
 {
     std::ostringstream out;
     BinaryStream s;
@@ -35,7 +35,7 @@ std::string Write(const std::function<void(BinaryStream&)>& body)
 
 std::string FieldSnapshots::TakeDoc(Doc& doc)
 {
-    return Write([&](BinaryStream& s) {
+    return WriteFields([&](BinaryStream& s) {
         s.Serialize(doc._docTitle);
         int32_t count = doc.NumPieces();
         s.Serialize(count);
@@ -70,7 +70,7 @@ void FieldSnapshots::RestoreDoc(Doc& doc, const std::string& bytes)
 
 std::string FieldSnapshots::TakePiece(Piece& piece)
 {
-    return Write([&](BinaryStream& s) {
+    return WriteFields([&](BinaryStream& s) {
         int32_t mode = piece._placement == 0 ? 0 : 3 - piece._placement;
         int32_t index = piece._pDoc->GetPieceIndex(&piece);
         s.Serialize(mode);

@@ -66,8 +66,9 @@ TEST(AboutDialogTest, ShiftOffersTheSystemInformationAndTheDialogStaysOpen)
         EXPECT_EQ(hasButton, shift);
         EXPECT_TRUE(texts.contains(language.version)) << texts.toStdString();
         EXPECT_TRUE(texts.contains(language.build));
-        if (language.index == kEnglish)
+        if (language.index == kEnglish) {
             EXPECT_FALSE(texts.contains("Programmversion") || texts.contains("Build-Nummer")) << texts.toStdString();
+        }
         if (shift) {
             EXPECT_TRUE(openAfterSys);
             ASSERT_EQ(recording.boxes.size(), 1u);

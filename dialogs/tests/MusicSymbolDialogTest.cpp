@@ -188,8 +188,9 @@ TEST_F(MusicSymbolDialogTest, EveryGroupCaptionFitsItsColumnInBothLanguages)
         DisplayDC dc;
         for (const SymbolRow& row : SymbolPaletteRows()) {
             const std::string caption = row.Caption();
-            if (!caption.empty())
+            if (!caption.empty()) {
                 EXPECT_LE(dc.GetTextExtent(caption).cx, column) << "language " << language << ": " << caption;
+            }
         }
         EXPECT_GE(list, rows) << "language " << language;
     }

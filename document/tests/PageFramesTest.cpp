@@ -221,7 +221,8 @@ TEST(PageFramesTest, FramesWithoutSystemEntriesRoundTrip)
         ASSERT_NO_THROW(back = ReadBack(bytes));
         EXPECT_EQ(back, frames);
         // One byte short is a damaged record, named as such.
-        if (!bytes.empty() && !c.numbers.empty())
+        if (!bytes.empty() && !c.numbers.empty()) {
             EXPECT_THROW(ReadBack(bytes.substr(0, bytes.size() - 1)), std::runtime_error);
+        }
     }
 }

@@ -337,7 +337,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                         above = e->_extern > 0;
                     if (a->GetAdditionType() == kAutoplaceTrillType)
                         above = true;
-                    candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false, -1, {}});
+                    candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false, -1, {}, 0, 0, {}});
                 }
                 else
                     music.push_back(box);
@@ -367,7 +367,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 ThePlacementStore().SetWedgeShift(*wedge, 0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
                 if (!IsEmpty(box))
-                    candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1, nullptr, {}, false, -1, {}});
+                    candidates.push_back(Candidate{nullptr, wedge, box, box.top + box.bottom < 2 * staffMiddle, 1, nullptr, {}, false, -1, {}, 0, 0, {}});
             } else if (const auto* slur = dynamic_cast<const Slur*>(span)) {
                 AddSlurBoxes(*slur, halfThickness, music);
             } else {

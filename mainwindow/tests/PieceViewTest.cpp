@@ -799,8 +799,9 @@ TEST_F(PieceViewTest, BookStylesChosenInPieceViewArrangeThePagesItReturnsTo)
         // ... and page view comes back arranged as asked.
         EXPECT_EQ(pagesStyle, c.styleAfter);
         EXPECT_EQ(spreadAfter != spreadBefore, c.spreadChanges);
-        if (!c.spreadChanges)
+        if (!c.spreadChanges) {
             EXPECT_EQ(AppSettings::_bookViewStyle, c.styleAfter);
+        }
     }
 }
 

@@ -1093,9 +1093,10 @@ TEST_F(ScoreWindowTest, PagePicturesInEveryFormatHaveTheirResolutionSizeAndDepth
             depth = (static_cast<uint8_t>(screen[10]) & 7) + 1;
         }
         EXPECT_EQ(depth, p.depth) << p.name;
-        if (std::string(p.name).find(".GIF") == std::string::npos)
+        if (std::string(p.name).find(".GIF") == std::string::npos) {
             EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, std::string(p.name).find("150") != std::string::npos ? 150 : 75, 1)
                 << p.name;
+        }
     }
     const struct { const char* name; uint32_t width, bits, samples; double dpi; } tiffs[] = {
         {"p75m-001.TIF", 620, 1, 1, 75}, {"p150m-001.TIF", 1240, 1, 1, 150}, {"p75c-001.TIF", 620, 8, 3, 75},

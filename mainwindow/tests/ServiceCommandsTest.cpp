@@ -86,8 +86,9 @@ TEST(ServiceCommandsTest, TutorialsAreListedForTheirLanguages)
             std::string title = c.title;
             const bool shown = FilterByLanguagePrefix(title);
             EXPECT_EQ(shown, c.shown[language] != nullptr) << c.title << " in " << language;
-            if (shown && c.shown[language])
+            if (shown && c.shown[language]) {
                 EXPECT_EQ(title, c.shown[language]);
+            }
         }
     SetLanguage(before);
 }

@@ -581,7 +581,7 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
         if (_timerRun && _queueOut)
             _queueOut->OnOutputReady();
         break;
-    case kSeqEventBase + kBarMarker: {
+    case SeqEventCode(kBarMarker): {
         if (!running)
             break;
         const int bar = static_cast<int>(data & 0xFFFF);
@@ -598,7 +598,7 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
             _listener->OnPlayPosition(bar, static_cast<int>((data >> 16) & 0xFF));
         break;
     }
-    case kSeqEventBase + kBeat:
+    case SeqEventCode(kBeat):
         if (running) {
             _beatText = BeatText(static_cast<int>((data >> 16) & 0xFF), static_cast<int>(data & 0xFFFF), _numerator,
                                  _denominator);
@@ -606,7 +606,7 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
                 _mixerNews(kBeat, static_cast<int>(data & 0xFFFFFF));
         }
         break;
-    case kSeqEventBase + kKeyMarker:
+    case SeqEventCode(kKeyMarker):
         if (((data >> 8) & 0xFF) < 128) {
             if (data & 1)
                 _sounding.insert(static_cast<int>((data >> 8) & 0x7F));
@@ -616,15 +616,15 @@ void PiecePlayback::OnQueued(uint32_t code, int64_t param)
                 _keysChanged();
         }
         break;
-    case kSeqEventBase + kNoteRef:
+    case SeqEventCode(kNoteRef):
         if (running && _mixerNews)
             _mixerNews(kNoteRef, static_cast<int>(data & 0xFF));
         break;
-    case kSeqEventBase + kTempoChange:
+    case SeqEventCode(kTempoChange):
         if (running && _mixerNews)
             _mixerNews(kTempoChange, static_cast<int>(data & 0xFFFFFF));
         break;
-    case kSeqEventBase + kTimeSignature:
+    case SeqEventCode(kTimeSignature):
         _numerator = std::max(static_cast<int>((data >> 16) & 0xFF), 1);
         _denominator = 1 << std::min(static_cast<int>((data >> 8) & 0xFF), 6);
         if (_mixerNews)

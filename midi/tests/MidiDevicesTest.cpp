@@ -311,8 +311,8 @@ TEST_F(DevicesFixture, InputIsFilteredCarriedAndRecordedOnItsChannel)
     for (auto p : posted)
         if (p.first != kSeqMidiInData)
             keys.push_back(p);
-    EXPECT_EQ(keys, (std::vector<std::pair<uint32_t, int64_t>>{{kSeqEventBase + kKeyMarker, 60 * 256 + 1},
-                                                               {kSeqEventBase + kKeyMarker, 60 * 256}}));
+    EXPECT_EQ(keys, (std::vector<std::pair<uint32_t, int64_t>>{{SeqEventCode(kKeyMarker), 60 * 256 + 1},
+                                                               {SeqEventCode(kKeyMarker), 60 * 256}}));
 }
 
 TEST_F(DevicesFixture, AFullInputRingLosesTheNewcomersAndSaysSo)

@@ -503,8 +503,9 @@ TEST_F(LyricLayoutTest, ABrokenLinkChainLosesItsSignNotTheProgram)
     frame.endX = 9000;
     TraceRecorder trace;
     std::vector<bool> open;
-    if (kOwnBugsPassOn)   // a checked build lets the broken chain go on up
+    if (kOwnBugsPassOn) {   // a checked build lets the broken chain go on up
         EXPECT_THROW(a->CalcLyricLinkEnds(frame, open), std::runtime_error);
+    }
     ScopedCarryOnPastOwnBugs asReleased;
     a->CalcLyricLinkEnds(frame, open);
     EXPECT_EQ(a->GetSyllable(0)->_x1, Syllable::kNoLinkLine);

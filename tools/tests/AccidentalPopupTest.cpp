@@ -86,8 +86,9 @@ TEST_F(AccidentalPopupTest, TheAccidentalPopupOffersItsEntriesAndEachChoiceIsOne
         EXPECT_EQ(code, c.code) << c.what;
         EXPECT_EQ(flags, c.flags) << c.what;
         EXPECT_EQ(names, c.names) << c.what;
-        if (*c.names)
+        if (*c.names) {
             EXPECT_TRUE(trip.Holds()) << c.what;
+        }
         for (const char* entry : {"Delete accidental", "sharp", "three-quarters-flat", "in parenthesis", "small"})
             EXPECT_NE(menu.find(entry), std::string::npos) << entry;
     }

@@ -82,8 +82,9 @@ TEST_F(EventEditTest, ARightClickOnANoteDeletesItWhenQuickDeleteDiffersFromShift
         EXPECT_EQ(stack, c.left == 3 ? "Tool => TEventRemover  Stack=[TEventRemover, TNoteTool]"
                                      : "Tool => TNotePopup  Stack=[TNotePopup, TNoteTool]")
             << c.what;
-        if (*c.names)
+        if (*c.names) {
             EXPECT_TRUE(trip.Holds()) << c.what;
+        }
     }
 }
 
@@ -132,8 +133,9 @@ TEST_F(EventEditTest, ARestDraggedByTheMouseOrEditedByKeysIsOneShiftRestStep)
         EXPECT_EQ(names, c.names) << c.what;
         EXPECT_EQ(user, c.toStep - 4) << c.what << " after keys " << afterKeys;
         EXPECT_EQ(nominal, c.keys.empty() ? 5 : 6) << c.what;
-        if (*c.names)
+        if (*c.names) {
             EXPECT_TRUE(trip.Holds()) << c.what;
+        }
     }
 }
 

@@ -278,8 +278,9 @@ TEST_F(HintMarksTest, OnlyTheLyricsWizardAndTheLyricsCommandsToolShowAHintAndOnl
             }
         })) << c.what;
         EXPECT_EQ(shown, c.expected) << c.what << " help " << c.mouseHelp;
-        if (c.expected && std::string(c.what) == "lyrics command tool")
+        if (c.expected && std::string(c.what) == "lyrics command tool") {
             EXPECT_EQ(text, "Lyrics");
+        }
     }
 }
 

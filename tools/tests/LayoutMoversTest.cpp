@@ -54,15 +54,6 @@ std::string ThreeStaves(int bars)
     return text + "End\n";
 }
 
-const SystemLine& SystemOfBar(ScoreSession& s, int bar)
-{
-    const PieceLayout& layout = *s.GetPiece().FindLayout();
-    for (int i = 0; i < layout.NumSystems(); ++i)
-        if (layout.GetSystem(i)->GetFirstBar() <= bar && bar <= layout.GetSystem(i)->GetLastBar())
-            return *layout.GetSystem(i);
-    throw std::logic_error("bar in no system");
-}
-
 // A place inside staff `staff` in `bar` where no note answers a press: right of the bar's whole note.
 QPoint Beside(ScoreSession& s, int bar, int staff)
 {
@@ -101,8 +92,9 @@ TEST(LayoutMoveModes, FollowTheRowAndItsSystem)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.row) + " of " + std::to_string(c.rows));
-        if (c.row > 0)
+        if (c.row > 0) {
             EXPECT_EQ(StaffDragModes(c.row, c.rows), c.staff);
+        }
         EXPECT_EQ(SystemDragModes(c.row, c.rows), c.system);
     }
     EXPECT_EQ(DragModeCursor(3, 0), 151);

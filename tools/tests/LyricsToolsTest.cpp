@@ -444,8 +444,9 @@ TEST_F(LyricMoverTest, VerseNumbersAndLeftAlignmentFromTheMenu)
             text = s.EventAt(0, 0)->GetLyricText(1);
         });
         EXPECT_EQ(out.captions, entry);
-        if (std::string(entry) == "Generate verse numbers")
+        if (std::string(entry) == "Generate verse numbers") {
             EXPECT_EQ(text, "2.&mi");
+        }
         ExpectUndoAndRedoExact(out);
     }
 }

@@ -133,10 +133,12 @@ TEST_F(NoteEntryTest, ARightClickInsideTheStaffAddsARestAndAWholeValueFillsTheEm
         EXPECT_EQ(bar, c.bar) << c.what;
         EXPECT_EQ(names, c.names) << c.what;
         EXPECT_EQ(stack, "Tool => TNoteTool  Stack=[TNoteTool]") << c.what;
-        if (*c.names)
+        if (*c.names) {
             EXPECT_TRUE(trip.Holds()) << c.what;
-        if (c.nominal == NVWhole)
+        }
+        if (c.nominal == NVWhole) {
             EXPECT_TRUE(barRest);
+        }
     }
 }
 
@@ -257,8 +259,9 @@ TEST_F(NoteEntryTest, KeysWhileTheButtonHoldsTheNoteEditItAndStopTheDrag)
         EXPECT_EQ(bar, c.bar) << c.what;
         EXPECT_EQ(names, "Change pitch|Add note") << c.what;
         EXPECT_TRUE(trip.Holds()) << c.what;
-        if (std::string(c.what) == "F5 velocity")
+        if (std::string(c.what) == "F5 velocity") {
             EXPECT_EQ(velocity, 0);
+        }
     }
 }
 

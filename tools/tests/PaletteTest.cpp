@@ -478,15 +478,17 @@ TEST_F(PaletteTest, GroupsShowTheirOwnAlternativeAndEveryButtonHasAPicture)
             ++heads;
             EXPECT_EQ(b.shown, static_cast<int>(i));
         }
-        if (b.kind != PaletteButton::kRowBreak)
+        if (b.kind != PaletteButton::kRowBreak) {
             EXPECT_FALSE(b.picture.IsNull()) << i;
+        }
     }
     EXPECT_EQ(heads, 4);
     // The fret numbers keep their symbol and count in the second number.
     int frets = 0;
     for (const PaletteButton& b : instruments)
-        if (b.param1 == 169 && b.tool == kPalSymbolTool)
+        if (b.param1 == 169 && b.tool == kPalSymbolTool) {
             EXPECT_EQ(b.param2, ++frets);
+        }
     EXPECT_EQ(frets, 10);
     ASSERT_EQ(clefs.size(), 12u);
     EXPECT_EQ(clefs[3].param1, 9);

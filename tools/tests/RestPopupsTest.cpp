@@ -140,8 +140,9 @@ TEST_F(RestPopupsTest, TheRestPopupsEntriesChangeTheRestAsOneStep)
         EXPECT_EQ(during, "Tool => TRestPopup  Stack=[TRestPopup, TNoteTool]") << c.what;
         EXPECT_TRUE(checked) << c.what;
         EXPECT_EQ(names, c.names) << c.what;
-        if (*c.names)
+        if (*c.names) {
             EXPECT_TRUE(trip.Holds()) << c.what;
+        }
         EXPECT_NE(g_restPopupMenu.find("Change to note"), std::string::npos);
     }
 }

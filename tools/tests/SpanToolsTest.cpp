@@ -235,10 +235,12 @@ TEST_F(SpanToolsTest, EachKindMakesItsObjectAndAClickBesideTheNotesChangesNothin
         })) << c.kind;
         EXPECT_EQ(names, "") << c.kind;
         EXPECT_EQ(spans, c.spans) << c.kind;
-        if (c.kind == TSpanTool::kCrescendo || c.kind == TSpanTool::kDecrescendo)
+        if (c.kind == TSpanTool::kCrescendo || c.kind == TSpanTool::kDecrescendo) {
             EXPECT_EQ(direction, c.kind == TSpanTool::kCrescendo ? 0 : 1);
-        if (c.kind == TSpanTool::kDashLine)
+        }
+        if (c.kind == TSpanTool::kDashLine) {
             EXPECT_EQ(style, 1);
+        }
         EXPECT_EQ(trace.captions, "Add object") << c.kind;
         ExpectUndoAndRedoExact(trace);
     }

@@ -139,7 +139,7 @@ TEST_F(SymbolPopupsTest, TheSymbolMenuChangesSizeSymbolOrDeletesAsOneStep)
 
 TEST_F(SymbolPopupsTest, ADismissedMenuOrACancelledChooserLeavesNoStep)
 {
-    for (const QString entry : {QString(), QString("Symbol...")}) {
+    for (const QString& entry : {QString(), QString("Symbol...")}) {
         _prompts._symbol = -1;
         std::string after;
         const EditTrace trace = Choose(kFermata, 0, entry, [&](ScoreSession& s) {

@@ -135,10 +135,12 @@ TEST_F(TitleTextPopupsTest, TheTitleMenuAndItsEdits)
         const EditTrace out = Choose(kTitledScore, TitleOf, c.entry);
         EXPECT_EQ(out.captions, c.caption);
         EXPECT_EQ(out.steps, 1);
-        if (*c.gone)
+        if (*c.gone) {
             EXPECT_EQ(out.after.find(c.gone), std::string::npos) << out.after.substr(0, 800);
-        if (*c.added)
+        }
+        if (*c.added) {
             EXPECT_NE(out.after.find(c.added), std::string::npos) << FirstDifference(out.before, out.after);
+        }
         ExpectUndoAndRedoExact(out);
     }
 }

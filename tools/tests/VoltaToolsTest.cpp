@@ -105,16 +105,6 @@ QPoint AtVolta(ScoreSession& s, int bar, int where, int staff = 0)
     return corner + QPoint(static_cast<int>((x - mb->_xPos) * scale), static_cast<int>(y * scale));
 }
 
-int g_voltaMenuChoice = 0;
-QString g_voltaMenuItem;
-std::string g_voltaMenuText;
-
-int ChooseVoltaMenuEntry(HWND, const PopupMenuBuilder& menu)
-{
-    g_voltaMenuText = menu.Text();
-    return g_voltaMenuChoice;
-}
-
 bool AnswerVoltaPrompt(HWND, const char*, std::string& text)
 {
     text = "1.-3.";

@@ -115,8 +115,9 @@ TEST_F(WedgeSlurPopupsTest, TheSlursMenuSetsItsStyleAndPositionOrDeletesIt)
             auto* slur = dynamic_cast<Slur*>(span);
             ASSERT_NE(slur, nullptr);
             EXPECT_EQ(slur->_style, c.style) << c.entry;
-            if (c.dir != kAnyDirection)
+            if (c.dir != kAnyDirection) {
                 EXPECT_EQ(slur->_dir, c.dir) << c.entry;
+            }
         });
         EXPECT_EQ(trace.captions, c.caption) << c.entry;
         EXPECT_EQ(trace.steps, 1) << c.entry;

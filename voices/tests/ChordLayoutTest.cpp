@@ -714,10 +714,12 @@ TEST(ChordLayoutDrawing, ArpeggioWavesStandUprightAsLongAsTheHeadsReach)
                 xs.push_back(x);
                 lowest = std::max(lowest, y);
                 highest = std::min(highest, y);
-                if (code == 0xEAAD)
+                if (code == 0xEAAD) {
                     EXPECT_EQ(y, highest) << "the arrow up stands at the top";
-                if (code == 0xEAAE)
+                }
+                if (code == 0xEAAE) {
                     EXPECT_EQ(y, lowest) << "the arrow down stands at the bottom";
+                }
             } else if (code == 0xE0A4) {
                 headX = std::min(headX, x);
             }
@@ -732,8 +734,9 @@ TEST(ChordLayoutDrawing, ArpeggioWavesStandUprightAsLongAsTheHeadsReach)
         const int columnBottom = lowest, columnTop = staffY + dc.Scale(c->_arp.arpYBot) - c->_arp.arpNWaves * pitch;
         EXPECT_LE(std::abs(columnBottom - headsBottom), pitch / 2 + 1) << dc.Text();
         EXPECT_LE(std::abs(columnTop - headsTop), pitch / 2 + 1) << dc.Text();
-        if (k.arrow == 0)
+        if (k.arrow == 0) {
             EXPECT_EQ(highest - pitch, columnTop) << "the drawn waves fill the column";
+        }
     }
 }
 

@@ -117,8 +117,9 @@ TEST(VoiceBarExchange, ExchangesTheBarsOrRefusesWithBothVoicesAsTheyWere)
         // The voice holds the other's content in the bars and its own elsewhere, the same objects.
         EXPECT_EQ(Content(mine), theirsBefore);
         EXPECT_EQ(Spans(mine), theirSpans);
-        if (c.first > 0)
+        if (c.first > 0) {
             EXPECT_EQ(mine.GetFirstEvent(), keptFirst);
+        }
         EXPECT_EQ(mine.GetLastEvent(), keptLast);
         for (const SpannedObject* s : mine._spans)
             EXPECT_EQ(s->GetVoice(), &mine);

@@ -472,8 +472,9 @@ TEST(DirectionsImport, RehearsalMark)
         const auto* text = dynamic_cast<MBarText*>(framed.piece->GetBarList().GetBar(1)->_rehearsalText);
         ASSERT_TRUE(text);
         EXPECT_EQ(text->Frame().framed, c.framed);
-        if (c.framed)
+        if (c.framed) {
             EXPECT_EQ(text->Frame().frame, c.shape);
+        }
     }
 
     // A bar keeps its first mark.

@@ -201,8 +201,9 @@ TEST(ImportFrame, PartElementsTheListDoesNotNameExactly)
             ASSERT_NE(chord, nullptr);
             EXPECT_EQ(chord->GetNote(0)._step % 7, c.firstSteps[static_cast<size_t>(chord->_pVoice->GetStaffIndex())]);
         }
-        if (!c.warning.empty())
+        if (!c.warning.empty()) {
             EXPECT_TRUE(r->HasWarning(c.warning));
+        }
     }
 }
 

@@ -695,8 +695,9 @@ TEST(NotationsImport, ADirectionAfterAVoicesLastNoteStaysWithThatNote)
     EXPECT_EQ(Symbols(held), (std::vector<int>{59, 61}));
     for (int v = 0; v < r->piece->NumVoices(); ++v)
         for (const Event* e : r->Visible(v))
-            if (e != held)
+            if (e != held) {
                 EXPECT_TRUE(Symbols(e).empty()) << "voice " << v;
+            }
 }
 
 TEST(NotationsImport, AWedgeStoppedAtTheBarsEndEndsInItsBar)

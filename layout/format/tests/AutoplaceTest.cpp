@@ -145,8 +145,9 @@ TEST(Autoplace, AttachmentsKeepClearOfTheMusicAndOfEachOther)
         ExpectClearOfTheMusic(f, c.placed);
         // A trill stands above the staff.
         for (const Placed& p : ContentsOf(f).placed)
-            if (p.addition->GetAdditionType() == 2)
+            if (p.addition->GetAdditionType() == 2) {
                 EXPECT_LT(p.box.bottom, StaffBox(f).top) << Describe(p.box);
+            }
     }
 }
 
@@ -233,8 +234,9 @@ TEST(Autoplace, SlursAndWedgesAreMusicThatMarksKeepClearOf)
             drawn = {CPoint(box.left, box.bottom), CPoint(box.right, box.bottom)};
         }
         for (const CPoint& p : drawn)
-            if (p.x >= mark.left && p.x <= mark.right)
+            if (p.x >= mark.left && p.x <= mark.right) {
                 EXPECT_GT(mark.top, p.y) << "the mark " << Describe(mark) << " meets the span at " << p.x << "," << p.y;
+            }
     }
 }
 
@@ -250,8 +252,9 @@ TEST(Autoplace, AWedgeFarFromItsStaffComesNearIt)
     // At the free place under the notes: no lower than the wedge's own place, clear of the heads.
     EXPECT_LE(b->GetRect().top, a->GetRect().top);
     for (const Box& n : ContentsOf(far).notes)
-        if (n.left < b->GetRect().right && b->GetRect().left < n.right)
+        if (n.left < b->GetRect().right && b->GetRect().left < n.right) {
             EXPECT_GT(b->GetRect().top, n.bottom);
+        }
 }
 
 TEST(Autoplace, TheRowsMakeRoomForTheMovedAttachments)
@@ -411,8 +414,9 @@ TEST(Autoplace, AWordAtTheSystemsEndEndsThere)
         const SystemLine& system = f.System(0);
         const int end = system.GetBar(system._lastBar)->_endX;
         EXPECT_LE(r.placed[0].box.right, end) << Describe(r.placed[0].box);
-        if (!c.mayMove)
+        if (!c.mayMove) {
             EXPECT_EQ(ThePlacementStore().AdditionShift(*r.placed[0].addition).x, 0);
+        }
         ExpectClearOfTheMusic(f, 1);
     }
 }

@@ -186,14 +186,16 @@ TEST(FormatSteps, EachLineBreakModeGivesItsLines)
         p._barsPerLine = 0;
         Reformat(p);
         const std::vector<int> counts = p.GetAllLineBarCounts();
-        if (!c.counts.empty())
+        if (!c.counts.empty()) {
             EXPECT_EQ(counts, c.counts);
+        }
         int bars = 0;
         for (int n : counts)
             bars += n;
         EXPECT_EQ(bars, 10);
-        if (c.mode == 2)
+        if (c.mode == 2) {
             EXPECT_EQ(p._barsPerLine, 4);
+        }
         // The lines keep room for one system at least: the total fit and the greedy break agree
         // with the list of the last breaking.
         EXPECT_EQ(p.GetLayout()._lastBreaks.BarCounts(), counts);

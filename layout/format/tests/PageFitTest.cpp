@@ -497,7 +497,7 @@ TEST(PageFit, TextsFixedOnAPageKeepTheirRoomFreeOfSystems)
     // A footer line on the second page just inside the type area's foot, and a line at the top
     // of the third page.
     VText* foot = FixedText(*f.doc, "Score: free to share", 1, typeBottom - 1000);
-    VText* head = FixedText(*f.doc, "Second movement", 2, typeTop + 200);
+    FixedText(*f.doc, "Second movement", 2, typeTop + 200);
     ASSERT_GT(typeBottom - (foot->_y + foot->GetBox().top), 0);
     Layout(*f.doc, p);
 
@@ -583,8 +583,9 @@ TEST(PageFit, SystemsNeverReachIntoEachOther)
     for (int i = 1; i < layout.NumSystems(); ++i) {
         const SystemLine& a = *layout.GetSystem(i - 1);
         const SystemLine& b = *layout.GetSystem(i);
-        if (a._pageIndex == b._pageIndex)
+        if (a._pageIndex == b._pageIndex) {
             EXPECT_LE(a._y + a._boundsBottom, b._y + b._boundsTop) << i;
+        }
     }
     // Asking for the collision check keeps the piece's least separation on top.
     p._detectSystemCollision = true;
@@ -593,8 +594,9 @@ TEST(PageFit, SystemsNeverReachIntoEachOther)
     for (int i = 1; i < layout.NumSystems(); ++i) {
         const SystemLine& a = *layout.GetSystem(i - 1);
         const SystemLine& b = *layout.GetSystem(i);
-        if (a._pageIndex == b._pageIndex)
+        if (a._pageIndex == b._pageIndex) {
             EXPECT_LE(a._y + a._boundsBottom + 300, b._y + b._boundsTop) << i;
+        }
     }
 }
 

@@ -353,8 +353,9 @@ TEST(RollView, TheWindowFindsItsBarsFromItsLeftEdgeAndWidth)
         system.ComputeVisibleBars(c.left, c.width);
         EXPECT_TRUE(system.HasVisibleBars());
         EXPECT_EQ(system.GetFirstVisibleBar(), c.first);
-        if (c.middle != kAny)
+        if (c.middle != kAny) {
             EXPECT_EQ(system.GetMiddleVisibleBar(), c.middle);
+        }
         EXPECT_EQ(system.GetLastVisibleBar(), c.last);
         for (int bar : c.visible)
             EXPECT_TRUE(system.IsBarVisible(bar)) << bar;

@@ -261,16 +261,18 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
         const std::vector<int> linesBefore = piece.GetAllLineBarCounts();
         ASSERT_TRUE(edit.apply(*doc, piece));
         const std::vector<int> lines = piece.GetAllLineBarCounts();
-        if (edit.movesLineBreaks)
+        if (edit.movesLineBreaks) {
             EXPECT_NE(lines, linesBefore);
+        }
         const std::string layout = LayoutText(piece);
         const std::string pages = PagesText(*doc);
 
         FormatFromScratch(*doc, piece);
         EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
         // Compared only when the layout agrees: one moved system changes every page after it.
-        if (LayoutText(piece) == layout)
+        if (LayoutText(piece) == layout) {
             EXPECT_EQ(FirstDifference(pages, PagesText(*doc)), "");
+        }
     }
 }
 
@@ -430,8 +432,9 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
                 const std::string pages = PagesText(*doc, page);
                 FormatFromScratch(*doc, *piece);
                 EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
-                if (LinesText(*piece) == lines)
+                if (LinesText(*piece) == lines) {
                     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+                }
                 continue;
             }
             if (step == "its redo") {
@@ -456,8 +459,9 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
             const std::string pages = PagesText(*doc, page);
             FormatFromScratch(*doc, *piece);
             EXPECT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
-            if (LayoutText(*piece) == layout)
+            if (LayoutText(*piece) == layout) {
                 EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+            }
         }
     }
 }

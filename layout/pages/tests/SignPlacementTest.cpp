@@ -368,9 +368,10 @@ TEST(SignPlacement, TremoloStrokesOfBeamedNotesStandOnTheStemApartFromTheBeam)
                                       << ")";
             EXPECT_TRUE(s.box.top >= stem->box.top && s.box.bottom <= stem->box.bottom) << "a stroke beyond its stem";
             for (const AuditItem& h : items)
-                if (h.kind == AuditItem::kHead)
+                if (h.kind == AuditItem::kHead) {
                     EXPECT_FALSE(RowsOverlap(s.box, h.box) && s.box.left < h.box.right && h.box.left < s.box.right)
                         << "a stroke over a head at " << h.box.left << "," << h.box.top;
+                }
         }
         EXPECT_EQ(strokes, c.strokes);
     }

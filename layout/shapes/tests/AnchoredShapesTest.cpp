@@ -312,8 +312,9 @@ TEST(BarShape, AFailingShapeIsReportedOnceAndTheBarGoesOn)
     holder.SetShape(std::make_unique<FailingShape>());
     RecordingDC dc;
     dc.SetScaleFromDevice(1.0f);
-    if (kOwnBugsPassOn)   // a checked build lets our own failure go on up
+    if (kOwnBugsPassOn) {   // a checked build lets our own failure go on up
         EXPECT_THROW(holder.Draw(dc, CPoint(0, 0)), std::runtime_error);
+    }
     ScopedCarryOnPastOwnBugs asReleased;
     EXPECT_NO_THROW(holder.Draw(dc, CPoint(0, 0)));
     EXPECT_NO_THROW(holder.Draw(dc, CPoint(0, 0)));

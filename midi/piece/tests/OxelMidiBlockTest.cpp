@@ -174,8 +174,9 @@ TEST(OxelMidiBlock, TheBlocksOptionsReachTheImport)
         EXPECT_EQ(doc.GetPiece(0)->NumStaves(), c.staves);
         EXPECT_EQ(doc.GetPiece(0)->NumBars(), c.bars);
         const std::string written = WrittenDoc(doc);
-        if (*c.title)
+        if (*c.title) {
             EXPECT_NE(written.find(std::string("Set title {") + c.title), std::string::npos) << written;
+        }
         EXPECT_EQ(written.find(c.notText), std::string::npos) << written;
         EXPECT_TRUE(PianoRolls(doc).empty());
     }

@@ -60,8 +60,9 @@ TEST(PieceAfterReading, ATransposedKeyMovesEveryBarsKeyAndTheNotes)
         PieceFromOxel g(std::string("Music\n") + c.setting + "\nVoice\n " + c.voice + "\nEnd\nEnd\n");
         ASSERT_NE(g.piece, nullptr);
         EXPECT_EQ(BarKeys(g.P()), c.keys);
-        if (!c.sounding.empty())
+        if (!c.sounding.empty()) {
             EXPECT_EQ(SoundingKeys(g.P()), c.sounding);
+        }
     }
 }
 
