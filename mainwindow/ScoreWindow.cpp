@@ -347,7 +347,9 @@ void ChildController::PaintPages()
                 break;
             const CPoint origin = _bookView.GetPageOrigin(page);
             const int x = _docOffset.x + origin.x - clip.left, y = _docOffset.y + origin.y - clip.top;
-            if (x + pageWidth < 0 || x > clipWidth || y + pageHeight < 0 || y > clipHeight)
+            // A page that begins at the window's right or bottom edge, or ends at its left or
+            // top edge, has no pixel in it (a window one page wide shows the next page's edge).
+            if (x + pageWidth <= 0 || x >= clipWidth || y + pageHeight <= 0 || y >= clipHeight)
                 continue;
             memory->SetOrigin(CPoint(x, y));
             memory->SetScaleFromDevice(static_cast<float>(_zoom));

@@ -69,20 +69,55 @@ MidiPlayer::~MidiPlayer()
 
 void MidiPlayer::Begin(const MidiPlayOptions& options)
 {
+    Prepare(options);
+    BeginTimed();
+}
+
+void MidiPlayer::Prepare(const MidiPlayOptions& options)
+{
     _options = options;
     _metronome = options.metronome;
     _endWaiting = false;
     _soonRead = _soonWrite.load();
+    _noticeCount = 0;
+    _pos = _prev = options.startPosition;
     _playing = true;
     _paused = false;
-    _clicker.Begin(options.click, _time.NowMs());
+}
+
+void MidiPlayer::BeginTimed()
+{
+    _clicker.Begin(_options.click, _time.NowMs());
     BeginPass();
+    TellListener();
+}
+
+void MidiPlayer::Notify(Notice::What what, int kind, uint32_t data)
+{
+    if (_noticeCount == kNoticeCapacity)
+        TellListener();
+    _notices[_noticeCount++] = Notice{what, kind, data};
+}
+
+void MidiPlayer::TellListener()
+{
+    // Counted off first: a listener that ends the run from inside is told nothing twice.
+    const size_t count = _noticeCount;
+    _noticeCount = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const Notice& n = _notices[i];
+        switch (n.what) {
+        case Notice::kEvent: _listener.OnPlayEvent(n.kind, n.data); break;
+        case Notice::kBeatTick: _listener.OnBeatTick(); break;
+        case Notice::kEnd: _listener.OnPlayEnd(); break;
+        }
+    }
 }
 
 // A beat length of time went by: a count-in click while count-in beats are left.
 void MidiPlayer::BeatTick()
 {
-    _listener.OnBeatTick();
+    Notify(Notice::kBeatTick);
     if (_countInBeats <= 0)
         return;
     --_countInBeats;
@@ -146,6 +181,12 @@ bool MidiPlayer::Cycle()
 {
     if (!_playing)
         return false;
+    // However the cycle ends, the listener hears of it after its messages.
+    struct TellAtEnd
+    {
+        MidiPlayer& player;
+        ~TellAtEnd() { player.TellListener(); }
+    } tellAtEnd{*this};
     SendQueued();
     const uint32_t now = _time.NowMs();
     // After the list's last event the run waits a little before it ends.
@@ -153,7 +194,7 @@ bool MidiPlayer::Cycle()
         if (static_cast<uint32_t>(now - _endWaitStart) < kEndWaitMs)
             return true;
         _playing = false;
-        _listener.OnPlayEnd();
+        Notify(Notice::kEnd);
         return false;
     }
     if (_clock.TakeTempoChanged()) {
@@ -196,7 +237,7 @@ bool MidiPlayer::Cycle()
                 _ticksPerMs = _clock.TicksPerMillisecond();
                 _base = pos;
                 _tBase = now;
-                _listener.OnPlayEvent(kTempoChange, us);
+                Notify(Notice::kEvent, kTempoChange, us);
             }
         } else if (e.status >= 0x80) {
             _out.SendShort(e.status | (uint32_t(e.data1) << 8) | (uint32_t(e.data2) << 16) | (uint32_t(e.data3) << 24));
@@ -204,7 +245,7 @@ bool MidiPlayer::Cycle()
             const int bar = (e.data2 << 8) | e.data3;
             if (_options.stopAtEnd && _options.endBar != -1 && bar > _options.endBar && !_options.loop) {
                 _playing = false;
-                _listener.OnPlayEnd();
+                Notify(Notice::kEnd);
                 return false;
             }
             if (_options.loop && bar != _lastBar && _lastBar != -1 && _options.endBar != -1 && _lastBar == _options.endBar) {
@@ -213,11 +254,11 @@ bool MidiPlayer::Cycle()
             }
             if (_options.loop && bar != _lastBar)
                 _lastBar = bar;
-            _listener.OnPlayEvent(kBarMarker, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
+            Notify(Notice::kEvent, kBarMarker, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
         } else {
             if (e.status == kBeat && _metronome)
                 _clicker.Click(_out, e.data1 == 1, now);
-            _listener.OnPlayEvent(e.status, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
+            Notify(Notice::kEvent, e.status, (uint32_t(e.data1) << 16) | (uint32_t(e.data2) << 8) | e.data3);
         }
         ++_index;
     }
@@ -275,9 +316,13 @@ uint32_t MidiPlayer::MsUntilDue(uint32_t now, uint32_t most) const
 void MidiPlayer::Start(const MidiPlayOptions& options, int sleepMs, PlayThreadPriority priority)
 {
     Stop();
-    Begin(options);
+    Prepare(options);
     _thread = std::thread([this, sleepMs, priority] {
         ApplyPlayThreadPriority(priority);
+        // A Stop before the thread got here ends the run before it began.
+        if (!_playing)
+            return;
+        BeginTimed();
         const auto most = static_cast<uint32_t>(std::max(sleepMs, 1));
         while (Cycle()) {
             const uint32_t now = _time.NowMs();

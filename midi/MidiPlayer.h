@@ -111,11 +111,15 @@ public:
 
     // Prepares a pass from the start position; `Cycle` then plays what is due.
     void Begin(const MidiPlayOptions& options);
-    // One cycle; false when playing has ended.
+    // One cycle; false when playing has ended. The listener hears of the cycle's bars,
+    // beats, tempos and notes after the cycle's messages went out: telling it may take the
+    // GUI thread's locks and allocate, and no message waits for that.
     bool Cycle();
     // Runs the cycles on a thread at `priority`: after each cycle it sleeps until the next
     // event or beat is due, but never longer than `sleepMs`, so that pause, tempo and stop
-    // are taken up within that time.
+    // are taken up within that time. The song's time starts when the thread runs at its
+    // priority: on a busy machine a new thread may wait for a processor before it can raise
+    // itself, and notes due at the start would wait with it.
     void Start(const MidiPlayOptions& options, int sleepMs = 10, PlayThreadPriority priority = {});
     // Milliseconds from `now` until something of the run is due (an event of the list, a
     // beat of the count-in, the end), at most `most`; 0 when it is due already.
@@ -137,6 +141,10 @@ public:
     static constexpr uint32_t kEndWaitMs = 300;
 
 private:
+    // Begin without the pass: the options and the state a caller sees at once.
+    void Prepare(const MidiPlayOptions& options);
+    // The pass's times and its first count-in click, on the thread that plays.
+    void BeginTimed();
     void BeginPass();
     void BeatTick();
     void EndPassForLoop();
@@ -174,4 +182,16 @@ private:
     std::array<uint32_t, kSoonCapacity> _soon{};
     std::atomic<uint32_t> _soonWrite{0};
     std::atomic<uint32_t> _soonRead{0};
+    // What the listener is told of a cycle, handed over when the cycle has sent its messages.
+    struct Notice
+    {
+        enum What : uint8_t { kEvent, kBeatTick, kEnd } what = kEvent;
+        int kind = 0;
+        uint32_t data = 0;
+    };
+    void Notify(Notice::What what, int kind = 0, uint32_t data = 0);
+    void TellListener();
+    static constexpr size_t kNoticeCapacity = 64;
+    std::array<Notice, kNoticeCapacity> _notices{};
+    size_t _noticeCount = 0;
 };

@@ -386,6 +386,10 @@ public:
     // -- automatic beams
     int GetBeamGroupLength(int bar) const;   // 1 when the staff switches grouping off
     void AutoCreateBeams();
+    // Only the bars first..last beamed anew, and the bars a beam over a bar line joins to
+    // them; the bars actually beamed again, widened so, come back in first and last. The
+    // whole voice when a bar outside them changed since the last beaming.
+    void AutoCreateBeams(int& first, int& last);
     void AutoBeamBar(int bar, int& carry, std::vector<Beam*>& reusable);
     void AutoBeamGraceNotes(int bar, std::vector<Beam*>& reusable);
     void CreateOrReuseBeam(Event* first, Event* last, std::vector<Beam*>& reusable);

@@ -298,6 +298,69 @@ void Voice::AutoCreateBeams()
     }
 }
 
+void Voice::AutoCreateBeams(int& first, int& last)
+{
+    const int bars = GetBarCount();
+    first = std::max(first, 0);
+    last = std::min(last, bars - 1);
+    // Beamed from its first bar on, each bar's beams depend on the bars before it only
+    // through a beam over a bar line; a bar changed outside the window would lose its beams.
+    bool whole = first > last;
+    for (int bar = 0; bar < bars && !whole; ++bar)
+        whole = (bar < first || bar > last) && GetBarRecord(bar).TestFlags(BarRecord::kChanged);
+    if (whole) {
+        AutoCreateBeams();
+        first = 0;
+        last = bars - 1;
+        return;
+    }
+    MergeSplitBeams();
+    // The beams of each bar, and those over a bar line: their bars are beamed together, as
+    // the events of the second bar belong to a beam of the first (the events' own marks may
+    // be left from an earlier beaming and do not tell).
+    std::vector<std::vector<Beam*>> byBar(static_cast<size_t>(bars));
+    std::vector<std::pair<int, int>> over;
+    for (Beam* b : _beams) {
+        const int from = b->StartBar();
+        if (from < 0 || from >= bars)
+            continue;
+        byBar[static_cast<size_t>(from)].push_back(b);
+        const int to = b->EndBar();
+        if (to > from)
+            over.emplace_back(from, to);
+    }
+    const auto widen = [&] {
+        for (bool widened = true; widened;) {
+            widened = false;
+            for (const auto& [from, to] : over) {
+                if (from < first && to >= first) {
+                    first = from;
+                    widened = true;
+                }
+                if (from <= last && to > last) {
+                    last = std::min(to, bars - 1);
+                    widened = true;
+                }
+            }
+        }
+    };
+    widen();
+    // A beam over the bar line after the window, made now, takes the next bar in too.
+    int carry = 0;
+    int bar = first;
+    for (; bar < bars && bar <= last; ++bar) {
+        std::vector<Beam*>& reusable = byBar[static_cast<size_t>(bar)];
+        AutoBeamBar(bar, carry, reusable);
+        AutoBeamGraceNotes(bar, reusable);
+        GetBarRecord(bar).ClearFlags(BarRecord::kChanged);
+        if (carry > 0 && bar == last && last < bars - 1) {
+            ++last;
+            widen();
+        }
+    }
+    last = bar - 1;
+}
+
 void Voice::BeamTogether(Event* first, Event* last)
 {
     for (Event* e = first; e; e = e->_next) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr uint32_t kTrue = 0xFAB1FAB2u;
-constexpr uint32_t kFalse = 0xBAD1BAD2u;
+constexpr uint32_t kTrue = BinaryStream::kBoolTrue;
+constexpr uint32_t kFalse = BinaryStream::kBoolFalse;
 constexpr int32_t kMaxIntVector = 50000;
 constexpr uint32_t kMaxLongString = 60000;
 // Counted runs from input that cannot tell its size are read in pieces of this
@@ -494,7 +494,7 @@ void BinaryStream::Serialize(double& v)
     }
 }
 
-void BinaryStream::Serialize(bool& v)
+void BinaryStream::SerializeBool(bool& v)
 {
     if (_writing) {
         // Any non-zero byte in the flag is true.

@@ -17,6 +17,7 @@
 #include "core/stream/CPoint.h"
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -79,7 +80,16 @@ public:
     void Serialize(unsigned char& v) { if (!PutFast<1>(v)) SerializeOut(v); }
     void Serialize(float& v);
     void Serialize(double& v);
-    void Serialize(bool& v);                   // the 4-byte magic values
+    // The 4-byte magic values; a voice's snapshot writes about ten for each event.
+    static constexpr uint32_t kBoolTrue = 0xFAB1FAB2u;
+    static constexpr uint32_t kBoolFalse = 0xBAD1BAD2u;
+    void Serialize(bool& v)
+    {
+        unsigned char raw;
+        std::memcpy(&raw, &v, 1);   // any non-zero byte in the flag is true
+        if (!PutFast<4>(raw ? kBoolTrue : kBoolFalse))
+            SerializeBool(v);
+    }
     void Serialize(CPoint& p);
     void Serialize(std::string& s);
     void Serialize(long&) = delete;            // stored longs are int32_t
@@ -183,6 +193,7 @@ private:
             _memLen = _memPos;
         return true;
     }
+    void SerializeBool(bool& v);
     void SerializeOut(int32_t& v);
     void SerializeOut(uint32_t& v);
     void SerializeOut(int16_t& v);

@@ -176,12 +176,26 @@ void PieceLayouter::PrepareFormatting()
                 staff->ClearUpdateFlags(MasterStaff::kClefChange);
             }
         Trace("AutoCreateBeams\n");
-        // The voices beamed anew here: their events lost their beams' stems in every bar.
-        std::vector<bool> rebeamed(_piece._voices.size(), false);
+        // The voices beamed anew here, and the bars each was beamed in: their events lost
+        // their beams' stems there. After an edit that told its bars, a voice is beamed in
+        // those bars and in the bars a beam over a bar line joins to them.
+        const bool told = _piece._editedBarsKnown && first <= last;
+        struct Beamed
+        {
+            bool again = false;
+            int first = 0, last = -1;
+        };
+        std::vector<Beamed> rebeamed(_piece._voices.size());
         for (size_t i = 0; i < _piece._voices.size(); ++i)
             if (_piece._voices[i]->TestUpdateFlags(8)) {
-                _piece._voices[i]->AutoCreateBeams();
-                rebeamed[i] = true;
+                Beamed& b = rebeamed[i];
+                b.again = true;
+                b.first = told ? first : 0;
+                b.last = told ? last : INT_MAX;
+                if (told)
+                    _piece._voices[i]->AutoCreateBeams(b.first, b.last);
+                else
+                    _piece._voices[i]->AutoCreateBeams();
             }
         // Voices sharing a staff in a bar stem apart there: the first half up, the rest down.
         Trace("SetVoiceDirections\n");
@@ -190,7 +204,6 @@ void PieceLayouter::PrepareFormatting()
         // After an edit that told its bars, only their events are looked at: the edit marked
         // none outside them, and walking every event of a long voice costs more than laying
         // out the few that changed.
-        const bool told = _piece._editedBarsKnown && first <= last;
         const int walkFirst = told ? first : 0;
         const int walkLast = told ? last : INT_MAX;
         Trace("ArrangeEventAdditions\n");
@@ -231,11 +244,12 @@ void PieceLayouter::PrepareFormatting()
             v->FormatBars(first, last);
         // A voice whose events of the told bars turned a beam's stems (laying out a chord
         // again does) places only the beams of those bars again: the others kept their events
-        // and their places. A voice beamed anew places all.
+        // and their places. A voice beamed anew places those of the bars it was beamed in.
         for (size_t i = 0; i < _piece._voices.size(); ++i)
             if (_piece._voices[i]->TestUpdateFlags(8)) {
-                if (rebeamed[i])
-                    _piece._voices[i]->BeamPostStep();
+                const Beamed& b = rebeamed[i];
+                if (b.again)
+                    _piece._voices[i]->BeamPostStep(std::min(b.first, walkFirst), std::max(b.last, walkLast));
                 else
                     _piece._voices[i]->BeamPostStep(walkFirst, walkLast);
             }

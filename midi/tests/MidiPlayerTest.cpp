@@ -223,6 +223,94 @@ TEST(MidiPlayer, TheThreadPlaysEverythingInOrder)
     EXPECT_EQ(rig.listener.ends, 1);
 }
 
+// The listener posts to the GUI thread, which may take locks and allocate: the cycle's
+// messages go out first, also those due at the tick of a bar marker that comes before
+// them in the list.
+TEST(MidiPlayer, TheListenerHearsOfACycleAfterItsMessagesWentOut)
+{
+    struct CountingListener : RecordingPlayerListener
+    {
+        const RecordingPort* port = nullptr;
+        std::vector<size_t> sentAtBar;
+        size_t sentAtEnd = 0;
+        void OnPlayEvent(int kind, uint32_t data) override
+        {
+            if (kind == kBarMarker)
+                sentAtBar.push_back(port->sent.size());
+            RecordingPlayerListener::OnPlayEvent(kind, data);
+        }
+        void OnPlayEnd() override
+        {
+            sentAtEnd = port->sent.size();
+            RecordingPlayerListener::OnPlayEnd();
+        }
+    };
+    PlayerRig rig;
+    CountingListener listener;
+    listener.port = &rig.port;
+    MidiPlayer player(rig.song.PlayList(), rig.clock, rig.port, listener, rig.time);
+    player.Begin({});
+    for (int t = 0; t < 6000 && player.Cycle(); t += 10)
+        rig.time.now += 10;
+    // Each bar's marker is told after the note-on of its first beat was sent.
+    EXPECT_EQ(listener.sentAtBar, (std::vector<size_t>{1, 3}));
+    EXPECT_EQ(listener.bars, (std::vector<int>{0, 1}));
+    EXPECT_EQ(listener.ends, 1);
+    EXPECT_EQ(listener.sentAtEnd, 4u);
+    EXPECT_GE(listener.beats, 5);
+}
+
+// A new thread on a busy machine may wait for a processor before it raises itself; the
+// song's time starts when it plays, so that the first notes are not late by that wait.
+TEST(MidiPlayer, TheSongsTimeIsReadOnlyOnThePlayThread)
+{
+    struct ThreadNotingTime : MidiTimeSource
+    {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        std::mutex lock;
+        std::vector<std::thread::id> readers;
+        uint32_t NowMs() override
+        {
+            {
+                std::lock_guard<std::mutex> g(lock);
+                readers.push_back(std::this_thread::get_id());
+            }
+            return static_cast<uint32_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        }
+    } time;
+    PlayerRig rig;
+    rig.clock.SetTempoFactor(10.0f);
+    rig.clock.TakeTempoChanged();
+    rig.port.time = nullptr;
+    MidiPlayer player(rig.song.PlayList(), rig.clock, rig.port, rig.listener, time);
+    player.Start({}, 2);
+    // Playing from the moment Start returns, at the start position.
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_EQ(player.Position(), 0);
+    for (int i = 0; i < 400 && player.IsPlaying(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    player.Stop();
+    EXPECT_EQ(rig.port.sent.size(), 4u);
+    std::lock_guard<std::mutex> g(time.lock);
+    ASSERT_FALSE(time.readers.empty());
+    for (const std::thread::id& reader : time.readers)
+        EXPECT_NE(reader, std::this_thread::get_id());
+}
+
+// Stopped before the thread got to play, the run ends without a message.
+TEST(MidiPlayer, AStopRightAfterTheStartEndsTheRun)
+{
+    PlayerRig rig;
+    rig.port.time = nullptr;
+    for (int i = 0; i < 20; ++i) {
+        rig.player->Start({}, 2);
+        rig.player->Stop();
+        EXPECT_FALSE(rig.player->IsPlaying());
+    }
+    EXPECT_LE(rig.port.sent.size(), 20u);
+}
+
 TEST(MidiPlayer, TheEndComesAShortWaitAfterTheLastEventSoItsReleaseIsHeard)
 {
     PlayerRig rig;

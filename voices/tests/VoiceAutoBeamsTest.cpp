@@ -126,3 +126,113 @@ TEST(VoiceAutoBeams, BeamTogetherNeedsShortValues)
     EXPECT_EQ(a->_beamUser, 3);
     EXPECT_EQ(b->_beamUser, 0);
 }
+
+namespace {
+
+// Four bars of eight eighths, beamed once over the whole voice, then edited in some bars:
+// beamed again only in the bars the edit tells, the beams must be those of beaming the
+// whole voice again.
+struct EditedBars
+{
+    VoiceAutoBeamsFixture f;
+    EditedBars()
+    {
+        f.voice.AppendBars(1);
+        for (int bar = 0; bar < 4; ++bar)
+            for (int i = 0; i < 8; ++i)
+                f.Add(bar, NVEighth);
+        f.Beams();
+    }
+    Event* At(int bar, int i) { return f.events[static_cast<size_t>(bar * 8 + i)]; }
+    void Changed(int bar) { f.voice.GetBarRecord(bar).SetFlags(BarRecord::kChanged); }
+    Pairs BeamsInBars(int& first, int& last)
+    {
+        for (int b = 0; b < f.voice.GetBarCount(); ++b)
+            f.voice.CalcEventtimesForBar(b);
+        f.voice.AutoCreateBeams(first, last);
+        Pairs out;
+        for (const Beam* beam : f.voice._beams) {
+            auto index = [&](const Event* e) {
+                return static_cast<int>(std::find(f.events.begin(), f.events.end(), e) - f.events.begin());
+            };
+            out.emplace_back(index(beam->_from), index(beam->_to));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    // Each event's beam marks, so that a stale mark left in a bar not beamed again shows.
+    std::vector<int> Marks() const
+    {
+        std::vector<int> marks;
+        for (const Event* e : f.events)
+            marks.push_back(e->_beamMember * 4 + e->_beamStart * 2 + e->_beamEnd);
+        return marks;
+    }
+};
+
+}  // namespace
+
+TEST(VoiceAutoBeams, BeamingTheToldBarsGivesTheBeamsOfTheWholeVoice)
+{
+    struct Case
+    {
+        const char* edit;
+        void (*apply)(EditedBars&);
+        int first, last;             // the bars the edit tells
+        int beamedFirst, beamedLast; // the bars beamed again
+    };
+    const Case cases[] = {
+        {"a plain edit in bar 2",
+         [](EditedBars& e) {
+             e.At(2, 1)->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+             e.Changed(2);
+         },
+         2, 2, 2, 2},
+        {"a beam over the bar line started in bar 1 reaches into bar 2",
+         [](EditedBars& e) {
+             e.At(1, 7)->_beamUser = 1;
+             e.At(2, 1)->_beamUser = 2;
+             e.Changed(1);
+         },
+         1, 1, 1, 2},
+        {"bar 2 edited where a beam from bar 1 reaches in",
+         [](EditedBars& e) {
+             e.At(1, 7)->_beamUser = 1;
+             e.At(2, 1)->_beamUser = 2;
+             e.f.Beams();
+             e.At(2, 3)->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+             e.Changed(2);
+         },
+         2, 2, 1, 2},
+        {"the beam over the bar line taken back in bar 1 leaves bar 2's events",
+         [](EditedBars& e) {
+             e.At(1, 7)->_beamUser = 1;
+             e.At(2, 1)->_beamUser = 2;
+             e.f.Beams();
+             e.At(1, 7)->_beamUser = 0;
+             e.At(2, 1)->_beamUser = 0;
+             e.Changed(1);
+         },
+         1, 1, 1, 2},
+        {"a bar changed outside the told bars",
+         [](EditedBars& e) {
+             e.At(3, 0)->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+             e.Changed(3);
+             e.At(0, 0)->SetNoteValue(NoteValue(NVQuarter, 0, 1, 1), 1);
+             e.Changed(0);
+         },
+         0, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        EditedBars told;
+        c.apply(told);
+        EditedBars whole;
+        c.apply(whole);
+        int first = c.first, last = c.last;
+        const Pairs beams = told.BeamsInBars(first, last);
+        EXPECT_EQ(beams, whole.f.Beams()) << c.edit;
+        EXPECT_EQ(told.Marks(), whole.Marks()) << c.edit;
+        EXPECT_EQ(first, c.beamedFirst) << c.edit;
+        EXPECT_EQ(last, c.beamedLast) << c.edit;
+    }
+}
