@@ -190,7 +190,9 @@ AuditItem::Kind GlyphKind(char32_t code)
         return AuditItem::kOctave;
     if (code >= 0xE520 && code <= 0xE54F)
         return AuditItem::kDynamic;
-    if (code >= 0xE650 && code <= 0xE67F)
+    // The piano's pedal signs and pictograms; the organ's heel and toe marks after them are
+    // marks of a note (a substitution stacks them on purpose).
+    if (code >= 0xE650 && code <= 0xE660)
         return AuditItem::kPedal;
     return AuditItem::kGlyph;
 }

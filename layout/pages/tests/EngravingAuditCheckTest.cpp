@@ -523,6 +523,8 @@ TEST(EngravingAuditChecks, GlyphKindsFollowTheMusicFontRanges)
         {0xE0A2, AuditItem::kHead},   {0xE0A4, AuditItem::kHead},      {0xE262, AuditItem::kAccidental},
         {0xE4E5, AuditItem::kRest},   {0xE511, AuditItem::kOctave},    {0xE52F, AuditItem::kDynamic},
         {0xE650, AuditItem::kPedal},  {0xE050, AuditItem::kGlyph},     {0xE1F2, AuditItem::kGlyph},
+        // The release sign is a pedal sign; the organ's heel and toe are not.
+        {0xE655, AuditItem::kPedal},  {0xE661, AuditItem::kGlyph},     {0xE664, AuditItem::kGlyph},
     };
     for (const auto& [code, kind] : cases)
         EXPECT_EQ(GlyphKind(code), kind) << std::hex << static_cast<unsigned>(code);
