@@ -1514,7 +1514,10 @@ void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const
     }
 }
 
-void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vector<AuditItem>* printed)
+// Audits the score of a file's text or of a document given as text; `ReadText` gives the
+// text as the program reads it, false and the reason when it cannot.
+template <class ReadText>
+void AuditScore(ReadText&& readText, AuditFindings& out, std::vector<AuditItem>* printed)
 {
     // Each score is printed as by a run of its own: the process-wide font list starts empty
     // (it holds at most 255 fonts; filled by the scores before, later ones would get the
@@ -1528,7 +1531,7 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
         TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string());
     TheGridTable().Init();
     std::string text, why;
-    if (!ReadScoreText(file, text, why)) {
+    if (!readText(text, why)) {
         out.error = why.empty() ? "unreadable" : why;
         return;
     }
@@ -1590,12 +1593,15 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
 
 }  // namespace
 
-AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep, std::vector<AuditItem>* printed)
+namespace {
+
+template <class ReadText>
+AuditFindings Audited(ReadText&& readText, int keep, std::vector<AuditItem>* printed)
 {
     AuditFindings out;
     out.keep = keep;
     try {
-        AuditScore(file, out, printed);
+        AuditScore(readText, out, printed);
     } catch (const std::exception& e) {
         out.error = std::string("it threw: ") + e.what();
     } catch (...) {
@@ -1604,6 +1610,26 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep, std::v
     if (!out.error.empty())
         out.Add("not printed", out.error);
     return out;
+}
+
+}  // namespace
+
+AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep, std::vector<AuditItem>* printed)
+{
+    return Audited([&](std::string& text, std::string& why) { return ReadScoreText(file, text, why); }, keep, printed);
+}
+
+AuditFindings AuditScoreDocument(const std::string& bytes, int keep, std::vector<AuditItem>* printed)
+{
+    return Audited(
+        [&](std::string& text, std::string&) {
+            // Decoded as a file of these bytes is: UTF-8 into the program's characters, those
+            // beyond them in the forms the import gives them.
+            FileCharacters characters;
+            XMLDocument::DecodeText(std::string(bytes), text, nullptr, nullptr, characters.Fallback());
+            return true;
+        },
+        keep, printed);
 }
 
 std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc)

@@ -116,6 +116,8 @@ constexpr int kPrinterMargin = 400;
 // Audits the score in `file` (MusicXML, plain or compressed), spelling out the first `keep`
 // findings of each kind; `printed`, when given, receives the items of all pages.
 AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3, std::vector<AuditItem>* printed = nullptr);
+// The same for a MusicXML document given as the bytes of its file (UTF-8).
+AuditFindings AuditScoreDocument(const std::string& bytes, int keep = 3, std::vector<AuditItem>* printed = nullptr);
 
 // The checks of one page's drawing: marks off the paper and outside the printable area, texts
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads, ties and
