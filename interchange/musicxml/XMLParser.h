@@ -561,6 +561,9 @@ public:
     // the music font's signs; false, reading nothing, when none is.
     bool ReadWordsWithDynamics(int placement);
     static std::string DynamicsMarkup(const std::vector<DynamicsPart>& parts, size_t from, size_t to);
+    // The symbol-table dynamic of a mark's name ("p", "sfz"), -1 for none: other signs of the
+    // table share names with marks ("n" is the down-bow there, niente here).
+    static int DynamicSymbol(const std::string& name);
     // Queues the words of a dynamic as a text at (x, y) (MusicXML's upward y, staff 400 high).
     void QueueDynamicsWords(const std::string& markup, const TextFormat& format, int x, int y);
     void ReadPedalDirection(int placement);

@@ -193,7 +193,7 @@ void XMLParser::ReadDynamicsDirection(int placement)
             if (part.text.empty())
                 continue;
         } else {
-            part.symbol = MusicSymbol::FindByName(name);
+            part.symbol = DynamicSymbol(name);
             if (part.symbol < 0) {
                 AddWarning("Unknown symbol '%s'", name.c_str());
                 part.text = name;
@@ -227,7 +227,7 @@ bool XMLParser::ReadWordsWithDynamics(int placement)
         const std::string data = _xml.GetDataAt(w);
         DynamicsPart part;
         const std::string letters = MusicSignDynamic(data);
-        part.symbol = letters.empty() ? -1 : MusicSymbol::FindByName(letters);
+        part.symbol = letters.empty() ? -1 : DynamicSymbol(letters);
         if (part.symbol >= 0) {
             marked = true;
         } else {

@@ -350,6 +350,8 @@ TEST(DirectionsImport, DynamicsWithWordsOfTheirOwnPrintWhole)
         {"<other-dynamics>dimin.</other-dynamics>", {"dimin."}, nullptr},
         {"<other-dynamics>%n%s</other-dynamics>", {"\\%n\\%s"}, nullptr},
         {"<rf/>", {"\\b{}rf"}, "Unknown symbol 'rf'"},
+        // Niente is written in letters, not taken for the symbol table's down-bow of that name.
+        {"<n/>", {"\\b{}n"}, "Unknown symbol 'n'"},
         {"<other-dynamics>(</other-dynamics><rf/><other-dynamics>)</other-dynamics>", {"(\\b{}rf\\nb{})"},
          "Unknown symbol 'rf'"},
         {"<other-dynamics>  </other-dynamics>", {}, nullptr},
