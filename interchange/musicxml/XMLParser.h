@@ -419,6 +419,7 @@ public:
         bool glissando = false;
         bool bracketEnd = false;
         bool dashes = false;
+        bool sostenuto = false;
         bool frame = false;
         bool nonArpeggiate = false;
         bool accidentalMark = false;

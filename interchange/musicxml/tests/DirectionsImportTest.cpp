@@ -237,6 +237,7 @@ TEST(DirectionsImport, DirectionSymbols)
         {"<dynamics default-y=\"-80\"><p/></dynamics>", "", MusicSymbol::FindByName("p"), 400},
         {"<pedal type=\"start\"/>", " placement=\"below\"", 59, 300},
         {"<pedal type=\"stop\"/>", " placement=\"below\"", 61, 300},
+        {"<pedal type=\"resume\"/>", " placement=\"below\"", 59, 300},
         {"<segno/>", " placement=\"above\"", 63, -500},
         {"<coda/>", "", 62, 300},
         {"<other-direction>Closed / rim shot</other-direction>", " placement=\"above\"", 13, -500},
@@ -256,6 +257,20 @@ TEST(DirectionsImport, DirectionSymbols)
         EXPECT_EQ(s->GetSymbol()->GetPos(), CPoint(0, static_cast<int>(std::lround(c.y * size / 400.0))));
         EXPECT_EQ(s->_placeFlags & (EventAddition::kAnchorPending | EventAddition::kAbsoluteY),
                   EventAddition::kAnchorPending | EventAddition::kAbsoluteY);
+    }
+}
+
+TEST(DirectionsImport, APedalLineBrokenOffOrRunningOnShowsNoRelease)
+{
+    // The pedal stays down where its line is only broken off or runs on: no sign at all, and
+    // above all no release.
+    for (const char* type : {"discontinue", "continue"}) {
+        SCOPED_TRACE(type);
+        DirectionReader r(Direction(std::string("<direction-type><pedal line=\"yes\" type=\"") + type +
+                                        "\"/></direction-type>",
+                                    " placement=\"below\""));
+        r.parser->ReadDirection();
+        EXPECT_TRUE(r.Queued().empty());
     }
 }
 
