@@ -140,6 +140,32 @@ TEST(AttributesImport, MixedKeyStepsAreReportedOnceAndGiveC)
     EXPECT_TRUE(second._toDo.empty());
 }
 
+TEST(AttributesImport, KeyStepsOffTheKeySignaturesStepsGiveC)
+{
+    // Sharps or flats on other steps than a key signature's of their number are no key of
+    // it: F# and G# are not the two sharps F# and C#, E flat alone is not B flat.
+    struct Case
+    {
+        const char* steps;
+        int expected;
+    };
+    const Case cases[] = {
+        {"<key-step>F</key-step><key-alter>1</key-alter><key-step>G</key-step><key-alter>1</key-alter>", 0},
+        {"<key-step>E</key-step><key-alter>-1</key-alter>", 0},
+        {"<key-step>E</key-step><key-alter>-1</key-alter><key-step>B</key-step><key-alter>-1</key-alter>", -2},
+        {"<key-step>C</key-step><key-alter>1</key-alter><key-step>G</key-step><key-alter>1</key-alter>"
+         "<key-step>F</key-step><key-alter>1</key-alter>",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        AttributesReader r(std::string("<attributes><key>") + c.steps + "</key></attributes>");
+        r.parser->_key = Key(4);
+        r.Read();
+        EXPECT_EQ(r.parser->_key.Value(), c.expected);
+    }
+}
+
 TEST(AttributesImport, KeyAndTimeAfterTheFirstNoteAreRefused)
 {
     AttributesReader r("<attributes><key><fifths>2</fifths></key><time><beats>3</beats><beat-type>4</beat-type>"
