@@ -736,17 +736,25 @@ void XMLParser::ReadHarmony()
         return;
     }
     bool renamed = false;
-    const std::vector<std::string> names = ChordNamesFor(kind, degrees, renamed);
+    // The table's chord of the kind with its degrees; a chord with degrees the table has no
+    // chord for keeps its kind (an "A7" for an A7 without its third, not an "A").
+    const auto typeOf = [&](const std::vector<HarmonyDegree>& with) {
+        int found = -1;
+        for (const std::string& name : ChordNamesFor(kind, with, renamed)) {
+            found = TheChordTable().GetIndexByName(name);
+            if (found >= 0)
+                break;
+        }
+        return found >= 0 ? found : ChordTypeByTones(kind, with);
+    };
+    int type = typeOf(degrees);
     if (renamed)
         AddWarning("Wrong chord-name %s, changed to 'dominant'", kind.c_str());
-    int type = -1;
-    for (const std::string& name : names) {
-        type = TheChordTable().GetIndexByName(name);
+    if (type < 0 && !degrees.empty()) {
+        type = typeOf({});
         if (type >= 0)
-            break;
+            AddWarning("Akkordtyp nicht erkannt: %s", kind.c_str());
     }
-    if (type < 0)
-        type = ChordTypeByTones(kind, degrees);
     if (type < 0) {
         AddWarning("Akkordtyp nicht erkannt: %s", kind.c_str());
         type = TheChordTable().GetIndexByName("");

@@ -787,6 +787,35 @@ TEST_F(ChordTableLoaded, UnknownChordKindsGiveAMajorChordAndAWarning)
     EXPECT_TRUE(Contains(renamed.parser->_warnings, "Wrong chord-name dominant-seventh, changed to 'dominant'"));
 }
 
+TEST_F(ChordTableLoaded, DegreesTheTableHasNoChordForKeepTheKindsChord)
+{
+    // An A7 with a flat fifth and no third, an Am7 with an added flat thirteenth: the table
+    // has neither, so each is its kind's chord with a warning, not a major triad.
+    struct Case
+    {
+        const char* harmony;
+        const char* typeName;
+    };
+    const Case cases[] = {
+        {"<root><root-step>A</root-step></root><kind>dominant</kind><degree><degree-value>5</degree-value>"
+         "<degree-alter>-1</degree-alter><degree-type>alter</degree-type></degree><degree><degree-value>3</degree-value>"
+         "<degree-alter>0</degree-alter><degree-type>subtract</degree-type></degree>",
+         "7"},
+        {"<root><root-step>A</root-step></root><kind>minor-seventh</kind><degree><degree-value>13</degree-value>"
+         "<degree-alter>-1</degree-alter><degree-type>add</degree-type></degree>",
+         "m7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.harmony);
+        DirectionReader r(std::string("<harmony>") + c.harmony + "</harmony>");
+        r.parser->ReadHarmony();
+        const ChordBase* chord = QueuedChord(r);
+        ASSERT_TRUE(chord);
+        EXPECT_EQ(chord->_type, TheChordTable().GetIndexByName(c.typeName));
+        EXPECT_EQ(r.parser->_warnings.size(), 1u);
+    }
+}
+
 TEST_F(ChordTableLoaded, HarmonyWithoutRootOrWithAFunction)
 {
     DirectionReader r("<harmony><kind>major</kind></harmony>");
