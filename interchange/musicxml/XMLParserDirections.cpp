@@ -563,47 +563,82 @@ void XMLParser::ReadBracket(int placement)
 void XMLParser::ReadMetronome()
 {
     // A mark gives a beat unit with its dots and then either the beats per minute or a
-    // second beat unit (a change of beat, "dotted quarter = dotted half").
+    // second beat unit (a change of beat, "dotted quarter = dotted half"); a unit tied to
+    // the one before it stands beside it. A mark of note values instead (metronome-note,
+    // "eighth eighth = quarter") gives the values of each side of its relation.
     struct Unit
     {
         int nominal = 5;
         int dots = 0;
     };
-    std::vector<Unit> units;
+    std::vector<std::vector<Unit>> sides;   // the units before and after the "="
     std::string tempo;
+    const auto nominalOf = [](std::string name) {
+        Trim(name);
+        for (int i = 1; i < static_cast<int>(std::size(kBeatUnitNames)); ++i)
+            if (name == kBeatUnitNames[i])
+                return i;
+        return 5;
+    };
+    const auto countDots = [&](uint32_t parent, const char* name) {
+        int dots = 0;
+        for (uint32_t c = _xml.GetElementPos(parent).firstChild; c; c = _xml.GetElementPos(c).next)
+            if (_xml.GetTagNameAt(c) == name && dots < 3)
+                ++dots;
+        return dots;
+    };
 
     const uint32_t metronome = _xml.GetChildPos();
     _xml.SavePosition("metronome");
     _xml.SetPosition(metronome, 0, 0);
+    bool relation = false;
     while (_xml.FindElement()) {
         const std::string tag = _xml.GetTagName();
         if (tag == "beat-unit") {
-            if (units.size() == 2)
+            if (sides.size() == 2)
                 break;
-            Unit unit;
-            const std::string name = _xml.GetData();
-            for (int i = 1; i < static_cast<int>(std::size(kBeatUnitNames)); ++i)
-                if (name == kBeatUnitNames[i]) {
-                    unit.nominal = i;
-                    break;
-                }
-            units.push_back(unit);
+            sides.push_back({Unit{nominalOf(_xml.GetData()), 0}});
         } else if (tag == "beat-unit-dot") {
-            if (!units.empty() && units.back().dots < 3)
-                ++units.back().dots;
+            if (!sides.empty() && sides.back().back().dots < 3)
+                ++sides.back().back().dots;
+        } else if (tag == "beat-unit-tied" && !sides.empty()) {
+            const uint32_t tied = _xml.GetCurrentPos();
+            for (uint32_t c = _xml.GetElementPos(tied).firstChild; c; c = _xml.GetElementPos(c).next)
+                if (_xml.GetTagNameAt(c) == "beat-unit")
+                    sides.back().push_back(Unit{nominalOf(_xml.GetDataAt(c)), countDots(tied, "beat-unit-dot")});
+        } else if (tag == "metronome-note") {
+            const uint32_t note = _xml.GetCurrentPos();
+            std::string type;
+            for (uint32_t c = _xml.GetElementPos(note).firstChild; c; c = _xml.GetElementPos(c).next)
+                if (_xml.GetTagNameAt(c) == "metronome-type")
+                    type = _xml.GetDataAt(c);
+            if (sides.size() < (relation ? 2u : 1u))
+                sides.emplace_back();
+            if (sides.back().size() < 16)
+                sides.back().push_back(Unit{nominalOf(type), countDots(note, "metronome-dot")});
+        } else if (tag == "metronome-relation") {
+            relation = !sides.empty();
         } else if (tag == "per-minute") {
             tempo = MarkupFromFileText(_xml.GetData());
             break;
         }
     }
     _xml.RestorePosition("metronome");
-    if (units.empty())
-        units.push_back(Unit{});
+    if (sides.empty())
+        sides.push_back({Unit{}});
+    const auto sideText = [&](const std::vector<Unit>& units) {
+        std::string text;
+        for (const Unit& u : units)
+            text += (text.empty() ? "" : " ") + BeatUnitText(u.nominal, u.dots);
+        return text;
+    };
     std::string mark;
-    if (units.size() == 2 && tempo.empty())
-        mark = BeatUnitText(units[0].nominal, units[0].dots) + " = " + BeatUnitText(units[1].nominal, units[1].dots);
+    if (sides.size() == 2 && tempo.empty())
+        mark = sideText(sides[0]) + " = " + sideText(sides[1]);
+    else if (sides[0].size() > 1)
+        mark = sideText(sides[0]) + " = " + (tempo.empty() ? "120" : tempo);
     else
-        mark = MetronomeText(units[0].nominal, units[0].dots, tempo.empty() ? "120" : tempo);
+        mark = MetronomeText(sides[0][0].nominal, sides[0][0].dots, tempo.empty() ? "120" : tempo);
     if (_xml.GetChildAttribute("parentheses") == "yes")
         mark = "(" + mark + ")";
 

@@ -533,6 +533,20 @@ TEST(DirectionsImport, MetronomeMarkIsATextOfTheStaffBar)
          "\\note{4.} = \\note{2.}"},
         {"<beat-unit>long</beat-unit><beat-unit>32nd</beat-unit><beat-unit-dot/>", "long = 32nd."},
         {"<beat-unit>half</beat-unit><beat-unit>quarter</beat-unit>", "\\note{2} = \\note{4}"},
+        // A unit tied to another stands beside it.
+        {"<beat-unit>eighth</beat-unit><beat-unit-tied><beat-unit>eighth</beat-unit><beat-unit-dot/></beat-unit-tied>"
+         "<per-minute>120</per-minute>",
+         "\\note{8} \\note{8.} = 120"},
+        // Note values on each side of the relation, with no beats per minute made up.
+        {"<metronome-note><metronome-type>eighth</metronome-type></metronome-note><metronome-note><metronome-type>eighth"
+         "</metronome-type></metronome-note><metronome-relation>equals</metronome-relation><metronome-note>"
+         "<metronome-type>quarter</metronome-type></metronome-note>",
+         "\\note{8} \\note{8} = \\note{4}"},
+        {"<metronome-arrows/><metronome-note><metronome-type>eighth</metronome-type><metronome-tied type=\"start\"/>"
+         "</metronome-note><metronome-note><metronome-type>eighth</metronome-type><metronome-dot/><metronome-tied "
+         "type=\"stop\"/></metronome-note><metronome-relation>equals</metronome-relation><metronome-note>"
+         "<metronome-type>quarter</metronome-type></metronome-note>",
+         "\\note{8} \\note{8.} = \\note{4}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metronome);
@@ -544,6 +558,8 @@ TEST(DirectionsImport, MetronomeMarkIsATextOfTheStaffBar)
         const auto* text = dynamic_cast<const BarText*>(bar->_additions[0]);
         ASSERT_TRUE(text);
         EXPECT_NE(text->GetMarkupText().find(c.text), std::string::npos) << text->GetMarkupText();
+        if (std::string(c.metronome).find("metronome-note") != std::string::npos)
+            EXPECT_EQ(text->GetMarkupText().find("120"), std::string::npos) << text->GetMarkupText();
         EXPECT_TRUE(r.Queued().empty());
     }
 }
