@@ -479,7 +479,8 @@ public:
 
     // directions and harmony
     void ReadDirection();
-    void ReadWords(int placement);
+    // `tempo`: the direction gives a tempo, so its words are no title.
+    void ReadWords(int placement, bool tempo = false);
     class WedgeInfo* ReadWedge(int placement);
     // A `bracket` direction: a start opens the model's dash line, a stop ends it.
     void ReadBracket(int placement);

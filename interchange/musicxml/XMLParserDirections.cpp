@@ -269,6 +269,20 @@ std::string XMLParser::MetronomeText(int nominal, int dots, const std::string& t
 void XMLParser::ReadDirection()
 {
     const int placement = GetPlacement();
+    // Words of a direction that gives a tempo (a metronome mark, a sound's tempo) are its
+    // tempo words, "Moderato" over the music, however large: never the piece's title.
+    bool tempo = false;
+    const uint32_t direction = _xml.GetCurrentPos();
+    for (uint32_t c = _xml.GetElementPos(direction).firstChild; c; c = _xml.GetElementPos(c).next) {
+        const std::string name = _xml.GetTagNameAt(c);
+        if (name == "sound" && !_xml.GetAttributeAt(c, "tempo").empty())
+            tempo = true;
+        else if (name == "direction-type")
+            for (uint32_t t = _xml.GetElementPos(c).firstChild; t; t = _xml.GetElementPos(t).next)
+                tempo = tempo || _xml.GetTagNameAt(t) == "metronome";
+        if (_xml.GetElementPos(c).next == c)
+            break;
+    }
     if (!_xml.EnterElement())
         return;
     // The `offset` and `staff` elements stand after every `direction-type`;
@@ -281,7 +295,7 @@ void XMLParser::ReadDirection()
         if (!ReadWordsWithDynamics(placement)) {
             restart();
             while (_xml.FindChildElement("words"))
-                ReadWords(placement);
+                ReadWords(placement, tempo);
         }
         restart();
         if (_xml.FindChildElement("wedge")) {
@@ -340,7 +354,7 @@ void XMLParser::ReadDirection()
     _xml.LeaveElement();
 }
 
-void XMLParser::ReadWords(int placement)
+void XMLParser::ReadWords(int placement, bool tempo)
 {
     TextFormat format;
     ReadChildTextFormat(format);
@@ -356,9 +370,9 @@ void XMLParser::ReadWords(int placement)
     if (text.empty())
         return;
 
-    // A large text before any title is the title.
+    // A large text before any title is the title, unless it names the direction's tempo.
     const int points = Round(format.font.height * 72.27 / 2540.0);
-    if (points >= 14 && _title.empty()) {
+    if (points >= 14 && _title.empty() && !tempo) {
         _title = text;
         return;
     }

@@ -220,6 +220,25 @@ TEST(DirectionsImport, LargeWordsBeforeAnyTitleAreTheTitle)
     EXPECT_EQ(titled.parser->_title, "Op. 9");
 }
 
+TEST(DirectionsImport, LargeTempoWordsStayOverTheMusic)
+{
+    // Words beside a metronome mark, or with a sound's tempo, name the tempo there: they stay
+    // a text of the music, never the piece's title.
+    for (const char* direction :
+         {"<direction-type><words font-size=\"28\">Moderato</words></direction-type><direction-type><metronome>"
+          "<beat-unit>quarter</beat-unit><per-minute>108</per-minute></metronome></direction-type>",
+          "<direction-type><words font-size=\"28\">Moderato</words></direction-type><sound tempo=\"108\"/>"}) {
+        SCOPED_TRACE(direction);
+        DirectionReader r(Direction(direction));
+        r.parser->ReadDirection();
+        EXPECT_TRUE(r.parser->_title.empty());
+        ASSERT_FALSE(r.Queued().empty());
+        const auto* words = dynamic_cast<const EventText*>(r.Queued()[0]);
+        ASSERT_TRUE(words);
+        EXPECT_NE(words->GetMarkupText().find("Moderato"), std::string::npos);
+    }
+}
+
 // -- symbols
 
 TEST(DirectionsImport, DirectionSymbols)
