@@ -470,7 +470,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "not printed",
     };
     return kinds;
 }
@@ -1212,6 +1212,24 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                                                     + std::to_string(l->box.top));
                 break;
             }
+    }
+
+    // Note heads clear of the barlines: a vertical that spans a staff from its top line to its
+    // bottom line (a barline, not a stem or a hook) must not run through a head.
+    for (const AuditItem& v : all) {
+        if (v.kind != AuditItem::kVertical || v.drawnKind == DrawnKind::kVolta)
+            continue;
+        const bool spansStaff = std::any_of(staves.begin(), staves.end(), [&v](const StaffLines& s) {
+            return s.lines.size() >= 2 && v.box.top <= s.lines.front()->box.top + kAuditTolerance
+                   && v.box.bottom >= s.lines.back()->box.bottom - kAuditTolerance
+                   && v.box.left < s.lines.front()->box.right && v.box.right > s.lines.front()->box.left;
+        });
+        if (!spansStaff)
+            continue;
+        for (const AuditItem* h : heads)
+            if (Overlaps(Deflated(h->box, kAuditTolerance), v.box))
+                out.Add("head over barline", Where(page, h->box) + ": " + Describe(*h) + " over the barline at x "
+                                                 + std::to_string(v.box.left));
     }
 
     CheckCurves(all, page, out);

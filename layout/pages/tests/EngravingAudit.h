@@ -3,7 +3,7 @@
 // point, texts with their measured box, staff lines, stems, beams); the audit then looks for
 // what a reader would call an engraving fault: marks off the paper or music outside the
 // printable area, texts over other texts or over notes, stems, beams and staff lines, note
-// heads of different times on top of each other, hairpins through notes or texts, stems
+// heads of different times on top of each other or on a barline, hairpins through notes or texts, stems
 // drawn across another staff than their notes', tremolo strokes over note heads, chord
 // symbols away from their time, and
 // dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
