@@ -57,6 +57,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <vector>
 
@@ -810,8 +811,8 @@ void JoinWedgesToTheirDynamics(std::vector<Candidate>& candidates)
 
 // The texts of the row's bars: the staff bars' texts (metronome marks, tempo words) and, over
 // the first row, the system texts (rehearsal marks). They stand where the file or the user put
-// them; only where one would be printed over a mark placed at the notes, over another of
-// them, or a system text over a bar's number, it (the later one, counted from the staff
+// them; only where one would be printed over the staff's lines, over a mark placed at the
+// notes, over another of them, or a system text over a bar's number, it (the later one, counted from the staff
 // outward, then from left to right) moves further out on its side until it meets none of them.
 // The moves are the system's (SystemLine::_barTextLifts).
 void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room,
@@ -853,6 +854,9 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     // texts back as the bar texts hold each other; the notes do not: a text dropped on them
     // by hand stays where it was dropped.
     std::vector<PlaceBox> placed(marks.begin(), marks.end());
+    // The staff's lines hold them back as well: a mark in a frame, standing where a bare one
+    // would clear the top line, would have its frame's lower edge across that line.
+    placed.push_back(PlaceBox{INT_MIN / 4, INT_MAX / 4, row.upperStaff, row.lowerStaff});
     if (firstRow)
         for (const CRect& r : system.BarNumberBoxes())
             placed.push_back(PlaceBox{r.left, r.right, r.top - row.offset, r.bottom - row.offset});

@@ -729,3 +729,46 @@ TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
     EXPECT_EQ(frets["3"], 1);
     EXPECT_EQ(frets["0"], 2);
 }
+
+TEST(EngravingAudit, RehearsalMarksStandWithTheirFramesOverTheStaff)
+{
+    // A framed rehearsal mark over the first bar, at the clef, and one over the second bar, at
+    // the barline: each frame ends above the staff's top line instead of across it, and stays
+    // on the page.
+    std::string bars;
+    for (const char* mark : {"A", "B"}) {
+        bars += std::string("<measure number=\"") + (mark[0] == 'A' ? "1" : "2") + "\">";
+        if (mark[0] == 'A')
+            bars += "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+                    "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+        bars += std::string("<direction placement=\"above\"><direction-type><rehearsal>") + mark +
+                "</rehearsal></direction-type></direction>";
+        for (int n = 0; n < 4; ++n)
+            bars += "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice>"
+                    "<type>quarter</type></note>";
+        bars += "</measure>";
+    }
+    const std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"4.0\"><part-list>"
+                              "<score-part id=\"P1\"><part-name>Music</part-name></score-part></part-list><part id=\"P1\">" +
+                              bars + "</part></score-partwise>";
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreDocument(score, 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_TRUE(f.counts.empty()) << testing::PrintToString(f.examples);
+    int staffTop = INT_MAX;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kStaffLine)
+            staffTop = std::min(staffTop, i.box.top);
+    int frames = 0;
+    for (const AuditItem& t : items) {
+        if (t.kind != AuditItem::kText || (t.text != "A" && t.text != "B"))
+            continue;
+        for (const AuditItem& r : items)
+            if (r.kind == AuditItem::kLine && r.box.left <= t.box.left && r.box.right >= t.box.right &&
+                r.box.top <= t.box.top && r.box.bottom >= t.box.bottom) {
+                ++frames;
+                EXPECT_LT(r.box.bottom, staffTop) << t.text << ": frame " << r.box.top << " to " << r.box.bottom;
+            }
+    }
+    EXPECT_EQ(frames, 2);
+}
