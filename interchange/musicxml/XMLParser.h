@@ -420,6 +420,7 @@ public:
         bool bracketEnd = false;
         bool dashes = false;
         bool sostenuto = false;
+        bool symbol = false;
         bool frame = false;
         bool nonArpeggiate = false;
         bool accidentalMark = false;
@@ -480,7 +481,16 @@ public:
     // directions and harmony
     void ReadDirection();
     // `tempo`: the direction gives a tempo, so its words are no title.
-    void ReadWords(int placement, bool tempo = false);
+    void ReadWords(int placement, bool tempo = false, const std::string* text = nullptr);
+    // The words and music symbols of the direction type at the cursor: each words a text, a
+    // symbol and the words after it (when they give no position of their own) going on with
+    // the text before them on its line.
+    void ReadWordsAndSymbols(int placement, bool tempo);
+    // The markup of a music symbol the file names by its glyph's name ("metNote8thUp",
+    // "fClef"): the text's note sign or the symbol table's glyph; empty for one it has not.
+    static std::string SymbolMarkup(std::string name);
+    // Joins a run of texts and signs: a sign stands a blank apart from the words beside it.
+    static std::string JoinRun(const std::string& before, const std::string& after, bool sign);
     class WedgeInfo* ReadWedge(int placement);
     // A `bracket` direction: a start opens the model's dash line, a stop ends it.
     void ReadBracket(int placement);

@@ -24,6 +24,7 @@
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MarkupReader.h"
+#include "text/MusicSymbolTable.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "notation/EventSymbol.h"
@@ -294,8 +295,7 @@ void XMLParser::ReadDirection()
 
         if (!ReadWordsWithDynamics(placement)) {
             restart();
-            while (_xml.FindChildElement("words"))
-                ReadWords(placement, tempo);
+            ReadWordsAndSymbols(placement, tempo);
         }
         restart();
         if (_xml.FindChildElement("wedge")) {
@@ -354,7 +354,88 @@ void XMLParser::ReadDirection()
     _xml.LeaveElement();
 }
 
-void XMLParser::ReadWords(int placement, bool tempo)
+std::string XMLParser::SymbolMarkup(std::string name)
+{
+    Trim(name);
+    static const struct
+    {
+        const char* name;
+        int nominal;
+    } kNotes[] = {{"metNoteHalfUp", 4}, {"metNoteQuarterUp", 5}, {"metNote8thUp", 6}, {"metNote16thUp", 7}};
+    for (const auto& n : kNotes)
+        if (name == n.name)
+            return BeatUnitText(n.nominal, 0);
+    for (int k = 1; k < kSymbolCount; ++k) {
+        const SymbolGlyph& glyph = GetSymbolGlyph(k);
+        if (glyph.kind == SymbolGlyph::Kind::Music && name == glyph.description)
+            return "\\symbol{" + std::to_string(k) + "}";
+    }
+    return {};
+}
+
+std::string XMLParser::JoinRun(const std::string& before, const std::string& after, bool sign)
+{
+    if (before.empty() || after.empty())
+        return before + after;
+    const char last = before.back();
+    const char first = after.front();
+    const bool blank = sign && last != ' ' && last != '(' && first != ' ' && first != ')' && first != ',' && first != '.';
+    return before + (blank ? " " : "") + after;
+}
+
+void XMLParser::ReadWordsAndSymbols(int placement, bool tempo)
+{
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t type = _xml.GetCurrentPos();
+    const auto positioned = [&](uint32_t c) {
+        for (const char* a : {"default-x", "default-y", "relative-x", "relative-y"})
+            if (!_xml.GetAttributeAt(c, a).empty())
+                return true;
+        return false;
+    };
+    uint32_t first = 0;   // the words the run's text takes its format and place from
+    std::string text;
+    bool lastWasSign = false;
+    const auto flush = [&]() {
+        if (first != 0 && !text.empty()) {
+            _xml.SetPosition(parent, type, first);
+            ReadWords(placement, tempo, &text);
+        }
+        first = 0;
+        text.clear();
+    };
+    for (uint32_t c = _xml.GetElementPos(type).firstChild; c; c = _xml.GetElementPos(c).next) {
+        const std::string name = _xml.GetTagNameAt(c);
+        if (name == "words") {
+            // Words after words are a text of their own, as they always were; after a sign
+            // they go on with the text the sign stands in.
+            if (first == 0 || !lastWasSign || positioned(c)) {
+                flush();
+                first = c;
+            }
+            text = JoinRun(text, MarkupFromFileText(_xml.GetDataAt(c)), lastWasSign);
+            lastWasSign = false;
+        } else if (name == "symbol") {
+            const std::string sign = SymbolMarkup(_xml.GetDataAt(c));
+            if (sign.empty()) {
+                AddToDoOnce(_reportedOnce.symbol, "symbol");
+                continue;
+            }
+            if (first == 0 || positioned(c)) {
+                flush();
+                first = c;
+            }
+            text = JoinRun(text, sign, true);
+            lastWasSign = true;
+        }
+        if (_xml.GetElementPos(c).next == c)
+            break;
+    }
+    flush();
+    _xml.SetPosition(parent, type, 0);
+}
+
+void XMLParser::ReadWords(int placement, bool tempo, const std::string* given)
 {
     TextFormat format;
     ReadChildTextFormat(format);
@@ -366,7 +447,7 @@ void XMLParser::ReadWords(int placement, bool tempo)
     int x = 0;
     int y = placement == 2 ? -200 : 500;
     ReadChildPosition(x, y);
-    const std::string text = MarkupFromFileText(_xml.GetChildData());
+    const std::string text = given ? *given : MarkupFromFileText(_xml.GetChildData());
     if (text.empty())
         return;
 

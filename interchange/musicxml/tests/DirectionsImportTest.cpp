@@ -206,6 +206,23 @@ TEST(DirectionsImport, WordsBecomeEventTexts)
     EXPECT_EQ(r.parser->_textFormats.size(), 1u);   // one format, one import style
 }
 
+TEST(DirectionsImport, AMusicSymbolAmongWordsStandsInTheirText)
+{
+    // "Fast (Straight" with an eighth-note sign and ")": one line, the sign the text's own
+    // note sign, a blank apart from the words before it.
+    DirectionReader r(Direction("<direction-type><words font-weight=\"bold\">Fast (Straight</words><symbol>"
+                                "metNote8thUp</symbol><words>)</words></direction-type>",
+                                " placement=\"above\""));
+    r.parser->ReadDirection();
+    ASSERT_EQ(r.Queued().size(), 1u);
+    const auto* text = dynamic_cast<const EventText*>(r.Queued()[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetMarkupText(), "Fast (Straight \\note{8})");
+    EXPECT_EQ(XMLParser::SymbolMarkup("fClef"), "\\symbol{57}");
+    EXPECT_EQ(XMLParser::SymbolMarkup(" metNoteQuarterUp "), "\\note{4}");
+    EXPECT_EQ(XMLParser::SymbolMarkup("noSuchGlyph"), "");
+}
+
 TEST(DirectionsImport, LargeWordsBeforeAnyTitleAreTheTitle)
 {
     DirectionReader r(Direction("<direction-type><words font-size=\"16\">Nocturne</words></direction-type>"));
