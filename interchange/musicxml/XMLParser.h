@@ -419,6 +419,8 @@ public:
         bool glissando = false;
         bool bracketEnd = false;
         bool dashes = false;
+        bool sostenuto = false;
+        bool symbol = false;
         bool frame = false;
         bool nonArpeggiate = false;
         bool accidentalMark = false;
@@ -478,7 +480,17 @@ public:
 
     // directions and harmony
     void ReadDirection();
-    void ReadWords(int placement);
+    // `tempo`: the direction gives a tempo, so its words are no title.
+    void ReadWords(int placement, bool tempo = false, const std::string* text = nullptr);
+    // The words and music symbols of the direction type at the cursor: each words a text, a
+    // symbol and the words after it (when they give no position of their own) going on with
+    // the text before them on its line.
+    void ReadWordsAndSymbols(int placement, bool tempo);
+    // The markup of a music symbol the file names by its glyph's name ("metNote8thUp",
+    // "fClef"): the text's note sign or the symbol table's glyph; empty for one it has not.
+    static std::string SymbolMarkup(std::string name);
+    // Joins a run of texts and signs: a sign stands a blank apart from the words beside it.
+    static std::string JoinRun(const std::string& before, const std::string& after, bool sign);
     class WedgeInfo* ReadWedge(int placement);
     // A `bracket` direction: a start opens the model's dash line, a stop ends it.
     void ReadBracket(int placement);
@@ -561,6 +573,9 @@ public:
     // the music font's signs; false, reading nothing, when none is.
     bool ReadWordsWithDynamics(int placement);
     static std::string DynamicsMarkup(const std::vector<DynamicsPart>& parts, size_t from, size_t to);
+    // The symbol-table dynamic of a mark's name ("p", "sfz"), -1 for none: other signs of the
+    // table share names with marks ("n" is the down-bow there, niente here).
+    static int DynamicSymbol(const std::string& name);
     // Queues the words of a dynamic as a text at (x, y) (MusicXML's upward y, staff 400 high).
     void QueueDynamicsWords(const std::string& markup, const TextFormat& format, int x, int y);
     void ReadPedalDirection(int placement);

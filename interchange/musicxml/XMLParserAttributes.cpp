@@ -208,19 +208,36 @@ void XMLParser::ReadKey()
         return;
     }
 
-    // A key given by its altered steps: only plain sharps or plain flats make a key.
+    // A key given by its altered steps: only plain sharps or plain flats make a key, and only
+    // on the steps a key signature of that many has (F# and G# are no key: two sharps would
+    // read as F# and C#).
     int sharps = 0, flats = 0;
     bool irregular = false;
+    std::string sharpSteps, flatSteps;
     while (_xml.FindChildElement("key-step")) {
+        const std::string step = _xml.GetChildData();
         RequireChildElement("key-alter");
         const int alter = GetChildDataInt();
-        if (alter == 1)
+        if (alter == 1) {
             ++sharps;
-        else if (alter == -1)
+            sharpSteps += step;
+        } else if (alter == -1) {
             ++flats;
-        else
+            flatSteps += step;
+        } else {
             irregular = true;
+        }
     }
+    const auto ofKey = [](std::string steps, std::string order) {
+        if (steps.size() > order.size())
+            return false;
+        order.resize(steps.size());
+        std::sort(steps.begin(), steps.end());
+        std::sort(order.begin(), order.end());
+        return steps == order;
+    };
+    if (!ofKey(sharpSteps, "FCGDAEB") || !ofKey(flatSteps, "BEADGCF"))
+        irregular = true;
     if (irregular || (sharps > 0 && flats > 0)) {
         AddToDoOnce(_reportedOnce.irregularKey, "\"key mit nichtnormalen Vorzeichen\"");
         _key = Key(0);

@@ -24,6 +24,7 @@
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MarkupReader.h"
+#include "text/MusicSymbolTable.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "notation/EventSymbol.h"
@@ -269,6 +270,20 @@ std::string XMLParser::MetronomeText(int nominal, int dots, const std::string& t
 void XMLParser::ReadDirection()
 {
     const int placement = GetPlacement();
+    // Words of a direction that gives a tempo (a metronome mark, a sound's tempo) are its
+    // tempo words, "Moderato" over the music, however large: never the piece's title.
+    bool tempo = false;
+    const uint32_t direction = _xml.GetCurrentPos();
+    for (uint32_t c = _xml.GetElementPos(direction).firstChild; c; c = _xml.GetElementPos(c).next) {
+        const std::string name = _xml.GetTagNameAt(c);
+        if (name == "sound" && !_xml.GetAttributeAt(c, "tempo").empty())
+            tempo = true;
+        else if (name == "direction-type")
+            for (uint32_t t = _xml.GetElementPos(c).firstChild; t; t = _xml.GetElementPos(t).next)
+                tempo = tempo || _xml.GetTagNameAt(t) == "metronome";
+        if (_xml.GetElementPos(c).next == c)
+            break;
+    }
     if (!_xml.EnterElement())
         return;
     // The `offset` and `staff` elements stand after every `direction-type`;
@@ -280,8 +295,7 @@ void XMLParser::ReadDirection()
 
         if (!ReadWordsWithDynamics(placement)) {
             restart();
-            while (_xml.FindChildElement("words"))
-                ReadWords(placement);
+            ReadWordsAndSymbols(placement, tempo);
         }
         restart();
         if (_xml.FindChildElement("wedge")) {
@@ -340,7 +354,88 @@ void XMLParser::ReadDirection()
     _xml.LeaveElement();
 }
 
-void XMLParser::ReadWords(int placement)
+std::string XMLParser::SymbolMarkup(std::string name)
+{
+    Trim(name);
+    static const struct
+    {
+        const char* name;
+        int nominal;
+    } kNotes[] = {{"metNoteHalfUp", 4}, {"metNoteQuarterUp", 5}, {"metNote8thUp", 6}, {"metNote16thUp", 7}};
+    for (const auto& n : kNotes)
+        if (name == n.name)
+            return BeatUnitText(n.nominal, 0);
+    for (int k = 1; k < kSymbolCount; ++k) {
+        const SymbolGlyph& glyph = GetSymbolGlyph(k);
+        if (glyph.kind == SymbolGlyph::Kind::Music && name == glyph.description)
+            return "\\symbol{" + std::to_string(k) + "}";
+    }
+    return {};
+}
+
+std::string XMLParser::JoinRun(const std::string& before, const std::string& after, bool sign)
+{
+    if (before.empty() || after.empty())
+        return before + after;
+    const char last = before.back();
+    const char first = after.front();
+    const bool blank = sign && last != ' ' && last != '(' && first != ' ' && first != ')' && first != ',' && first != '.';
+    return before + (blank ? " " : "") + after;
+}
+
+void XMLParser::ReadWordsAndSymbols(int placement, bool tempo)
+{
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t type = _xml.GetCurrentPos();
+    const auto positioned = [&](uint32_t c) {
+        for (const char* a : {"default-x", "default-y", "relative-x", "relative-y"})
+            if (!_xml.GetAttributeAt(c, a).empty())
+                return true;
+        return false;
+    };
+    uint32_t first = 0;   // the words the run's text takes its format and place from
+    std::string text;
+    bool lastWasSign = false;
+    const auto flush = [&]() {
+        if (first != 0 && !text.empty()) {
+            _xml.SetPosition(parent, type, first);
+            ReadWords(placement, tempo, &text);
+        }
+        first = 0;
+        text.clear();
+    };
+    for (uint32_t c = _xml.GetElementPos(type).firstChild; c; c = _xml.GetElementPos(c).next) {
+        const std::string name = _xml.GetTagNameAt(c);
+        if (name == "words") {
+            // Words after words are a text of their own, as they always were; after a sign
+            // they go on with the text the sign stands in.
+            if (first == 0 || !lastWasSign || positioned(c)) {
+                flush();
+                first = c;
+            }
+            text = JoinRun(text, MarkupFromFileText(_xml.GetDataAt(c)), lastWasSign);
+            lastWasSign = false;
+        } else if (name == "symbol") {
+            const std::string sign = SymbolMarkup(_xml.GetDataAt(c));
+            if (sign.empty()) {
+                AddToDoOnce(_reportedOnce.symbol, "symbol");
+                continue;
+            }
+            if (first == 0 || positioned(c)) {
+                flush();
+                first = c;
+            }
+            text = JoinRun(text, sign, true);
+            lastWasSign = true;
+        }
+        if (_xml.GetElementPos(c).next == c)
+            break;
+    }
+    flush();
+    _xml.SetPosition(parent, type, 0);
+}
+
+void XMLParser::ReadWords(int placement, bool tempo, const std::string* given)
 {
     TextFormat format;
     ReadChildTextFormat(format);
@@ -352,13 +447,13 @@ void XMLParser::ReadWords(int placement)
     int x = 0;
     int y = placement == 2 ? -200 : 500;
     ReadChildPosition(x, y);
-    const std::string text = MarkupFromFileText(_xml.GetChildData());
+    const std::string text = given ? *given : MarkupFromFileText(_xml.GetChildData());
     if (text.empty())
         return;
 
-    // A large text before any title is the title.
+    // A large text before any title is the title, unless it names the direction's tempo.
     const int points = Round(format.font.height * 72.27 / 2540.0);
-    if (points >= 14 && _title.empty()) {
+    if (points >= 14 && _title.empty() && !tempo) {
         _title = text;
         return;
     }
@@ -563,47 +658,82 @@ void XMLParser::ReadBracket(int placement)
 void XMLParser::ReadMetronome()
 {
     // A mark gives a beat unit with its dots and then either the beats per minute or a
-    // second beat unit (a change of beat, "dotted quarter = dotted half").
+    // second beat unit (a change of beat, "dotted quarter = dotted half"); a unit tied to
+    // the one before it stands beside it. A mark of note values instead (metronome-note,
+    // "eighth eighth = quarter") gives the values of each side of its relation.
     struct Unit
     {
         int nominal = 5;
         int dots = 0;
     };
-    std::vector<Unit> units;
+    std::vector<std::vector<Unit>> sides;   // the units before and after the "="
     std::string tempo;
+    const auto nominalOf = [](std::string name) {
+        Trim(name);
+        for (int i = 1; i < static_cast<int>(std::size(kBeatUnitNames)); ++i)
+            if (name == kBeatUnitNames[i])
+                return i;
+        return 5;
+    };
+    const auto countDots = [&](uint32_t parent, const char* name) {
+        int dots = 0;
+        for (uint32_t c = _xml.GetElementPos(parent).firstChild; c; c = _xml.GetElementPos(c).next)
+            if (_xml.GetTagNameAt(c) == name && dots < 3)
+                ++dots;
+        return dots;
+    };
 
     const uint32_t metronome = _xml.GetChildPos();
     _xml.SavePosition("metronome");
     _xml.SetPosition(metronome, 0, 0);
+    bool relation = false;
     while (_xml.FindElement()) {
         const std::string tag = _xml.GetTagName();
         if (tag == "beat-unit") {
-            if (units.size() == 2)
+            if (sides.size() == 2)
                 break;
-            Unit unit;
-            const std::string name = _xml.GetData();
-            for (int i = 1; i < static_cast<int>(std::size(kBeatUnitNames)); ++i)
-                if (name == kBeatUnitNames[i]) {
-                    unit.nominal = i;
-                    break;
-                }
-            units.push_back(unit);
+            sides.push_back({Unit{nominalOf(_xml.GetData()), 0}});
         } else if (tag == "beat-unit-dot") {
-            if (!units.empty() && units.back().dots < 3)
-                ++units.back().dots;
+            if (!sides.empty() && sides.back().back().dots < 3)
+                ++sides.back().back().dots;
+        } else if (tag == "beat-unit-tied" && !sides.empty()) {
+            const uint32_t tied = _xml.GetCurrentPos();
+            for (uint32_t c = _xml.GetElementPos(tied).firstChild; c; c = _xml.GetElementPos(c).next)
+                if (_xml.GetTagNameAt(c) == "beat-unit")
+                    sides.back().push_back(Unit{nominalOf(_xml.GetDataAt(c)), countDots(tied, "beat-unit-dot")});
+        } else if (tag == "metronome-note") {
+            const uint32_t note = _xml.GetCurrentPos();
+            std::string type;
+            for (uint32_t c = _xml.GetElementPos(note).firstChild; c; c = _xml.GetElementPos(c).next)
+                if (_xml.GetTagNameAt(c) == "metronome-type")
+                    type = _xml.GetDataAt(c);
+            if (sides.size() < (relation ? 2u : 1u))
+                sides.emplace_back();
+            if (sides.back().size() < 16)
+                sides.back().push_back(Unit{nominalOf(type), countDots(note, "metronome-dot")});
+        } else if (tag == "metronome-relation") {
+            relation = !sides.empty();
         } else if (tag == "per-minute") {
             tempo = MarkupFromFileText(_xml.GetData());
             break;
         }
     }
     _xml.RestorePosition("metronome");
-    if (units.empty())
-        units.push_back(Unit{});
+    if (sides.empty())
+        sides.push_back({Unit{}});
+    const auto sideText = [&](const std::vector<Unit>& units) {
+        std::string text;
+        for (const Unit& u : units)
+            text += (text.empty() ? "" : " ") + BeatUnitText(u.nominal, u.dots);
+        return text;
+    };
     std::string mark;
-    if (units.size() == 2 && tempo.empty())
-        mark = BeatUnitText(units[0].nominal, units[0].dots) + " = " + BeatUnitText(units[1].nominal, units[1].dots);
+    if (sides.size() == 2 && tempo.empty())
+        mark = sideText(sides[0]) + " = " + sideText(sides[1]);
+    else if (sides[0].size() > 1)
+        mark = sideText(sides[0]) + " = " + (tempo.empty() ? "120" : tempo);
     else
-        mark = MetronomeText(units[0].nominal, units[0].dots, tempo.empty() ? "120" : tempo);
+        mark = MetronomeText(sides[0][0].nominal, sides[0][0].dots, tempo.empty() ? "120" : tempo);
     if (_xml.GetChildAttribute("parentheses") == "yes")
         mark = "(" + mark + ")";
 
@@ -736,17 +866,25 @@ void XMLParser::ReadHarmony()
         return;
     }
     bool renamed = false;
-    const std::vector<std::string> names = ChordNamesFor(kind, degrees, renamed);
+    // The table's chord of the kind with its degrees; a chord with degrees the table has no
+    // chord for keeps its kind (an "A7" for an A7 without its third, not an "A").
+    const auto typeOf = [&](const std::vector<HarmonyDegree>& with) {
+        int found = -1;
+        for (const std::string& name : ChordNamesFor(kind, with, renamed)) {
+            found = TheChordTable().GetIndexByName(name);
+            if (found >= 0)
+                break;
+        }
+        return found >= 0 ? found : ChordTypeByTones(kind, with);
+    };
+    int type = typeOf(degrees);
     if (renamed)
         AddWarning("Wrong chord-name %s, changed to 'dominant'", kind.c_str());
-    int type = -1;
-    for (const std::string& name : names) {
-        type = TheChordTable().GetIndexByName(name);
+    if (type < 0 && !degrees.empty()) {
+        type = typeOf({});
         if (type >= 0)
-            break;
+            AddWarning("Akkordtyp nicht erkannt: %s", kind.c_str());
     }
-    if (type < 0)
-        type = ChordTypeByTones(kind, degrees);
     if (type < 0) {
         AddWarning("Akkordtyp nicht erkannt: %s", kind.c_str());
         type = TheChordTable().GetIndexByName("");

@@ -375,18 +375,43 @@ void XMLParser::ReadCredits()
             credit.type = _xml.GetChildData();
             Trim(credit.type);
         }
-        while (_xml.FindChildElement("credit-words")) {
-            // Kept as markup: the file's characters escaped, the texts joined by line breaks.
-            const std::string text = MarkupFromFileText(_xml.GetChildData());
-            credit.text = credit.text.empty() ? text : credit.text + "\\\\" + text;
-            ReadChildTextFormat(credit.format);
-            const std::string x = _xml.GetChildAttribute("default-x");
-            const std::string y = _xml.GetChildAttribute("default-y");
+        // Kept as markup: the file's characters escaped, the texts joined by line breaks. A
+        // music symbol, and the text after it, go on the line before ("Practice with", the F
+        // clef, "and") unless placed on their own.
+        bool lastWasSign = false;
+        const uint32_t creditPos = _xml.GetCurrentPos();
+        for (uint32_t c = _xml.GetElementPos(creditPos).firstChild; c; c = _xml.GetElementPos(c).next) {
+            const std::string name = _xml.GetTagNameAt(c);
+            const bool words = name == "credit-words";
+            if (!words && name != "credit-symbol")
+                continue;
+            const std::string text = words ? MarkupFromFileText(_xml.GetDataAt(c)) : SymbolMarkup(_xml.GetDataAt(c));
+            if (text.empty()) {
+                if (!words)
+                    AddToDoOnce(_reportedOnce.symbol, "credit-symbol");
+                continue;
+            }
+            const std::string x = _xml.GetAttributeAt(c, "default-x");
+            const std::string y = _xml.GetAttributeAt(c, "default-y");
+            if (credit.text.empty())
+                credit.text = text;
+            else if (!x.empty() || !y.empty() || (words && !lastWasSign))
+                credit.text += "\\\\" + text;
+            else
+                credit.text = JoinRun(credit.text, text, true);
+            lastWasSign = !words;
+            if (words) {
+                _xml.SetPosition(_xml.GetParentPos(), creditPos, c);
+                ReadChildTextFormat(credit.format);
+            }
             if (!x.empty())
                 credit.x = Val(x);
             if (!y.empty())
                 credit.y = Val(y);
+            if (_xml.GetElementPos(c).next == c)
+                break;
         }
+        _xml.SetPosition(_xml.GetParentPos(), creditPos, 0);
         _credits.push_back(std::move(credit));
     }
 }

@@ -353,6 +353,14 @@ void XMLParser::ReadArticulations()
     _xml.SetPosition(parent, current, 0);
 }
 
+int XMLParser::DynamicSymbol(const std::string& name)
+{
+    const int symbol = MusicSymbol::FindByName(name);
+    if (symbol < 0 || symbol >= kMusicSymbolCount || GetMusicSymbolInfo(symbol).category != kDynamicsCategory)
+        return -1;
+    return symbol;
+}
+
 void XMLParser::ReadDynamics()
 {
     const int placement = GetPlacement();
@@ -365,8 +373,8 @@ void XMLParser::ReadDynamics()
     _xml.SetPosition(parent, current, 0);
     if (text.empty())
         return;
-    const int symbol = MusicSymbol::FindByName(text);
-    if (symbol < 0 || symbol >= kMusicSymbolCount || GetMusicSymbolInfo(symbol).category != kDynamicsCategory) {
+    const int symbol = DynamicSymbol(text);
+    if (symbol < 0) {
         // An unknown dynamic is left out; the other notations of the note are still read.
         AddWarning("Unknown symbol '%s'", text.c_str());
         return;

@@ -11,6 +11,7 @@
 #include "interchange/musicxml/ImportUi.h"
 #include "voices/BarRecord.h"
 #include "voices/EventData.h"
+#include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 #include "voices/Volta.h"
@@ -185,6 +186,22 @@ void XMLParser::ReadPart(int index)
         for (MasterStaff* staff : _partStaves)
             if (staff->IsTablature())
                 staff->_hideMeter = true;
+    // Notes of a tablature staff that the file gives by pitch alone (no string and fret) take
+    // the strings and frets that play them, lowest frets first, as a staff made tablature in
+    // the editor does: without them the staff would print no number, or -1.
+    for (Voice* voice : _partVoices) {
+        const MasterStaff* staff = voice ? voice->GetMasterStaff() : nullptr;
+        if (!staff || !staff->IsTablature() || staff->_tuning.empty())
+            continue;
+        for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
+            if (auto* chord = dynamic_cast<SONote*>(e)) {
+                bool unplaced = false;
+                for (int h = 0; h < chord->GetNoteCount(); ++h)
+                    unplaced = unplaced || chord->GetNote(h)._string < 0 || chord->GetNote(h)._fret < 0;
+                if (unplaced)
+                    chord->ConvertToTablature();
+            }
+    }
     FinishPartPercussion();
 }
 

@@ -193,7 +193,7 @@ void XMLParser::ReadDynamicsDirection(int placement)
             if (part.text.empty())
                 continue;
         } else {
-            part.symbol = MusicSymbol::FindByName(name);
+            part.symbol = DynamicSymbol(name);
             if (part.symbol < 0) {
                 AddWarning("Unknown symbol '%s'", name.c_str());
                 part.text = name;
@@ -227,7 +227,7 @@ bool XMLParser::ReadWordsWithDynamics(int placement)
         const std::string data = _xml.GetDataAt(w);
         DynamicsPart part;
         const std::string letters = MusicSignDynamic(data);
-        part.symbol = letters.empty() ? -1 : MusicSymbol::FindByName(letters);
+        part.symbol = letters.empty() ? -1 : DynamicSymbol(letters);
         if (part.symbol >= 0) {
             marked = true;
         } else {
@@ -330,8 +330,21 @@ void XMLParser::QueueDynamicsWords(const std::string& markup, const TextFormat& 
 void XMLParser::ReadPedalDirection(int placement)
 {
     const std::string type = _xml.GetChildAttribute("type");
+    // A pedal pressed again after its line was broken off presses like a start; a line broken
+    // off or running on (discontinue, continue) keeps the pedal down and shows no sign, for a
+    // release there would tell the player to lift it. The sostenuto pedal has no sign here.
+    if (type == "start" || type == "resume") {
+        QueueDirectionSymbol(59, placement, 500, -300);
+        return;
+    }
+    if (type == "discontinue" || type == "continue")
+        return;
+    if (type == "sostenuto") {
+        AddToDoOnce(_reportedOnce.sostenuto, "pedal sostenuto");
+        return;
+    }
     if (type != "change") {
-        QueueDirectionSymbol(type == "start" ? 59 : 61, placement, 500, -300);
+        QueueDirectionSymbol(61, placement, 500, -300);
         return;
     }
     // A change lifts the pedal and presses it again at the note: the release sign ends just

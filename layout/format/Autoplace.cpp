@@ -57,6 +57,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <climits>
 #include <span>
 #include <vector>
 
@@ -811,7 +812,7 @@ void JoinWedgesToTheirDynamics(std::vector<Candidate>& candidates)
 // The texts of the row's bars: the staff bars' texts (metronome marks, tempo words) and, over
 // the first row, the system texts (rehearsal marks). They stand where the file or the user put
 // them; only where one would be printed over a mark placed at the notes, over another of
-// them, or a system text over a bar's number, it (the later one, counted from the staff
+// them, a system text over a bar's number, or a framed one over the staff's lines, it (the later one, counted from the staff
 // outward, then from left to right) moves further out on its side until it meets none of them.
 // The moves are the system's (SystemLine::_barTextLifts).
 void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int gap, int room,
@@ -826,13 +827,14 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
         const void* addition;
         PlaceBox box;
         bool above;
+        bool framed;
     };
     std::vector<Text> texts;
     const int staffMiddle = (row.upperStaff + row.lowerStaff) / 2;
-    const auto add = [&](const void* addition, CPoint p, const CRect& bounds, int x) {
+    const auto add = [&](const void* addition, const TextObject* text, CPoint p, const CRect& bounds, int x) {
         const PlaceBox box{x + p.x + bounds.left, x + p.x + bounds.right, p.y + bounds.top, p.y + bounds.bottom};
         if (!IsEmpty(box))
-            texts.push_back(Text{addition, box, box.top + box.bottom < 2 * staffMiddle});
+            texts.push_back(Text{addition, box, box.top + box.bottom < 2 * staffMiddle, text && text->Frame().framed});
     };
     for (int k = system._firstBar; k <= system._lastBar; ++k) {
         const MasterBar* bar = system.GetBar(k);
@@ -840,12 +842,12 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
             continue;
         if (const StaffBar* staffBar = staff->GetStaffBar(k))
             for (const StaffbarAddition* a : staffBar->_additions)
-                if (dynamic_cast<const BarText*>(a))
-                    add(a, a->GetPos(), a->GetBounds(), bar->_xPos);
+                if (const auto* text = dynamic_cast<const BarText*>(a))
+                    add(a, text, a->GetPos(), a->GetBounds(), bar->_xPos);
         if (firstRow)
             for (int i = 0; i < bar->NumAdditions(); ++i)
-                if (const MasterbarAddition* a = bar->GetAddition(i); dynamic_cast<const MBarText*>(a))
-                    add(a, a->GetPos(), a->GetBounds(), bar->_xPos);
+                if (const MasterbarAddition* a = bar->GetAddition(i); const auto* text = dynamic_cast<const MBarText*>(a))
+                    add(a, text, a->GetPos(), a->GetBounds(), bar->_xPos);
     }
     if (texts.empty())
         return;
@@ -853,6 +855,9 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     // texts back as the bar texts hold each other; the notes do not: a text dropped on them
     // by hand stays where it was dropped.
     std::vector<PlaceBox> placed(marks.begin(), marks.end());
+    // A text in a frame (a rehearsal mark) is held back by the staff's lines as well: standing
+    // where a bare one clears the top line, it would have its frame's lower edge across it.
+    const PlaceBox staffLines{INT_MIN / 4, INT_MAX / 4, row.upperStaff, row.lowerStaff};
     if (firstRow)
         for (const CRect& r : system.BarNumberBoxes())
             placed.push_back(PlaceBox{r.left, r.right, r.top - row.offset, r.bottom - row.offset});
@@ -866,7 +871,11 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     });
     for (Text& t : texts) {
         PlaceBox& b = t.box;
+        if (t.framed)
+            placed.push_back(staffLines);
         const int dy = MoveClear(b, t.above, 0, placed, gap, room);
+        if (t.framed)
+            placed.pop_back();
         b.top += dy;
         b.bottom += dy;
         system.SetBarTextLift(t.addition, dy);

@@ -95,21 +95,47 @@ void ForEachMark(Piece& piece, int bar, F&& f)
     }
 }
 
+// Adds `missing` to the field of springs from + 1 .. to, in proportion to what each has; the
+// last takes what the rounding leaves (all of it when none has any).
+void Spread(std::vector<DynDist>& springs, int from, int to, int missing, int32_t DynDist::*field)
+{
+    long long total = 0;
+    for (int k = from + 1; k <= to; ++k)
+        total += springs[static_cast<size_t>(k)].*field;
+    int given = 0;
+    if (total > 0)
+        for (int k = from + 1; k < to; ++k) {
+            const int share = static_cast<int>(missing * static_cast<long long>(springs[static_cast<size_t>(k)].*field) / total);
+            springs[static_cast<size_t>(k)].*field += share;
+            given += share;
+        }
+    springs[static_cast<size_t>(to)].*field += missing - given;
+}
+
 void WidenForMarks(std::vector<DynDist>& springs, int from, int to, int need)
 {
     // Springs from + 1 .. to lie between column `from` and column `to` (the bar's end for
-    // `to` = the number of columns); the last of them takes what is missing.
+    // `to` = the number of columns). What they miss of the room goes to their lengths and
+    // minimums, spread as they stand, so that the notes between keep their proportions; the
+    // springs keep the stretch of their notes: scaled up with the room, a line stretched to
+    // its width would leave a gap after the notes; left to the rule for a minimum above the
+    // length, nearly none would remain and the spring would close up (the last note against
+    // the barline).
     int length = 0, minimum = 0;
     for (int k = from + 1; k <= to; ++k) {
         length += springs[static_cast<size_t>(k)]._d;
         minimum += springs[static_cast<size_t>(k)]._min;
     }
-    DynDist& last = springs[static_cast<size_t>(to)];
     if (length < need)
-        last.AddKeepRatio(need - length);
-    if (minimum < need) {
-        last._min += need - minimum;
-        last.UpdateMinus();
+        Spread(springs, from, to, need - length, &DynDist::_d);
+    if (minimum < need)
+        Spread(springs, from, to, need - minimum, &DynDist::_min);
+    if (length >= need && minimum >= need)
+        return;
+    for (int k = from + 1; k <= to; ++k) {
+        DynDist& spring = springs[static_cast<size_t>(k)];
+        spring._d = std::max(spring._d, spring._min);
+        spring._minus = spring._d - spring._min;
     }
 }
 

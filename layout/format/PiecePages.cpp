@@ -65,6 +65,10 @@ void PieceLayouter::ComputeSystemDistances()
                 const SystemRow& top = s._rows.front();
                 if (top.upperContent < top.upperStaff - SystemLine::kExtentMargin)
                     s._topSpace = std::max(s._topSpace, _piece._topMinGap - (top.offset + top.upperContent));
+                // So do the rehearsal marks and tempo words over the system, as over the first
+                // system of every later page.
+                if (s._barTextsTop < top.offset + top.upperStaff - SystemLine::kExtentMargin)
+                    s._topSpace = std::max(s._topSpace, _piece._topMinGap - s._barTextsTop);
                 // Below the piece's own heading the staff keeps the room above it that its clef,
                 // key signatures and the signs near it take, as every later system does.
                 if (_piece._header.height > 0) {

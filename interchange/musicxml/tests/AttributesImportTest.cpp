@@ -10,6 +10,7 @@
 #include "document/Piece.h"
 #include "testing/Golden.h"
 #include "voices/Event.h"
+#include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -17,6 +18,7 @@
 
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -138,6 +140,32 @@ TEST(AttributesImport, MixedKeyStepsAreReportedOnceAndGiveC)
     ASSERT_TRUE(second._xml.FindElement("attributes"));
     second.ReadAttributes(0);
     EXPECT_TRUE(second._toDo.empty());
+}
+
+TEST(AttributesImport, KeyStepsOffTheKeySignaturesStepsGiveC)
+{
+    // Sharps or flats on other steps than a key signature's of their number are no key of
+    // it: F# and G# are not the two sharps F# and C#, E flat alone is not B flat.
+    struct Case
+    {
+        const char* steps;
+        int expected;
+    };
+    const Case cases[] = {
+        {"<key-step>F</key-step><key-alter>1</key-alter><key-step>G</key-step><key-alter>1</key-alter>", 0},
+        {"<key-step>E</key-step><key-alter>-1</key-alter>", 0},
+        {"<key-step>E</key-step><key-alter>-1</key-alter><key-step>B</key-step><key-alter>-1</key-alter>", -2},
+        {"<key-step>C</key-step><key-alter>1</key-alter><key-step>G</key-step><key-alter>1</key-alter>"
+         "<key-step>F</key-step><key-alter>1</key-alter>",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.steps);
+        AttributesReader r(std::string("<attributes><key>") + c.steps + "</key></attributes>");
+        r.parser->_key = Key(4);
+        r.Read();
+        EXPECT_EQ(r.parser->_key.Value(), c.expected);
+    }
 }
 
 TEST(AttributesImport, KeyAndTimeAfterTheFirstNoteAreRefused)
@@ -468,6 +496,38 @@ TEST(AttributesImport, KeysMetersClefsAndTranspositionOfAScore)
     const MasterStaff* clarinet = piece->GetStaff(2);
     EXPECT_EQ(clarinet->_transposition, Interval(1, 0, -1));
     EXPECT_EQ(piece->GetStaff(0)->_transposition, Interval(0, 0, 1));
+}
+
+TEST(AttributesImport, NotesOfATablatureStaffGivenByPitchAloneGetStringsAndFrets)
+{
+    // A G and a B above it without string or fret on a guitar's staff: each open on its own
+    // string; the D after them, given its string and fret, keeps them.
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+        "<score-part id=\"P1\"><part-name>Guitar</part-name></score-part></part-list><part id=\"P1\">"
+        "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type>"
+        "</time><clef><sign>TAB</sign><line>5</line></clef><staff-details><staff-lines>6</staff-lines></staff-details>"
+        "</attributes><note><pitch><step>G</step><octave>3</octave></pitch><duration>1</duration><voice>1</voice>"
+        "<type>quarter</type></note><note><chord/><pitch><step>B</step><octave>3</octave></pitch><duration>1</duration>"
+        "<voice>1</voice><type>quarter</type></note><note><pitch><step>D</step><octave>4</octave></pitch>"
+        "<duration>1</duration><voice>1</voice><type>quarter</type><notations><technical><string>2</string>"
+        "<fret>3</fret></technical></notations></note></measure></part></score-partwise>\n";
+    const auto r = importtest::ImportText(text);
+    ASSERT_EQ(r->result, 0);
+    ASSERT_TRUE(r->piece);
+    const std::vector<Event*> events = r->Events(0);
+    ASSERT_EQ(events.size(), 2u);
+    const auto* chord = dynamic_cast<const SONote*>(events[0]);
+    const auto* d = dynamic_cast<const SONote*>(events[1]);
+    ASSERT_TRUE(chord && d);
+    ASSERT_EQ(chord->GetNoteCount(), 2);
+    std::set<std::pair<int, int>> places;
+    for (int h = 0; h < chord->GetNoteCount(); ++h)
+        places.insert({chord->GetNote(h)._string, chord->GetNote(h)._fret});
+    // Strings count from the lowest: G on the fourth (3), B on the fifth (4).
+    EXPECT_EQ(places, (std::set<std::pair<int, int>>{{3, 0}, {4, 0}}));
+    EXPECT_EQ(d->GetNote(0)._string, 4);
+    EXPECT_EQ(d->GetNote(0)._fret, 3);
 }
 
 TEST(AttributesImport, TablatureStavesShowATimeSignatureOnlyWhereThePartWritesOne)

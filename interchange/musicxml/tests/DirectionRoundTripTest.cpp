@@ -299,6 +299,9 @@ namespace {
 void ExpectCorpusFileKeepsItsDirections(const std::filesystem::path& path)
 {
     SCOPED_TRACE(path.filename().string());
+    // The round trip as a run of its own: the process-wide font list starts empty (it holds at
+    // most 255 fonts; filled by the tests before, the scores' later fonts would all be its last).
+    TheTextFontManager().Clear();
     Doc first;
     const MusicXMLImportOutcome read = ImportMusicXMLFile(first, path.string(), false, nullptr);
     ASSERT_TRUE(read.Succeeded()) << read.message;

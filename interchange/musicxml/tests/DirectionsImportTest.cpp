@@ -206,6 +206,23 @@ TEST(DirectionsImport, WordsBecomeEventTexts)
     EXPECT_EQ(r.parser->_textFormats.size(), 1u);   // one format, one import style
 }
 
+TEST(DirectionsImport, AMusicSymbolAmongWordsStandsInTheirText)
+{
+    // "Fast (Straight" with an eighth-note sign and ")": one line, the sign the text's own
+    // note sign, a blank apart from the words before it.
+    DirectionReader r(Direction("<direction-type><words font-weight=\"bold\">Fast (Straight</words><symbol>"
+                                "metNote8thUp</symbol><words>)</words></direction-type>",
+                                " placement=\"above\""));
+    r.parser->ReadDirection();
+    ASSERT_EQ(r.Queued().size(), 1u);
+    const auto* text = dynamic_cast<const EventText*>(r.Queued()[0]);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->GetMarkupText(), "Fast (Straight \\note{8})");
+    EXPECT_EQ(XMLParser::SymbolMarkup("fClef"), "\\symbol{57}");
+    EXPECT_EQ(XMLParser::SymbolMarkup(" metNoteQuarterUp "), "\\note{4}");
+    EXPECT_EQ(XMLParser::SymbolMarkup("noSuchGlyph"), "");
+}
+
 TEST(DirectionsImport, LargeWordsBeforeAnyTitleAreTheTitle)
 {
     DirectionReader r(Direction("<direction-type><words font-size=\"16\">Nocturne</words></direction-type>"));
@@ -218,6 +235,25 @@ TEST(DirectionsImport, LargeWordsBeforeAnyTitleAreTheTitle)
     titled.parser->ReadDirection();
     EXPECT_EQ(titled.Queued().size(), 1u);
     EXPECT_EQ(titled.parser->_title, "Op. 9");
+}
+
+TEST(DirectionsImport, LargeTempoWordsStayOverTheMusic)
+{
+    // Words beside a metronome mark, or with a sound's tempo, name the tempo there: they stay
+    // a text of the music, never the piece's title.
+    for (const char* direction :
+         {"<direction-type><words font-size=\"28\">Moderato</words></direction-type><direction-type><metronome>"
+          "<beat-unit>quarter</beat-unit><per-minute>108</per-minute></metronome></direction-type>",
+          "<direction-type><words font-size=\"28\">Moderato</words></direction-type><sound tempo=\"108\"/>"}) {
+        SCOPED_TRACE(direction);
+        DirectionReader r(Direction(direction));
+        r.parser->ReadDirection();
+        EXPECT_TRUE(r.parser->_title.empty());
+        ASSERT_FALSE(r.Queued().empty());
+        const auto* words = dynamic_cast<const EventText*>(r.Queued()[0]);
+        ASSERT_TRUE(words);
+        EXPECT_NE(words->GetMarkupText().find("Moderato"), std::string::npos);
+    }
 }
 
 // -- symbols
@@ -237,6 +273,7 @@ TEST(DirectionsImport, DirectionSymbols)
         {"<dynamics default-y=\"-80\"><p/></dynamics>", "", MusicSymbol::FindByName("p"), 400},
         {"<pedal type=\"start\"/>", " placement=\"below\"", 59, 300},
         {"<pedal type=\"stop\"/>", " placement=\"below\"", 61, 300},
+        {"<pedal type=\"resume\"/>", " placement=\"below\"", 59, 300},
         {"<segno/>", " placement=\"above\"", 63, -500},
         {"<coda/>", "", 62, 300},
         {"<other-direction>Closed / rim shot</other-direction>", " placement=\"above\"", 13, -500},
@@ -256,6 +293,20 @@ TEST(DirectionsImport, DirectionSymbols)
         EXPECT_EQ(s->GetSymbol()->GetPos(), CPoint(0, static_cast<int>(std::lround(c.y * size / 400.0))));
         EXPECT_EQ(s->_placeFlags & (EventAddition::kAnchorPending | EventAddition::kAbsoluteY),
                   EventAddition::kAnchorPending | EventAddition::kAbsoluteY);
+    }
+}
+
+TEST(DirectionsImport, APedalLineBrokenOffOrRunningOnShowsNoRelease)
+{
+    // The pedal stays down where its line is only broken off or runs on: no sign at all, and
+    // above all no release.
+    for (const char* type : {"discontinue", "continue"}) {
+        SCOPED_TRACE(type);
+        DirectionReader r(Direction(std::string("<direction-type><pedal line=\"yes\" type=\"") + type +
+                                        "\"/></direction-type>",
+                                    " placement=\"below\""));
+        r.parser->ReadDirection();
+        EXPECT_TRUE(r.Queued().empty());
     }
 }
 
@@ -350,6 +401,8 @@ TEST(DirectionsImport, DynamicsWithWordsOfTheirOwnPrintWhole)
         {"<other-dynamics>dimin.</other-dynamics>", {"dimin."}, nullptr},
         {"<other-dynamics>%n%s</other-dynamics>", {"\\%n\\%s"}, nullptr},
         {"<rf/>", {"\\b{}rf"}, "Unknown symbol 'rf'"},
+        // Niente is written in letters, not taken for the symbol table's down-bow of that name.
+        {"<n/>", {"\\b{}n"}, "Unknown symbol 'n'"},
         {"<other-dynamics>(</other-dynamics><rf/><other-dynamics>)</other-dynamics>", {"(\\b{}rf\\nb{})"},
          "Unknown symbol 'rf'"},
         {"<other-dynamics>  </other-dynamics>", {}, nullptr},
@@ -517,6 +570,20 @@ TEST(DirectionsImport, MetronomeMarkIsATextOfTheStaffBar)
          "\\note{4.} = \\note{2.}"},
         {"<beat-unit>long</beat-unit><beat-unit>32nd</beat-unit><beat-unit-dot/>", "long = 32nd."},
         {"<beat-unit>half</beat-unit><beat-unit>quarter</beat-unit>", "\\note{2} = \\note{4}"},
+        // A unit tied to another stands beside it.
+        {"<beat-unit>eighth</beat-unit><beat-unit-tied><beat-unit>eighth</beat-unit><beat-unit-dot/></beat-unit-tied>"
+         "<per-minute>120</per-minute>",
+         "\\note{8} \\note{8.} = 120"},
+        // Note values on each side of the relation, with no beats per minute made up.
+        {"<metronome-note><metronome-type>eighth</metronome-type></metronome-note><metronome-note><metronome-type>eighth"
+         "</metronome-type></metronome-note><metronome-relation>equals</metronome-relation><metronome-note>"
+         "<metronome-type>quarter</metronome-type></metronome-note>",
+         "\\note{8} \\note{8} = \\note{4}"},
+        {"<metronome-arrows/><metronome-note><metronome-type>eighth</metronome-type><metronome-tied type=\"start\"/>"
+         "</metronome-note><metronome-note><metronome-type>eighth</metronome-type><metronome-dot/><metronome-tied "
+         "type=\"stop\"/></metronome-note><metronome-relation>equals</metronome-relation><metronome-note>"
+         "<metronome-type>quarter</metronome-type></metronome-note>",
+         "\\note{8} \\note{8.} = \\note{4}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.metronome);
@@ -528,6 +595,9 @@ TEST(DirectionsImport, MetronomeMarkIsATextOfTheStaffBar)
         const auto* text = dynamic_cast<const BarText*>(bar->_additions[0]);
         ASSERT_TRUE(text);
         EXPECT_NE(text->GetMarkupText().find(c.text), std::string::npos) << text->GetMarkupText();
+        if (std::string(c.metronome).find("metronome-note") != std::string::npos) {
+            EXPECT_EQ(text->GetMarkupText().find("120"), std::string::npos) << text->GetMarkupText();
+        }
         EXPECT_TRUE(r.Queued().empty());
     }
 }
@@ -769,6 +839,35 @@ TEST_F(ChordTableLoaded, UnknownChordKindsGiveAMajorChordAndAWarning)
     ASSERT_TRUE(QueuedChord(renamed));
     EXPECT_EQ(QueuedChord(renamed)->_type, TheChordTable().GetIndexByName("7"));
     EXPECT_TRUE(Contains(renamed.parser->_warnings, "Wrong chord-name dominant-seventh, changed to 'dominant'"));
+}
+
+TEST_F(ChordTableLoaded, DegreesTheTableHasNoChordForKeepTheKindsChord)
+{
+    // An A7 with a flat fifth and no third, an Am7 with an added flat thirteenth: the table
+    // has neither, so each is its kind's chord with a warning, not a major triad.
+    struct Case
+    {
+        const char* harmony;
+        const char* typeName;
+    };
+    const Case cases[] = {
+        {"<root><root-step>A</root-step></root><kind>dominant</kind><degree><degree-value>5</degree-value>"
+         "<degree-alter>-1</degree-alter><degree-type>alter</degree-type></degree><degree><degree-value>3</degree-value>"
+         "<degree-alter>0</degree-alter><degree-type>subtract</degree-type></degree>",
+         "7"},
+        {"<root><root-step>A</root-step></root><kind>minor-seventh</kind><degree><degree-value>13</degree-value>"
+         "<degree-alter>-1</degree-alter><degree-type>add</degree-type></degree>",
+         "m7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.harmony);
+        DirectionReader r(std::string("<harmony>") + c.harmony + "</harmony>");
+        r.parser->ReadHarmony();
+        const ChordBase* chord = QueuedChord(r);
+        ASSERT_TRUE(chord);
+        EXPECT_EQ(chord->_type, TheChordTable().GetIndexByName(c.typeName));
+        EXPECT_EQ(r.parser->_warnings.size(), 1u);
+    }
 }
 
 TEST_F(ChordTableLoaded, HarmonyWithoutRootOrWithAFunction)

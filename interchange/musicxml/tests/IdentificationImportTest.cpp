@@ -287,6 +287,20 @@ TEST(IdentificationImport, ASecondImportUsesItsOwnStyles)
     EXPECT_FALSE(manager.GetSlot(first.slot)->_font.italic);
 }
 
+TEST(IdentificationImport, ACreditsMusicSymbolsStandOnItsLine)
+{
+    // "Practice with", an F clef, "and", a C clef, "clefs as well.": one line with the two
+    // clefs in it, not three lines without them.
+    ScoreReader r("<credit page=\"1\"><credit-words default-x=\"37\" default-y=\"1495\">Practice with</credit-words>"
+                  "<credit-symbol>fClef</credit-symbol><credit-words>and</credit-words><credit-symbol>cClef"
+                  "</credit-symbol><credit-words>clefs as well.</credit-words></credit>");
+    r.parser->ReadCredits();
+    ASSERT_EQ(r.parser->_credits.size(), 1u);
+    EXPECT_EQ(r.parser->_credits[0].text, "Practice with \\symbol{57} and \\symbol{58} clefs as well.");
+    EXPECT_EQ(r.parser->_credits[0].x, 37);
+    EXPECT_EQ(r.parser->_credits[0].y, 1495);
+}
+
 TEST(IdentificationImport, CreditsOnTheFirstPageJoinTheHeader)
 {
     ScoreReader r("<defaults><scaling><millimeters>7</millimeters><tenths>40</tenths></scaling></defaults>"

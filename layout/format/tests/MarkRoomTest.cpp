@@ -212,3 +212,34 @@ TEST(MarkRoomSpacing, AWedgeRunsFromDynamicToDynamicOnTheirLine)
         EXPECT_LT(m.top, r.bottom);
     }
 }
+
+TEST(MarkRoomSpacing, WordsOnTheLastBarsFirstNoteLeaveItsLastNoteBeforeTheBarline)
+{
+    // Words on the first of four eighths of the piece's last bar, longer than the notes'
+    // narrowest room but within their natural one: the room they get never makes a spring
+    // shorter as the line stretches, so the last note keeps its room before the barline.
+    for (const char* words : {"Andantino", "Sweetly", "Andantino e molto"}) {
+        SCOPED_TRACE(words);
+        const std::string above = std::string("<direction placement=\"above\"><direction-type><words>") + words +
+                                  "</words></direction-type></direction>";
+        MarkImported s(MarkScore({above + MarkNote("eighth", 2) + MarkNote("eighth", 2) + MarkNote("eighth", 2) +
+                                  MarkNote("eighth", 2)}));
+        ASSERT_TRUE(s.piece);
+        const MasterBar& bar = *s.piece->GetBarList().GetBar(0);
+        // Each spring stretches at least as much as in the bar without the words.
+        MarkImported plain(MarkScore({MarkNote("eighth", 2) + MarkNote("eighth", 2) + MarkNote("eighth", 2) +
+                                      MarkNote("eighth", 2)}));
+        ASSERT_TRUE(plain.piece);
+        const std::vector<DynDist>& plainSprings = plain.piece->GetBarList().GetBar(0)->_springs;
+        ASSERT_EQ(bar._springs.size(), plainSprings.size());
+        for (size_t k = 0; k < bar._springs.size(); ++k)
+            EXPECT_GE(bar._springs[k]._plus, plainSprings[k]._plus) << k << ": " << bar._springs[k].DumpText();
+        std::vector<int> xs;
+        for (const Event* e = s.piece->GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+            xs.push_back(bar._xPos + e->_xPos);
+        ASSERT_EQ(xs.size(), 4u);
+        // At least as far from the barline as from the note before it, less a little.
+        EXPECT_GT(bar._endX - xs[3], (xs[3] - xs[2]) / 2) << "notes at " << testing::PrintToString(xs) << ", bar end "
+                                                          << bar._endX;
+    }
+}

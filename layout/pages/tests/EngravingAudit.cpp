@@ -190,7 +190,9 @@ AuditItem::Kind GlyphKind(char32_t code)
         return AuditItem::kOctave;
     if (code >= 0xE520 && code <= 0xE54F)
         return AuditItem::kDynamic;
-    if (code >= 0xE650 && code <= 0xE67F)
+    // The piano's pedal signs and pictograms; the organ's heel and toe marks after them are
+    // marks of a note (a substitution stacks them on purpose).
+    if (code >= 0xE650 && code <= 0xE660)
         return AuditItem::kPedal;
     return AuditItem::kGlyph;
 }
@@ -468,7 +470,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "not printed",
     };
     return kinds;
 }
@@ -1212,6 +1214,24 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             }
     }
 
+    // Note heads clear of the barlines: a vertical that spans a staff from its top line to its
+    // bottom line (a barline, not a stem or a hook) must not run through a head.
+    for (const AuditItem& v : all) {
+        if (v.kind != AuditItem::kVertical || v.drawnKind == DrawnKind::kVolta)
+            continue;
+        const bool spansStaff = std::any_of(staves.begin(), staves.end(), [&v](const StaffLines& s) {
+            return s.lines.size() >= 2 && v.box.top <= s.lines.front()->box.top + kAuditTolerance
+                   && v.box.bottom >= s.lines.back()->box.bottom - kAuditTolerance
+                   && v.box.left < s.lines.front()->box.right && v.box.right > s.lines.front()->box.left;
+        });
+        if (!spansStaff)
+            continue;
+        for (const AuditItem* h : heads)
+            if (Overlaps(Deflated(h->box, kAuditTolerance), v.box))
+                out.Add("head over barline", Where(page, h->box) + ": " + Describe(*h) + " over the barline at x "
+                                                 + std::to_string(v.box.left));
+    }
+
     CheckCurves(all, page, out);
     CheckHairpins(all, fiveLines, page, out);
     CheckStems(all, staves, page, out);
@@ -1512,7 +1532,10 @@ void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const
     }
 }
 
-void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vector<AuditItem>* printed)
+// Audits the score of a file's text or of a document given as text; `ReadText` gives the
+// text as the program reads it, false and the reason when it cannot.
+template <class ReadText>
+void AuditScore(ReadText&& readText, AuditFindings& out, std::vector<AuditItem>* printed)
 {
     // Each score is printed as by a run of its own: the process-wide font list starts empty
     // (it holds at most 255 fonts; filled by the scores before, later ones would get the
@@ -1526,7 +1549,7 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
         TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string());
     TheGridTable().Init();
     std::string text, why;
-    if (!ReadScoreText(file, text, why)) {
+    if (!readText(text, why)) {
         out.error = why.empty() ? "unreadable" : why;
         return;
     }
@@ -1594,12 +1617,15 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
 
 }  // namespace
 
-AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep, std::vector<AuditItem>* printed)
+namespace {
+
+template <class ReadText>
+AuditFindings Audited(ReadText&& readText, int keep, std::vector<AuditItem>* printed)
 {
     AuditFindings out;
     out.keep = keep;
     try {
-        AuditScore(file, out, printed);
+        AuditScore(readText, out, printed);
     } catch (const std::exception& e) {
         out.error = std::string("it threw: ") + e.what();
     } catch (...) {
@@ -1608,6 +1634,26 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep, std::v
     if (!out.error.empty())
         out.Add("not printed", out.error);
     return out;
+}
+
+}  // namespace
+
+AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep, std::vector<AuditItem>* printed)
+{
+    return Audited([&](std::string& text, std::string& why) { return ReadScoreText(file, text, why); }, keep, printed);
+}
+
+AuditFindings AuditScoreDocument(const std::string& bytes, int keep, std::vector<AuditItem>* printed)
+{
+    return Audited(
+        [&](std::string& text, std::string&) {
+            // Decoded as a file of these bytes is: UTF-8 into the program's characters, those
+            // beyond them in the forms the import gives them.
+            FileCharacters characters;
+            XMLDocument::DecodeText(std::string(bytes), text, nullptr, nullptr, characters.Fallback());
+            return true;
+        },
+        keep, printed);
 }
 
 std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc)

@@ -3,7 +3,7 @@
 // point, texts with their measured box, staff lines, stems, beams); the audit then looks for
 // what a reader would call an engraving fault: marks off the paper or music outside the
 // printable area, texts over other texts or over notes, stems, beams and staff lines, note
-// heads of different times on top of each other, hairpins through notes or texts, stems
+// heads of different times on top of each other or on a barline, hairpins through notes or texts, stems
 // drawn across another staff than their notes', tremolo strokes over note heads, chord
 // symbols away from their time, and
 // dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
@@ -116,6 +116,8 @@ constexpr int kPrinterMargin = 400;
 // Audits the score in `file` (MusicXML, plain or compressed), spelling out the first `keep`
 // findings of each kind; `printed`, when given, receives the items of all pages.
 AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3, std::vector<AuditItem>* printed = nullptr);
+// The same for a MusicXML document given as the bytes of its file (UTF-8).
+AuditFindings AuditScoreDocument(const std::string& bytes, int keep = 3, std::vector<AuditItem>* printed = nullptr);
 
 // The checks of one page's drawing: marks off the paper and outside the printable area, texts
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads, ties and

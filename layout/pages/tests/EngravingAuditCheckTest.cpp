@@ -120,6 +120,15 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
         {"the pedal signs of two staves at one x",
          {Item(AuditItem::kPedal, CRect(5000, 4000, 5700, 4250)), Item(AuditItem::kPedal, CRect(5000, 6000, 5700, 6250))},
          {}},
+        {"the last note of a bar on its barline",
+         Join(Staff(3000), {Item(AuditItem::kVertical, CRect(8000, 3000, 8032, 3712)),
+                            Item(AuditItem::kHead, CRect(7900, 3263, 8107, 3439))}),
+         {{"head over barline", 1}}},
+        {"the last note of a bar before its barline",
+         Join(Staff(3000), {Item(AuditItem::kVertical, CRect(8000, 3000, 8032, 3712)),
+                            Item(AuditItem::kHead, CRect(7700, 3263, 7907, 3439))}),
+         {}},
+        {"a head at the side of its own stem", {head, Item(AuditItem::kVertical, CRect(5187, 2600, 5207, 3180))}, {}},
         {"a staff running off the page", Staff(29600), {{"off paper", 1}, {"outside printable area", 1}}},
         {"a clef 2 mm from the paper's edge", {Item(AuditItem::kGlyph, CRect(200, 3000, 600, 4000))},
          {{"outside printable area", 1}}},
@@ -523,6 +532,8 @@ TEST(EngravingAuditChecks, GlyphKindsFollowTheMusicFontRanges)
         {0xE0A2, AuditItem::kHead},   {0xE0A4, AuditItem::kHead},      {0xE262, AuditItem::kAccidental},
         {0xE4E5, AuditItem::kRest},   {0xE511, AuditItem::kOctave},    {0xE52F, AuditItem::kDynamic},
         {0xE650, AuditItem::kPedal},  {0xE050, AuditItem::kGlyph},     {0xE1F2, AuditItem::kGlyph},
+        // The release sign is a pedal sign; the organ's heel and toe are not.
+        {0xE655, AuditItem::kPedal},  {0xE661, AuditItem::kGlyph},     {0xE664, AuditItem::kGlyph},
     };
     for (const auto& [code, kind] : cases)
         EXPECT_EQ(GlyphKind(code), kind) << std::hex << static_cast<unsigned>(code);

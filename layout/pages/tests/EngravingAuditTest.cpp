@@ -9,11 +9,13 @@
 // TAVRIN_AUDIT_FILE=path audits that one file alone and prints every finding (paths joined
 // by ':' are audited one after the other in one run).
 //
-// The reference snippets of the MusicXML documentation are fragments of elements, not
-// scores, and are left out; its two tutorial files are complete and audited.
+// The reference snippets of the MusicXML documentation are fragments of elements (a note,
+// a direction, a clef, a credit ...); each is audited as the whole score SnippetScore makes
+// round it, and named by its own path. The few that make no score are listed with the reason.
 #include "layout/pages/tests/EngravingAudit.h"
 #include "core/text/CodePage.h"
 #include "layout/pages/tests/CorpusScores.h"
+#include "layout/pages/tests/SnippetScore.h"
 #include "testing/Golden.h"
 
 #include <gtest/gtest.h>
@@ -110,34 +112,41 @@ const Refusal* ExpectedRefusal(const std::string& name)
     return nullptr;
 }
 
-struct Folder
+// The reference snippets of the MusicXML documentation: each is audited as the score the
+// wrapper makes round it.
+bool IsSnippet(const fs::path& file)
 {
-    const char* path;
-    const char* skipUnder;   // fragments inside it that are no scores
+    return file.parent_path().filename() == "reference-snippets";
+}
+
+// The snippets that make no score, and why.
+const std::map<std::string, std::string> kNoScore = {
+    {"score-timewise-element.xml", "a timewise score: the import reads partwise scores only, and says so"},
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the sanitizers a few snippets of different roots.
+const std::set<std::string> kSanitizerSnippets = {"accent-element.xml", "f-element.xml", "kind-element.xml",
+                                                  "backup-element.xml", "ending-element.xml", "tab-clef.xml",
+                                                  "credit-element.xml"};
+#endif
+
 // The corpus files the audit runs over. Under the sanitizers a representative part: the
-// feature suite and two songs.
+// feature suite, two songs and a few snippets.
 std::vector<fs::path> AuditedFiles()
 {
-    const std::vector<Folder> folders = {
-        {"lilypond-musicxml-testsuite", nullptr},
-        {"musicxml-examples", "reference-snippets"},
-        {"openscore-lieder", nullptr},
-        {"openscore-orchestra", nullptr},
-    };
     std::vector<fs::path> files;
-    for (const Folder& folder : folders) {
+    for (const char* folder : {"lilypond-musicxml-testsuite", "musicxml-examples", "openscore-lieder", "openscore-orchestra"}) {
 #if defined(__SANITIZE_ADDRESS__)
-        if (std::string(folder.path) == "openscore-orchestra" || std::string(folder.path) == "musicxml-examples")
+        if (std::string(folder) == "openscore-orchestra")
             continue;
 #endif
         int songs = 0;
-        for (const fs::path& f : CorpusScoreFiles(folder.path)) {
-            if (folder.skipUnder && f.string().find(folder.skipUnder) != std::string::npos)
-                continue;
+        for (const fs::path& f : CorpusScoreFiles(folder)) {
 #if defined(__SANITIZE_ADDRESS__)
-            if (std::string(folder.path) == "openscore-lieder" && ++songs > 2)
+            if (std::string(folder) == "openscore-lieder" && ++songs > 2)
+                continue;
+            if (std::string(folder) == "musicxml-examples" && !kSanitizerSnippets.count(f.filename().string()))
                 continue;
 #endif
             files.push_back(f);
@@ -145,6 +154,28 @@ std::vector<fs::path> AuditedFiles()
         (void)songs;
     }
     return files;
+}
+
+std::string FileBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Audits a corpus file, a snippet as the score round it; `refused` gets why a snippet
+// makes no score (and nothing is audited). TAVRIN_AUDIT_SNIPPET_SCORES=folder writes each
+// snippet's score there under the snippet's name, to be printed and looked at.
+AuditFindings AuditCorpusFile(const fs::path& file, int keep, std::string& refused)
+{
+    if (!IsSnippet(file))
+        return AuditScoreFile(file, keep);
+    const SnippetScore score = WrapSnippet(FileBytes(file));
+    refused = score.refused;
+    if (!refused.empty())
+        return {};
+    if (const char* folder = std::getenv("TAVRIN_AUDIT_SNIPPET_SCORES"); folder && *folder)
+        std::ofstream(fs::path(folder) / file.filename(), std::ios::binary) << score.document;
+    return AuditScoreDocument(score.document, keep);
 }
 
 TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
@@ -157,8 +188,14 @@ TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
         // Several files, separated by ':', are audited in that order in one run.
         std::istringstream list(one);
         for (std::string file; std::getline(list, file, ':');)
-            if (!file.empty())
-                Print(file, AuditScoreFile(file, 1 << 30), true);
+            if (!file.empty()) {
+                std::string refused;
+                const AuditFindings f = AuditCorpusFile(file, 1 << 30, refused);
+                if (refused.empty())
+                    Print(file, f, true);
+                else
+                    std::cout << file << ": makes no score: " << refused << '\n';
+            }
         return;
     }
     const bool update = std::getenv("TAVRIN_AUDIT_UPDATE_BASELINE") != nullptr;
@@ -169,7 +206,14 @@ TEST(EngravingAudit, CorpusScoresHaveNoMoreFindingsThanTheBaseline)
     const auto start = std::chrono::steady_clock::now();
     for (const fs::path& file : AuditedFiles()) {
         const std::string name = fs::relative(file, corpus).generic_string();
-        const AuditFindings f = AuditScoreFile(file);
+        std::string refused;
+        const AuditFindings f = AuditCorpusFile(file, 3, refused);
+        const auto listed = kNoScore.find(file.filename().string());
+        if (IsSnippet(file) && (!refused.empty() || listed != kNoScore.end())) {
+            EXPECT_NE(listed, kNoScore.end()) << name << " makes no score: " << refused;
+            EXPECT_FALSE(refused.empty()) << name << " is listed as making no score, yet makes one";
+            continue;
+        }
         ++audited;
         if (const Refusal* refusal = ExpectedRefusal(name)) {
             EXPECT_NE(f.error.find("the importer refused it"), std::string::npos) << name << ": " << f.error;
@@ -710,4 +754,47 @@ TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
     EXPECT_EQ(frets["5"], 1);
     EXPECT_EQ(frets["3"], 1);
     EXPECT_EQ(frets["0"], 2);
+}
+
+TEST(EngravingAudit, RehearsalMarksStandWithTheirFramesOverTheStaff)
+{
+    // A framed rehearsal mark over the first bar, at the clef, and one over the second bar, at
+    // the barline: each frame ends above the staff's top line instead of across it, and stays
+    // on the page.
+    std::string bars;
+    for (const char* mark : {"A", "B"}) {
+        bars += std::string("<measure number=\"") + (mark[0] == 'A' ? "1" : "2") + "\">";
+        if (mark[0] == 'A')
+            bars += "<attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+                    "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>";
+        bars += std::string("<direction placement=\"above\"><direction-type><rehearsal>") + mark +
+                "</rehearsal></direction-type></direction>";
+        for (int n = 0; n < 4; ++n)
+            bars += "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice>"
+                    "<type>quarter</type></note>";
+        bars += "</measure>";
+    }
+    const std::string score = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"4.0\"><part-list>"
+                              "<score-part id=\"P1\"><part-name>Music</part-name></score-part></part-list><part id=\"P1\">" +
+                              bars + "</part></score-partwise>";
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreDocument(score, 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_TRUE(f.counts.empty()) << testing::PrintToString(f.examples);
+    int staffTop = INT_MAX;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kStaffLine)
+            staffTop = std::min(staffTop, i.box.top);
+    int frames = 0;
+    for (const AuditItem& t : items) {
+        if (t.kind != AuditItem::kText || (t.text != "A" && t.text != "B"))
+            continue;
+        for (const AuditItem& r : items)
+            if (r.kind == AuditItem::kLine && r.box.left <= t.box.left && r.box.right >= t.box.right &&
+                r.box.top <= t.box.top && r.box.bottom >= t.box.bottom) {
+                ++frames;
+                EXPECT_LT(r.box.bottom, staffTop) << t.text << ": frame " << r.box.top << " to " << r.box.bottom;
+            }
+    }
+    EXPECT_EQ(frames, 2);
 }
