@@ -77,6 +77,7 @@ std::unique_ptr<QImage>& SparePaintBuffer()
 MemoryDC::~MemoryDC()
 {
     RestoreObjects();
+    FlushGlyphs();
     if (_owned->isActive())
         _owned->end();
     Detach();
@@ -119,6 +120,7 @@ int MemoryDC::Height() const
 
 uint8_t* MemoryDC::Bits()
 {
+    FlushGlyphs();
     return _image ? _image->bits() : nullptr;
 }
 
@@ -157,6 +159,7 @@ QImage AtDepth(const QImage& image, int bits, const QByteArray& format)
 
 bool MemoryDC::SaveBitmap(const std::string& path)
 {
+    FlushGlyphs();
     if (!_image)
         return false;
     const QByteArray format = FormatOf(path);

@@ -29,7 +29,12 @@ public:
     // such paint is taken again when it has the size.
     static std::unique_ptr<MemoryDC> MemoryDCForPainting(const XDC& dc, int width, int height);
 
-    const QImage* Image() const override { return _image.get(); }
+    // The bitmap, with every glyph drawn so far in it.
+    const QImage* Image() const override
+    {
+        FlushGlyphs();
+        return _image.get();
+    }
     int Width() const;
     int Height() const;
     int BitsPerPixel() const { return _bitsPerPixel; }

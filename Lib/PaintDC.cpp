@@ -35,6 +35,7 @@ PaintDC::PaintDC(QWidget* widget) : _owned(std::make_unique<QPainter>())
 PaintDC::~PaintDC()
 {
     RestoreObjects();
+    FlushGlyphs();
     if (_owned->isActive())
         _owned->end();
     Detach();
@@ -54,6 +55,7 @@ DisplayDC::DisplayDC()
 DisplayDC::~DisplayDC()
 {
     RestoreObjects();
+    FlushGlyphs();
     if (_owned->isActive())
         _owned->end();
     Detach();

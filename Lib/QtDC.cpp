@@ -5,6 +5,7 @@
 #include "Lib/QtValues.h"
 #include "layout/xdc/Bitmap32.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QImage>
@@ -390,19 +391,67 @@ void QtDC::DevSetPixel(int x, int y, COLORREF color)
         _painter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
 
+namespace {
+
+// The fonts the devices of one thread made, with their measured glyphs, by description and
+// device resolution: a window paint makes a new device each time, and measuring every glyph of
+// a page again took a tenth of the paint. The application's font database owns what the Qt
+// fonts refer to, so the fonts go with the application object; never destroyed otherwise (a
+// font must not outlive that database at the program's end).
+template <class Entry>
+std::map<std::string, std::shared_ptr<Entry>>* SharedFonts()
+{
+    thread_local auto* fonts = new std::map<std::string, std::shared_ptr<Entry>>();
+    thread_local QCoreApplication* watched = nullptr;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return nullptr;
+    if (watched != app) {
+        fonts->clear();
+        watched = app;
+        auto* owner = fonts;
+        QObject::connect(app, &QObject::destroyed, [owner] { owner->clear(); });
+    }
+    // Each zoom step has fonts of its own sizes: a long session starts afresh now and then.
+    if (fonts->size() > 512)
+        fonts->clear();
+    return fonts;
+}
+
+std::string DeviceKey(const QPaintDevice* device)
+{
+    if (!device)
+        return "-";
+    return std::to_string(device->devType()) + ',' + std::to_string(device->logicalDpiX()) + ','
+           + std::to_string(device->logicalDpiY());
+}
+
+} // namespace
+
 QtDC::FontEntry& QtDC::CurrentFontEntry() const
 {
     const LogFont& description = CurrentFont()->Description();
     if (_lastFont && _lastDescription == description)
         return *_lastFont;
-    std::unique_ptr<FontEntry>& entry = _fonts[FontKey(description)];
+    const std::string key = FontKey(description);
+    std::shared_ptr<FontEntry>& entry = _fonts[key];
     if (!entry) {
         const QPaintDevice* device = _painter ? _painter->device() : nullptr;
-        entry = std::make_unique<FontEntry>();
-        entry->font = MakeQFont(description, device);
-        const QFontMetrics metrics(entry->font, device);
-        entry->ascent = metrics.ascent();
-        entry->descent = metrics.descent();
+        auto* shared = SharedFonts<FontEntry>();
+        std::shared_ptr<FontEntry>* kept = nullptr;
+        if (shared) {
+            kept = &(*shared)[key + '\x02' + DeviceKey(device)];
+            entry = *kept;
+        }
+        if (!entry) {
+            entry = std::make_shared<FontEntry>();
+            entry->font = MakeQFont(description, device);
+            const QFontMetrics metrics(entry->font, device);
+            entry->ascent = metrics.ascent();
+            entry->descent = metrics.descent();
+            if (kept)
+                *kept = entry;
+        }
     }
     _lastDescription = description;
     _lastFont = entry.get();
@@ -509,10 +558,12 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
     // Unturned, the text is drawn at its place without saving the painter's
     // state: every primitive sets the pen and brush it draws with.
     const int px = x + dx, py = y + dy;
-    if (fromFace && !_raster && !opaque) {
-        // On paper a music glyph waits for the next one of its face and
-        // colour; anything else drawn in between draws the run first, so
-        // the order of the marks on the page stays as drawn.
+    if (fromFace && !opaque) {
+        // A glyph waits for the next one of its face and colour; anything
+        // else drawn in between draws the run first, so the order of the
+        // marks on the page stays as drawn. On paper a page then holds one
+        // text object for a run; on the screen a run is drawn at once,
+        // without setting the font and the pen for each glyph.
         const QColor color = ToQColor(GetDcTextColor());
         if (!_batch)
             _batch = std::make_unique<GlyphBatch>();

@@ -105,7 +105,8 @@ private:
     QPainter* _painter = nullptr;
     int _dpi = 96;
     bool _raster = false;
-    mutable std::map<std::string, std::unique_ptr<FontEntry>> _fonts;  // by description
+    // By description: this device's share of the fonts its thread measured (see CurrentFontEntry).
+    mutable std::map<std::string, std::shared_ptr<FontEntry>> _fonts;
     // The entry of the last description asked for: consecutive texts and
     // glyphs mostly share one font.
     mutable FontEntry* _lastFont = nullptr;

@@ -367,8 +367,6 @@ public:
     // (StaffVoiceForwards.cpp) each voice of the staff: its events marked for layout; the shown
     // voices recomputed; beams rebuilt
     void RefreshVoices();
-    // Only the events of the voices' bars first..last marked for layout.
-    void RefreshVoiceBars(int first, int last);
     void RecalcShownVoices();
     void RebeamVoices();
     // The places of the chord symbols (grids) of every voice, in voice and event order, and

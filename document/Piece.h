@@ -803,7 +803,9 @@ public:
     int GetBottom() const override;
     void Dump() const override;
     void ReadSelection(BinaryStream& s);
-    void WriteVoiceSnapshot(BinaryStream& s, const Voice& voice);
+    // With `recordBegin` and `recordEnd`, where the voice's own record lies in the stream.
+    void WriteVoiceSnapshot(BinaryStream& s, const Voice& voice, int32_t* recordBegin = nullptr,
+                            int32_t* recordEnd = nullptr);
     // With `layOut` the piece is formatted at once in the lines the snapshot kept; without, the
     // restored voice waits for the next format.
     bool ReadVoiceSnapshot(BinaryStream& s, bool layOut = true);
@@ -814,6 +816,11 @@ public:
     // caller then puts the whole voice back).
     bool ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
                                const std::function<bool(Voice&, int32_t, int32_t)>& matches);
+    // The same from the record of those bars alone (Voice::WriteBarsRecord, in `bars`), taken
+    // with the snapshot in `s` (read up to its voice's staff), whose voice record lies at
+    // begin .. end: the rest of the snapshot's voice is not read. `matches` is given the voice.
+    bool ReadVoiceSnapshotRecordedBars(BinaryStream& s, int32_t begin, int32_t end, BinaryStream& bars, int first,
+                                       int last, const std::function<bool(Voice&)>& matches);
     std::unique_ptr<ParTab> MakeParTab();
     std::unique_ptr<ParTab> MakeLayoutParTab();
     // Every staff without a voice gets one (after reading Oxel text or a file).

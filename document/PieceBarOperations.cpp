@@ -202,8 +202,8 @@ int Piece::ChangeKey(Key key, int mode, int bar)
             else
                 staff->SetAccidentalsByContext(i);   // the pitches stay, spelled for the new key
         }
-        // Only these bars' events are laid out again: the key reaches no event outside them.
-        staff->RefreshVoiceBars(bar, bar + n - 1);
+        // The chords whose spelling the new key changed were marked for a new layout there;
+        // the others keep theirs, as the key reaches nothing else of an event.
     }
     _midiTracksValid = false;
     return n;

@@ -491,7 +491,7 @@ void Piece::Read(BinaryStream& s)
 
 // -- voice snapshots
 
-void Piece::WriteVoiceSnapshot(BinaryStream& s, const Voice& voice)
+void Piece::WriteVoiceSnapshot(BinaryStream& s, const Voice& voice, int32_t* recordBegin, int32_t* recordEnd)
 {
     s.SerializeMark("VOIC");
     int32_t staff = voice.GetStaffIndex();
@@ -505,7 +505,11 @@ void Piece::WriteVoiceSnapshot(BinaryStream& s, const Voice& voice)
     TAVRIN_ASSERT(index >= 0);
     s.Serialize(staff);
     s.Serialize(index);
+    if (recordBegin)
+        *recordBegin = s.GetPos();
     const_cast<Voice&>(voice).Write(s);
+    if (recordEnd)
+        *recordEnd = s.GetPos();
     s.SerializeMark("FORM");
     // The lines as they stand now, so that undo puts the bars back into the
     // same systems; the stored line-break list is not the voice's to change.
@@ -628,6 +632,51 @@ bool Piece::ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
     // the snapshot's own bytes, which the voice was written into when the snapshot was taken.
     if (!matches(*voice, begin, end)) {
         voice->ExchangeBars(*fresh, first, last);
+        _selectedBlocks = blocks;
+        return false;
+    }
+    // Selected event ranges may point into the events that go now.
+    RemoveVoiceRanges(staff, index);
+    voice->MarkPlaybackOutdated();
+    owner->SetUpdateFlags(28);
+    SetUpdateFlags(kPrepareBars | kJustify | kPages);
+    return true;
+}
+
+bool Piece::ReadVoiceSnapshotRecordedBars(BinaryStream& s, int32_t begin, int32_t end, BinaryStream& bars,
+                                          int first, int last, const std::function<bool(Voice&)>& matches)
+{
+    s.SerializeMark("VOIC");
+    int32_t staff = 0, index = 0;
+    s.Serialize(staff);
+    s.Serialize(index);
+    if (staff < 0 || staff >= NumStaves() || s.GetPos() != begin || end < begin)
+        return false;
+    MasterStaff* owner = _staves[static_cast<size_t>(staff)];
+    if (index < 0 || index >= owner->NumVoices())
+        return false;
+    Voice* voice = owner->_voices[static_cast<size_t>(index)];
+    std::unique_ptr<VoiceBars> record = voice->ReadBarsRecord(bars);
+    if (!record || record->first != first || record->last != last)
+        return false;
+    // The selection the snapshot keeps stands after the voice's record and its lines.
+    s.Seek(end);
+    s.SerializeMark("FORM");
+    int32_t m = 0;
+    s.Serialize(m);
+    const int32_t lines = CheckedCount(s, m, 4, Piece::kMaxBars + 1, "systems");
+    for (int32_t i = 0, v = 0; i < lines; ++i)
+        s.Serialize(v);
+    s.SerializeMark("SLCT");
+    const std::vector<SelectedBlock> blocks = _selectedBlocks;
+    ReadSelection(s);
+    if (!voice->ExchangeRecordedBars(*record)) {
+        _selectedBlocks = blocks;
+        return false;
+    }
+    // With its bars back the voice must be the snapshot's, whole.
+    if (!matches(*voice)) {
+        voice->ExchangeRecordedBars(*record);
         _selectedBlocks = blocks;
         return false;
     }

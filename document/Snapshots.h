@@ -57,6 +57,22 @@ public:
     {
         return false;
     }
+    // A voice snapshot as TakeVoice writes it, and in `bars` beside it the record of its bars
+    // first .. last alone, from which RestoreVoiceBars puts those bars back without reading the
+    // whole voice; `bars` stays empty where the service keeps no such record or where the bars
+    // cannot be kept apart from the rest of the voice.
+    virtual std::string TakeVoiceWithBars(Voice& voice, int /*first*/, int /*last*/, std::string& bars)
+    {
+        bars.clear();
+        return TakeVoice(voice);
+    }
+    // RestoreVoiceBars with the records TakeVoiceWithBars wrote beside the voices (an empty one
+    // has its bars read from the voice's snapshot); by default the records are not used.
+    virtual bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices,
+                                  const std::vector<std::string>& /*bars*/, int first, int last)
+    {
+        return RestoreVoiceBars(doc, voices, first, last);
+    }
 };
 
 // Without installed routines every call throws std::runtime_error, so an edit

@@ -51,19 +51,6 @@ void MasterStaff::RefreshVoices()
             e->SetStateBits(kFmtLayoutMask);
 }
 
-void MasterStaff::RefreshVoiceBars(int first, int last)
-{
-    for (Voice* voice : _voices) {
-        const int end = std::min(last, voice->GetBarCount() - 1);
-        for (int b = std::max(first, 0); b <= end; ++b) {
-            const BarRecord& r = voice->GetBarRecord(b);
-            Event* e = r._first;
-            for (int i = 0; e && i < r._count; ++i, e = e->_next)
-                e->SetStateBits(kFmtLayoutMask);
-        }
-    }
-}
-
 void MasterStaff::RecalcShownVoices()
 {
     for (Voice* voice : _shownVoices)

@@ -368,23 +368,47 @@ void StoreLeadWidths(const Piece& piece, int bar)
     mb->_layout[MasterBar::kNormalLead] = MergedLead(piece, bar, kBarLead)[LeadRecord::kTotal];
 }
 
+namespace {
+
+// The units and glyph widths are the staff's: measured once for all its bars, not per bar.
+class StaffLeadMeasure
+{
+public:
+    void Calc(StaffBar& sb, const LeadOptions& options)
+    {
+        if (!sb.TestUpdateFlags(1))
+            return;
+        if (!_known || sb._pMS != _measured) {
+            _measured = sb._pMS;
+            _units = UnitsOfStaff(_measured);
+            _metrics = LeadGlyphMetrics::ForStaff(_measured);
+            _known = true;
+        }
+        sb.CalcLeads(options, _units, _metrics);
+    }
+
+private:
+    const MasterStaff* _measured = nullptr;
+    StaffUnits _units{700};
+    LeadGlyphMetrics _metrics;
+    bool _known = false;
+};
+
+}  // namespace
+
 void PrepareStaffLeads(MasterStaff& staff, const LeadOptions& options)
 {
-    // The units and glyph widths are the staff's: measured once for all its bars, not per bar.
-    const MasterStaff* measured = nullptr;
-    StaffUnits units(700);
-    LeadGlyphMetrics metrics;
-    bool known = false;
-    for (int b = 0; b <= staff.NumBars(); ++b) {
-        StaffBar* sb = staff.GetStaffBar(b);
-        if (!sb || !sb->TestUpdateFlags(1))
-            continue;
-        if (!known || sb->_pMS != measured) {
-            measured = sb->_pMS;
-            units = UnitsOfStaff(measured);
-            metrics = LeadGlyphMetrics::ForStaff(measured);
-            known = true;
-        }
-        sb->CalcLeads(options, units, metrics);
-    }
+    StaffLeadMeasure measure;
+    for (int b = 0; b <= staff.NumBars(); ++b)
+        if (StaffBar* sb = staff.GetStaffBar(b))
+            measure.Calc(*sb, options);
+}
+
+void PrepareStaffLeads(MasterStaff& staff, const LeadOptions& options, const std::vector<int>& bars)
+{
+    StaffLeadMeasure measure;
+    for (int b : bars)
+        if (b >= 0 && b <= staff.NumBars())
+            if (StaffBar* sb = staff.GetStaffBar(b))
+                measure.Calc(*sb, options);
 }

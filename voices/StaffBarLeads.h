@@ -8,6 +8,7 @@
 #include "voices/MeterRules.h"
 
 #include <array>
+#include <vector>
 
 class MasterBar;
 class MasterStaff;
@@ -70,3 +71,7 @@ void StoreLeadWidths(const Piece& piece, int bar);
 // Computes the leads of every staff bar whose update flag 1 is set, and of the staff's
 // closing staff bar.
 void PrepareStaffLeads(MasterStaff& staff, const LeadOptions& options);
+// The same for the staff bars of the bars listed only (ascending; the closing staff bar is
+// bar NumBars()): the bars whose master bar has a change waiting, as a staff bar's change
+// marks its master bar.
+void PrepareStaffLeads(MasterStaff& staff, const LeadOptions& options, const std::vector<int>& bars);

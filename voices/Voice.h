@@ -40,6 +40,7 @@ class Slur;
 class Note;
 class NoteValue;
 struct RecordedGroup;
+struct VoiceBars;
 struct StepEntryResult;
 class Event;
 class LyricsLineSettings;
@@ -248,6 +249,20 @@ public:
     // out of them, when a system part lies next to them, or when the two hold different numbers
     // of objects outside them.
     bool ExchangeBars(Voice& source, int first, int last);
+    // The record of bars first .. last alone: their bar entries and events, the spans, tuplets,
+    // beams and tie groups lying wholly in them with their places in this voice's lists, and
+    // the voice's lyric line counts. False, the record of no use, when an object reaches into
+    // those bars and out of them or a system part lies next to them.
+    bool WriteBarsRecord(BinaryStream& s, int first, int last);
+    // What WriteBarsRecord wrote, read into a voice of this voice's staff and bars that holds
+    // those bars only; null when the record does not fit this voice.
+    std::unique_ptr<VoiceBars> ReadBarsRecord(BinaryStream& s);
+    // Exchanges the bars of `bars` with this voice's: its events and objects come in, each object
+    // at the place the record gives it, and this voice's events of those bars and the objects
+    // lying wholly in them go to `bars` with their places, so that the same call again undoes
+    // it. False, neither changed, when an object of this voice reaches across those bars or a
+    // place does not fit its list.
+    bool ExchangeRecordedBars(VoiceBars& bars);
 
     // -- staff range
     void RecalcStaffRange();
@@ -540,6 +555,21 @@ public:
     uint8_t _trackVolume = 90;
     MidiTrack* _pMidiTrack = nullptr;                     // not owned
     int32_t _reserved = 0;
+};
+
+// Bars of a voice taken out of it (Voice::ReadBarsRecord): a voice that holds only their events
+// and the objects lying wholly in them, with each object's place in the lists of the voice they
+// belong to, and that voice's lyric line counts.
+struct VoiceBars
+{
+    VoiceBars();
+    ~VoiceBars();
+    int first = 0;
+    int last = -1;
+    std::unique_ptr<Voice> holder;
+    std::vector<int32_t> spanPlaces, tupletPlaces, beamPlaces, tiePlaces;
+    int32_t lyricLines = 0;
+    int32_t emptyLyricLines = 0;
 };
 
 // True when `e` is one of the events from `first` to `last` along the chain (VoiceSpanList.cpp).

@@ -1,6 +1,8 @@
 // VoiceBarExchange.cpp: exchanging the events of a run of bars, with what lies wholly in them, between two voices.
 #include "voices/Voice.h"
 
+#include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "notation/Beam.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -235,5 +239,290 @@ bool Voice::ExchangeBars(Voice& source, int first, int last)
     }
     SetUpdateFlags(1 | 4 | 8 | 16);
     source.SetUpdateFlags(1 | 4 | 8 | 16);
+    return true;
+}
+
+VoiceBars::VoiceBars() = default;
+VoiceBars::~VoiceBars() = default;
+
+namespace {
+
+// The objects of a list lying wholly in the bars, with their places in it; false when one
+// reaches across them.
+template <class T>
+bool InsideWithPlaces(const std::vector<T*>& list, int first, int last, std::vector<T*>& inside,
+                      std::vector<int32_t>& places)
+{
+    std::vector<bool> in;
+    int outside = 0;
+    if (!Sides(list, first, last, in, outside))
+        return false;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (in[i]) {
+            inside.push_back(list[i]);
+            places.push_back(static_cast<int32_t>(i));
+        }
+    return true;
+}
+
+void SerializePlaces(BinaryStream& s, std::vector<int32_t>& places, int32_t limit)
+{
+    int32_t n = static_cast<int32_t>(places.size());
+    s.Serialize(n);
+    if (!s._writing) {
+        if (n < 0 || n > limit)
+            s.Damaged("bar record: object count out of range");
+        places.assign(static_cast<size_t>(n), 0);
+    }
+    for (int32_t& place : places)
+        s.Serialize(place);
+}
+
+// The list with `incoming` at `places` (ascending) and `mine`'s objects outside the bars in the
+// others, in their order; those of `mine` inside go to `outgoing` with their places. False,
+// nothing changed, when an object reaches across or a place does not fit.
+template <class T>
+bool PlanExchange(const std::vector<T*>& mine, int first, int last, const std::vector<T*>& incoming,
+                  const std::vector<int32_t>& places, std::vector<T*>& result, std::vector<T*>& outgoing,
+                  std::vector<int32_t>& outgoingPlaces)
+{
+    std::vector<bool> in;
+    int outside = 0;
+    if (!Sides(mine, first, last, in, outside) || incoming.size() != places.size())
+        return false;
+    const size_t size = static_cast<size_t>(outside) + incoming.size();
+    for (size_t k = 0; k < places.size(); ++k)
+        if (places[k] < 0 || static_cast<size_t>(places[k]) >= size || (k > 0 && places[k] <= places[k - 1]))
+            return false;
+    result.clear();
+    result.reserve(size);
+    size_t next = 0, mineAt = 0;
+    for (size_t i = 0; i < size; ++i) {
+        if (next < places.size() && static_cast<size_t>(places[next]) == i) {
+            result.push_back(incoming[next++]);
+            continue;
+        }
+        while (in[mineAt])
+            ++mineAt;
+        result.push_back(mine[mineAt++]);
+    }
+    outgoing.clear();
+    outgoingPlaces.clear();
+    for (size_t i = 0; i < mine.size(); ++i)
+        if (in[i]) {
+            outgoing.push_back(mine[i]);
+            outgoingPlaces.push_back(static_cast<int32_t>(i));
+        }
+    return true;
+}
+
+template <class T>
+void TakeOver(std::vector<T*>& objects, Voice* owner)
+{
+    for (T* object : objects)
+        object->_pVoice = owner;
+}
+
+}  // namespace
+
+bool Voice::WriteBarsRecord(BinaryStream& s, int first, int last)
+{
+    if (first < 0 || first > last || last >= GetBarCount())
+        return false;
+    std::vector<SpannedObject*> spans;
+    std::vector<Tuplet*> tuplets;
+    std::vector<Beam*> beams;
+    std::vector<TieGroup*> ties;
+    std::vector<int32_t> spanPlaces, tupletPlaces, beamPlaces, tiePlaces;
+    if (!InsideWithPlaces(_spans, first, last, spans, spanPlaces) || !InsideWithPlaces(_tuplets, first, last, tuplets, tupletPlaces)
+        || !InsideWithPlaces(_beams, first, last, beams, beamPlaces)
+        || !InsideWithPlaces(_tieGroups, first, last, ties, tiePlaces))
+        return false;
+    s.SerializeMark("VBAR");
+    int32_t a = first, b = last, bars = GetBarCount();
+    s.Serialize(a);
+    s.Serialize(b);
+    s.Serialize(bars);
+    for (int bar = first; bar <= last; ++bar)
+        _bars[static_cast<size_t>(bar)].Serialize(s);
+    std::vector<Event*> events;
+    for (Event* e = _events._first; e && e->_ibar <= last; e = e->_next)
+        if (e->_ibar >= first)
+            events.push_back(e);
+    int32_t n = static_cast<int32_t>(events.size());
+    s.Serialize(n);
+    for (Event* e : events) {
+        uint32_t id = s.GetObjectId(e);
+        s.Serialize(id);
+        e->Write(s);
+    }
+    SerializePlaces(s, spanPlaces, 0);
+    for (SpannedObject* span : spans) {
+        uint32_t id = s.GetObjectId(static_cast<MSpan*>(span));
+        s.Serialize(id);
+        span->SerializeTyped(s);
+    }
+    SerializePlaces(s, tupletPlaces, 0);
+    for (Tuplet* t : tuplets)
+        t->Write(s);
+    SerializePlaces(s, beamPlaces, 0);
+    for (Beam* beam : beams)
+        beam->Serialize(s);
+    SerializePlaces(s, tiePlaces, 0);
+    for (TieGroup* g : ties)
+        g->Serialize(s, _tieGroups);
+    s.Serialize(_lyricLineCount);
+    s.Serialize(_emptyLyricLines);
+    return true;
+}
+
+std::unique_ptr<VoiceBars> Voice::ReadBarsRecord(BinaryStream& s)
+{
+    s.SerializeMark("VBAR");
+    int32_t first = 0, last = -1, bars = 0;
+    s.Serialize(first);
+    s.Serialize(last);
+    s.Serialize(bars);
+    if (bars != GetBarCount() || first < 0 || first > last || last >= bars)
+        return nullptr;
+    auto record = std::make_unique<VoiceBars>();
+    record->first = first;
+    record->last = last;
+    record->holder = std::make_unique<Voice>(_barList, _masterStaves);
+    Voice& holder = *record->holder;
+    holder.Init(_staffIndex, _voiceIndex);
+    if (holder.GetBarCount() < bars)
+        holder.AppendBars(bars - holder.GetBarCount());
+    for (int bar = first; bar <= last; ++bar)
+        holder._bars[static_cast<size_t>(bar)].Serialize(s);
+    int32_t n = 0;
+    s.Serialize(n);
+    if (n < 0 || n > 1000000)
+        return nullptr;
+    std::unordered_map<uint32_t, Event*> events;
+    for (int32_t i = 0; i < n; ++i) {
+        uint32_t id = 0;
+        s.Serialize(id);
+        int32_t kind = -1;
+        s.Serialize(kind);
+        std::unique_ptr<Event> e = holder.CreateEventOfKind(kind, i, n);
+        e->Read(s);
+        if (e->_ibar < first || e->_ibar > last)
+            return nullptr;
+        events[id] = e.get();
+        holder._events.Append(e.release());
+    }
+    holder.RebuildBarRecordsAfterRead(false);
+    const int32_t limit = 1000000;
+    SerializePlaces(s, record->spanPlaces, limit);
+    std::unordered_map<uint32_t, MSpan*> spans;
+    for (size_t i = 0; i < record->spanPlaces.size(); ++i) {
+        uint32_t id = 0;
+        s.Serialize(id);
+        int32_t kind = -1;
+        s.Serialize(kind);
+        std::unique_ptr<SpannedObject> span = SpannedObject::CreateEmpty(kind, &holder);
+        if (!span)
+            return nullptr;
+        span->DeserializeTyped(s);
+        spans[id] = span.get();
+        holder._spans.push_back(span.release());
+    }
+    for (SpannedObject* span : holder._spans) {
+        span->ResolveEvents(events);
+        bool ok = true;
+        span->ResolveLinks(spans, ok);
+        if (!ok)
+            return nullptr;
+    }
+    SerializePlaces(s, record->tupletPlaces, limit);
+    for (size_t i = 0; i < record->tupletPlaces.size(); ++i) {
+        auto t = std::make_unique<Tuplet>(&holder);
+        t->Read(s);
+        t->ResolveEvents(events);
+        holder._tuplets.push_back(t.release());
+    }
+    SerializePlaces(s, record->beamPlaces, limit);
+    for (size_t i = 0; i < record->beamPlaces.size(); ++i) {
+        auto beam = std::make_unique<Beam>(&holder);
+        beam->Serialize(s);
+        beam->ResolveEvents(events);
+        beam->CollectEvents();
+        holder._beams.push_back(beam.release());
+    }
+    SerializePlaces(s, record->tiePlaces, limit);
+    for (size_t i = 0; i < record->tiePlaces.size(); ++i) {
+        auto g = std::make_unique<TieGroup>(&holder);
+        g->Serialize(s, holder._tieGroups);
+        holder._tieGroups.push_back(g.release());
+    }
+    for (TieGroup* g : holder._tieGroups)
+        g->RemapAfterLoad(events, holder._tieGroups);
+    s.Serialize(record->lyricLines);
+    s.Serialize(record->emptyLyricLines);
+    return record;
+}
+
+bool Voice::ExchangeRecordedBars(VoiceBars& bars)
+{
+    if (!bars.holder || bars.holder.get() == this || bars.first < 0 || bars.first > bars.last
+        || bars.last >= GetBarCount() || bars.holder->GetBarCount() != GetBarCount())
+        return false;
+    const int first = bars.first, last = bars.last;
+    Voice& holder = *bars.holder;
+    std::vector<SpannedObject*> spans, spansOut;
+    std::vector<Tuplet*> tuplets, tupletsOut;
+    std::vector<Beam*> beams, beamsOut;
+    std::vector<TieGroup*> ties, tiesOut;
+    std::vector<int32_t> spanPlaces, tupletPlaces, beamPlaces, tiePlaces;
+    if (!PlanExchange(_spans, first, last, holder._spans, bars.spanPlaces, spans, spansOut, spanPlaces)
+        || !PlanExchange(_tuplets, first, last, holder._tuplets, bars.tupletPlaces, tuplets, tupletsOut, tupletPlaces)
+        || !PlanExchange(_beams, first, last, holder._beams, bars.beamPlaces, beams, beamsOut, beamPlaces)
+        || !PlanExchange(_tieGroups, first, last, holder._tieGroups, bars.tiePlaces, ties, tiesOut, tiePlaces))
+        return false;
+
+    // The staff keeps the octave lines of this voice: those that come and go are told again.
+    UnregisterOttavas();
+    Event* myAfter = nullptr;
+    Event* theirAfter = nullptr;
+    std::vector<Event*> mine = TakeEventsOut(_events, first, last, myAfter);
+    std::vector<Event*> theirs = TakeEventsOut(holder._events, first, last, theirAfter);
+    for (Event* e : theirs) {
+        e->_pVoice = this;
+        _events.InsertBefore(myAfter, e);
+    }
+    for (Event* e : mine) {
+        e->_pVoice = &holder;
+        holder._events.InsertBefore(theirAfter, e);
+    }
+    for (int b = first; b <= last; ++b)
+        std::swap(_bars[static_cast<size_t>(b)], holder._bars[static_cast<size_t>(b)]);
+    TakeOver(holder._spans, this);
+    TakeOver(holder._tuplets, this);
+    TakeOver(holder._beams, this);
+    TakeOver(holder._tieGroups, this);
+    TakeOver(spansOut, &holder);
+    TakeOver(tupletsOut, &holder);
+    TakeOver(beamsOut, &holder);
+    TakeOver(tiesOut, &holder);
+    _spans = std::move(spans);
+    _tuplets = std::move(tuplets);
+    _beams = std::move(beams);
+    _tieGroups = std::move(ties);
+    holder._spans = std::move(spansOut);
+    holder._tuplets = std::move(tupletsOut);
+    holder._beams = std::move(beamsOut);
+    holder._tieGroups = std::move(tiesOut);
+    bars.spanPlaces = std::move(spanPlaces);
+    bars.tupletPlaces = std::move(tupletPlaces);
+    bars.beamPlaces = std::move(beamPlaces);
+    bars.tiePlaces = std::move(tiePlaces);
+    std::swap(_lyricLineCount, bars.lyricLines);
+    std::swap(_emptyLyricLines, bars.emptyLyricLines);
+    RegisterOttavas();
+    // The bars wait for their layout as after any edit of them.
+    for (int b = first; b <= last; ++b)
+        SetUpdateFlagsForBar(2, b);
+    SetUpdateFlags(1 | 4 | 8 | 16);
     return true;
 }

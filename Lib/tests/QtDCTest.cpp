@@ -4,6 +4,7 @@
 
 #include "Lib/MemoryDC.h"
 #include "Lib/PaintDC.h"
+#include "Lib/QtFonts.h"
 #include "Lib/tests/QtTestApp.h"
 #include "core/app/AppSettings.h"
 #include "core/app/DebugSwitches.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QImage>
+#include <QPainter>
+#include <QRawFont>
 #include <QWidget>
 
 #include <cstdlib>
@@ -454,4 +458,89 @@ TEST(QtDC, EachCurveTakesItsOwnPen)
         EXPECT_EQ(differing, 0);
         EXPECT_EQ(ink == 0, pens[i].style == PS_NULL);
     }
+}
+
+TEST(QtDC, GlyphsKeptForARunOnABitmapLookAsEachDrawnAloneInTheirOrder)
+{
+    // A bitmap keeps consecutive glyphs of one face and colour for one run. The pixels are
+    // those of each glyph drawn alone from its face where it was asked for, with the fills and
+    // the other colours between them drawn in the order they came, overlaps included.
+    EnsureQtApp();
+    const LogFont musicFace{-60, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "TavrinJazz"};
+    const LogFont textFace{-30, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Serif"};
+    const Font music(musicFace);
+    const Font text(textFace);
+    struct Mark
+    {
+        enum { kGlyph, kFill } kind;
+        bool musicFont;
+        COLORREF color;
+        int x, y;
+        char32_t code;
+    };
+    const std::vector<Mark> marks = {
+        {Mark::kGlyph, true, RGB(0, 0, 0), 20, 60, U'\uE050'},      // G clef
+        {Mark::kGlyph, true, RGB(0, 0, 0), 40, 50, U'\uE0A4'},      // note heads over it
+        {Mark::kGlyph, true, RGB(0, 0, 0), 44, 53, U'\uE0A4'},
+        {Mark::kFill, false, RGB(200, 30, 30), 46, 20, 0},          // a stem through the head
+        {Mark::kGlyph, true, RGB(0, 0, 0), 70, 40, U'\uE0A4'},
+        {Mark::kGlyph, true, RGB(30, 60, 220), 72, 42, U'\uE262'},  // a sharp of another colour
+        {Mark::kGlyph, false, RGB(30, 60, 220), 60, 90, U'f'},      // a letter of another face
+        {Mark::kGlyph, false, RGB(30, 60, 220), 70, 92, U'p'},
+        {Mark::kFill, false, RGB(0, 0, 0), 98, 30, 0},
+        {Mark::kGlyph, true, RGB(0, 0, 0), 100, 48, U'\uE0A4'},
+        {Mark::kGlyph, true, RGB(0, 0, 0), 101, 48, U'\uE0A4'},     // ink over ink
+    };
+    auto kept = WhiteBitmap(160, 120);
+    kept->SetBkMode(TRANSPARENT);
+    kept->SetTextAlign(TA_BASELINE | TA_LEFT);
+    for (const Mark& m : marks) {
+        if (m.kind == Mark::kFill) {
+            kept->FillSolidRect(CRect(m.x, m.y, m.x + 2, m.y + 40), m.color);
+        } else {
+            kept->SelectFont(m.musicFont ? &music : &text);
+            kept->SetTextColor(m.color);
+            kept->DrawGlyph(m.x, m.y, m.code);
+            kept->RestoreFont();
+        }
+    }
+    // The same marks through Qt, a glyph at a time.
+    QImage alone(160, 120, QImage::Format_ARGB32_Premultiplied);
+    alone.setDotsPerMeterX(kept->Image()->dotsPerMeterX());
+    alone.setDotsPerMeterY(kept->Image()->dotsPerMeterY());
+    alone.fill(Qt::white);
+    {
+        QPainter painter(&alone);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        const QFont qMusic = MakeQFont(musicFace, &alone);
+        const QFont qText = MakeQFont(textFace, &alone);
+        for (const Mark& m : marks) {
+            const QColor color(GetRValue(m.color), GetGValue(m.color), GetBValue(m.color));
+            if (m.kind == Mark::kFill) {
+                painter.fillRect(QRect(m.x, m.y, 2, 40), color);
+            } else {
+                const QFont& font = m.musicFont ? qMusic : qText;
+                const QRawFont face = QRawFont::fromFont(font);
+                const QList<quint32> indexes = face.glyphIndexesForString(QString::fromUcs4(&m.code, 1));
+                ASSERT_EQ(indexes.size(), 1);
+                ASSERT_NE(indexes[0], 0u) << "the face has no glyph for " << static_cast<unsigned>(m.code);
+                QGlyphRun run;
+                run.setRawFont(face);
+                run.setGlyphIndexes({indexes[0]});
+                run.setPositions({QPointF(0, 0)});
+                painter.setFont(font);
+                painter.setPen(color);
+                painter.drawGlyphRun(QPointF(m.x, m.y), run);
+            }
+        }
+    }
+    int differing = 0, ink = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            differing += At(*kept, x, y) != (alone.pixel(x, y) | 0xFF000000u);
+            ink += IsInk(*kept, x, y);
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(ink, 400);
 }

@@ -160,6 +160,8 @@ int ActionCommand::GetSize() const
     size_t size = _before.size();
     for (const std::string& voice : _voicesBefore)
         size += voice.size();
+    for (const std::string& bars : _barsBefore)
+        size += bars.size();
     for (const StaffClefs& kept : _clefsBefore)
         size += sizeof(kept) + kept.changes.size() * sizeof(ClefChange);
     return static_cast<int>(size);
@@ -168,6 +170,9 @@ int ActionCommand::GetSize() const
 bool ActionCommand::TakeSelectedVoices()
 {
     _voicesBefore.clear();
+    _barsBefore.clear();
+    _barsFirst = 0;
+    _barsLast = -1;
     _clefsBefore.clear();
     if (!_selectedVoicesOnly || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
         return false;
@@ -207,11 +212,20 @@ bool ActionCommand::TakeSelectedVoices()
             const MasterStaff& staff = *piece.GetStaff(s);
             _clefsBefore.push_back({s, staff._startClef, staff._clefChanges});
         }
+    // A command that tells the bars of its selection keeps those bars apart too: its Undo then
+    // puts them back from their own record (a voice of a long score is a megabyte to read).
+    const bool keepBars = _selectedBarsOnly && !IsRunning() && SelectedBars(piece, _barsFirst, _barsLast);
     // In the piece's order, each once.
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice* voice = piece.GetVoice(v);
-        if (std::find(kept.begin(), kept.end(), voice) != kept.end())
+        if (std::find(kept.begin(), kept.end(), voice) == kept.end())
+            continue;
+        if (keepBars) {
+            _barsBefore.emplace_back();
+            _voicesBefore.push_back(TheSnapshots().TakeVoiceWithBars(*voice, _barsFirst, _barsLast, _barsBefore.back()));
+        } else {
             _voicesBefore.push_back(TheSnapshots().TakeVoice(*voice));
+        }
     }
     return !_voicesBefore.empty();
 }
@@ -224,8 +238,13 @@ bool ActionCommand::RestoreSelectedBars()
         || _doc->IsPieceView())
         return false;
     Piece& piece = *_doc->GetActivePiece();
-    if (!LaidOutAndSettled(*_doc, piece)
-        || !TheSnapshots().RestoreVoiceBars(*_doc, _voicesBefore, _editedFirst, _editedLast))
+    if (!LaidOutAndSettled(*_doc, piece))
+        return false;
+    // The bars' own records first; where they do not serve, the bars are read from the voices.
+    const bool recorded =
+        _barsFirst == _editedFirst && _barsLast == _editedLast && _barsBefore.size() == _voicesBefore.size();
+    if (!(recorded && TheSnapshots().RestoreVoiceBars(*_doc, _voicesBefore, _barsBefore, _editedFirst, _editedLast))
+        && !TheSnapshots().RestoreVoiceBars(*_doc, _voicesBefore, _editedFirst, _editedLast))
         return false;
     RestoreStaffClefs(piece);
     RestoreSelection();

@@ -83,6 +83,10 @@ private:
     bool _selectedBarsOnly = false;
     bool _selectedVoicesOnly = false;
     std::vector<std::string> _voicesBefore;   // empty: the whole document's snapshot is `_before`
+    // Beside each of them, the record of the selection's bars alone (empty where there is none),
+    // which the Undo of bars first .. last puts back without reading the whole voice.
+    std::vector<std::string> _barsBefore;
+    int _barsFirst = 0, _barsLast = -1;
     // The clef changes of the staves whose voices `_voicesBefore` keeps, as they stood before.
     struct StaffClefs
     {

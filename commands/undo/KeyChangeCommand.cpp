@@ -48,6 +48,17 @@ bool SameSpellings(const std::vector<Note>& a, const std::vector<Note>& b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameSpelling);
 }
 
+// Every field of the heads alike, the places the layout gave them too.
+bool SameHeads(const std::vector<Note>& a, const std::vector<Note>& b)
+{
+    const auto same = [](const Note& x, const Note& y) {
+        return SameSpelling(x, y) && x._flags == y._flags && x._head == y._head && x._accX == y._accX
+               && x._accShift == y._accShift && x._headX == y._headX && x._dta == y._dta && x._dte == y._dte
+               && x._vel == y._vel && x._string == y._string && x._fret == y._fret && x._state == y._state;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+
 // Whether the piece stands laid out with nothing waiting for the layout: only then are the bars
 // of the step all there is to lay out again.
 bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
@@ -156,14 +167,16 @@ bool KeyChangeCommand::Put(const State& state)
         bar._previousKey = Key(kept.previous);
         bar._keyChange = kept.change;
     }
-    // As the change itself marks them: the staff bars measure their leads again, the chords of
-    // keyed staves are spaced again with their voice's attachments, and the events of these bars
-    // on keyed staves are laid out again.
+    // As the change itself marks them: the staff bars measure their leads again, and the chords
+    // of keyed staves whose spelling the step changes are laid out and spaced again.
     for (MasterStaff* staff : piece->_staves)
         for (int b = _first; b <= _last && b <= staff->NumBars(); ++b)
             staff->GetStaffBar(b)->SetUpdateFlags(1);
     for (size_t i = 0; i < chords.size(); ++i) {
         SONote& chord = *chords[i];
+        // A chord whose heads are as the step holds them keeps its layout.
+        if (SameHeads(chord._notes, state.chords[i]))
+            continue;
         // The heads whole, with the places the layout last gave them: an accidental the change
         // removes leaves no place of its own behind, and the layout after the step starts from
         // what it started from after the change.
@@ -176,10 +189,6 @@ bool KeyChangeCommand::Put(const State& state)
                 voice->SetUpdateFlags(4);
         }
     }
-    // Percussion and drum-map staves have no key.
-    for (MasterStaff* staff : piece->_staves)
-        if (staff->_type != 1 && staff->_type != 2)
-            staff->RefreshVoiceBars(_first, std::min(_last, _numBars - 1));
     piece->_midiTracksValid = false;
     // The bars of the step are laid out again, as after the change; the lines may move.
     piece->SetUpdateFlags(Piece::kAllFormatting);

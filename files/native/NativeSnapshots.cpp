@@ -271,7 +271,67 @@ bool NativeSnapshots::RestoreVoices(Doc& doc, const std::vector<std::string>& vo
 
 bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, int first, int last)
 {
-    for (const std::string& bytes : voices) {
+    return RestoreVoiceBars(doc, voices, std::vector<std::string>(voices.size()), first, last);
+}
+
+std::string NativeSnapshots::TakeVoiceWithBars(Voice& voice, int first, int last, std::string& bars)
+{
+    bars.clear();
+    Piece* piece = voice._barList ? voice._barList->_piece : nullptr;
+    if (!piece || !piece->_pDoc)
+        throw std::runtime_error("voice snapshot: the voice belongs to no piece of a document");
+    SnapshotWriter w(_voiceHint);
+    BinaryStream& s = w.Stream();
+    int32_t index = piece->_pDoc->GetPieceIndex(piece);
+    s.Serialize(index);
+    int32_t begin = 0, end = 0;
+    piece->WriteVoiceSnapshot(s, voice, &begin, &end);
+    std::string whole = w.Finish();
+    // Where the voice's record lies in the snapshot, then the bars alone.
+    SnapshotWriter b(_barsHint);
+    BinaryStream& record = b.Stream();
+    record.Serialize(begin);
+    record.Serialize(end);
+    if (voice.WriteBarsRecord(record, first, last))
+        bars = b.Finish();
+    return whole;
+}
+
+bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices,
+                                       const std::vector<std::string>& bars, int first, int last)
+{
+    for (size_t i = 0; i < voices.size(); ++i) {
+        const std::string& bytes = voices[i];
+        if (i < bars.size() && !bars[i].empty()) {
+            // The bars come from their own record; the voice with them put back is compared with
+            // the snapshot's bytes of it, as below.
+            SnapshotReader r(bytes);
+            BinaryStream& s = r.Stream();
+            SnapshotReader b(bars[i]);
+            BinaryStream& record = b.Stream();
+            int32_t index = -1, begin = 0, end = 0;
+            bool done = false;
+            try {
+                s.Serialize(index);
+                record.Serialize(begin);
+                record.Serialize(end);
+                if (!doc.IsValidPieceIndex(index) || begin < 0 || end < begin
+                    || static_cast<size_t>(end) > bytes.size())
+                    return false;
+                const auto matches = [&](Voice& voice) {
+                    SnapshotWriter w(_voiceHint);
+                    voice.Write(w.Stream());
+                    const std::string written = w.Finish();
+                    return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), written) == 0;
+                };
+                done = doc.GetPiece(index)->ReadVoiceSnapshotRecordedBars(s, begin, end, record, first, last, matches);
+            } catch (const std::exception&) {
+                done = false;   // the whole voice comes back, which reports what is wrong with it
+            }
+            if (!done)
+                return false;
+            continue;
+        }
         // The voice written as the snapshot wrote it, against the snapshot's bytes of it.
         const auto matches = [this, &bytes](Voice& voice, int32_t begin, int32_t end) {
             if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())

@@ -28,11 +28,14 @@ public:
     // The voices are read one after the other, all of one piece; the piece is not laid out.
     bool RestoreVoices(Doc& doc, const std::vector<std::string>& voices) override;
     bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, int first, int last) override;
+    std::string TakeVoiceWithBars(Voice& voice, int first, int last, std::string& bars) override;
+    bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, const std::vector<std::string>& bars,
+                          int first, int last) override;
 
 private:
     // The size of the last snapshot of each kind: the next one of that kind is
     // written into a string of about that capacity instead of growing it step by step.
-    size_t _docHint = 0, _pieceHint = 0, _voiceHint = 0;
+    size_t _docHint = 0, _pieceHint = 0, _voiceHint = 0, _barsHint = 0;
 };
 
 // Installs the native snapshot routines for undo (program start; tests use

@@ -230,9 +230,11 @@ int PieceLayouter::FormatLinesOnce()
     if (FitSystemsToPage(first, last))
         staffMoved = true;
     // What crosses staves was formed before the rows had their places: formed again there,
-    // in every system (the forming takes all of a voice's beams).
+    // in every system (the forming takes all of a voice's beams). The staff bars of a system
+    // kept as it was stand where its rows are, unless the staff positions set by hand moved them.
     for (int i = 0; i < layout.NumSystems(); ++i)
-        PlaceStaffBarsAtRows(*layout.GetSystem(i));
+        if (laidOut(*layout.GetSystem(i)) || _piece._staffPositions.Contains(i))
+            PlaceStaffBarsAtRows(*layout.GetSystem(i));
     if (staffMoved || layout.NumSystems() > 0)
         ReformCrossStaffSpans();
     else

@@ -55,6 +55,11 @@ public:
     std::vector<PageTextRoom> _pageTextRooms;
     int _firstPage = 0;
     LineBreakList _lastBreaks;          // the list of the last line breaking
+    // What the last total fit read (the bars' springs and break wishes, the line widths, the
+    // fixed lines, its parameters) and what it gave: the same values give the same lines.
+    std::vector<int64_t> _totalFitInput;
+    LineBreakList _totalFitLines;
+    LineBreakParams _totalFitParams;
     // the roll view: its one system is the only entry of _systems while the page systems wait here
     std::vector<std::unique_ptr<SystemLine>> _pageSystems;
     bool _singleSystem = false;

@@ -187,14 +187,66 @@ std::string PieceLayouter::TestTotalFit() const
     return text;
 }
 
+namespace {
+
+void AddSpring(std::vector<int64_t>& values, const DynDist& d)
+{
+    values.insert(values.end(), {d._d, d._plus, d._minus, d._min});
+}
+
+// Every value the total fit reads from the piece, in one row: the bar count and the
+// parameters, the widths of the lines up to the first from which on all are alike, the
+// fixed lines, and per bar its springs in a line, its break wish and its closing width.
+std::vector<int64_t> TotalFitInput(const Piece& piece, const PieceLayouter& layouter)
+{
+    const MasterBarList& bars = piece.GetBarList();
+    const int n = piece.NumBars();
+    std::vector<int64_t> values;
+    values.reserve(static_cast<size_t>(n) * 18 + 64);
+    values.insert(values.end(), {n, piece._lineBreak.stretch, piece._lineBreak.userlines,
+                                 piece._lineBreak.controllines ? 1 : 0});
+    // From the line after the last given indent on (and from the third line, which takes the
+    // further lines' name room) every line has the same width.
+    const int alike = std::max<int>({2, static_cast<int>(piece._leftIndent.size()),
+                                     static_cast<int>(piece._rightIndent.size())});
+    for (int line = 0; line <= alike; ++line)
+        values.push_back(layouter.GetLineWidth(line));
+    values.push_back(static_cast<int64_t>(piece._savedSystems.size()));
+    values.insert(values.end(), piece._savedSystems.begin(), piece._savedSystems.end());
+    for (int b = 0; b < n; ++b) {
+        AddSpring(values, bars.GetBarSpringAlone(b));
+        AddSpring(values, bars.GetBarSpringAtLineStart(b));
+        AddSpring(values, bars.GetBarSpringInside(b));
+        AddSpring(values, bars.GetBarSpringAtLineEnd(b));
+        values.push_back(bars.GetBar(static_cast<unsigned>(b))->_lineBreakWish);
+    }
+    for (int b = 0; b <= n; ++b)
+        values.push_back(bars.GetBar(static_cast<unsigned>(b))->_layout[MasterBar::kClosingWidth]);
+    return values;
+}
+
+}  // namespace
+
 void PieceLayouter::BreakIntoLines_TotalFit()
 {
     // With the developer switch for it, the search is traced as "DumpLinebreak" traces it.
     if (DebugSwitches::_totalfit)
         TraceTotalFit();
+    // The search runs over every bar of the piece; after an edit that left the bars' springs
+    // as they were (most do, outside a few bars), it would find the lines it found before.
+    PieceLayout& layout = _piece.GetLayout();
+    std::vector<int64_t> input = TotalFitInput(_piece, *this);
+    if (!DebugSwitches::_totalfit && input == layout._totalFitInput) {
+        _piece._lineBreak = layout._totalFitParams;
+        CreateSystems(layout._totalFitLines);
+        return;
+    }
     PieceLineSource source(_piece);
     LineBreakList list;
     LineBreaker(source, _piece._lineBreak).BreakTotalFit(list);
+    layout._totalFitInput = std::move(input);
+    layout._totalFitLines = list;
+    layout._totalFitParams = _piece._lineBreak;
     CreateSystems(list);
 }
 

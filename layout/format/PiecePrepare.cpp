@@ -228,10 +228,22 @@ void PieceLayouter::PrepareFormatting()
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _piece._staves)
             staff->ArrangeRestsOfTwoVoices(first, last);
-        // The lead widths of the staff bars whose contents changed.
+        // The lead widths of the staff bars whose contents changed. After an edit that told its
+        // bars, only the bars whose master bar a changed staff bar marked are looked at: reading
+        // every staff bar of a long score costs more than the few leads that changed.
         const LeadOptions leadOptions = LeadOptions::FromPiece(&_piece);
-        for (MasterStaff* staff : _piece._staves)
-            PrepareStaffLeads(*staff, leadOptions);
+        if (told) {
+            std::vector<int> leadBars;
+            for (int b = 0; b <= _piece.NumBars(); ++b)
+                if (const MasterBar* bar = _piece._barList.GetBar(static_cast<unsigned>(b));
+                    bar && bar->TestUpdateFlags(1))
+                    leadBars.push_back(b);
+            for (MasterStaff* staff : _piece._staves)
+                PrepareStaffLeads(*staff, leadOptions, leadBars);
+        } else {
+            for (MasterStaff* staff : _piece._staves)
+                PrepareStaffLeads(*staff, leadOptions);
+        }
         // The bars' merged lead records before the voices space their bars: a voice's last
         // event keeps room for the clef change or lead of the bar after it, and reading a record
         // left from the formatting before would make the result depend on that formatting (a

@@ -2,6 +2,7 @@
 // between two voices of the same bars; refused, with both voices as they were, where a span
 // reaches out of the bars or the voices differ in what lies outside them.
 #include "VoicePieceFixture.h"
+#include "core/stream/BinaryStream.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,93 @@ TEST(VoiceBarExchange, ExchangesTheBarsOrRefusesWithBothVoicesAsTheyWere)
         EXPECT_EQ(Content(mine), mineBefore);
         EXPECT_EQ(Content(*theirs), theirsBefore);
         EXPECT_EQ(Spans(mine), mineSpans);
+    }
+}
+
+// The voice's record, as an undo snapshot keeps it.
+std::string Record(Voice& v)
+{
+    std::ostringstream out;
+    BinaryStream s;
+    s.OpenWrite(&out);
+    s._version = BinaryStream::kCurrentVersion;
+    v.Write(s);
+    s.Close();
+    return out.str();
+}
+
+struct RecordedCase
+{
+    const char* name;
+    int first, last;
+    // The edit made after the record of the bars was written; it changes only those bars.
+    std::function<void(Voice&)> edit;
+    bool kept;   // false: the bars cannot be kept alone
+};
+
+TEST(VoiceBarExchange, BarsKeptInTheirOwnRecordComeBackAndGoAgainInTheVoiceThatStands)
+{
+    const auto slur = [](Voice& v, int fromBar, int toBar) {
+        Event* from = v.GetBarRecord(fromBar)._first;
+        Event* to = v.GetBarRecord(toBar)._first;
+        while (to->_next && to->_next->_ibar == toBar)
+            to = to->_next;
+        v.CreateSlur(from, to, 0, 0);
+    };
+    const auto addHead = [](Voice& v, int bar, int step) {
+        auto* chord = dynamic_cast<SONote*>(v.GetBarRecord(bar)._first);
+        ASSERT_NE(chord, nullptr);
+        chord->AddHead(Note(step - 37, step, 0));
+    };
+    const std::vector<RecordedCase> cases = {
+        {"a head added to a chord", 2, 2, [&](Voice& v) { addHead(v, 2, 44); }, true},
+        {"a slur added in the bars, slurs before and after them", 2, 3, [&](Voice& v) { slur(v, 2, 3); }, true},
+        {"a slur in the bars taken away", 2, 2, [](Voice& v) { v.DeleteSpan(v._spans[1]); }, true},
+        {"a slur from the bar before into the bars", 1, 1, nullptr, false},
+    };
+    for (const RecordedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoicePiece f(6);
+        Voice& voice = f.V();
+        Fill(voice, 6, {35, 38});
+        slur(voice, 0, 1);   // before the bars of the first cases, into those of the last
+        if (std::string(c.name) == "a slur in the bars taken away")
+            slur(voice, 2, 2);
+        slur(voice, 4, 5);   // after them
+        const std::string before = Record(voice);
+        std::ostringstream out;
+        BinaryStream w;
+        w.OpenWrite(&out);
+        w._version = BinaryStream::kCurrentVersion;
+        ASSERT_EQ(voice.WriteBarsRecord(w, c.first, c.last), c.kept);
+        w.Close();
+        if (!c.kept)
+            continue;
+        const Event* keptFirst = voice.GetFirstEvent();
+        const Event* keptLast = voice.GetLastEvent();
+        const SpannedObject* keptSpan = voice._spans.front();
+        c.edit(voice);
+        const std::string after = Record(voice);
+        ASSERT_NE(after, before);
+
+        std::istringstream in(out.str());
+        BinaryStream r(&in);
+        r._version = BinaryStream::kCurrentVersion;
+        std::unique_ptr<VoiceBars> bars = voice.ReadBarsRecord(r);
+        ASSERT_NE(bars, nullptr);
+        // Back in the voice that stands, the bars are as they were: the voice writes the record
+        // it wrote before the edit, and keeps its events and objects outside the bars.
+        ASSERT_TRUE(voice.ExchangeRecordedBars(*bars));
+        EXPECT_EQ(Record(voice), before);
+        EXPECT_EQ(Content(voice).find("wrong"), std::string::npos) << Content(voice);
+        EXPECT_EQ(voice.GetFirstEvent(), keptFirst);
+        EXPECT_EQ(voice.GetLastEvent(), keptLast);
+        EXPECT_EQ(voice._spans.front(), keptSpan);
+        for (const SpannedObject* s : voice._spans)
+            EXPECT_EQ(s->GetVoice(), &voice);
+        // The same exchange again gives the edited bars back.
+        ASSERT_TRUE(voice.ExchangeRecordedBars(*bars));
+        EXPECT_EQ(Record(voice), after);
     }
 }
 

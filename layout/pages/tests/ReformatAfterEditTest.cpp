@@ -318,6 +318,23 @@ struct CommandCase
     bool undoKeepsVoices = true;
 };
 
+// The native snapshots, counting the undo steps that put bars back from their own records.
+class CountingSnapshots : public NativeSnapshots
+{
+public:
+    using NativeSnapshots::RestoreVoiceBars;
+    bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, const std::vector<std::string>& bars,
+                          int first, int last) override
+    {
+        const bool ok = NativeSnapshots::RestoreVoiceBars(doc, voices, bars, first, last);
+        if (std::any_of(bars.begin(), bars.end(), [](const std::string& b) { return !b.empty(); }))
+            (ok ? fromRecords : refused) += 1;
+        return ok;
+    }
+    int fromRecords = 0;
+    int refused = 0;
+};
+
 // The key tool: a new key from bar 500 on, the notes kept (or, without `adapt`, the
 // accidentals kept), one undo step, told from that bar to the next change of key.
 bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar, int key, bool adapt = true)
@@ -343,7 +360,7 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
     const std::filesystem::path root = CorpusFolder();
     if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
         GTEST_SKIP() << "no corpus";
-    NativeSnapshots snapshots;
+    CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
     RegisterPoolCommands(DocFlexCommmander::Get());
     TheUndoManager().Clear();
@@ -413,10 +430,13 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
                 // are not compared: a system of this score changes its height by a unit from one
                 // whole layout to the next, by what the layout leaves in the model; only a
                 // refresh from scratch sets that back, which an undo must not.)
+                const int fromRecords = snapshots.fromRecords;
                 TheUndoManager().Undo();
                 LayOutAfterStep(*doc);
                 piece = doc->GetActivePiece();
                 if (c.command && c.undoKeepsVoices) {
+                    // The told bars came back from the records the command kept of them.
+                    EXPECT_EQ(snapshots.fromRecords, fromRecords + 1) << "the undo read the bars from the whole voices";
                     std::vector<const Voice*> voices;
                     for (int v = 0; v < piece->NumVoices(); ++v)
                         voices.push_back(piece->GetVoice(v));
