@@ -304,6 +304,7 @@ void Event::DrawAdditions(XDC& dc, int x) const
     // An attachment the automatic placement moved is drawn where it was moved to.
     const CPoint ref(dc.Scale(x), StaffDrawY(GetMasterStaff()));
     for (EventAddition* a : _additions) {
+        const DrawingScope drawing(dc, DrawnKind::kAttachment, a);
         const CPoint s = TheAutoPlacement().AdditionShift(*a);
         a->Draw(dc, s == CPoint() ? ref : CPoint(ref.x + dc.Scale(s.x), ref.y + dc.Scale(s.y)));
     }

@@ -35,8 +35,10 @@ using DrawnObjectMap = std::map<const void*, CRect>;
 // The kinds of model object that drawing code names while it draws them (XDC::_drawnKind),
 // where the primitives alone do not tell what they belong to.
 // A chord (its heads, stems and what it draws with them), a tie group and a slur name
-// themselves so that a page's ties and slurs can be checked against the notes they join.
-enum class DrawnKind : unsigned char { kOther, kChordSymbol, kChord, kTie, kSlur, kHairpin, kVolta };
+// themselves so that a page's ties and slurs can be checked against the notes they join; an
+// event's attachment (an articulation, a fingering, an ornament, a text) names itself so that
+// the marks a note carries can be told from the note's own heads, flags and dots.
+enum class DrawnKind : unsigned char { kOther, kChordSymbol, kChord, kTie, kSlur, kHairpin, kVolta, kAttachment };
 
 class XDC
 {

@@ -12,6 +12,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/LayoutPagePainter.h"
 #include "notation/ChordTable.h"
+#include "notation/EventAddition.h"
 #include "notation/EventChord.h"
 #include "notation/GridTable.h"
 #include "notation/Slur.h"
@@ -211,6 +212,8 @@ void AuditDC::Push(AuditItem&& item)
             item.startChord = group->_fromEvent;
         if (!(flags & (TieGroup::kFirstPart | TieGroup::kOpenEnd)))
             item.endChord = group->_toEvent;
+    } else if (_drawnKind == DrawnKind::kAttachment && _drawnObject) {
+        item.owner = static_cast<const Event*>(static_cast<const EventAddition*>(_drawnObject)->GetOwner());
     } else if (_drawnKind == DrawnKind::kSlur && _drawnObject) {
         const auto* slur = static_cast<const Slur*>(_drawnObject);
         item.startChord = slur->_from;
@@ -470,7 +473,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "sign over head", "sign over sign", "sign over text", "not printed",
     };
     return kinds;
 }
@@ -820,9 +823,11 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
     for (auto& [object, c] : chords)
         c.marks = c.ink;
     for (const AuditItem& i : all) {
-        if (i.drawnKind != DrawnKind::kChord || !i.object || i.kind != AuditItem::kGlyph)
+        // Its own marks, and the signs it carries (drawn by its attachments).
+        const void* chord = i.drawnKind == DrawnKind::kChord ? i.object : i.drawnKind == DrawnKind::kAttachment ? i.owner : nullptr;
+        if (!chord || i.kind != AuditItem::kGlyph)
             continue;
-        auto it = chords.find(i.object);
+        auto it = chords.find(chord);
         if (it == chords.end() || !it->second.any)
             continue;
         Chord& c = it->second;
@@ -1090,6 +1095,44 @@ void CheckStems(const std::vector<AuditItem>& all, const std::vector<StaffLines>
     }
 }
 
+// The signs a note carries (articulations, ornaments, fingerings, technical marks, fermatas:
+// the music glyphs its attachments draw) keep clear of every head, of each other and of the
+// texts, dynamics and fret numbers around them: a sign over a head or a number reads as
+// neither. The glyphs of one attachment (a trill's sign and its wave) are one sign.
+void CheckSigns(const std::vector<AuditItem>& all, const std::vector<const AuditItem*>& texts,
+                const std::vector<const AuditItem*>& heads, int page, AuditFindings& out)
+{
+    std::vector<const AuditItem*> signs;
+    for (const AuditItem& i : all)
+        if (i.kind == AuditItem::kGlyph && i.drawnKind == DrawnKind::kAttachment && i.object)
+            signs.push_back(&i);
+    const auto report = [&](const char* kind, const AuditItem& sign, const AuditItem& other) {
+        out.Add(kind, Where(page, sign.box) + ": " + Describe(sign) + " over " + Describe(other) + " at "
+                          + std::to_string(other.box.left) + "," + std::to_string(other.box.top));
+    };
+    for (size_t a = 0; a < signs.size(); ++a) {
+        const AuditItem& s = *signs[a];
+        const CRect inner = Deflated(s.box, kAuditTolerance);
+        if (inner.right <= inner.left || inner.bottom <= inner.top)
+            continue;
+        for (const AuditItem* h : heads)
+            if (Overlaps(inner, h->box)) {
+                report("sign over head", s, *h);
+                break;
+            }
+        for (size_t b = a + 1; b < signs.size(); ++b) {
+            const AuditItem& o = *signs[b];
+            if (o.object != s.object && !(o.box == s.box && o.code == s.code) && Overlaps(inner, o.box))
+                report("sign over sign", s, o);
+        }
+        for (const AuditItem* t : texts)
+            if (t->object != s.object && Overlaps(inner, t->box)) {
+                report("sign over text", s, *t);
+                break;
+            }
+    }
+}
+
 // The y ranges (top, bottom) of the tablature staves drawn on a page.
 using TabStaves = std::vector<std::pair<int, int>>;
 
@@ -1249,6 +1292,8 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                 break;
             }
     }
+
+    CheckSigns(all, texts, heads, page, out);
 
     // The hook that closes a volta and the hook that opens the next stand apart: on one spot
     // they read as one bracket running on.

@@ -4,7 +4,8 @@
 // what a reader would call an engraving fault: marks off the paper or music outside the
 // printable area, texts over other texts or over notes, stems, beams and staff lines, note
 // heads of different times on top of each other or on a barline, hairpins through notes or texts, stems
-// drawn across another staff than their notes', tremolo strokes over note heads, chord
+// drawn across another staff than their notes', tremolo strokes over note heads, the signs a
+// note carries (articulations, ornaments, fingerings) over heads, other signs or texts, chord
 // symbols away from their time, and
 // dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
 #pragma once
@@ -49,6 +50,7 @@ struct AuditItem
     int cellRight = 0;
     const void* object = nullptr;   // the model object the drawing code named, and its kind
     DrawnKind drawnKind = DrawnKind::kOther;
+    const void* owner = nullptr;    // an attachment's event (the object its chord is drawn as)
     // Ties and slurs: the control points of the curve drawn, and the chords whose notes its
     // start and its end join (null for an end at the system's edge). A hairpin's line: its ends.
     std::vector<CPoint> curve;
@@ -122,7 +124,8 @@ AuditFindings AuditScoreDocument(const std::string& bytes, int keep = 3, std::ve
 // The checks of one page's drawing: marks off the paper and outside the printable area, texts
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads, ties and
 // slurs away from their notes or through stems, hairpins through heads, stems, accidentals,
-// texts and staff lines, stems across another staff, tremolo strokes over heads.
+// texts and staff lines, stems across another staff, tremolo strokes over heads, signs of the
+// notes over heads, signs and texts.
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
 
 // The items of every page of a document as it prints, its systems laid out anew first.

@@ -347,6 +347,53 @@ TEST(EngravingAuditChecks, HairpinsKeepClearOfNotesAndTexts)
     }
 }
 
+// The signs a note carries against heads, other signs and texts: each sign is a glyph its
+// attachment drew, named by that attachment.
+TEST(EngravingAuditChecks, SignsOfTheNotesKeepClearOfHeadsSignsAndTexts)
+{
+    const int staccato = 0, accent = 0, fingering = 0, trill = 0;
+    const auto sign = [](char32_t code, CRect box, const void* attachment) {
+        AuditItem i = Glyph(code, box);
+        i.drawnKind = DrawnKind::kAttachment;
+        i.object = attachment;
+        return i;
+    };
+    // A head on the third space and a fret number on a line below it.
+    const AuditItem head = Item(AuditItem::kHead, CRect(5000, 3088, 5207, 3264));
+    const AuditItem fret = Item(AuditItem::kText, CRect(6000, 3950, 6120, 4100), "3");
+    const std::vector<PageCase> cases = {
+        {"a staccato a space above its head", {head, sign(0xE4A2, CRect(5070, 2850, 5140, 2920), &staccato)}, {}},
+        {"a staccato on its head", {head, sign(0xE4A2, CRect(5070, 3120, 5140, 3190), &staccato)},
+         {{"sign over head", 1}}},
+        {"a fingering touching its head within the tolerance",
+         {head, sign(0xED13, CRect(5020, 3250, 5180, 3450), &fingering)}, {}},
+        {"a fingering half over its head", {head, sign(0xED13, CRect(5020, 3150, 5180, 3350), &fingering)},
+         {{"sign over head", 1}}},
+        {"an accent over the staccato of the same note",
+         {sign(0xE4A2, CRect(5070, 2850, 5140, 2920), &staccato), sign(0xE4A0, CRect(4980, 2800, 5230, 2950), &accent)},
+         {{"sign over sign", 1}}},
+        {"an accent stacked above the staccato",
+         {sign(0xE4A2, CRect(5070, 2850, 5140, 2920), &staccato), sign(0xE4A0, CRect(4980, 2650, 5230, 2800), &accent)},
+         {}},
+        {"a trill's sign and its wave are one sign",
+         {sign(0xE566, CRect(5000, 2500, 5300, 2750), &trill), sign(0xEAA4, CRect(5280, 2550, 5600, 2700), &trill)}, {}},
+        {"a pluck letter on a fret number", {fret, sign(0xED17, CRect(6010, 3900, 6130, 4050), &fingering)},
+         {{"sign over text", 1}}},
+        {"a pluck letter above the fret number", {fret, sign(0xED17, CRect(6010, 3700, 6130, 3850), &fingering)}, {}},
+        {"a glyph of the chord itself (a dot) is no sign", {head, Glyph(0xE1E7, CRect(5100, 3150, 5160, 3210))}, {}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuditFindings found;
+        AuditPageItems(c.items, 0, kPaper, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, c.expected);
+    }
+}
+
 // Stems against the staves of a piano's two staves (tops at 3000 and 5000, lines 175 apart):
 // a chord's stem may cross its own staff to a beam beyond it, never the other staff.
 TEST(EngravingAuditChecks, StemsKeepOffTheOtherStaff)
