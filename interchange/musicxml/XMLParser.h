@@ -327,6 +327,7 @@ public:
     void ReadDynamics();
     void QueueSymbol(int symbol);
     void QueuePlacedSymbol(EventAddition* symbol, int x, int y);
+    void QueueSymbolOnItsSide(int symbol, bool above);
     void MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag);
 
     std::vector<VoiceImportState> _voiceStates;   // one per voice of the part

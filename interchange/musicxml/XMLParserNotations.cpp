@@ -133,6 +133,14 @@ void XMLParser::QueuePlacedSymbol(EventAddition* symbol, int x, int y)
     _noteStatus.additions.push_back(symbol);
 }
 
+// A mark that the file puts over or under its note (a fingering, a pluck letter, a heel or toe
+// mark over it): it starts just beyond the staff's line on that side, or where the file's
+// position puts it, and the layout keeps it on that side, clear of the notes.
+void XMLParser::QueueSymbolOnItsSide(int symbol, bool above)
+{
+    QueuePlacedSymbol(new EventSymbol(symbol, 0), 0, above ? 500 : -100);
+}
+
 // ---------------------------------------------------------------- notations
 
 void XMLParser::ReadNotations(NotationResult& result)
@@ -307,12 +315,17 @@ void XMLParser::ReadTechnical()
         const std::string tag = _xml.GetTagName();
         const int symbol = FindSymbol(kTechnical, std::size(kTechnical), tag);
         if (symbol >= 0) {
-            QueueSymbol(symbol);
+            // A heel or toe mark goes under its note unless the file puts it over.
+            if (GetPlacement() == 1)
+                QueueSymbolOnItsSide(symbol, true);
+            else
+                QueueSymbol(symbol);
         } else if (tag == "fingering") {
-            // The font has the fingers 0 to 9; other numbers have no symbol.
-            const int finger = GetDataInt();
-            if (finger >= 0 && finger <= 9)
-                QueueSymbol(kFingering + finger);
+            // The font has the fingers 0 to 9; other numbers, and words, have no symbol.
+            std::string finger = _xml.GetData();
+            Trim(finger);
+            if (finger.size() == 1 && finger[0] >= '0' && finger[0] <= '9')
+                QueueSymbolOnItsSide(kFingering + (finger[0] - '0'), GetPlacement() != 2);
         } else if (tag == "string") {
             // Strings count from the highest in MusicXML, from the lowest in the model.
             long long strings = 6;
@@ -325,7 +338,7 @@ void XMLParser::ReadTechnical()
         } else if (tag == "pluck") {
             const int pluck = PluckSymbol(Upper(_xml.GetData()));
             if (pluck >= 0)
-                QueueSymbol(pluck);
+                QueueSymbolOnItsSide(pluck, GetPlacement() != 2);
         } else {
             AddToDoOnce(*TechnicalToDoFlag(tag), tag);
         }

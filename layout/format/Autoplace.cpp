@@ -6,7 +6,7 @@
 //    (heads, stems, accidentals, dots; the accidentals also as boxes of their own, as they
 //    reach above and below the heads), the room between two beamed events (the beam runs
 //    between their stem ends), every attachment that is not placed here (articulations,
-//    ornaments, fingerings, attachments placed by hand), the slurs (a box per short piece of
+//    ornaments, attachments placed by hand), the slurs (a box per short piece of
 //    the curve), the lines of the voices (octave, pedal and dashed lines) and
 //    the tuplets' brackets and numbers.
 // 2. A wedge starts after the dynamic at its first note and ends before the one at its last,
@@ -75,6 +75,9 @@ constexpr int kAutoplaceGridType = 5;
 constexpr int kFirstMarkSymbol = 53;
 constexpr int kLastMarkSymbol = 69;
 constexpr int kDynamicsCategory = 3;
+// The fingerings and the letters of the plucking fingers: placed here as the fermatas are,
+// where their place would put them on the heads, the stems or the numbers of a tablature.
+constexpr int kFingeringsCategory = 4;
 
 // Gaps in eighths of the staff's height (half a staff space): between an attachment and the
 // music, and the sideways room within which two boxes count as overlapping.
@@ -292,7 +295,8 @@ void SetPedalSignsSideBySide(std::span<Candidate> marks, int noteEnd, int gap)
 // from this staff too), and the spans of its voices that start in them; the chord symbols
 // above the staff apart.
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
-                std::vector<Candidate>& candidates, std::vector<ChordBox>& chords, int staffMiddle,
+                std::vector<PlaceBox>& signs, std::vector<Candidate>& candidates, std::vector<ChordBox>& chords,
+                int staffMiddle,
                 const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans, PlacedBefore* before)
 {
     Piece& piece = *system._pPiece;
@@ -340,8 +344,10 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                         above = true;
                     candidates.push_back(Candidate{a, nullptr, box, above, RankOf(*a), e, {}, false, -1, {}, 0, 0, {}});
                 }
-                else
+                else {
                     music.push_back(box);
+                    signs.push_back(box);
+                }
             }
             if (candidates.size() > firstMark + 1) {
                 // Where the note's time ends: the next note of its bar, else the bar's end.
@@ -851,9 +857,9 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     }
     if (texts.empty())
         return;
-    // The marks already placed at the notes (words, dynamics, chord symbols) hold the bar
-    // texts back as the bar texts hold each other; the notes do not: a text dropped on them
-    // by hand stays where it was dropped.
+    // The marks at the notes (words, dynamics, chord symbols, and the articulations,
+    // ornaments and fingerings they carry) hold the bar texts back as the bar texts hold each
+    // other; the notes do not: a text dropped on them by hand stays where it was dropped.
     std::vector<PlaceBox> placed(marks.begin(), marks.end());
     // A text in a frame (a rehearsal mark) is held back by the staff's lines as well: standing
     // where a bare one clears the top line, it would have its frame's lower edge across it.
@@ -897,7 +903,9 @@ bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
     if (!symbol || symbol->GetId() < 0 || symbol->GetId() >= kMusicSymbolCount)
         return false;
     const int id = symbol->GetId();
-    return GetMusicSymbolInfo(id).category == kDynamicsCategory || (id >= kFirstMarkSymbol && id <= kLastMarkSymbol);
+    const int category = GetMusicSymbolInfo(id).category;
+    return category == kDynamicsCategory || category == kFingeringsCategory
+           || (id >= kFirstMarkSymbol && id <= kLastMarkSymbol);
 }
 
 Autoplace::SpanIndex::SpanIndex(const Piece& piece)
@@ -944,7 +952,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
     if (!system._pPiece)
         return;
     std::vector<SpannedObject*> spans;
-    std::vector<PlaceBox> music;
+    std::vector<PlaceBox> music, signs;
     std::vector<Candidate> candidates;
     std::vector<ChordBox> chords;
     std::vector<PlaceBox> texts;
@@ -980,7 +988,8 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
             system._rows[r].lowerWedges = 0;
         }
         fitted.clear();
-        CollectRow(system, row.staff, height, music, candidates, chords, staffMiddle, index, spans,
+        signs.clear();
+        CollectRow(system, row.staff, height, music, signs, candidates, chords, staffMiddle, index, spans,
                    betweenStaves ? &before : nullptr);
         reachAbove.clear();
         reachBelow.clear();
@@ -1103,8 +1112,10 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         }
         texts.clear();
         verses.clear();
-        PlaceBarTexts(system, row, r == 0, gap, room,
-                      std::span<const PlaceBox>(music).subspan(notesEnd), texts);
+        // The marks at the notes: those placed here, and the signs the notes carry where they
+        // were put (articulations, ornaments, fingerings).
+        signs.insert(signs.end(), music.begin() + static_cast<std::ptrdiff_t>(notesEnd), music.end());
+        PlaceBarTexts(system, row, r == 0, gap, room, signs, texts);
         PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses);
         // What the row draws, column by column: the room its neighbours must leave it.
         RowSkyline& reach = system.RowReach(r);

@@ -14,8 +14,9 @@ class SystemLine;
 namespace Autoplace {
 
 // Whether the automatic placement moves the attachment: dynamics, texts, fermatas, pedal
-// marks, the repeat signs (coda, segno, da capo, dal segno) and trills with their wave. Articulations, ornaments and
-// fingerings stand at their notes and count as music.
+// marks, the repeat signs (coda, segno, da capo, dal segno), fingerings and the letters of
+// the plucking fingers, and trills with their wave. Articulations and ornaments stand at
+// their notes and count as music.
 bool IsPlacedAutomatically(const EventAddition& addition);
 
 // Places the attachments, wedges and lyrics of every row of the system. The moves are layout

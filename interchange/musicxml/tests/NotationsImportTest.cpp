@@ -119,6 +119,42 @@ TEST(NotationsImport, ElementsToSymbols)
         EXPECT_EQ(SymbolsOf(c.notations), c.symbols) << c.notations;
 }
 
+TEST(NotationsImport, FingeringsPlucksHeelsAndToesStartOnTheSideTheFileGives)
+{
+    // A note on the third space: a mark placed above starts over the staff's top line, one
+    // placed below under its bottom line; a fingering or a pluck letter without a placement
+    // goes over its note. A fingering of words has no symbol.
+    struct Case
+    {
+        const char* technical;
+        int symbol;
+        int side;   // 1 over the staff, -1 under it
+    };
+    const Case cases[] = {
+        {"<fingering placement=\"above\">3</fingering>", 93, 1},
+        {"<fingering placement=\"below\">3</fingering>", 93, -1},
+        {"<fingering>2</fingering>", 92, 1},
+        {"<pluck placement=\"below\">p</pluck>", 139, -1},
+        {"<pluck>i</pluck>", 140, 1},
+        {"<toe placement=\"above\"/>", 66, 1},
+        {"<heel placement=\"above\"/>", 67, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.technical);
+        auto r = ImportNotations(std::string("<technical>") + c.technical + "</technical>", "quarter");
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u);
+        ASSERT_EQ(Symbols(ev[0]), std::vector<int>{c.symbol});
+        const int y = ev[0]->_additions[0]->GetPos().y;
+        const int topLine = -ev[0]->GetMasterStaff()->_height;
+        if (c.side > 0)
+            EXPECT_LT(y, topLine);
+        else
+            EXPECT_GT(y, 0);
+    }
+    EXPECT_EQ(SymbolsOf("<technical><fingering>something</fingering></technical>"), std::vector<int>{});
+}
+
 TEST(NotationsImport, TrillWithWavyLineIsATrillWave)
 {
     auto r = ImportNotations("<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>");

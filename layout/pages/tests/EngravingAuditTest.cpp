@@ -798,3 +798,72 @@ TEST(EngravingAudit, RehearsalMarksStandWithTheirFramesOverTheStaff)
     }
     EXPECT_EQ(frames, 2);
 }
+
+TEST(EngravingAudit, SignsOfTheNotesStandOnTheSideTheFileGivesClearOfTheMusic)
+{
+    // Fingerings, heel and toe marks over or under a violin's notes and the plucking fingers'
+    // letters over and under a guitar's fret numbers, and a rehearsal mark over a high note
+    // with an accent at its bar's start: each sign stands on its side of its staff, clear of
+    // the heads, the numbers and each other.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/signs-on-their-sides.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"sign over head", "sign over sign", "sign over text", "text over head", "text over stem"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    // The lines' heights, top to bottom: the violin's five, then the guitar's six.
+    std::set<int> lines;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kStaffLine)
+            lines.insert(i.box.top);
+    ASSERT_EQ(lines.size(), 11u);
+    const std::vector<int> y(lines.begin(), lines.end());
+    const int violinTop = y[0], violinBottom = y[4], guitarTop = y[5], guitarBottom = y[10];
+    enum Side { kOverViolin, kUnderViolin, kOverGuitar, kUnderGuitar };
+    struct Sign
+    {
+        char32_t code;
+        std::vector<Side> sides;   // of each sign of that glyph, left to right
+    };
+    const std::vector<Sign> signs = {
+        {0xED13, {kOverViolin}},                 // "3" placed above a stem-down note
+        {0xED11, {kUnderViolin}},                // "1" placed below a stem-up note
+        {0xED12, {kOverViolin}},                 // "2" placed nowhere: over its note
+        {0xED15, {kOverViolin}},                 // "5" and "4" above one note
+        {0xED14, {kOverViolin}},
+        {0xE664, {kOverViolin, kOverViolin}},    // toe above; toe above a heel, for a substitution
+        {0xE661, {kUnderViolin, kOverViolin}},   // heel below; heel above
+        {0xED17, {kOverGuitar, kUnderGuitar}},   // "p" above the fifth string's 3, below the sixth's 0
+        {0xED1A, {kOverGuitar}},                 // "m", "a" above
+        {0xED1B, {kOverGuitar}},
+    };
+    for (const Sign& s : signs) {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned>(s.code)));
+        std::vector<const AuditItem*> drawn;
+        for (const AuditItem& i : items)
+            if (i.code == s.code && i.drawnKind == DrawnKind::kAttachment)
+                drawn.push_back(&i);
+        std::sort(drawn.begin(), drawn.end(), [](const AuditItem* a, const AuditItem* b) { return a->box.left < b->box.left; });
+        ASSERT_EQ(drawn.size(), s.sides.size());
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            const CRect& b = drawn[k]->box;
+            switch (s.sides[k]) {
+            case kOverViolin: EXPECT_LT(b.bottom, violinTop) << k; break;
+            case kUnderViolin: EXPECT_GT(b.top, violinBottom) << k; EXPECT_LT(b.bottom, guitarTop) << k; break;
+            case kOverGuitar: EXPECT_LT(b.bottom, guitarTop) << k; EXPECT_GT(b.top, violinBottom) << k; break;
+            case kUnderGuitar: EXPECT_GT(b.top, guitarBottom) << k; break;
+            }
+        }
+    }
+    // The toe of the substitution stands over its heel.
+    const AuditItem* toe = nullptr;
+    const AuditItem* heel = nullptr;
+    for (const AuditItem& i : items) {
+        if (i.code == 0xE664 && (!toe || i.box.left > toe->box.left))
+            toe = &i;
+        if (i.code == 0xE661 && (!heel || i.box.left > heel->box.left))
+            heel = &i;
+    }
+    ASSERT_TRUE(toe && heel);
+    EXPECT_LE(toe->box.bottom, heel->box.top + kAuditTolerance);
+}
