@@ -130,6 +130,9 @@ public:
     void SetStaffTypeAndHeight(int type);
     void SetType(int type) { SetStaffType(type); }
     void ChangeStaffType(int type, bool bass);
+    // One line: its height, the percussion clef and every note on the line (the MIDI channel
+    // is left as it is).
+    void MakeSingleLine();
     void SetTuning(const std::vector<signed char>& tuning);
     void RemoveDrummap();
     void DropDrummapForSingleLine();

@@ -50,6 +50,14 @@ void MasterStaff::RemoveDrummap()
     SetUpdateFlags(kAccidentals);
 }
 
+void MasterStaff::MakeSingleLine()
+{
+    SetLinesAndHeight(1);
+    SetStartClef(Clef(14));
+    ForEachVoice(_voices, &Voice::SetSingleLineAll);
+    _type = 1;
+}
+
 void MasterStaff::DropDrummapForSingleLine()
 {
     if (_lines == 1)
@@ -98,11 +106,8 @@ void MasterStaff::ChangeStaffType(int type, bool bass)
     case 1:
         if (_type == 1)
             break;
-        SetLinesAndHeight(1);
-        SetStartClef(Clef(14));
-        ForEachVoice(_voices, &Voice::SetSingleLineAll);
+        MakeSingleLine();
         _midi.channel = 9;
-        _type = 1;
         return;
     case 2:
         if (_type == 2)

@@ -15,6 +15,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -101,8 +102,14 @@ private:
     int S(int v) const { return _dc.Scale(v); }
     // A fixed length at the staff's size, in device pixels.
     int Fixed(int v) const { return _c.ScaleForDrawing(_dc, v); }
-    int Lowest() const { return _c._notes.empty() ? 0 : _c._notes.front()._line; }
-    int Highest() const { return _c._notes.empty() ? 0 : _c._notes.back()._line; }
+    // The heads drawn: the counted ones. A chord on a one-line staff draws its display head on
+    // the line, not the sounding heads kept behind it.
+    std::span<const Note> Shown() const
+    {
+        return {_c._notes.data(), static_cast<size_t>(std::min<int>(_c._noteCount, static_cast<int>(_c._notes.size())))};
+    }
+    int Lowest() const { return Shown().empty() ? 0 : Shown().front()._line; }
+    int Highest() const { return Shown().empty() ? 0 : Shown().back()._line; }
     void Glyph(int glyph, int x, int y) { _font.Draw(_dc, glyph, x, y); }
 
     void LedgerLines(COLORREF color);
@@ -251,7 +258,7 @@ void ChordPainter::Heads()
     const bool percussion = _staff && (_staff->_type == 1 || _staff->_type == 2);
     const bool errors = AppSettings::_showNoteErrors && !percussion && _screenView;
     const int shift = _staff ? _staff->_transposition.GetChromaticStep() : 0;
-    for (const Note& n : _c._notes) {
+    for (const Note& n : Shown()) {
         COLORREF color = _text;
         if (velocity) {
             const int level = ((-2 * n._vel - 1) % 256 + 256) % 256;
@@ -272,7 +279,7 @@ void ChordPainter::Heads()
 void ChordPainter::Accidentals()
 {
     const bool courtesy = AppSettings::_courtesyAccidentals && _screenView;
-    for (const Note& n : _c._notes) {
+    for (const Note& n : Shown()) {
         if (n._acc == 0)
             continue;
         _dc.SetTextColor(courtesy && (n._accFlags & 0x20) ? ChordColors::kMark : _text);
@@ -285,11 +292,11 @@ int ChordPainter::Stem()
 {
     const int stemEnd = _row.staffY + S(_c._stemEnd);
     const bool shown = !(_staff && _staff->_hideStems) && !(_c._display & kHideStem)
-                       && _c._noteValue._nominalValue >= NVHalf && !_c._notes.empty();
+                       && _c._noteValue._nominalValue >= NVHalf && !Shown().empty();
     if (!shown)
         return stemEnd;
     const bool up = _c._stemUp != 0;
-    const Note& head = up ? _c._notes.front() : _c._notes.back();
+    const Note& head = up ? Shown().front() : Shown().back();
     const int glyph = head.GetHeadGlyph(_c._noteValue._nominalValue);
     int o = StemHeadFactor(glyph, up) * _font.GetBox(glyph).Height() / 6;
     if (head._flags & Note::kShifted)

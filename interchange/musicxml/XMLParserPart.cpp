@@ -181,6 +181,12 @@ void XMLParser::ReadPart(int index)
             staff->SetStaffType(2);
         }
     }
+    // A staff the file gives one line (and that is no drum staff of the file's program)
+    // becomes the one-line staff the editor makes, now that its notes are read: the line in
+    // the middle of its room, the notes on it, the percussion clef.
+    for (MasterStaff* staff : _partStaves)
+        if (staff && staff->_type == 1)
+            staff->MakeSingleLine();
     // A tablature staff shows no time signature unless its part writes one.
     if (!_partWritesTime)
         for (MasterStaff* staff : _partStaves)

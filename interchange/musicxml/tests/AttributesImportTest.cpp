@@ -357,6 +357,38 @@ TEST(AttributesImport, SingleLineStaffDetailsMakeAPercussionStaff)
     EXPECT_EQ(r.piece().GetStaff(0)->_lines, 1);
 }
 
+TEST(AttributesImport, AOneLineStaffOfTheFileIsTheEditorsOneLineStaff)
+{
+    // A part of one line in a treble clef with notes at two pitches: once read, the staff has
+    // the height of one line and the percussion clef, and each note stands on the line with
+    // its sounding head kept.
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<score-partwise version=\"3.1\"><part-list>"
+        "<score-part id=\"P1\"><part-name>Triangle</part-name></score-part></part-list><part id=\"P1\">"
+        "<measure number=\"1\"><attributes><divisions>1</divisions><time><beats>2</beats><beat-type>4</beat-type>"
+        "</time><clef><sign>G</sign><line>2</line></clef><staff-details><staff-lines>1</staff-lines></staff-details>"
+        "</attributes><note><pitch><step>B</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice>"
+        "<type>quarter</type></note><note><pitch><step>E</step><octave>4</octave></pitch><duration>1</duration>"
+        "<voice>1</voice><type>quarter</type></note></measure></part></score-partwise>\n";
+    const auto r = importtest::ImportText(text);
+    ASSERT_EQ(r->result, 0);
+    ASSERT_TRUE(r->piece);
+    const MasterStaff& staff = *r->piece->GetStaff(0);
+    EXPECT_EQ(staff._type, 1);
+    EXPECT_EQ(staff._lines, 1);
+    EXPECT_EQ(staff._height, 0);
+    EXPECT_EQ(staff._startClef.Kind(), 14);
+    const std::vector<Event*> events = r->Events(0);
+    ASSERT_EQ(events.size(), 2u);
+    for (const Event* e : events) {
+        const auto* chord = dynamic_cast<const SONote*>(e);
+        ASSERT_TRUE(chord);
+        EXPECT_TRUE(chord->IsSingleLine());
+        EXPECT_EQ(chord->GetNote(0)._line, 0);
+    }
+    EXPECT_EQ(dynamic_cast<const SONote*>(events[0])->_notes.back()._midiKey, 71);
+}
+
 TEST(AttributesImport, StaffSizeSetsThePiecesCurrentSize)
 {
     AttributesReader r("<attributes><staff-details><staff-size>80</staff-size></staff-details></attributes>");

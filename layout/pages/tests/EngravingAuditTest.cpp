@@ -867,3 +867,49 @@ TEST(EngravingAudit, SignsOfTheNotesStandOnTheSideTheFileGivesClearOfTheMusic)
     ASSERT_TRUE(toe && heel);
     EXPECT_LE(toe->box.bottom, heel->box.top + kAuditTolerance);
 }
+
+TEST(EngravingAudit, AOneLineStaffHasItsLineThroughItsClefMeterAndNotes)
+{
+    // A part the file gives one staff line, in a treble clef, with notes at four pitches: the
+    // line runs through the middle of the clef and the time signature, and each note prints
+    // one head, on the line.
+    std::string notes;
+    for (const char* step : {"B", "C", "A", "D"})
+        notes += std::string("<note><pitch><step>") + step + "</step><octave>" + (step[0] == 'C' || step[0] == 'D' ? "5" : "4")
+                 + "</octave></pitch><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+    const std::string score =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"4.0\"><part-list>"
+        "<score-part id=\"P1\"><part-name>Triangle</part-name></score-part></part-list><part id=\"P1\">"
+        "<measure number=\"1\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef><staff-details><staff-lines>1"
+        "</staff-lines></staff-details></attributes>" + notes + "</measure></part></score-partwise>";
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreDocument(score, 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_TRUE(f.counts.empty()) << testing::PrintToString(f.examples);
+    std::vector<const AuditItem*> lines, heads, signs;
+    for (const AuditItem& i : items) {
+        if (i.kind == AuditItem::kStaffLine)
+            lines.push_back(&i);
+        else if (i.kind == AuditItem::kHead)
+            heads.push_back(&i);
+        // The clef and the meter's digits: music glyphs before the first head.
+        else if (i.kind == AuditItem::kGlyph && heads.empty() && i.musicFace)
+            signs.push_back(&i);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    const int y = (lines[0]->box.top + lines[0]->box.bottom) / 2;
+    ASSERT_EQ(heads.size(), 4u);
+    for (const AuditItem* h : heads)
+        EXPECT_NEAR((h->box.top + h->box.bottom) / 2, y, kAuditTolerance) << "a head at " << h->box.top;
+    ASSERT_GE(signs.size(), 2u);
+    for (const AuditItem* s : signs) {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned>(s->code)));
+        // The meter's two digits stand one over the other about the line; the clef across it.
+        const bool digit = s->code >= 0xE080 && s->code <= 0xE089;
+        if (digit)
+            EXPECT_LE(std::min(std::abs(s->box.top - y), std::abs(s->box.bottom - y)), 2 * kAuditTolerance);
+        else
+            EXPECT_TRUE(s->box.top < y && y < s->box.bottom) << s->box.top << " to " << s->box.bottom << ", the line at " << y;
+    }
+}
