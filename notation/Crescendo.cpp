@@ -51,7 +51,9 @@ WedgePlacement Crescendo::Placed() const
 
 int Crescendo::DefaultOpening() const
 {
-    return Round(118 * GetScaleFactor());
+    // 1.18 staff spaces whatever the staff's size: a fixed 1.18 mm opens a hairpin on a
+    // 7 mm staff by two thirds of a space, so that a long one prints as a flat double line.
+    return Round(118 * GetSizeFactor());
 }
 
 SpannedObject* Crescendo::TakeStart(SpannedObject* other)

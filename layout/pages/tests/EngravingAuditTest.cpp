@@ -913,3 +913,47 @@ TEST(EngravingAudit, AOneLineStaffHasItsLineThroughItsClefMeterAndNotes)
             EXPECT_TRUE(s->box.top < y && y < s->box.bottom) << s->box.top << " to " << s->box.bottom << ", the line at " << y;
     }
 }
+
+TEST(EngravingAudit, AHairpinOpensByAboutAStaffSpace)
+{
+    // A crescendo over a bar and a diminuendo over the next: each opens to more than a staff
+    // space at its wide end, as engravers draw it, not to a flat double line.
+    std::string bars;
+    for (const char* wedge : {"crescendo", "diminuendo"}) {
+        bars += std::string("<measure><direction placement=\"below\"><direction-type><wedge type=\"") + wedge
+                + "\"/></direction-type></direction>";
+        for (int n = 0; n < 4; ++n)
+            bars += "<note><pitch><step>G</step><octave>4</octave></pitch><duration>1</duration><voice>1</voice>"
+                    "<type>quarter</type></note>";
+        bars += "<direction><direction-type><wedge type=\"stop\"/></direction-type></direction></measure>";
+    }
+    const std::string score =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><score-partwise version=\"4.0\"><part-list>"
+        "<score-part id=\"P1\"><part-name>Music</part-name></score-part></part-list><part id=\"P1\">"
+        "<measure number=\"0\"><attributes><divisions>1</divisions><key><fifths>0</fifths></key><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes><note><rest/>"
+        "<duration>4</duration><voice>1</voice></note></measure>" + bars + "</part></score-partwise>";
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreDocument(score, 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    std::set<int> lines;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kStaffLine)
+            lines.insert(i.box.top);
+    ASSERT_GE(lines.size(), 2u);
+    const int space = *std::next(lines.begin()) - *lines.begin();
+    std::map<const void*, std::vector<std::vector<CPoint>>> hairpins;
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kHairpin && i.curve.size() == 2)
+            hairpins[i.object].push_back(i.curve);
+    ASSERT_EQ(hairpins.size(), 2u);
+    for (const auto& [object, pair] : hairpins) {
+        ASSERT_EQ(pair.size(), 2u);
+        const int atStart = std::abs(pair[0][0].y - pair[1][0].y);
+        const int atEnd = std::abs(pair[0][1].y - pair[1][1].y);
+        const int open = std::max(atStart, atEnd);
+        EXPECT_GE(open, space) << "opens to " << open << " with a staff space of " << space;
+        EXPECT_LE(open, 3 * space / 2) << "opens to " << open << " with a staff space of " << space;
+        EXPECT_LE(std::min(atStart, atEnd), kAuditTolerance);
+    }
+}
