@@ -406,6 +406,26 @@ public:
         int alter = 0;
         std::string type;
     };
+    // The Roman numeral of a `harmony` (a `numeral` instead of a `root`), as the file spells it.
+    struct HarmonyNumeral
+    {
+        int root = 0;                 // the scale degree, 1 to 7
+        std::string rootText;         // the numeral-root's own spelling, when it gives one
+        bool hasRootText = false;
+        int alter = 0;                // semitones; shown unless the file hides it
+        bool alterRight = false;      // the sign stands after the numeral
+        std::string kind;             // the `kind` value
+        std::string kindText;         // the kind's own spelling, when it gives one
+        bool hasKindText = false;
+        int inversion = 0;
+        std::string inversionText;    // the inversion's own spelling, when it gives one
+        bool hasInversionText = false;
+    };
+    // The text of a Roman numeral as the file's decoded texts hold it (music signs as their
+    // marks, FileCharacters.h): the degree in capitals for major chords and in small letters
+    // for minor and diminished ones, unless the file spells it; its alteration sign; the
+    // kind's sign and the inversion's figures (a seventh chord's replace its 7).
+    static std::string NumeralText(const HarmonyNumeral& numeral);
     // Messages that a program run shows once, whatever it imports.
     struct ReportedOnce
     {
@@ -497,6 +517,9 @@ public:
     void ReadBracket(int placement);
     void ReadMetronome();
     void ReadHarmony();
+    // The `numeral` of the harmony being read (the cursor on the harmony's children) as a
+    // text waiting for its time; false when it has no numeral-root.
+    bool ReadNumeral();
     // The chord symbols of the measure wait with their time (divisions from the measure's
     // start) and staff until its notes are read: each then goes to the event that sounds at
     // its time, later than that event's start where a note is held.
@@ -504,6 +527,8 @@ public:
     {
         std::unique_ptr<EventChord> chord;
         std::unique_ptr<class EventGrid> grid;   // the fretboard diagram of a `frame`, or null
+        // A Roman numeral instead of a chord: a text in the chord symbols' style (chord null).
+        std::unique_ptr<class EventText> numeral;
         int time = 0;
         int staff = 0;
     };

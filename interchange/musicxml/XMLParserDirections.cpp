@@ -14,6 +14,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/SmallRecords.h"
+#include "interchange/musicxml/FileCharacters.h"
 #include "interchange/musicxml/PendingSpans.h"
 #include "notation/ChordBase.h"
 #include "notation/ChordTable.h"
@@ -827,6 +828,24 @@ void XMLParser::ReadHarmony()
         return;
     }
 
+    // The harmony's time: the cursor's, moved by its offset (in divisions). Its staff: the
+    // part's staff it names, else the first.
+    const auto timeAndStaff = [this](PendingHarmony& pending) {
+        pending.time = _measureTime;
+        _xml.SetPosition(_xml.GetParentPos(), 0, 0);
+        if (_xml.FindElement("offset"))
+            pending.time = static_cast<int>(std::clamp<long long>(static_cast<long long>(_measureTime) + GetDataInt(),
+                                                                  0, 1000000000LL));
+        _xml.SetPosition(_xml.GetParentPos(), 0, 0);
+        if (_xml.FindElement("staff"))
+            pending.staff = std::max(0, GetDataInt() - 1);
+    };
+    if (ReadNumeral()) {
+        timeAndStaff(_harmonies.back());
+        return;
+    }
+    _xml.SetPosition(_xml.GetParentPos(), 0, 0);
+
     int rootStep = -1, rootAlter = 0;
     if (_xml.FindElement("root")) {
         if (_xml.FindChildElement("root-step"))
@@ -899,20 +918,127 @@ void XMLParser::ReadHarmony()
     symbol->_placeFlags |= EventAddition::kAnchorPending;
     std::unique_ptr<EventGrid> grid = ReadFrame(chord);
 
-    // The chord's time: the cursor's, moved by its offset (in divisions). Its staff: the
-    // part's staff it names, else the first.
     PendingHarmony pending;
-    pending.time = _measureTime;
-    _xml.SetPosition(_xml.GetParentPos(), 0, 0);
-    if (_xml.FindElement("offset"))
-        pending.time = static_cast<int>(std::clamp<long long>(static_cast<long long>(_measureTime) + GetDataInt(),
-                                                              0, 1000000000LL));
-    _xml.SetPosition(_xml.GetParentPos(), 0, 0);
-    if (_xml.FindElement("staff"))
-        pending.staff = std::max(0, GetDataInt() - 1);
+    timeAndStaff(pending);
     pending.chord = std::move(symbol);
     pending.grid = std::move(grid);
     _harmonies.push_back(std::move(pending));
+}
+
+namespace {
+
+bool MinorNumeral(const std::string& kind)
+{
+    return kind.rfind("minor", 0) == 0 || kind.rfind("diminished", 0) == 0 || kind == "half-diminished";
+}
+
+bool SeventhNumeral(const std::string& kind)
+{
+    static const char* const sevenths[] = {"dominant", "major-seventh", "minor-seventh", "diminished-seventh",
+                                           "augmented-seventh", "half-diminished", "major-minor"};
+    return std::find(std::begin(sevenths), std::end(sevenths), kind) != std::end(sevenths);
+}
+
+// Whether the element at `pos` has the attribute, empty or not ("text" may be empty on
+// purpose: the kind of a major numeral shows nothing).
+bool HasAttributeAt(XMLDocument& xml, uint32_t pos, std::string_view name)
+{
+    const uint32_t parent = xml.GetParentPos(), current = xml.GetCurrentPos(), child = xml.GetChildPos();
+    xml.SetPosition(parent, pos, 0);
+    bool found = false;
+    for (int i = 0; !found; ++i) {
+        const std::string a = xml.GetAttributeName(i);
+        if (a.empty())
+            break;
+        found = a == name;
+    }
+    xml.SetPosition(parent, current, child);
+    return found;
+}
+
+}  // namespace
+
+std::string XMLParser::NumeralText(const HarmonyNumeral& n)
+{
+    static const char* const degrees[] = {"I", "II", "III", "IV", "V", "VI", "VII"};
+    std::string root = n.rootText;
+    if (!n.hasRootText) {
+        root = n.root >= 1 && n.root <= 7 ? degrees[n.root - 1] : std::to_string(n.root);
+        if (MinorNumeral(n.kind))
+            for (char& c : root)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    static const char* const alterations[] = {"flat-flat", "flat", "", "sharp", "double-sharp"};
+    const std::string sign = AccidentalTextSign(alterations[std::clamp(n.alter, -2, 2) + 2]);
+    std::string text = n.alterRight ? root + sign : sign + root;
+    // The quality's sign, then the figures: a seventh chord's inversions replace its 7.
+    std::string quality = n.kindText;
+    if (!n.hasKindText) {
+        if (n.kind == "diminished" || n.kind == "diminished-seventh")
+            quality = "\xB0";   // degree sign
+        else if (n.kind == "half-diminished")
+            quality = "\xF8";   // o with stroke
+        else if (n.kind == "augmented" || n.kind == "augmented-seventh")
+            quality = "+";
+    }
+    std::string figures = n.inversionText;
+    if (!n.hasInversionText) {
+        static const char* const triad[] = {"", "6", "64"};
+        static const char* const seventh[] = {"7", "65", "43", "42"};
+        // A kind the file spells spells its root position's 7 itself.
+        if (SeventhNumeral(n.kind))
+            figures = n.inversion >= (n.hasKindText ? 1 : 0) && n.inversion <= 3 ? seventh[n.inversion] : "";
+        else
+            figures = n.inversion >= 0 && n.inversion <= 2 ? triad[n.inversion] : "";
+    }
+    return text + quality + figures;
+}
+
+bool XMLParser::ReadNumeral()
+{
+    const uint32_t harmony = _xml.GetParentPos();
+    _xml.SetPosition(harmony, 0, 0);
+    if (!_xml.FindElement("numeral"))
+        return false;
+    const uint32_t numeralPos = _xml.GetCurrentPos();
+    HarmonyNumeral n;
+    _xml.SetPosition(harmony, numeralPos, 0);
+    if (!_xml.FindChildElement("numeral-root"))
+        return false;   // the harmony's root, if any, is read as a chord's
+    n.root = GetChildDataInt();
+    const uint32_t rootPos = _xml.GetChildPos();
+    n.hasRootText = HasAttributeAt(_xml, rootPos, "text");
+    n.rootText = _xml.GetAttributeAt(rootPos, "text");
+    _xml.SetPosition(harmony, numeralPos, 0);
+    if (_xml.FindChildElement("numeral-alter") && _xml.GetChildAttribute("print-object") != "no") {
+        n.alter = std::clamp(GetChildDataInt(), -2, 2);
+        n.alterRight = _xml.GetChildAttribute("location") == "right";
+    }
+    _xml.SetPosition(harmony, 0, 0);
+    if (_xml.FindElement("kind")) {
+        n.kind = _xml.GetData();
+        Trim(n.kind);
+        n.hasKindText = HasAttributeAt(_xml, _xml.GetCurrentPos(), "text");
+        n.kindText = _xml.GetAttribute("text");
+    }
+    _xml.SetPosition(harmony, 0, 0);
+    if (_xml.FindElement("inversion")) {
+        n.inversion = GetDataInt();
+        n.hasInversionText = HasAttributeAt(_xml, _xml.GetCurrentPos(), "text");
+        n.inversionText = _xml.GetAttribute("text");
+    }
+    _xml.SetPosition(harmony, 0, 0);
+
+    TextStyleManager* manager = FirstVoiceStyleManager();
+    const std::string text = MarkupFromFileText(NumeralText(n));
+    if (!manager || text.empty())
+        return false;
+    TextParams params = TextParams::TextParamsForStyle(manager, manager->FindStyleRef("CHORD"));
+    ReadMarkup(text, params);
+    PendingHarmony pending;
+    pending.numeral = std::make_unique<EventText>(manager, params);
+    _harmonies.push_back(std::move(pending));
+    return true;
 }
 
 std::unique_ptr<EventGrid> XMLParser::ReadFrame(const ChordBase& chord)
@@ -1063,6 +1189,18 @@ void XMLParser::AttachHarmonies()
         const int ticks = static_cast<int>(std::floor(h.time * _ticksPerDivision + 0.5));
         Event* event = nullptr;
         int offset = 0;
+        if (h.numeral) {
+            // A numeral stands on its staff's chord line, over the event sounding at its time.
+            EventText* numeral = h.numeral.release();
+            const MasterStaff* staff = h.staff < static_cast<int>(_partStaves.size()) ? _partStaves[h.staff]
+                                                                                       : FirstPartStaff();
+            numeral->SetPosition(0, staff ? staff->_yChord : -600, StaffObject::OxelFactorOf(staff));
+            if (FindHarmonyEvent(h.staff, ticks, event, offset))
+                event->AddAddition(numeral);
+            else
+                _noteStatus.additions.push_back(numeral);
+            continue;
+        }
         if (FindHarmonyEvent(h.staff, ticks, event, offset)) {
             h.chord->SetTimeOffset(offset);
             event->AddAddition(h.chord.release());

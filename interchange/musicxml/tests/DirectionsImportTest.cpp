@@ -20,6 +20,7 @@
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
+#include "text/TextStyleManager.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -887,6 +888,106 @@ TEST_F(ChordTableLoaded, HarmonyWithoutRootOrWithAFunction)
     XMLParser::_reportedOnce.function = true;
     again.parser->ReadHarmony();
     EXPECT_TRUE(again.parser->_toDo.empty());
+}
+
+TEST(DirectionsImport, RomanNumeralTexts)
+{
+    using N = XMLParser::HarmonyNumeral;
+    const std::string flat = AccidentalTextSign("flat"), sharp = AccidentalTextSign("sharp");
+    struct Case
+    {
+        N numeral;
+        std::string text;
+    };
+    const auto numeral = [](int root, const char* kind, int inversion = 0) {
+        N n;
+        n.root = root;
+        n.kind = kind;
+        n.inversion = inversion;
+        return n;
+    };
+    const auto spelled = [](N n, const char* root, const char* kind, const char* inversion) {
+        n.hasRootText = root != nullptr;
+        n.rootText = root ? root : "";
+        n.hasKindText = kind != nullptr;
+        n.kindText = kind ? kind : "";
+        n.hasInversionText = inversion != nullptr;
+        n.inversionText = inversion ? inversion : "";
+        return n;
+    };
+    const auto altered = [](N n, int alter, bool right) {
+        n.alter = alter;
+        n.alterRight = right;
+        return n;
+    };
+    const std::vector<Case> cases = {
+        {numeral(1, "major"), "I"},
+        {numeral(4, "major"), "IV"},
+        {numeral(7, "major"), "VII"},
+        {numeral(2, "minor"), "ii"},
+        {numeral(7, "diminished"), "vii\xB0"},
+        {numeral(5, "dominant"), "V7"},
+        {numeral(2, "half-diminished"), "ii\xF8" "7"},
+        {numeral(3, "augmented"), "III+"},
+        // Inversions: a triad's figures, and those that replace a seventh chord's 7.
+        {numeral(4, "major", 1), "IV6"},
+        {numeral(1, "major", 2), "I64"},
+        {numeral(5, "dominant", 1), "V65"},
+        {numeral(5, "dominant", 2), "V43"},
+        {numeral(5, "dominant", 3), "V42"},
+        {numeral(7, "diminished-seventh", 1), "vii\xB0" "65"},
+        // The file's own spelling wins: the root, the kind's text (empty for a major triad)
+        // and the inversion's.
+        {spelled(numeral(4, "major", 1), "IV", "", "6"), "IV6"},
+        {spelled(numeral(3, "major"), "3", "", nullptr), "3"},
+        {spelled(numeral(2, "minor-seventh"), nullptr, "7", nullptr), "ii7"},
+        // Alterations before the numeral, or after it where the file says so.
+        {altered(numeral(3, "major"), -1, false), flat + "III"},
+        {altered(spelled(numeral(3, "major"), "3", "", nullptr), -1, true), "3" + flat},
+        {altered(numeral(4, "major"), 1, false), sharp + "IV"},
+        // A degree outside the scale keeps its number rather than being dropped.
+        {numeral(9, "major"), "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(XMLParser::NumeralText(c.numeral), c.text);
+    }
+}
+
+TEST_F(ChordTableLoaded, ARomanNumeralBecomesATextInTheChordSymbolsStyleAtItsTime)
+{
+    struct Case
+    {
+        const char* harmony;
+        const char* markup;   // the text's plain form
+        int time;             // divisions after the measure cursor
+    };
+    const Case cases[] = {
+        {"<numeral><numeral-root text=\"IV\">4</numeral-root></numeral><inversion>1</inversion>", "IV6", 0},
+        {"<numeral><numeral-root text=\"IV\">4</numeral-root><numeral-key><numeral-fifths>1</numeral-fifths>"
+         "<numeral-mode>major</numeral-mode></numeral-key></numeral><kind text=\"\">major</kind>"
+         "<inversion text=\"6\">1</inversion>",
+         "IV6", 0},
+        {"<numeral><numeral-root>5</numeral-root></numeral><kind>dominant</kind><offset>2</offset>", "V7", 2},
+        // A hidden alteration (the raised degree a minor key's numeral needs) is not shown.
+        {"<numeral><numeral-root>7</numeral-root><numeral-alter print-object=\"no\">1</numeral-alter></numeral>"
+         "<kind>diminished</kind>",
+         "vii\xB0", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.harmony);
+        DirectionReader r(std::string("<harmony>") + c.harmony + "</harmony>");
+        r.parser->ReadHarmony();
+        ASSERT_EQ(r.parser->_harmonies.size(), 1u);
+        const XMLParser::PendingHarmony& pending = r.parser->_harmonies.front();
+        EXPECT_FALSE(pending.chord);
+        ASSERT_TRUE(pending.numeral);
+        EXPECT_EQ(pending.numeral->GetPlainText(), c.markup);
+        EXPECT_EQ(pending.numeral->GetStyle(), r.piece->_pStyles->FindStyleRef("CHORD"));
+        EXPECT_EQ(pending.time, c.time);
+        EXPECT_TRUE(r.parser->_warnings.empty());
+        EXPECT_TRUE(r.parser->_toDo.empty());
+    }
 }
 
 // -- tempo

@@ -17,6 +17,8 @@
 #include "notation/GridTable.h"
 #include "notation/Slur.h"
 #include "notation/TieGroup.h"
+#include "text/EventText.h"
+#include "text/TextStyleManager.h"
 #include "testing/Golden.h"
 #include "voices/Event.h"
 #include "interchange/XMLDocument.h"
@@ -1535,8 +1537,17 @@ void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const
 {
     std::map<const void*, CRect> boxes;
     std::vector<const void*> order;
+    // A Roman numeral is a text of its event in the chord symbols' style: it stands for its
+    // harmony as a chord does.
+    const auto numeral = [](const AuditItem& i) -> const EventAddition* {
+        if (i.drawnKind != DrawnKind::kAttachment || i.kind != AuditItem::kText || !i.object)
+            return nullptr;
+        const auto* text = dynamic_cast<const EventText*>(static_cast<const EventAddition*>(i.object));
+        return text && text->GetManager() && text->GetStyle() == text->GetManager()->FindStyleRef("CHORD") ? text
+                                                                                                            : nullptr;
+    };
     for (const AuditItem& i : items) {
-        if (i.drawnKind != DrawnKind::kChordSymbol || !i.object || i.box.right <= i.box.left)
+        if ((i.drawnKind != DrawnKind::kChordSymbol && !numeral(i)) || !i.object || i.box.right <= i.box.left)
             continue;
         auto [it, added] = boxes.emplace(i.object, i.box);
         if (added)
@@ -1548,7 +1559,7 @@ void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const
     for (const void* object : order) {
         ++drawnCount;
         const CRect& box = boxes[object];
-        const auto* chord = static_cast<const EventChord*>(object);
+        const auto* chord = static_cast<const EventAddition*>(object);
         const Event* owner = chord->GetOwner();
         if (!owner)
             continue;

@@ -580,6 +580,45 @@ TEST(EngravingAudit, MetronomeMarksStandAtTheirTimeClearOfTheWords)
     EXPECT_LT(mark->box.left, heads[7].left);
 }
 
+TEST(EngravingAudit, RomanNumeralsStandOverTheStaffAtTheirTimes)
+{
+    // A bar of quarters with numerals on the first, third and fourth beat (the high notes
+    // under the last two), and a bar of halves with an altered numeral and an inversion.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/roman-numerals.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"missing chord symbol", "chord symbol off time", "text over text", "text over head",
+                             "text over staff line"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int staffTop = 1 << 30;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kStaffLine)
+            staffTop = std::min(staffTop, i.box.top);
+    std::vector<CRect> heads;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kHead)
+            heads.push_back(i.box);
+    std::sort(heads.begin(), heads.end(), [](const CRect& a, const CRect& b) { return a.left < b.left; });
+    ASSERT_EQ(heads.size(), 6u);
+    const std::pair<const char*, size_t> numerals[] = {{"I", 0}, {"IV6", 2}, {"V7", 3}, {"VII", 4}, {"I64", 5}};
+    for (const auto& [text, head] : numerals) {
+        SCOPED_TRACE(text);
+        const AuditItem* drawn = nullptr;
+        for (const AuditItem& i : items)
+            if (i.kind == AuditItem::kText && i.text == text)
+                drawn = &i;
+        ASSERT_TRUE(drawn);
+        EXPECT_LE(drawn->box.bottom, staffTop);
+        EXPECT_LE(drawn->box.bottom, heads[head].top);
+        // Over its own note: after the one before, before the one after.
+        if (head > 0)
+            EXPECT_GT(drawn->box.left, heads[head - 1].right);
+        if (head + 1 < heads.size())
+            EXPECT_LT(drawn->box.left, heads[head + 1].left);
+    }
+}
+
 TEST(EngravingAudit, TiesLieBesideTheHeadsTheyJoin)
 {
     // Under the tied chords stand a dynamic and a hairpin, and the piano voice's tied chords
