@@ -328,6 +328,9 @@ public:
     void QueueSymbol(int symbol);
     void QueuePlacedSymbol(EventAddition* symbol, int x, int y);
     void QueueSymbolOnItsSide(int symbol, bool above);
+    // A technical mark's sign over or under its note as the file places it, else where the
+    // note's other signs go.
+    void QueueTechnicalSign(int symbol);
     void MakeSlur(Event* a, Event* b, int placement, bool& toDoFlag);
 
     std::vector<VoiceImportState> _voiceStates;   // one per voice of the part

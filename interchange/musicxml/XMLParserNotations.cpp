@@ -42,6 +42,14 @@ constexpr SymbolName kArticulations[] = {
 constexpr SymbolName kTechnical[] = {
     {"up-bow", 10}, {"down-bow", 9}, {"heel", 67}, {"toe", 66},
 };
+// The signs of the technical marks that stand over or under their note as the file places
+// them: the stopped note's "+", the circle of an open note or string, the cello's thumb
+// position and the snap pizzicato.
+constexpr SymbolName kTechnicalSigns[] = {
+    {"stopped", 13}, {"open", 12}, {"open-string", 12}, {"thumb-position", 14}, {"snap-pizzicato", 15},
+};
+constexpr int kNaturalHarmonic = 11;
+constexpr int kHoleOpen = 32;    // 33 half closed, 34 closed
 
 constexpr SymbolName kOrnaments[] = {
     {"mordent", 36},       {"inverted-mordent", 35},       {"turn", 37},
@@ -139,6 +147,15 @@ void XMLParser::QueuePlacedSymbol(EventAddition* symbol, int x, int y)
 void XMLParser::QueueSymbolOnItsSide(int symbol, bool above)
 {
     QueuePlacedSymbol(new EventSymbol(symbol, 0), 0, above ? 500 : -100);
+}
+
+void XMLParser::QueueTechnicalSign(int symbol)
+{
+    const int placement = GetPlacement();
+    if (placement == 0)
+        QueueSymbol(symbol);
+    else
+        QueueSymbolOnItsSide(symbol, placement == 1);
 }
 
 // ---------------------------------------------------------------- notations
@@ -320,6 +337,30 @@ void XMLParser::ReadTechnical()
                 QueueSymbolOnItsSide(symbol, true);
             else
                 QueueSymbol(symbol);
+        } else if (const int sign = FindSymbol(kTechnicalSigns, std::size(kTechnicalSigns), tag); sign >= 0) {
+            QueueTechnicalSign(sign);
+        } else if (tag == "harmonic") {
+            // A natural harmonic's circle; an artificial one is told by its heads, which the
+            // model draws as the file's noteheads say.
+            const uint32_t harmonic = _xml.GetCurrentPos();
+            _xml.SetPosition(harmonic, 0, 0);
+            const bool artificial = _xml.FindElement("artificial");
+            _xml.SetPosition(current, harmonic, 0);
+            if (artificial)
+                AddToDoOnce(*TechnicalToDoFlag(tag), tag);
+            else if (_xml.GetAttribute("print-object") != "no")
+                QueueTechnicalSign(kNaturalHarmonic);
+        } else if (tag == "hole") {
+            // A wind instrument's hole: open, half closed or closed (the default).
+            const uint32_t hole = _xml.GetCurrentPos();
+            _xml.SetPosition(hole, 0, 0);
+            std::string closed = "yes";
+            if (_xml.FindElement("hole-closed")) {
+                closed = _xml.GetData();
+                Trim(closed);
+            }
+            _xml.SetPosition(current, hole, 0);
+            QueueTechnicalSign(kHoleOpen + (closed == "no" ? 0 : closed == "half" ? 1 : 2));
         } else if (tag == "fingering") {
             // The font has the fingers 0 to 9; other numbers, and words, have no symbol.
             std::string finger = _xml.GetData();

@@ -78,6 +78,11 @@ constexpr int kDynamicsCategory = 3;
 // The fingerings and the letters of the plucking fingers: placed here as the fermatas are,
 // where their place would put them on the heads, the stems or the numbers of a tablature.
 constexpr int kFingeringsCategory = 4;
+// The signs of the technical marks that stand over or under a note as its file places them:
+// the harmonic's and the open note's circles, the stopped note's "+", the thumb position, the
+// snap pizzicato and the holes of a wind instrument. Placed as the fingerings are: where the
+// file's place puts them on a stem's end or on a head, they move clear.
+constexpr int kSideSigns[] = {11, 12, 13, 14, 15, 16, 32, 33, 34};
 
 // Gaps in eighths of the staff's height (half a staff space): between an attachment and the
 // music, and the sideways room within which two boxes count as overlapping.
@@ -905,7 +910,8 @@ bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
     const int id = symbol->GetId();
     const int category = GetMusicSymbolInfo(id).category;
     return category == kDynamicsCategory || category == kFingeringsCategory
-           || (id >= kFirstMarkSymbol && id <= kLastMarkSymbol);
+           || (id >= kFirstMarkSymbol && id <= kLastMarkSymbol)
+           || std::find(std::begin(kSideSigns), std::end(kSideSigns), id) != std::end(kSideSigns);
 }
 
 Autoplace::SpanIndex::SpanIndex(const Piece& piece)

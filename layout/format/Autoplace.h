@@ -15,8 +15,9 @@ namespace Autoplace {
 
 // Whether the automatic placement moves the attachment: dynamics, texts, fermatas, pedal
 // marks, the repeat signs (coda, segno, da capo, dal segno), fingerings and the letters of
-// the plucking fingers, and trills with their wave. Articulations and ornaments stand at
-// their notes and count as music.
+// the plucking fingers, the signs of technical marks (harmonic, open, stopped, thumb
+// position, snap pizzicato, holes), and trills with their wave. Articulations and ornaments
+// stand at their notes and count as music.
 bool IsPlacedAutomatically(const EventAddition& addition);
 
 // Places the attachments, wedges and lyrics of every row of the system. The moves are layout

@@ -155,6 +155,49 @@ TEST(NotationsImport, FingeringsPlucksHeelsAndToesStartOnTheSideTheFileGives)
     EXPECT_EQ(SymbolsOf("<technical><fingering>something</fingering></technical>"), std::vector<int>{});
 }
 
+TEST(NotationsImport, TechnicalMarksWithASignStandOnTheSideTheFileGives)
+{
+    // The sign of each mark, over the staff's top line or under its bottom line as placed,
+    // and where the note's other signs go without a placement.
+    struct Case
+    {
+        const char* technical;
+        std::vector<int> symbols;
+        int side;   // 1 over the staff, -1 under it, 0 the default place
+    };
+    const Case cases[] = {
+        {"<stopped placement=\"above\"/>", {13}, 1},
+        {"<open placement=\"above\"/>", {12}, 1},
+        {"<open-string placement=\"below\"/>", {12}, -1},
+        {"<thumb-position placement=\"above\"/>", {14}, 1},
+        {"<snap-pizzicato placement=\"below\"/>", {15}, -1},
+        {"<harmonic placement=\"above\"><natural/></harmonic>", {11}, 1},
+        {"<harmonic/>", {11}, 0},
+        {"<hole placement=\"above\"><hole-closed>yes</hole-closed></hole>", {34}, 1},
+        {"<hole><hole-closed location=\"right\">half</hole-closed></hole>", {33}, 0},
+        {"<hole><hole-type>thumb</hole-type><hole-closed>no</hole-closed></hole>", {32}, 0},
+        {"<hole/>", {34}, 0},
+        // Hidden by the file, or told by the heads: no sign.
+        {"<harmonic print-object=\"no\"><natural/></harmonic>", {}, 0},
+        {"<harmonic><artificial/><base-pitch/></harmonic>", {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.technical);
+        auto r = ImportNotations(std::string("<technical>") + c.technical + "</technical>", "quarter");
+        auto ev = r->Events();
+        ASSERT_EQ(ev.size(), 1u);
+        ASSERT_EQ(Symbols(ev[0]), c.symbols);
+        if (c.symbols.empty() || c.side == 0)
+            continue;
+        const int y = ev[0]->_additions[0]->GetPos().y;
+        const int topLine = -ev[0]->GetMasterStaff()->_height;
+        if (c.side > 0)
+            EXPECT_LT(y, topLine);
+        else
+            EXPECT_GT(y, 0);
+    }
+}
+
 TEST(NotationsImport, TrillWithWavyLineIsATrillWave)
 {
     auto r = ImportNotations("<ornaments><trill-mark/><wavy-line type=\"start\"/></ornaments>");
@@ -220,16 +263,21 @@ TEST(NotationsImport, NotImportedElementsGoToTheToDoList)
 {
     // Each kind is reported once per program run; other imports of this run may have met them first.
     XMLParser::_reportedOnce = {};
-    auto r = ImportNotations("<articulations><stress/></articulations><technical><harmonic/><stopped/></technical>"
+    auto r = ImportNotations("<articulations><stress/></articulations><technical><harmonic/><stopped/><tap/></technical>"
                              "<ornaments><schleifer/></ornaments><glissando type=\"start\"/><non-arpeggiate/>");
     EXPECT_TRUE(r->HasToDo("stress"));
-    EXPECT_TRUE(r->HasToDo("harmonic"));
-    EXPECT_TRUE(r->HasToDo("stopped"));
+    // A natural harmonic and a stopped note have their signs now; a tap has none.
+    EXPECT_FALSE(r->HasToDo("harmonic"));
+    EXPECT_FALSE(r->HasToDo("stopped"));
+    EXPECT_TRUE(r->HasToDo("tap"));
     EXPECT_TRUE(r->HasToDo("schleifer"));
     EXPECT_TRUE(r->HasToDo("glissando"));
     EXPECT_TRUE(r->HasToDo("non-arpeggiate"));
     auto again = ImportNotations("<articulations><stress/></articulations>");
     EXPECT_FALSE(again->HasToDo("stress"));
+    // An artificial harmonic is told by its heads.
+    auto artificial = ImportNotations("<technical><harmonic><artificial/></harmonic></technical>");
+    EXPECT_TRUE(artificial->HasToDo("harmonic"));
 }
 
 TEST(NotationsImport, GlissandosAndSlidesBecomeTheLineToTheNextNote)

@@ -619,6 +619,64 @@ TEST(EngravingAudit, RomanNumeralsStandOverTheStaffAtTheirTimes)
     }
 }
 
+TEST(EngravingAudit, TechnicalSignsStandOnTheirSidesClearOfTheStems)
+{
+    // Snap pizzicato, stopped, thumb position, open string, natural harmonic, the holes and
+    // open, each on the side of its note the file gives, some where the file's place would
+    // put them on the stem's end.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/technical-signs.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"sign over head", "sign over sign", "sign over text"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::vector<const AuditItem*> heads, stems;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kHead)
+            heads.push_back(&i);
+    std::sort(heads.begin(), heads.end(), [](const AuditItem* a, const AuditItem* b) { return a->box.left < b->box.left; });
+    ASSERT_EQ(heads.size(), 8u);
+    // Each head's stem: the upright line at its side that reaches it.
+    for (const AuditItem* head : heads) {
+        const AuditItem* stem = nullptr;
+        for (const AuditItem& i : items)
+            if ((i.kind == AuditItem::kVertical || i.kind == AuditItem::kStem) && i.box.left >= head->box.left - 5
+                && i.box.right <= head->box.right + 5 && i.box.top <= head->box.bottom && i.box.bottom >= head->box.top)
+                stem = &i;
+        ASSERT_TRUE(stem);
+        stems.push_back(stem);
+    }
+    struct Sign
+    {
+        char32_t code;
+        size_t note;
+        bool above;
+    };
+    const Sign signs[] = {
+        {0xE631, 0, true},  {0xE5E5, 1, true},  {0xE624, 2, true},  {0xE5E7, 3, false}, {0xE614, 4, false},
+        {0xE5F4, 5, true},  {0xE5F6, 6, true},  {0xE5E7, 7, true},  {0xE5F9, 7, false},
+    };
+    for (const Sign& s : signs) {
+        SCOPED_TRACE(std::to_string(static_cast<unsigned>(s.code)) + " at note " + std::to_string(s.note));
+        const CRect& head = heads[s.note]->box;
+        const CRect& stem = stems[s.note]->box;
+        const AuditItem* drawn = nullptr;
+        for (const AuditItem& i : items)
+            if (i.code == s.code && i.drawnKind == DrawnKind::kAttachment && i.box.right > head.left
+                && i.box.left < head.right)
+                drawn = &i;
+        ASSERT_TRUE(drawn);
+        const CRect& b = drawn->box;
+        if (s.above) {
+            EXPECT_LT(b.bottom, head.top);
+            EXPECT_LT(b.bottom, stem.top + kAuditTolerance);
+        } else {
+            EXPECT_GT(b.top, head.bottom);
+            EXPECT_GT(b.top, stem.bottom - kAuditTolerance);
+        }
+    }
+}
+
 TEST(EngravingAudit, TiesLieBesideTheHeadsTheyJoin)
 {
     // Under the tied chords stand a dynamic and a hairpin, and the piano voice's tied chords
