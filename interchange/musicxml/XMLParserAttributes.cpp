@@ -92,6 +92,10 @@ int XMLParser::ClefIndexFor(const std::string& sign, int line, int octaveChange,
         }
     }
     if (sign == "F") {
+        // The baritone F clef puts the notes where the C clef on the top line does: the
+        // staff takes that one.
+        if (line == 3 && octaveChange == 0)
+            return 7;
         if (line != 4) {
             unsupported = true;
             return -1;
