@@ -1539,12 +1539,17 @@ void CheckChordSymbols(const std::vector<AuditItem>& items, const std::map<const
     std::vector<const void*> order;
     // A Roman numeral is a text of its event in the chord symbols' style: it stands for its
     // harmony as a chord does.
-    const auto numeral = [](const AuditItem& i) -> const EventAddition* {
+    std::map<const TextStyleManager*, TextStyleRef> chordStyles;
+    const auto numeral = [&chordStyles](const AuditItem& i) -> const EventAddition* {
         if (i.drawnKind != DrawnKind::kAttachment || i.kind != AuditItem::kText || !i.object)
             return nullptr;
         const auto* text = dynamic_cast<const EventText*>(static_cast<const EventAddition*>(i.object));
-        return text && text->GetManager() && text->GetStyle() == text->GetManager()->FindStyleRef("CHORD") ? text
-                                                                                                            : nullptr;
+        if (!text || !text->GetManager())
+            return nullptr;
+        auto [style, added] = chordStyles.try_emplace(text->GetManager());
+        if (added)
+            style->second = text->GetManager()->FindStyleRef("CHORD");
+        return text->GetStyle() == style->second ? text : nullptr;
     };
     for (const AuditItem& i : items) {
         if ((i.drawnKind != DrawnKind::kChordSymbol && !numeral(i)) || !i.object || i.box.right <= i.box.left)
