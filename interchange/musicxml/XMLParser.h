@@ -435,6 +435,7 @@ public:
         bool tap = false;
         bool slurBetweenVoicesStop = false;
         bool slurBetweenVoicesStart = false;
+        bool middleBarline = false;
     };
 
     // attributes

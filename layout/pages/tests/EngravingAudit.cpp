@@ -468,7 +468,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "no closing barline", "not printed",
     };
     return kinds;
 }
@@ -595,6 +595,8 @@ struct Expected
     // The times of the chord symbols: bar (the measure's place in its part) and time in
     // ticks of a whole note from the bar's start.
     std::multiset<std::pair<int, int>> harmonies;
+    // The file asks for a bar with no barline after it somewhere: a staff may end so.
+    bool endsWithoutBarline = false;
 };
 
 int IntContent(const std::string& xml, const std::string& name)
@@ -664,6 +666,7 @@ Expected ReadExpected(const std::string& xml)
 {
     Expected e;
     ReadHarmonyTimes(xml, e);
+    e.endsWithoutBarline = xml.find("<bar-style>none</bar-style>") != std::string::npos;
     static const std::vector<std::string> marks = {
         "pppppp", "ppppp", "pppp", "ppp", "pp", "p",  "mp",  "mf", "f",   "ff",  "fff", "ffff", "fffff", "ffffff",
         "sf",     "sfp",   "sfpp", "fp",  "rf", "rfz", "sfz", "sffz", "fz", "n",   "pf",  "sfzp",
@@ -1283,6 +1286,49 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
         }
 }
 
+// Every staff closes its last bar with a barline: its rightmost note or rest stands before a
+// line drawn across all of the staff's lines. What may follow that line at the end of a
+// system (a courtesy clef, key or time signature) is no note, so the staff's lines may run on
+// past it. A staff that ends its notes with no line after them reads as torn off.
+void CheckStaffEnds(const std::vector<AuditItem>& items, int page, AuditFindings& out)
+{
+    // A staff's lines stand a head's height apart: lines further apart are one-line staves
+    // (percussion) that happen to stand evenly spaced, taken for one staff.
+    std::vector<int> heights;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kHead)
+            heights.push_back(i.box.Height());
+    std::nth_element(heights.begin(), heights.begin() + static_cast<long>(heights.size() / 2), heights.end());
+    const int head = heights.empty() ? INT_MAX / 4 : heights[heights.size() / 2];
+    for (const StaffLines& staff : GroupStaves(items)) {
+        if (staff.lines.size() < 4 || staff.lines.size() > 6
+            || staff.lines[1]->box.top - staff.lines[0]->box.top > 2 * head)
+            continue;
+        const CRect& top = staff.lines.front()->box;
+        const CRect& bottom = staff.lines.back()->box;
+        const auto across = [&](const AuditItem& i) {
+            return (i.kind == AuditItem::kVertical || i.kind == AuditItem::kStem || i.kind == AuditItem::kLine)
+                   && i.box.Width() <= 2 * (bottom.top - top.top) / static_cast<int>(staff.lines.size() - 1)
+                   && i.box.left >= top.left - kAuditTolerance && i.box.right <= top.right + kAuditTolerance
+                   && i.box.top <= top.top + kAuditTolerance && i.box.bottom >= bottom.bottom - kAuditTolerance;
+        };
+        int line = INT_MIN;   // the right edge of the rightmost line across the staff
+        int music = INT_MIN;  // the right edge of its rightmost head or rest
+        for (const AuditItem& i : items) {
+            if (across(i))
+                line = std::max(line, i.box.right);
+            else if ((i.kind == AuditItem::kHead || i.kind == AuditItem::kRest) && i.box.left >= top.left
+                     && i.box.right <= top.right && i.box.bottom > top.top && i.box.top < bottom.bottom)
+                music = std::max(music, i.box.right);
+        }
+        if (music != INT_MIN && line < music)
+            out.Add("no closing barline", "page " + std::to_string(page + 1) + ": the staff " + std::to_string(top.top)
+                                             + " to " + std::to_string(bottom.bottom) + " ends at x "
+                                             + std::to_string(top.right) + " with its last note at "
+                                             + std::to_string(music) + " and no barline after it");
+    }
+}
+
 
 // ---------------------------------------------------------------- presence
 
@@ -1574,6 +1620,8 @@ void AuditScore(const std::filesystem::path& file, AuditFindings& out, std::vect
                     tablature.emplace_back(y + row.upperStaff, y + row.lowerStaff);
                 }
         AuditPage(dc.items, p, paper, out, tablature);
+        if (!expected.endsWithoutBarline)
+            CheckStaffEnds(dc.items, p, out);
         CheckChordSymbols(dc.items, systems, p, expected.harmonies, chords, out);
         everything.insert(everything.end(), std::make_move_iterator(dc.items.begin()),
                           std::make_move_iterator(dc.items.end()));
@@ -1624,6 +1672,11 @@ std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc)
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
 {
     AuditPage(items, page, paper, out);
+}
+
+void AuditStaffEnds(const std::vector<AuditItem>& items, int page, AuditFindings& out)
+{
+    CheckStaffEnds(items, page, out);
 }
 
 void AuditPresence(const std::string& xml, const std::vector<AuditItem>& items, AuditFindings& out)

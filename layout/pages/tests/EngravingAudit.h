@@ -5,7 +5,7 @@
 // printable area, texts over other texts or over notes, stems, beams and staff lines, note
 // heads of different times on top of each other, hairpins through notes or texts, stems
 // drawn across another staff than their notes', tremolo strokes over note heads, chord
-// symbols away from their time, and
+// symbols away from their time, staves that end their last bar without a barline, and
 // dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
 #pragma once
 
@@ -122,6 +122,10 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3, st
 // slurs away from their notes or through stems, hairpins through heads, stems, accidentals,
 // texts and staff lines, stems across another staff, tremolo strokes over heads.
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
+
+// The ends of the staves of one page's drawing: each staff's last note or rest stands before a
+// barline across its lines.
+void AuditStaffEnds(const std::vector<AuditItem>& items, int page, AuditFindings& out);
 
 // The items of every page of a document as it prints, its systems laid out anew first.
 std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc);

@@ -138,6 +138,38 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
     }
 }
 
+TEST(EngravingAuditChecks, EveryStaffClosesItsLastBar)
+{
+    // The staff of Staff(3000) from x 1000 to 20000, a head on its middle line.
+    const AuditItem head = Item(AuditItem::kHead, CRect(15000, 3300, 15207, 3476));
+    const AuditItem closing = Item(AuditItem::kVertical, CRect(19968, 3000, 20000, 3712));
+    const AuditItem before = Item(AuditItem::kVertical, CRect(18968, 3000, 19000, 3712));
+    const std::vector<PageCase> cases = {
+        {"a staff closed by its barline", Join(Staff(3000), {head, closing}), {}},
+        {"a staff whose last note has no barline after it", Join(Staff(3000), {head}), {{"no closing barline", 1}}},
+        {"a barline before the last note only", Join(Staff(3000), {before, Item(AuditItem::kHead, CRect(19300, 3300, 19507, 3476))}),
+         {{"no closing barline", 1}}},
+        {"a courtesy key after the system's last barline",
+         Join(Staff(3000), {head, before, Item(AuditItem::kAccidental, CRect(19200, 2900, 19350, 3250))}), {}},
+        {"a final barline: a thin line and a thick one", Join(Staff(3000), {head, Item(AuditItem::kVertical, CRect(19850, 3000, 19870, 3712)),
+                                                                           Item(AuditItem::kLine, CRect(19930, 3000, 20000, 3712))}),
+         {}},
+        {"a bar line that stops short of the bottom line", Join(Staff(3000), {head, Item(AuditItem::kVertical, CRect(19968, 3000, 20000, 3400))}),
+         {{"no closing barline", 1}}},
+        {"an empty staff", Staff(3000), {}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuditFindings found;
+        AuditStaffEnds(c.items, 0, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, c.expected);
+    }
+}
+
 // Ties and slurs against the chords they join: the chords' heads and stems name their chord,
 // a curve names the chords of its ends (none at a system's edge).
 TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
