@@ -468,7 +468,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "no closing barline", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "no closing barline", "clefs meet", "staves too close", "not printed",
     };
     return kinds;
 }
@@ -1232,6 +1232,55 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                 break;
             }
     }
+
+    // Two staves of a system stand apart by more than a staff space and a half: closer, the
+    // lines of one run on into the next's and no reader tells where a staff ends (staves a
+    // space apart are taken for one staff of ten lines).
+    for (size_t a = 0; a < staves.size(); ++a) {
+        const StaffLines& s = staves[a];
+        const int space = s.lines.size() > 1 ? s.lines[1]->box.top - s.lines[0]->box.top : 0;
+        if (s.lines.size() >= 10 && s.lines.size() % 5 == 0) {
+            for (size_t k = 5; k < s.lines.size(); k += 5)
+                out.Add("staves too close", Where(page, s.lines[k]->box) + ": the staff whose top line is at y "
+                                                + std::to_string(s.lines[k]->box.top)
+                                                + " stands one space under the staff above");
+            continue;
+        }
+        if (s.lines.size() != 5)
+            continue;
+        for (size_t b = 0; b < staves.size(); ++b) {
+            const StaffLines& t = staves[b];
+            if (b == a || t.lines.size() != 5 || t.lines.front()->box.left != s.lines.front()->box.left
+                || t.lines.front()->box.right != s.lines.front()->box.right)
+                continue;
+            const int gap = t.lines.front()->box.top - s.lines.back()->box.top;
+            if (gap > 0 && 2 * gap < 3 * space)
+                out.Add("staves too close", Where(page, t.lines.front()->box) + ": the staff whose top line is at y "
+                                                + std::to_string(t.lines.front()->box.top) + " stands "
+                                                + std::to_string(gap) + " under the staff above, its space "
+                                                + std::to_string(space));
+        }
+    }
+
+    // The clefs that start two staves stand clear of each other: a treble clef reaches more than
+    // a space beyond its staff's lines, and staves brought so close that one clef's tail meets
+    // the next one's loop read as a chain of lines with no staff of its own. The clef's tail and
+    // loop stand at about one x, so boxes that overlap by a third of a space already meet.
+    std::vector<const AuditItem*> clefs;
+    for (const AuditItem& i : all)
+        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)   // not the octave digits
+            clefs.push_back(&i);
+    for (size_t a = 0; a < clefs.size(); ++a)
+        for (size_t b = a + 1; b < clefs.size(); ++b) {
+            const CRect& p = clefs[a]->box;
+            const CRect& q = clefs[b]->box;
+            const int across = std::min(p.right, q.right) - std::max(p.left, q.left);
+            const int down = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
+            const int space = std::max(clefs[a]->fontHeight, clefs[b]->fontHeight) / 4;
+            if (across * 2 > std::min(p.Width(), q.Width()) && down * 3 > space)
+                out.Add("clefs meet", Where(page, p) + ": " + Describe(*clefs[a]) + " and " + Describe(*clefs[b]) + " at "
+                                          + std::to_string(q.left) + "," + std::to_string(q.top));
+        }
 
     // The hook that closes a volta and the hook that opens the next stand apart: on one spot
     // they read as one bracket running on.

@@ -5,7 +5,8 @@
 // printable area, texts over other texts or over notes, stems, beams and staff lines, note
 // heads of different times on top of each other, hairpins through notes or texts, stems
 // drawn across another staff than their notes', tremolo strokes over note heads, chord
-// symbols away from their time, staves that end their last bar without a barline, and
+// symbols away from their time, staves that end their last bar without a barline, clefs of two
+// staves on each other, staves too close to tell apart, and
 // dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
 #pragma once
 
@@ -120,7 +121,8 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3, st
 // The checks of one page's drawing: marks off the paper and outside the printable area, texts
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads, ties and
 // slurs away from their notes or through stems, hairpins through heads, stems, accidentals,
-// texts and staff lines, stems across another staff, tremolo strokes over heads.
+// texts and staff lines, stems across another staff, tremolo strokes over heads, the clefs of
+// two staves on each other and staves closer than a staff space and a half.
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
 
 // The ends of the staves of one page's drawing: each staff's last note or rest stands before a

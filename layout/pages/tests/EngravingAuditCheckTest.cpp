@@ -31,6 +31,15 @@ AuditItem Glyph(char32_t code, CRect box)
     return i;
 }
 
+// A treble clef (or another clef glyph) of a staff 700 high.
+AuditItem Clef(CRect box, char32_t code = 0xE050)
+{
+    AuditItem i = Glyph(code, box);
+    i.fontHeight = 700;
+    i.musicFace = true;
+    return i;
+}
+
 // A volta's hook: a thin vertical its volta drew.
 const int kFirstVolta = 1, kSecondVolta = 2;
 AuditItem Hook(const void* volta, CRect box)
@@ -119,6 +128,17 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
          {}},
         {"the pedal signs of two staves at one x",
          {Item(AuditItem::kPedal, CRect(5000, 4000, 5700, 4250)), Item(AuditItem::kPedal, CRect(5000, 6000, 5700, 6250))},
+         {}},
+        {"two staves a staff space apart read as one of ten lines", Join(Staff(3000), Staff(3875)),
+         {{"staves too close", 1}}},
+        {"two staves a space and a quarter apart", Join(Staff(3000), Staff(3919)), {{"staves too close", 1}}},
+        {"two staves two spaces apart", Join(Staff(3000), Staff(4050)), {}},
+        {"the treble clefs of two staves on each other", {Clef(CRect(1100, 2760, 1400, 3990)), Clef(CRect(1100, 3760, 1400, 4990))},
+         {{"clefs meet", 1}}},
+        {"treble clefs whose boxes overlap by a quarter space", {Clef(CRect(1100, 2760, 1400, 3990)),
+                                                                 Clef(CRect(1100, 3946, 1400, 5176))},
+         {}},
+        {"a clef and the octave digit under it", {Clef(CRect(1100, 2760, 1400, 3990)), Clef(CRect(1200, 3900, 1300, 4100), 0xE07D)},
          {}},
         {"a staff running off the page", Staff(29600), {{"off paper", 1}, {"outside printable area", 1}}},
         {"a clef 2 mm from the paper's edge", {Item(AuditItem::kGlyph, CRect(200, 3000, 600, 4000))},
