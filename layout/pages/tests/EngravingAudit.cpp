@@ -159,6 +159,8 @@ std::string Describe(const AuditItem& item)
     case AuditItem::kStem: return "stem";
     case AuditItem::kBeam: return "beam";
     case AuditItem::kStaffLine: return "staff line";
+    case AuditItem::kOctave: return std::string("octave sign ") + code;
+    case AuditItem::kPedal: return std::string("pedal sign ") + code;
     default: return code[0] && item.code ? std::string("glyph ") + code : "mark";
     }
 }
@@ -1177,9 +1179,12 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     for (const StaffLines& s : staves)
         if (s.lines.size() == 5 && !onTablature(s))
             fiveLines.insert(fiveLines.end(), s.lines.begin(), s.lines.end());
+    // The signs of octave lines and pedal marks stand beside the music as texts do, and count
+    // as texts here.
     std::vector<const AuditItem*> texts;
     for (const AuditItem& i : all)
-        if ((i.kind == AuditItem::kText && !i.rotated && !Trimmed(i.text).empty()) || i.kind == AuditItem::kDynamic)
+        if ((i.kind == AuditItem::kText && !i.rotated && !Trimmed(i.text).empty()) || i.kind == AuditItem::kDynamic
+            || i.kind == AuditItem::kOctave || i.kind == AuditItem::kPedal)
             texts.push_back(&i);
     for (size_t a = 0; a < texts.size(); ++a) {
         const AuditItem& t = *texts[a];
@@ -1190,6 +1195,8 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             const AuditItem& u = *texts[b];
             if (u.box == t.box && u.text == t.text)
                 continue;   // drawn twice in one place
+            if (t.kind == AuditItem::kPedal && u.kind == AuditItem::kPedal)
+                continue;   // pedal signs on each other are counted as stacked
             if (Overlaps(inner, Deflated(u.box, 0)))
                 out.Add("text over text", Where(page, t.box) + ": " + Describe(t) + " over " + Describe(u) + " at "
                                               + std::to_string(u.box.left) + "," + std::to_string(u.box.top));
