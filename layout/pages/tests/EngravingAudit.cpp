@@ -470,7 +470,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "no closing barline", "clefs meet", "staves too close", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "no closing barline", "clefs meet", "staves too close", "clef over note", "dots on each other", "not printed",
     };
     return kinds;
 }
@@ -1277,6 +1277,18 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     for (const AuditItem& i : all)
         if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)   // not the octave digits
             clefs.push_back(&i);
+    // Nor does a clef, a change of clef within a bar too, stand on a note: the change has its
+    // room before the note it stands at.
+    for (const AuditItem* c : clefs) {
+        const CRect inner = Deflated(c->box, kAuditTolerance);
+        for (const AuditItem& o : all)
+            if ((o.kind == AuditItem::kHead || o.kind == AuditItem::kAccidental || o.kind == AuditItem::kRest)
+                && Overlaps(inner, o.box)) {
+                out.Add("clef over note", Where(page, c->box) + ": " + Describe(*c) + " over " + Describe(o) + " at "
+                                              + std::to_string(o.box.left) + "," + std::to_string(o.box.top));
+                break;
+            }
+    }
     for (size_t a = 0; a < clefs.size(); ++a)
         for (size_t b = a + 1; b < clefs.size(); ++b) {
             const CRect& p = clefs[a]->box;
@@ -1322,6 +1334,22 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                 out.Add("pedal signs stacked", Where(page, p) + ": " + Describe(*pedalSigns[a]) + " and "
                                                    + Describe(*pedalSigns[b]) + " at " + std::to_string(q.left) + ","
                                                    + std::to_string(q.top));
+        }
+
+    // The dots of one note stand apart: two dots on one spot read as one, the rhythm as another.
+    // (Two voices' dots on one spot are one dot they share.)
+    std::vector<const AuditItem*> dots;
+    for (const AuditItem* h : heads)
+        if (h->code == 0xE1E7 && h->object)
+            dots.push_back(h);
+    for (size_t a = 0; a < dots.size(); ++a)
+        for (size_t b = a + 1; b < dots.size(); ++b) {
+            const CRect& d = dots[a]->box;
+            const CRect& e = dots[b]->box;
+            const int across = std::min(d.right, e.right) - std::max(d.left, e.left);
+            const int down = std::min(d.bottom, e.bottom) - std::max(d.top, e.top);
+            if (dots[a]->object == dots[b]->object && 2 * across > d.Width() && 2 * down > d.Height())
+                out.Add("dots on each other", Where(page, d) + ": two dots of one note at one spot");
         }
 
     // Heads of different times over each other. Heads of one time stand at one x (a unison of

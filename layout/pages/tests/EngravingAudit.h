@@ -122,7 +122,8 @@ AuditFindings AuditScoreFile(const std::filesystem::path& file, int keep = 3, st
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads, ties and
 // slurs away from their notes or through stems, hairpins through heads, stems, accidentals,
 // texts and staff lines, stems across another staff, tremolo strokes over heads, the clefs of
-// two staves on each other and staves closer than a staff space and a half.
+// two staves on each other and staves closer than a staff space and a half, clefs on notes and
+// rests, two dots of one note on one spot.
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
 
 // The ends of the staves of one page's drawing: each staff's last note or rest stands before a

@@ -31,6 +31,19 @@ AuditItem Glyph(char32_t code, CRect box)
     return i;
 }
 
+// Two chords, by their addresses.
+const int kOneNote = 1, kOtherNote = 2;
+
+// An augmentation dot drawn by the chord `chord`.
+AuditItem Dot(CRect box, const void* chord)
+{
+    AuditItem i = Item(AuditItem::kHead, box);
+    i.code = 0xE1E7;
+    i.drawnKind = DrawnKind::kChord;
+    i.object = chord;
+    return i;
+}
+
 // A treble clef (or another clef glyph) of a staff 700 high.
 AuditItem Clef(CRect box, char32_t code = 0xE050)
 {
@@ -101,6 +114,12 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
          {{"text over stem", 1}}},
         {"an octave line's sign clear under the notes", {head, Item(AuditItem::kOctave, CRect(4950, 3400, 5500, 3720))}, {}},
         {"a pedal sign on a head", {head, Item(AuditItem::kPedal, CRect(4900, 3200, 5600, 3450))}, {{"text over head", 1}}},
+        {"the two dots of a note on one spot", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5301, 3150, 5371, 3220), &kOneNote)},
+         {{"dots on each other", 1}}},
+        {"the two dots of a note apart", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5440, 3150, 5510, 3220), &kOneNote)},
+         {}},
+        {"two voices' notes sharing their dot", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5300, 3150, 5370, 3220), &kOtherNote)},
+         {}},
         {"a barline is no stem", {Item(AuditItem::kVertical, CRect(9000, 3000, 9020, 3700)),
                                   Item(AuditItem::kText, CRect(8800, 3200, 9500, 3400), "fine")},
          {}},
@@ -146,6 +165,10 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
         {"treble clefs whose boxes overlap by a quarter space", {Clef(CRect(1100, 2760, 1400, 3990)),
                                                                  Clef(CRect(1100, 3946, 1400, 5176))},
          {}},
+        {"a change of clef on the note it stands at", {Clef(CRect(4950, 2760, 5250, 3990)), head}, {{"clef over note", 1}}},
+        {"a change of clef before its note", {Clef(CRect(4600, 2760, 4900, 3990)), head}, {}},
+        {"a change of clef on a rest", {Clef(CRect(4950, 2760, 5250, 3990)), Item(AuditItem::kRest, CRect(5000, 3100, 5150, 3500))},
+         {{"clef over note", 1}}},
         {"a clef and the octave digit under it", {Clef(CRect(1100, 2760, 1400, 3990)), Clef(CRect(1200, 3900, 1300, 4100), 0xE07D)},
          {}},
         {"a staff running off the page", Staff(29600), {{"off paper", 1}, {"outside printable area", 1}}},
