@@ -387,6 +387,23 @@ TEST(EngravingAudit, DynamicsUnderTheUpperStaffKeepClearOfTheStemsRisingFromTheL
     EXPECT_EQ(dynamics, 1);
 }
 
+TEST(EngravingAudit, OctaveSignsStandBelowTheNotesTheyReachUnder)
+{
+    // An "8vb" over one note with a ledger line, and a "15mb" and an "8vb" starting within beamed
+    // groups: each sign stands below its own notes and below the stems and beam of the notes
+    // before its first one, which its left half reaches under; every one is printed.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/octave-lines-below-the-notes.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const auto& [kind, count] : f.counts)
+        EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int signs = 0;
+    for (const AuditItem& i : items)
+        signs += i.kind == AuditItem::kOctave && (i.code == 0xE51C || i.code == 0xE51D);
+    EXPECT_EQ(signs, 3);
+}
+
 TEST(EngravingAudit, HairpinsStartAfterTheDynamicAtTheirStartAndEndBeforeTheNext)
 {
     // Under sixteenths spaced tightly: a ">" after an "sf" on a bar's last note, a "<" from the second of
