@@ -24,6 +24,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -317,6 +318,9 @@ void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Ev
     for (size_t i = 1; i + 1 < in.xs.size(); ++i)
         inner.push_back({in.xs[i], in.upper[i], in.lower[i]});
     const size_t own = inner.size();
+    const int span = std::max(1, in.e.x - in.a.x);
+    const int rise = in.e.y - in.a.y;
+    const int height = SlurHeight(static_cast<int>(std::lround(std::hypot(span, rise))), in.scaledRatio);
     const int firstBar = std::max(0, static_cast<int>(from._ibar));
     const int lastBar = std::max(firstBar, static_cast<int>(to._ibar));
     VisitOtherVoicesEvents(*staff, _pVoice, firstBar, lastBar, [&](const Event& e) {
@@ -340,7 +344,16 @@ void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Ev
                 lower = std::max(lower, bottom);
         }
         const int cross = e.GetCrossStaffOffset(e._ibar);
-        inner.push_back({x, upper - cross, lower - cross});
+        upper -= cross;
+        lower -= cross;
+        // A note standing wholly beyond the arc, its nearest point further out than the
+        // curve's own height above the line between the ends (the upper voice's held note
+        // over a lower voice slurred up from the other staff), is not under the slur: the
+        // slur passes between it and its own notes instead of climbing over it.
+        const int lineY = in.a.y + static_cast<int>(static_cast<long long>(rise) * (x - in.a.x) / span);
+        if (in.above ? lower < lineY - height : upper > lineY + height)
+            return false;
+        inner.push_back({x, upper, lower});
         return false;
     });
     if (inner.size() == own)
