@@ -123,9 +123,11 @@ private:
     // of the slur's own voice are drawn on another staff.
     static constexpr int kBetweenStaves = 2;
     int SideAwayFromOtherVoices(const Event& from) const;
-    // The notes of the staff's other voices between `from` and `to` (this part's ends) join
-    // the obstacles of the curve.
-    void AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to) const;
+    // The notes of the staff's other voices between `from` and `to` (this part's ends) join the
+    // obstacles of the curve. Answers how far out beyond the line between the ends the furthest
+    // note of another voice reaches that stands across that line, a note another staff's voice
+    // draws on this staff included (0 when none does).
+    int AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to) const;
     void LayoutSingle(int startX, int endX);
     void LayoutChain(int startX, int endX);
     void WritePoints(std::string& out, double ratio) const;

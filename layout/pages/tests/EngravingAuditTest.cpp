@@ -694,6 +694,11 @@ TEST(EngravingAudit, SlursOfAPianoVoiceKeepOutOfTheOtherVoicesWay)
         // upper voice's held note, whose stem rises just after the slur's start: the slur passes
         // under that note to its end instead of climbing over the stem.
         {"slur-under-the-upper-voice-from-the-lower-staff.musicxml", 2, true, true},
+        // The upper staff's lower voice is slurred from one eighth to the next while the top of
+        // a run of the lower staff's voice stands between them on the upper staff, its stem down
+        // to a beam between the staves: the slur passes over the heads, clear of that stem and of
+        // the upper voice's quarter, instead of under them through the stem.
+        {"slur-beside-a-run-from-the-other-staff.musicxml", 2, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
