@@ -329,7 +329,7 @@ int Slur::SideAwayFromOtherVoices(const Event& from) const
     return a > b ? 1 : a < b ? -1 : 0;
 }
 
-int Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to) const
+int Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to, bool otherStaves) const
 {
     // The notes of the staff's other voices between the ends stand under the slur too: where
     // it passes on their stems' side (a voice slurred between the staves, the other reaching
@@ -394,9 +394,10 @@ int Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Eve
     };
     VisitOtherVoicesEvents(*staff, _pVoice, firstBar, lastBar,
                            [&](const Event& e) { return add(e, e.GetCrossStaffOffset(e._ibar), true); });
-    // A note another staff's voice draws here takes its stem from a beam in its own staff,
-    // which may be fitted again later: it tells the side, the slur is not shaped round it.
-    VisitOtherStavesEventsDrawnOn(*_pVoice, firstBar, lastBar, [&](const Event& e) { return add(e, 0, false); });
+    // A note another staff's voice draws here takes its stem from a beam in its own staff: it
+    // tells the side, the slur is not shaped round it.
+    if (otherStaves)
+        VisitOtherStavesEventsDrawnOn(*_pVoice, firstBar, lastBar, [&](const Event& e) { return add(e, 0, false); });
     if (inner.size() == own)
         return reach;
     std::stable_sort(inner.begin(), inner.end(), [](const Obstacle& a, const Obstacle& b) { return a.x < b.x; });
@@ -521,7 +522,13 @@ void Slur::CalcAutoCurve(int startX, int endX)
         }
     } else {
         // The curve's input for the side `above`: the ends, the notes under it and how far
-        // another voice's note standing across its way reaches out on that side.
+        // another voice's note standing across its way reaches out on that side. A side chosen
+        // by the voices, not by the user or the file, may give way (below): only then, and once
+        // their stems stand, do the notes other staves' voices draw here count. A slur of one
+        // part only: its parts on other systems keep their side; a slur the user shaped keeps
+        // it too.
+        const bool mayGiveWay =
+            std::abs(_dir) < 2 && !_prev && !_next && _barfrom == -1 && _barto == -1 && !IsUserShaped();
         int reach = 0;
         const auto build = [&]() {
             SlurCurveInput in;
@@ -570,18 +577,17 @@ void Slur::CalcAutoCurve(int startX, int endX)
             in.stepHeight = Round(50 * s);
             in.flatSlurs = AppSettings::_flatSlurs;
             in.variant = _variant;
-            reach = AddOtherVoicesBetween(in, *from, *to);
+            reach = AddOtherVoicesBetween(in, *from, *to, mayGiveWay && _besideOtherStaves);
             return in;
         };
         SlurCurveInput in = build();
-        // A side chosen by the voices, not by the user or the file, gives way where another
-        // voice's note stands across the slur's way and reaches out beyond it by more than two
-        // staff spaces (the top of a run of the other hand climbing up to the heads), while on
-        // the heads' side no note stands in the way: the slur passes there, as engravers put
-        // it, instead of going round the far end of that note's stem. A slur of one part only:
-        // its parts on other systems keep their side.
+        // The side gives way where another voice's note stands across the slur's way and
+        // reaches out beyond it by more than two staff spaces (the top of a run of the other
+        // hand climbing up to the heads), while on the heads' side no note stands in the way:
+        // the slur passes there, as engravers put it, instead of going round the far end of
+        // that note's stem.
         const int space = 2 * in.stepHeight;
-        if (std::abs(_dir) < 2 && !_prev && !_next && _barfrom == -1 && _barto == -1 && reach > 2 * space) {
+        if (mayGiveWay && reach > 2 * space) {
             above = !above;
             const SlurCurveInput other = build();   // `reach` is now that side's
             if (reach == 0 && ReachThroughChord(other) == 0) {

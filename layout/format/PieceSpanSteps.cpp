@@ -160,13 +160,16 @@ void PieceLayouter::ReformCrossStaffSpans()
         voice->LayoutTuplets(0, -1);
     }
     // The notes a crossing voice draws on another staff took their stems from those beams:
-    // the slurs of that staff's own voices pass them as they stand now.
+    // the slurs of that staff's own voices are laid out again beside them as they stand now.
     for (Voice* voice : _piece._voices) {
         if (voice->IsCrossStaff() || !ReceivesCrossingNotes(_piece, *voice))
             continue;
         for (SpannedObject* span : voice->_spans)
-            if (dynamic_cast<Slur*>(span))
-                voice->LayoutSpan(*span);
+            if (auto* slur = dynamic_cast<Slur*>(span)) {
+                slur->_besideOtherStaves = true;
+                voice->LayoutSpan(*slur);
+                slur->_besideOtherStaves = false;
+            }
     }
 }
 
