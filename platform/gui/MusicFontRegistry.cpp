@@ -1,6 +1,7 @@
 // MusicFontRegistry.cpp: application fonts and face substitutions through Qt.
 #include "platform/gui/MusicFontRegistry.h"
 
+#include "platform/FontFiles.h"
 #include "platform/gui/FontCharacterTable.h"
 
 #include <QByteArray>
@@ -68,6 +69,8 @@ int AddToFontDatabase(const std::string& path)
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
     const std::string direct = in ? WithDirectCharacterTable(bytes) : std::string();
+    // Qt hands the file to fontconfig, whose configuration may still be read.
+    AwaitFontConfiguration();
     if (direct.empty())
         return QFontDatabase::addApplicationFont(QString::fromStdString(path));
     return QFontDatabase::addApplicationFontFromData(
