@@ -586,13 +586,21 @@ int RunProgram(const std::vector<std::string>& args)
     ConsoleUi console;
     ScopedUi consoleHook(&console);
     try {
+        // A batch job shows no window: it draws into memory only, without the
+        // widget application and without a display, which may be gone (a
+        // closed remote session's DISPLAY made such a run abort).
+        CommandLineOptions jobOptions;
+        std::string jobFile;
+        ParseCommandLine(JoinArguments(rest), jobOptions, jobFile);
+        const bool batchJob = jobOptions.AnyBatchCommand() || !pagesFolder.empty();
+        const bool windows = WindowFactory() && !headless && !batchJob;
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        const bool offscreen = headless || !WindowFactory() || ((!display || !*display) && (!wayland || !*wayland));
+        const bool offscreen = !windows || ((!display || !*display) && (!wayland || !*wayland));
         static int argc = 1;
         static char name[] = "tavrin";
         static char* argv[] = {name, nullptr};
-        GuiSession session(argc, argv, offscreen, static_cast<bool>(WindowFactory()));
+        GuiSession session(argc, argv, offscreen, windows);
         if (headless)
             return RunHeadless(rest);
         return RunWithOptions(rest, pagesFolder);
