@@ -60,6 +60,22 @@ ProgramWindowFactory& WindowFactory()
     return factory;
 }
 
+bool gEndProcessAfterBatchJob = false;
+
+// The end of a batch job whose output is written. The process's memory,
+// files and locks go back to the system whole; taking the toolkit, its fonts
+// and the command tables apart first only cost time (a tenth of a one-note
+// print). Every file the program writes is closed when written; what waits
+// in the console's buffers is flushed.
+int EndBatchJob(int code)
+{
+    if (gEndProcessAfterBatchJob) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
+
 // One traced start-up step: its text before and ">>" after it.
 template <class Step>
 void Traced(const char* text, Step step)
@@ -448,7 +464,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             for (const std::string& png : result.pngPaths)
                 std::printf("\n  and %s", png.c_str());
             std::printf("\n");
-            return kExitDone;
+            return EndBatchJob(kExitDone);
         }
 
         bool failed = false;
@@ -461,7 +477,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             // Kept in a global so leak checkers still see it as reachable.
             [[maybe_unused]] static Doc* documentLeftToTheSystem = nullptr;
             documentLeftToTheSystem = doc.release();
-            return kExitDone;
+            return EndBatchJob(kExitDone);
         }
         return RunSession(*pool, window.get(), loaded, docFile);
     } catch (...) {
@@ -470,6 +486,14 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
 }
 
 } // namespace
+
+void SetEndProcessAfterBatchJob(bool end)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    end = false;
+#endif
+    gEndProcessAfterBatchJob = end;
+}
 
 void SetProgramWindowFactory(ProgramWindowFactory factory)
 {
