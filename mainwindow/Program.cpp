@@ -60,6 +60,22 @@ ProgramWindowFactory& WindowFactory()
     return factory;
 }
 
+bool gEndProcessAfterBatchJob = false;
+
+// The end of a batch job whose output is written. The process's memory,
+// files and locks go back to the system whole; taking the toolkit, its fonts
+// and the command tables apart first only cost time (a tenth of a one-note
+// print). Every file the program writes is closed when written; what waits
+// in the console's buffers is flushed.
+int EndBatchJob(int code)
+{
+    if (gEndProcessAfterBatchJob) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
+}
+
 // One traced start-up step: its text before and ">>" after it.
 template <class Step>
 void Traced(const char* text, Step step)
@@ -448,7 +464,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             for (const std::string& png : result.pngPaths)
                 std::printf("\n  and %s", png.c_str());
             std::printf("\n");
-            return kExitDone;
+            return EndBatchJob(kExitDone);
         }
 
         bool failed = false;
@@ -461,7 +477,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             // Kept in a global so leak checkers still see it as reachable.
             [[maybe_unused]] static Doc* documentLeftToTheSystem = nullptr;
             documentLeftToTheSystem = doc.release();
-            return kExitDone;
+            return EndBatchJob(kExitDone);
         }
         return RunSession(*pool, window.get(), loaded, docFile);
     } catch (...) {
@@ -470,6 +486,14 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
 }
 
 } // namespace
+
+void SetEndProcessAfterBatchJob(bool end)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    end = false;
+#endif
+    gEndProcessAfterBatchJob = end;
+}
 
 void SetProgramWindowFactory(ProgramWindowFactory factory)
 {
@@ -586,13 +610,21 @@ int RunProgram(const std::vector<std::string>& args)
     ConsoleUi console;
     ScopedUi consoleHook(&console);
     try {
+        // A batch job shows no window: it draws into memory only, without the
+        // widget application and without a display, which may be gone (a
+        // closed remote session's DISPLAY made such a run abort).
+        CommandLineOptions jobOptions;
+        std::string jobFile;
+        ParseCommandLine(JoinArguments(rest), jobOptions, jobFile);
+        const bool batchJob = jobOptions.AnyBatchCommand() || !pagesFolder.empty();
+        const bool windows = WindowFactory() && !headless && !batchJob;
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        const bool offscreen = headless || !WindowFactory() || ((!display || !*display) && (!wayland || !*wayland));
+        const bool offscreen = !windows || ((!display || !*display) && (!wayland || !*wayland));
         static int argc = 1;
         static char name[] = "tavrin";
         static char* argv[] = {name, nullptr};
-        GuiSession session(argc, argv, offscreen, static_cast<bool>(WindowFactory()));
+        GuiSession session(argc, argv, offscreen, windows);
         if (headless)
             return RunHeadless(rest);
         return RunWithOptions(rest, pagesFolder);

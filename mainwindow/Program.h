@@ -18,6 +18,13 @@ inline constexpr int kExitFatal = -1;     // a fatal error that was shown, an em
 // Runs the program with the arguments after the program name; returns the exit code.
 int RunProgram(const std::vector<std::string>& args);
 
+// Whether a batch job that has written its output ends the process there, its
+// messages flushed, without taking the program apart first: the session, the
+// toolkit and their fonts, the commands. For the program's own entry point,
+// never for a process that goes on after RunProgram (the tests). Off unless
+// set; builds with sanitizers keep it off, so that their checks at the end run.
+void SetEndProcessAfterBatchJob(bool end);
+
 // The error log's first line: "Tavrin v" + version + ", " + date and time.
 std::string ErrorLogHeader(const std::tm& when);
 // Appends the lines (each ended by a line break) to the error log; nothing

@@ -32,5 +32,7 @@ int main(int argc, char** argv)
     InstallEmergencyPath();
     if (CanShowWindows())
         InstallMainWindow();
+    // A batch job's process ends with its output.
+    SetEndProcessAfterBatchJob(true);
     return RunProgram(args);
 }

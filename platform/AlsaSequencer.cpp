@@ -1,7 +1,8 @@
 // AlsaSequencer.cpp: the ALSA sequencer client behind the program's MIDI devices.
 #include "platform/AlsaSequencer.h"
 
-#include <alsa/asoundlib.h>
+#include "platform/AlsaLibrary.h"
+
 #include <poll.h>
 
 #include <atomic>
@@ -69,25 +70,30 @@ private:
 
 std::unique_ptr<AlsaClient> AlsaClient::Open(std::string* error)
 {
+    if (!Alsa().loaded) {
+        if (error)
+            *error = kAlsaLibraryMissing;
+        return nullptr;
+    }
     std::unique_ptr<AlsaClient> c(new AlsaClient);
-    int rc = snd_seq_open(&c->_seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
+    int rc = Alsa().seqOpen(&c->_seq, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK);
     if (rc < 0) {
         c->_seq = nullptr;
         if (error)
-            *error = std::string("The MIDI sequencer cannot be opened: ") + snd_strerror(rc);
+            *error = std::string("The MIDI sequencer cannot be opened: ") + Alsa().strerror(rc);
         return nullptr;
     }
-    snd_seq_set_client_name(c->_seq, "Tavrin");
-    c->_self = snd_seq_client_id(c->_seq);
-    snd_midi_event_new(16, &c->_encoder);
-    snd_midi_event_new(16, &c->_decoder);
+    Alsa().seqSetClientName(c->_seq, "Tavrin");
+    c->_self = Alsa().seqClientId(c->_seq);
+    Alsa().midiEventNew(16, &c->_encoder);
+    Alsa().midiEventNew(16, &c->_decoder);
     if (c->_decoder)
-        snd_midi_event_no_status(c->_decoder, 1);
-    c->_announcePort = snd_seq_create_simple_port(c->_seq, "Announcements",
+        Alsa().midiEventNoStatus(c->_decoder, 1);
+    c->_announcePort = Alsa().seqCreateSimplePort(c->_seq, "Announcements",
                                                   SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_NO_EXPORT,
                                                   SND_SEQ_PORT_TYPE_APPLICATION);
     if (c->_announcePort >= 0)
-        snd_seq_connect_from(c->_seq, c->_announcePort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
+        Alsa().seqConnectFrom(c->_seq, c->_announcePort, SND_SEQ_CLIENT_SYSTEM, SND_SEQ_PORT_SYSTEM_ANNOUNCE);
     c->_reader = std::thread([p = c.get()] { p->Read(); });
     return c;
 }
@@ -98,11 +104,11 @@ AlsaClient::~AlsaClient()
     if (_reader.joinable())
         _reader.join();
     if (_encoder)
-        snd_midi_event_free(_encoder);
+        Alsa().midiEventFree(_encoder);
     if (_decoder)
-        snd_midi_event_free(_decoder);
+        Alsa().midiEventFree(_decoder);
     if (_seq)
-        snd_seq_close(_seq);
+        Alsa().seqClose(_seq);
 }
 
 std::vector<AlsaPortInfo> AlsaClient::Ports(bool destinations)
@@ -113,25 +119,28 @@ std::vector<AlsaPortInfo> AlsaClient::Ports(bool destinations)
     std::lock_guard<std::mutex> g(_lock);
     snd_seq_client_info_t* cinfo;
     snd_seq_port_info_t* pinfo;
-    snd_seq_client_info_alloca(&cinfo);
-    snd_seq_port_info_alloca(&pinfo);
-    snd_seq_client_info_set_client(cinfo, -1);
-    while (snd_seq_query_next_client(_seq, cinfo) >= 0) {
-        const int client = snd_seq_client_info_get_client(cinfo);
+    // What ALSA's alloca macros do, with the sizes from the loaded library.
+    std::vector<unsigned char> clientInfo(Alsa().seqClientInfoSizeof());
+    std::vector<unsigned char> portInfo(Alsa().seqPortInfoSizeof());
+    cinfo = reinterpret_cast<snd_seq_client_info_t*>(clientInfo.data());
+    pinfo = reinterpret_cast<snd_seq_port_info_t*>(portInfo.data());
+    Alsa().seqClientInfoSetClient(cinfo, -1);
+    while (Alsa().seqQueryNextClient(_seq, cinfo) >= 0) {
+        const int client = Alsa().seqClientInfoGetClient(cinfo);
         if (client == _self || client == SND_SEQ_CLIENT_SYSTEM)
             continue;
-        const std::string clientName = snd_seq_client_info_get_name(cinfo);
-        snd_seq_port_info_set_client(pinfo, client);
-        snd_seq_port_info_set_port(pinfo, -1);
-        while (snd_seq_query_next_port(_seq, pinfo) >= 0) {
-            const unsigned caps = snd_seq_port_info_get_capability(pinfo);
+        const std::string clientName = Alsa().seqClientInfoGetName(cinfo);
+        Alsa().seqPortInfoSetClient(pinfo, client);
+        Alsa().seqPortInfoSetPort(pinfo, -1);
+        while (Alsa().seqQueryNextPort(_seq, pinfo) >= 0) {
+            const unsigned caps = Alsa().seqPortInfoGetCapability(pinfo);
             if ((caps & need) != need || (caps & SND_SEQ_PORT_CAP_NO_EXPORT))
                 continue;
-            const unsigned type = snd_seq_port_info_get_type(pinfo);
+            const unsigned type = Alsa().seqPortInfoGetType(pinfo);
             AlsaPortInfo info;
             info.client = client;
-            info.port = snd_seq_port_info_get_port(pinfo);
-            info.name = clientName + ": " + snd_seq_port_info_get_name(pinfo);
+            info.port = Alsa().seqPortInfoGetPort(pinfo);
+            info.name = clientName + ": " + Alsa().seqPortInfoGetName(pinfo);
             info.synthesizer = (type & (SND_SEQ_PORT_TYPE_SYNTHESIZER | SND_SEQ_PORT_TYPE_SYNTH)) != 0;
             info.midiThrough = clientName == "Midi Through";
             ports.push_back(std::move(info));
@@ -143,18 +152,18 @@ std::vector<AlsaPortInfo> AlsaClient::Ports(bool destinations)
 int AlsaClient::OpenOutput(int client, int port, std::string* error)
 {
     std::lock_guard<std::mutex> g(_lock);
-    const int handle = snd_seq_create_simple_port(_seq, "Output", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
+    const int handle = Alsa().seqCreateSimplePort(_seq, "Output", SND_SEQ_PORT_CAP_READ | SND_SEQ_PORT_CAP_SUBS_READ,
                                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (handle < 0) {
         if (error)
-            *error = snd_strerror(handle);
+            *error = Alsa().strerror(handle);
         return -1;
     }
-    const int rc = snd_seq_connect_to(_seq, handle, client, port);
+    const int rc = Alsa().seqConnectTo(_seq, handle, client, port);
     if (rc < 0) {
-        snd_seq_delete_simple_port(_seq, handle);
+        Alsa().seqDeleteSimplePort(_seq, handle);
         if (error)
-            *error = snd_strerror(rc);
+            *error = Alsa().strerror(rc);
         return -1;
     }
     return handle;
@@ -170,44 +179,44 @@ bool AlsaClient::Send(int handle, uint32_t message)
     std::lock_guard<std::mutex> g(_lock);
     snd_seq_event_t ev;
     snd_seq_ev_clear(&ev);
-    snd_midi_event_reset_encode(_encoder);
-    if (snd_midi_event_encode(_encoder, bytes, length, &ev) != length || ev.type == SND_SEQ_EVENT_NONE)
+    Alsa().midiEventResetEncode(_encoder);
+    if (Alsa().midiEventEncode(_encoder, bytes, length, &ev) != length || ev.type == SND_SEQ_EVENT_NONE)
         return false;
     snd_seq_ev_set_source(&ev, handle);
     snd_seq_ev_set_subs(&ev);
     snd_seq_ev_set_direct(&ev);
-    return snd_seq_event_output_direct(_seq, &ev) >= 0;
+    return Alsa().seqEventOutputDirect(_seq, &ev) >= 0;
 }
 
 void AlsaClient::CloseOutput(int handle)
 {
     std::lock_guard<std::mutex> g(_lock);
-    snd_seq_delete_simple_port(_seq, handle);
+    Alsa().seqDeleteSimplePort(_seq, handle);
 }
 
 int AlsaClient::OpenInput(int client, int port, InputHandler handler, std::string* error)
 {
     std::lock_guard<std::mutex> g(_lock);
-    const int handle = snd_seq_create_simple_port(_seq, "Input", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+    const int handle = Alsa().seqCreateSimplePort(_seq, "Input", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
                                                   SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     if (handle < 0) {
         if (error)
-            *error = snd_strerror(handle);
+            *error = Alsa().strerror(handle);
         return -1;
     }
     {
         std::lock_guard<std::mutex> h(_inputLock);
         _inputs[handle] = std::move(handler);
     }
-    const int rc = snd_seq_connect_from(_seq, handle, client, port);
+    const int rc = Alsa().seqConnectFrom(_seq, handle, client, port);
     if (rc < 0) {
         {
             std::lock_guard<std::mutex> h(_inputLock);
             _inputs.erase(handle);
         }
-        snd_seq_delete_simple_port(_seq, handle);
+        Alsa().seqDeleteSimplePort(_seq, handle);
         if (error)
-            *error = snd_strerror(rc);
+            *error = Alsa().strerror(rc);
         return -1;
     }
     return handle;
@@ -220,7 +229,7 @@ void AlsaClient::CloseInput(int handle)
         _inputs.erase(handle);
     }
     std::lock_guard<std::mutex> g(_lock);
-    snd_seq_delete_simple_port(_seq, handle);
+    Alsa().seqDeleteSimplePort(_seq, handle);
 }
 
 void AlsaClient::SetAnnounceHandler(AnnounceHandler handler)
@@ -231,16 +240,16 @@ void AlsaClient::SetAnnounceHandler(AnnounceHandler handler)
 
 void AlsaClient::Read()
 {
-    const int count = snd_seq_poll_descriptors_count(_seq, POLLIN);
+    const int count = Alsa().seqPollDescriptorsCount(_seq, POLLIN);
     std::vector<pollfd> fds(static_cast<size_t>(std::max(count, 1)));
-    snd_seq_poll_descriptors(_seq, fds.data(), static_cast<unsigned>(fds.size()), POLLIN);
+    Alsa().seqPollDescriptors(_seq, fds.data(), static_cast<unsigned>(fds.size()), POLLIN);
     while (!_quit) {
         // A short wait so that the program's end is seen without a wake-up pipe.
         if (poll(fds.data(), fds.size(), 100) <= 0)
             continue;
         snd_seq_event_t* ev = nullptr;
         int rc;
-        while ((rc = snd_seq_event_input(_seq, &ev)) >= 0 || rc == -ENOSPC) {
+        while ((rc = Alsa().seqEventInput(_seq, &ev)) >= 0 || rc == -ENOSPC) {
             if (rc >= 0 && ev)
                 Dispatch(*ev);
         }
@@ -267,8 +276,8 @@ void AlsaClient::Dispatch(const snd_seq_event_t& ev)
     if (it == _inputs.end() || !_decoder)
         return;
     unsigned char bytes[16];
-    snd_midi_event_reset_decode(_decoder);
-    const long n = snd_midi_event_decode(_decoder, bytes, sizeof bytes, &ev);
+    Alsa().midiEventResetDecode(_decoder);
+    const long n = Alsa().midiEventDecode(_decoder, bytes, sizeof bytes, &ev);
     if (n <= 0 || n > 3 || bytes[0] < 0x80)
         return;   // system exclusive and what is no MIDI message are not read
     uint32_t message = bytes[0];

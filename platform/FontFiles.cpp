@@ -1,10 +1,13 @@
-// FontFiles.cpp: font files through fontconfig.
+// FontFiles.cpp: font files through fontconfig, and its configuration read
+// on a thread of its own.
 #include "platform/FontFiles.h"
 
 #include <fontconfig/fontconfig.h>
 
 #include <cctype>
 #include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -17,13 +20,54 @@ bool SameName(const char* a, const std::string& b)
     return i == b.size();
 }
 
+std::mutex& LoadGuard()
+{
+    static std::mutex guard;
+    return guard;
+}
+
+// Never destroyed: a process that ends while the thread still reads (a start
+// that fails early) must not stop at the destruction of a joinable thread.
+std::thread& LoadThread()
+{
+    static std::thread* thread = new std::thread;
+    return *thread;
+}
+
 } // namespace
+
+FontConfigurationLoad::FontConfigurationLoad()
+{
+    std::lock_guard<std::mutex> lock(LoadGuard());
+    if (LoadThread().joinable())
+        return;
+    try {
+        // FcInit makes the configuration current; when it is already, it
+        // returns at once.
+        LoadThread() = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first font reads the configuration itself.
+    }
+}
+
+FontConfigurationLoad::~FontConfigurationLoad()
+{
+    AwaitFontConfiguration();
+}
+
+void AwaitFontConfiguration()
+{
+    std::lock_guard<std::mutex> lock(LoadGuard());
+    if (LoadThread().joinable())
+        LoadThread().join();
+}
 
 std::vector<InstalledFontFile> InstalledFontFilesOf(const std::string& family)
 {
     std::vector<InstalledFontFile> files;
     if (family.empty())
         return files;
+    AwaitFontConfiguration();
     static std::mutex guard;   // fontconfig's lists are not safe across threads
     std::lock_guard<std::mutex> lock(guard);
     // The current configuration, loaded when there is none (fontconfig keeps its font

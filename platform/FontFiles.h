@@ -1,6 +1,6 @@
 // FontFiles.h: the installed font files of a family, as the system's font
 // configuration lists them from its own cache, so that finding a face opens no
-// font file.
+// font file; and reading that configuration while the program starts.
 #pragma once
 
 #include <string>
@@ -19,3 +19,23 @@ struct InstalledFontFile
 // only. Empty when no such family is installed or the font configuration
 // cannot be read.
 std::vector<InstalledFontFile> InstalledFontFilesOf(const std::string& family);
+
+// Reads the system's font configuration (fontconfig's files under /etc/fonts,
+// some milliseconds in every run) on a thread of its own while the program
+// goes on starting; the object waits for the thread when it ends. At most one
+// such thread runs at a time; a second object meanwhile starts none. The
+// thread reads the environment: make the object once the program's own
+// additions to it are made.
+class FontConfigurationLoad
+{
+public:
+    FontConfigurationLoad();
+    ~FontConfigurationLoad();
+    FontConfigurationLoad(const FontConfigurationLoad&) = delete;
+    FontConfigurationLoad& operator=(const FontConfigurationLoad&) = delete;
+};
+
+// Waits until a load begun by a FontConfigurationLoad has ended; returns at
+// once when none runs. Every first use of fontconfig calls it, so that the
+// configuration is read once, not by two threads at a time.
+void AwaitFontConfiguration();

@@ -1,9 +1,8 @@
 // SoundPlayer.cpp: WAV parsing, the ALSA PCM output and the player's worker thread.
 #include "platform/SoundPlayer.h"
 
+#include "platform/AlsaLibrary.h"
 #include "platform/FileOps.h"
-
-#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -42,16 +41,16 @@ class AlsaOutput : public PcmOutput
 {
 public:
     explicit AlsaOutput(snd_pcm_t* pcm) : _pcm(pcm) {}
-    ~AlsaOutput() override { snd_pcm_close(_pcm); }
+    ~AlsaOutput() override { Alsa().pcmClose(_pcm); }
 
     bool Write(const char* data, size_t frames) override
     {
-        const size_t frameBytes = static_cast<size_t>(snd_pcm_frames_to_bytes(_pcm, 1));
+        const size_t frameBytes = static_cast<size_t>(Alsa().pcmFramesToBytes(_pcm, 1));
         while (frames > 0) {
-            const snd_pcm_sframes_t written = snd_pcm_writei(_pcm, data, frames);
+            const snd_pcm_sframes_t written = Alsa().pcmWritei(_pcm, data, frames);
             if (written < 0) {
                 // An underrun or a suspended card is recovered; anything else ends the sound.
-                if (snd_pcm_recover(_pcm, static_cast<int>(written), 1) < 0)
+                if (Alsa().pcmRecover(_pcm, static_cast<int>(written), 1) < 0)
                     return false;
                 continue;
             }
@@ -61,7 +60,7 @@ public:
         return true;
     }
 
-    void Drain() override { snd_pcm_drain(_pcm); }
+    void Drain() override { Alsa().pcmDrain(_pcm); }
 
 private:
     snd_pcm_t* _pcm;
@@ -73,11 +72,20 @@ public:
     AlsaDevice()
     {
         static std::once_flag quiet;
-        std::call_once(quiet, [] { snd_lib_error_set_handler(SilentAlsaErrors); });
+        std::call_once(quiet, [] {
+            if (Alsa().loaded)
+                Alsa().setErrorHandler(SilentAlsaErrors);
+        });
     }
 
     std::unique_ptr<PcmOutput> Open(const WavSound& format, std::string* error) override
     {
+        const AlsaLibrary& alsa = Alsa();
+        if (!alsa.loaded) {
+            if (error)
+                *error = kAlsaLibraryMissing;
+            return nullptr;
+        }
         snd_pcm_format_t pcmFormat = SND_PCM_FORMAT_UNKNOWN;
         switch (format.bitsPerSample) {
         case 8: pcmFormat = SND_PCM_FORMAT_U8; break;
@@ -90,18 +98,18 @@ public:
             return nullptr;
         }
         snd_pcm_t* pcm = nullptr;
-        int result = snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
+        int result = alsa.pcmOpen(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
         if (result == 0) {
-            result = snd_pcm_set_params(pcm, pcmFormat, SND_PCM_ACCESS_RW_INTERLEAVED,
+            result = alsa.pcmSetParams(pcm, pcmFormat, SND_PCM_ACCESS_RW_INTERLEAVED,
                                         static_cast<unsigned>(format.channels),
                                         static_cast<unsigned>(format.rate), 1 /*resample*/,
                                         200000 /*latency, microseconds*/);
             if (result == 0)
                 return std::make_unique<AlsaOutput>(pcm);
-            snd_pcm_close(pcm);
+            alsa.pcmClose(pcm);
         }
         if (error)
-            *error = snd_strerror(result);
+            *error = alsa.strerror(result);
         return nullptr;
     }
 };

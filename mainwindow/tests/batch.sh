@@ -104,6 +104,14 @@ run 0 -P Minuet.tvn
 [ "$(head -c 5 Minuet.pdf 2>/dev/null)" = "%PDF-" ] || fail "-P wrote no Minuet.pdf: $out"
 echo "$out" | grep -q "Minuet.pdf" || fail "-P did not name its PDF file: $out"
 rm -f Minuet.pdf
+# A batch job shows no window and so needs no display: one that cannot be
+# reached (a closed remote session's) does not stop it.
+out="$(env -u QT_QPA_PLATFORM DISPLAY=:1987 "$tavrin" -P Minuet.tvn 2>&1)" || fail "-P with an unreachable display: $out"
+[ "$(head -c 5 Minuet.pdf 2>/dev/null)" = "%PDF-" ] || fail "-P with an unreachable display wrote no Minuet.pdf: $out"
+rm -f Minuet.pdf
+out="$(env -u QT_QPA_PLATFORM DISPLAY=:1987 "$tavrin" --pages "$work/far" Minuet.tvn 2>&1)" \
+    || fail "--pages with an unreachable display: $out"
+[ -s "$work/far/Minuet.pdf" ] || fail "--pages with an unreachable display wrote no PDF: $out"
 run 1 -P -PAGES x Minuet.tvn
 [ ! -f Minuet.pdf ] || fail "-P with an empty page range wrote Minuet.pdf"
 

@@ -17,6 +17,8 @@ ini="$home/config/tavrin/Tavrin.ini"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ "$("$tavrin" --version)" = "Tavrin 1.1.12108" ] || fail "--version"
+# ALSA's library is loaded at the first sound or sequencer, not at the start.
+if LD_DEBUG=libs "$tavrin" --version 2>&1 | grep -q 'libasound'; then fail "libasound loaded at the start"; fi
 
 # Without a main window a plain start makes a new document and says that no
 # window can show it.

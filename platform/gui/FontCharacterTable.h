@@ -13,11 +13,20 @@
 // the other tables, the outlines among them, are left as they were.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
-// The font `sfnt` (a TrueType or OpenType file's bytes) with a trimmed-array
-// table added for the characters of its full-range Unicode table (or of its
-// basic-plane one when it has none), or "" when that is not worth it or not
-// possible: not a single font, no usable Unicode table, a table that already
-// answers directly, or a range so wide that the table would be large.
-std::string WithDirectCharacterTable(const std::string& sfnt);
+// Writes the font `sfnt` (a TrueType or OpenType file's bytes) with a
+// trimmed-array table added for the characters of its full-range Unicode
+// table (or of its basic-plane one when it has none) into the buffer that
+// `allocate` gives for the whole size, each byte of which it writes. False,
+// and nothing asked of `allocate`, when that is not worth it or not possible:
+// not a single font, no usable Unicode table, a table that already answers
+// directly, or a range so wide that the table would be large. False too when
+// `allocate` gives null.
+bool AddDirectCharacterTable(std::string_view sfnt, const std::function<char*(size_t)>& allocate);
+
+// The same as a string; "" when no table is added.
+std::string WithDirectCharacterTable(std::string_view sfnt);

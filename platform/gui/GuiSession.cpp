@@ -1,8 +1,9 @@
 // GuiSession.cpp: creates the QGuiApplication and undoes its change of the
-// number format.
+// number format; the font configuration is read meanwhile.
 #include "platform/gui/GuiSession.h"
 
 #include "platform/BusyCursor.h"
+#include "platform/FontFiles.h"
 
 #include <QCursor>
 #include <QApplication>
@@ -46,6 +47,13 @@ GuiSession::GuiSession(int& argc, char** argv, bool offscreen, bool widgets)
 {
     if (offscreen)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A new application's first font reads the system's font configuration; it
+    // is read beside the making of the application and the rest of the start
+    // (a tenth of a one-note print's time), once the environment it reads is
+    // set. A session inside a process that has its application uses the
+    // configuration there is.
+    if (!QCoreApplication::instance())
+        _fontConfiguration = std::make_unique<FontConfigurationLoad>();
     _impl = std::make_unique<Impl>(argc, argv, widgets);
     // Qt adopts the user's locale for the whole process. Numbers in files,
     // settings and Lua must always be written and read with a decimal point,
@@ -57,4 +65,6 @@ GuiSession::GuiSession(int& argc, char** argv, bool offscreen, bool widgets)
 GuiSession::~GuiSession()
 {
     SetBusyCursorHook(nullptr);
+    // Qt frees the configuration with the application: the load has ended first.
+    _fontConfiguration.reset();
 }

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class FontConfigurationLoad;
+
 class GuiSession
 {
 public:
@@ -16,5 +18,6 @@ public:
 
 private:
     struct Impl;
+    std::unique_ptr<FontConfigurationLoad> _fontConfiguration;
     std::unique_ptr<Impl> _impl;
 };

@@ -1,6 +1,7 @@
 // MusicFontRegistry.cpp: application fonts and face substitutions through Qt.
 #include "platform/gui/MusicFontRegistry.h"
 
+#include "platform/FontFiles.h"
 #include "platform/gui/FontCharacterTable.h"
 
 #include <QByteArray>
@@ -11,9 +12,14 @@
 #include <QStringList>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <string_view>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -55,23 +61,60 @@ std::vector<std::string> MusicFontFaces()
 
 namespace {
 
+// The bytes of a file, mapped rather than read: the font is copied once,
+// into the buffer handed to Qt, and no buffer is filled for the reading.
+class MappedFile
+{
+public:
+    explicit MappedFile(const std::string& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+            void* data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                _data = static_cast<const char*>(data);
+                _size = static_cast<size_t>(info.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile()
+    {
+        if (_data)
+            ::munmap(const_cast<char*>(_data), _size);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    std::string_view Bytes() const { return {_data, _size}; }
+
+private:
+    const char* _data = nullptr;
+    size_t _size = 0;
+};
+
 // Adds the file to Qt's font database, with a character table that makes
 // printing it cheaper when one can be added (FontCharacterTable.h); the id
 // Qt gives it, negative on failure.
 int AddToFontDatabase(const std::string& path)
 {
-    std::string bytes;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (in) {
-        bytes.resize(static_cast<size_t>(in.tellg()));
-        in.seekg(0);
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    QByteArray direct;
+    {
+        const MappedFile file(path);
+        if (!AddDirectCharacterTable(file.Bytes(), [&direct](size_t size) {
+                direct.resize(static_cast<qsizetype>(size));
+                return direct.data();
+            }))
+            direct.clear();
     }
-    const std::string direct = in ? WithDirectCharacterTable(bytes) : std::string();
-    if (direct.empty())
+    // Qt hands the file to fontconfig, whose configuration may still be read.
+    AwaitFontConfiguration();
+    if (direct.isEmpty())
         return QFontDatabase::addApplicationFont(QString::fromStdString(path));
-    return QFontDatabase::addApplicationFontFromData(
-        QByteArray(direct.data(), static_cast<qsizetype>(direct.size())));
+    return QFontDatabase::addApplicationFontFromData(direct);
 }
 
 // The key of the file in Files(), registered with Qt if it is not yet; empty

@@ -128,3 +128,39 @@ TEST_F(FontCharacterTableTest, WhatIsNoFontIsLeftAlone)
         EXPECT_EQ(WithDirectCharacterTable(bytes), "");
     }
 }
+
+// The table is written into a buffer that comes uninitialised (the one handed
+// to Qt): whatever the buffer held before, the font comes out the same, and
+// a buffer that cannot be had adds nothing.
+TEST_F(FontCharacterTableTest, EveryByteOfTheBufferIsWritten)
+{
+    std::vector<std::pair<std::string, std::string>> fonts;
+    std::vector<fs::path> files{MusicFontFile()};
+    for (const char* family : {"Liberation Serif", "DejaVu Sans"}) {
+        const std::vector<InstalledFontFile> installed = InstalledFontFilesOf(family);
+        if (!installed.empty())
+            files.push_back(installed.front().file);
+    }
+    for (const fs::path& file : files)
+        if (!file.empty())
+            fonts.emplace_back(file.string(), ReadFile(file));
+    if (fonts.empty())
+        GTEST_SKIP() << "no font to compare";
+    // Font files come padded to four bytes; one that is not gets padding.
+    fonts.emplace_back("one byte more", fonts.front().second + '\x7F');
+    for (const auto& [name, font] : fonts) {
+        SCOPED_TRACE(name);
+        const std::string expected = WithDirectCharacterTable(font);
+        ASSERT_FALSE(expected.empty());
+        for (const char filler : {'\0', '\xAA', '\xFF'}) {
+            SCOPED_TRACE(static_cast<int>(static_cast<unsigned char>(filler)));
+            std::string buffer;
+            ASSERT_TRUE(AddDirectCharacterTable(font, [&](size_t size) {
+                buffer.assign(size, filler);
+                return buffer.data();
+            }));
+            EXPECT_TRUE(buffer == expected);
+        }
+        EXPECT_FALSE(AddDirectCharacterTable(font, [](size_t) { return static_cast<char*>(nullptr); }));
+    }
+}
