@@ -120,13 +120,16 @@ void MasterStaff::MarkClefChangeEvents()
         const ClefChange* c = GetClefChangeAt(BarTime{e._ibar, e._time});
         return c && c->time > 0 && !c->atBar;
     };
-    auto remark = [](Event& e, bool on) {
-        if (e.GetAuxFlag() == on)
-            return;
-        e.SetAuxFlag(on);
+    auto relayout = [](Event& e) {
         e.SetStateBits(kFmtLayoutMask);
         if (Voice* v = e.GetVoice())
             v->SetUpdateFlags(4);
+    };
+    auto remark = [&relayout](Event& e, bool on) {
+        if (e.GetAuxFlag() == on)
+            return;
+        e.SetAuxFlag(on);
+        relayout(e);
     };
     for (Voice* voice : _voices)
         for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
@@ -136,7 +139,7 @@ void MasterStaff::MarkClefChangeEvents()
         if (c.time <= 0 || c.atBar)
             continue;
         Event* first = nullptr;
-        bool marked = false;
+        Event* marked = nullptr;
         for (Voice* voice : _voices) {
             if (c.bar < 0 || c.bar >= voice->GetBarCount())
                 continue;
@@ -144,7 +147,8 @@ void MasterStaff::MarkClefChangeEvents()
             Event* e = record._first;
             for (int i = 0; e && i < record._count; ++i, e = e->_next)
                 if (e->_time == c.time && !e->IsGrace()) {
-                    marked = marked || e->GetAuxFlag();
+                    if (!marked && e->GetAuxFlag())
+                        marked = e;
                     if (!first)
                         first = e;
                     break;
@@ -152,6 +156,9 @@ void MasterStaff::MarkClefChangeEvents()
         }
         if (!marked && first)
             remark(*first, true);
+        // The clef itself may have changed, and with it the room it takes.
+        if (marked)
+            relayout(*marked);
     }
 }
 

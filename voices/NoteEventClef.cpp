@@ -1,9 +1,12 @@
 // NoteEventClef.cpp: room for a clef change that stands at a chord or rest inside a bar.
+#include <algorithm>
+
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/MasterStaff.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/NoteEvent.h"
+#include "voices/StaffFont.h"
 #include "voices/Voice.h"
 
 int NoteEvent::PlaceClefChange()
@@ -23,8 +26,17 @@ int NoteEvent::PlaceClefChange()
     ClefChange& change = staff->_clefChanges[static_cast<size_t>(index)];
     if (change.time == 0 || change.atBar)
         return 0;
-    // The clef is drawn at 80 per cent of the staff's size.
-    const int width = change.clef.GetWidth(TheGlyphMetrics(), staff) * 8 / 10;
+    // The clef is drawn at 80 per cent of the staff's size. Its room is measured with the
+    // metrics the layout was given, or, where they know no such glyph (as the program runs),
+    // with the staff's own music font at that size: a clef counted as nothing wide stands on
+    // the accidentals of its note and on the note or rest before it.
+    int width = change.clef.GetWidth(TheGlyphMetrics(), staff) * 8 / 10;
+    if (width <= 0) {
+        const StaffGlyphBox box = StaffFont::ForStaffPercent(staff, 80).GetBox(change.clef.Info().glyph);
+        width = std::max(0, box.right);
+        if (change.clef.Kind() == 12)
+            width += static_cast<int>(150 * staff->_unit);
+    }
     _xLeft = static_cast<int16_t>(_xLeft - Scale(30) - width);
     change.relpos = _xLeft;
     return width;

@@ -7,8 +7,10 @@
 #include "voices/EventData.h"
 #include "voices/GlyphMetrics.h"
 #include "voices/OxelWriter.h"
+#include "voices/StaffFont.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <cstdio>
 
 // -- RestPosition
@@ -196,13 +198,22 @@ int SORest::GetBottomLine() const
 
 void SORest::Layout()
 {
-    if (!(_fmtflags & kFmtPitch))
+    // The rest's room follows its glyph: its value and its size change it as its place does.
+    constexpr uint8_t kRestLayout = kFmtPitch | kFmtHorizontal | kFmtVertical | kFmtSize;
+    if (!(_fmtflags & kRestLayout))
         return;
     if (_beamMember && _pVoice)
         _pVoice->InvalidateBeamOf(this);
+    const int left = _xLeft, right = _xRight;
     const MasterStaff* staff = GetMasterStaff();
-    const EventGlyphBox box = TheGlyphMetrics().GetBox(GlyphOf(_noteValue._nominalValue), _noteSize, staff);
-    const int w = box.Width();
+    const int glyph = GlyphOf(_noteValue._nominalValue);
+    const EventGlyphBox box = TheGlyphMetrics().GetBox(glyph, _noteSize, staff);
+    // Where the metrics the layout was given know no such glyph (as the program runs), the rest
+    // is as wide as the staff's music font draws it: counted as nothing wide, a clef change at
+    // the next note, or that note's accidentals, would stand on it.
+    int w = box.Width();
+    if (w <= 0)
+        w = std::max(0, StaffFont::ForStaff(staff, _noteSize).GetBox(glyph).right);
     static constexpr float kDotFactor[4] = {1.0f, 1.3f, 1.8f, 2.3f};
     const int dots = _noteValue._augmentation < 4 ? _noteValue._augmentation : 3;
     _xRight = static_cast<int16_t>(static_cast<int>(static_cast<float>(w) * kDotFactor[dots]));
@@ -213,7 +224,14 @@ void SORest::Layout()
         _xLeft = static_cast<int16_t>(_xLeft - w / 2);
         _xRight = static_cast<int16_t>(_xRight - w / 2);
     }
-    _fmtflags &= static_cast<uint8_t>(~(kFmtPitch | kFmtAdditions));
+    // A clef change at the rest stands before it, in room of its own; the rest's middle and
+    // left edge stay its glyph's.
+    _glyphLeft = _xLeft;
+    PlaceClefChange();
+    _fmtflags &= static_cast<uint8_t>(~(kRestLayout | kFmtAdditions));
+    // Its syllables stand under its middle, which moves with its width.
+    if (_pLyrics && (_xLeft != left || _xRight != right))
+        CalcLyricsExtent();
 }
 
 bool SORest::CanJoinWithNext() const
@@ -237,6 +255,7 @@ void SORest::SetNoteValue(const NoteValue& value)
 {
     _noteValue = value;
     UpdateDuration();
+    SetStateBits(kFmtHorizontal);
 }
 
 void SORest::SerializeFields(BinaryStream& s)

@@ -54,11 +54,11 @@ public:
     int GetTopLine() const override;
     int GetBottomLine() const override;
     int GetMiddleLine() const override { return (_yTop + _yBot) / 2; }
-    int GetHeadLeft() const override { return _xLeft; }
+    int GetHeadLeft() const override { return _glyphLeft; }
     int GetHeadRight() const override { return _xRight; }
     int GetStemOffsetLeft() const override { return 0; }
     int GetStemOffsetRight() const override { return _xRight; }
-    int GetCenterX() const override { return (_xLeft + _xRight) / 2; }
+    int GetCenterX() const override { return (_glyphLeft + _xRight) / 2; }
     int GetX() const override { return _xLine; }
     void GetTopAnchor(CPoint& p) const override { p = CPoint(0, _yTop); }
     void GetBottomAnchor(CPoint& p) const override { p = CPoint(0, _yBot); }
@@ -93,4 +93,6 @@ public:
     void Draw(XDC& dc, int dx, const EventDrawContext& context);
 
     RestPosition _pos;
+    // Where its glyph starts, before any room the layout keeps for a clef change at it.
+    int16_t _glyphLeft = 0;
 };

@@ -280,9 +280,14 @@ void StaffBar::PlaceClefChanges(int bar)
 {
     if (!_clefChange || !_pMS || !_pMB)
         return;
+    // The bar's time nodes stand after its lead, where its events stand; only a bar without
+    // nodes answers from its start. The clef is drawn from the content's start, so a change
+    // in a system's first bar keeps to the note it belongs to instead of moving back by the
+    // width of the system's clef and key.
+    const int lead = _pMB->_timeNodes.empty() ? _pMB->GetLeadWidth() : 0;
     for (ClefChange& c : _pMS->_clefChanges)
         if (c.bar == bar && !(c.time == 0))
-            c.pos = _pMB->GetXForTime(c.time) - _pMB->GetLeadWidth();
+            c.pos = _pMB->GetXForTime(c.time) - lead;
 }
 
 void StaffBar::DrawClefChanges(XDC& dc, int x, int bar, const StaffDrawContext& row) const

@@ -518,14 +518,17 @@ int FitBetween(const PlaceBox& b, bool above, int dy, const std::vector<PlaceBox
 
 // A wedge between the staves may find room between its own notes where they reach into the gap
 // (a stem down to a beam between the staves): the box from after those in its first half to
-// before those in its second, `tight` clear of them and `room` beside them.
+// before those in its second, `tight` clear of them and `room` beside them, those just beyond its
+// ends counted too.
 PlaceBox InsideItsNotesInTheGap(const PlaceBox& b, bool above, std::span<const PlaceBox> notes, int staffTop,
                                 int staffBottom, int tight, int room)
 {
     PlaceBox inner = b;
     for (const PlaceBox& m : notes) {
-        if ((above ? m.top >= staffTop - tight : m.bottom <= staffBottom + tight) || m.right <= b.left
-            || m.left >= b.right)
+        // A note just beyond an end, nearer than `room` and `tight`, holds that end back as well:
+        // the wedge is placed keeping that much room beside the notes.
+        if ((above ? m.top >= staffTop - tight : m.bottom <= staffBottom + tight) || m.right + room + tight <= b.left
+            || m.left >= b.right + room + tight)
             continue;
         if (m.left + m.right < b.left + b.right)
             inner.left = std::max(inner.left, m.right + room + tight);

@@ -13,6 +13,7 @@
 #include "testing/Golden.h"
 #include "voices/BarRecord.h"
 #include "voices/ChordDraw.h"
+#include "voices/StaffFont.h"
 #include "voices/StaffGeometry.h"
 
 #include <gtest/gtest.h>
@@ -942,6 +943,48 @@ TEST(ChordClefChange, AClefChangeAtAChordMakesRoomAndTakesItsPlace)
     a->SetAuxFlag(true);
     EXPECT_EQ(a->PlaceClefChange(), 0);
     EXPECT_FALSE(a->GetAuxFlag());
+}
+
+TEST(ChordClefChange, AClefChangeTakesTheRoomItsGlyphPrintsInBeforeAChordOrARest)
+{
+    // As the program runs, no metrics are installed: the clef's room and a rest's width come
+    // from the staff's music font. Counted as nothing wide, the clef stood on the note's
+    // accidentals and on the rest before it.
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    SORest* rest = f.Rest(0, kQuarterValue);
+    SONote* chord = f.Chord(0, kQuarterValue);
+    SORest* last = f.Rest(0, kHalfValue);
+    staff.AddClefChange(Clef(11), {0, chord->_time}, 0);
+    staff.AddClefChange(Clef(1), {0, last->_time}, 0);
+    chord->SetAuxFlag(true);
+    last->SetAuxFlag(true);
+    const int clef = StaffFont::ForStaffPercent(&staff, 80).GetBox(Clef(11).Info().glyph).right;
+    ASSERT_GT(clef, 0);
+    chord->_xLeft = -50;
+    EXPECT_EQ(chord->PlaceClefChange(), clef);
+    EXPECT_EQ(chord->_xLeft, -50 - chord->Scale(30) - clef);
+
+    // A rest is as wide as its glyph, and a change of its value changes its width.
+    rest->Layout();
+    const int quarter = StaffFont::ForStaff(&staff).GetBox(SORest::GlyphOf(NVQuarter)).right;
+    ASSERT_GT(quarter, 0);
+    EXPECT_EQ(rest->_xLeft, 0);
+    EXPECT_EQ(rest->_xRight, quarter);
+    rest->SetNoteValue(kEighthValue);
+    rest->Layout();
+    EXPECT_EQ(rest->_xRight, StaffFont::ForStaff(&staff).GetBox(SORest::GlyphOf(NVEighth)).right);
+
+    // A clef change at a rest stands before it; the rest's middle, under which its syllables
+    // and marks stand, stays its glyph's.
+    last->Layout();
+    const int g = StaffFont::ForStaffPercent(&staff, 80).GetBox(Clef(1).Info().glyph).right;
+    EXPECT_EQ(last->_xLeft, -last->Scale(30) - g);
+    EXPECT_EQ(last->GetHeadLeft(), 0);
+    EXPECT_EQ(last->GetCenterX(), last->_xRight / 2);
+    const int index = staff.FindClefChange({0, last->_time});
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(staff._clefChanges[static_cast<size_t>(index)].relpos, last->_xLeft);
 }
 
 TEST(SONoteSpelling, TheChosenSpellingIsRememberedByThePiece)

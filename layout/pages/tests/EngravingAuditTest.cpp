@@ -387,6 +387,35 @@ TEST(EngravingAudit, DynamicsUnderTheUpperStaffKeepClearOfTheStemsRisingFromTheL
     EXPECT_EQ(dynamics, 1);
 }
 
+TEST(EngravingAudit, ClefChangesStandInRoomOfTheirOwnBeforeTheirNotes)
+{
+    // A piano's clefs changing after a rest and before a note with a sharp, in one staff while
+    // the other keeps its clef, at a bar line, and at a system's first bar, at its first note and
+    // again at its second: each change stands clear of its note, the note's accidental, the rest
+    // or note before it and the system's own clef, and every one is printed.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/clef-changes-in-the-bar.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const auto& [kind, count] : f.counts)
+        EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    // The clefs that start the staves are the largest; the changes are drawn smaller: three
+    // inside the first three bars, one at the third bar line, and in the nine bars from the
+    // fourth on one at every bar line (before a system's end, where the next system starts
+    // with the changed clef) and one at every bar's second note.
+    int largest = 0;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)
+            largest = std::max(largest, i.fontHeight);
+    int changes = 0, systemClefs = 0;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)
+            ++(i.fontHeight < largest ? changes : systemClefs);
+    EXPECT_GE(systemClefs, 4) << "the bars fill more than one system";
+    EXPECT_EQ(systemClefs % 2, 0);
+    EXPECT_EQ(changes, 3 + 1 + 9 + 9);
+}
+
 TEST(EngravingAudit, OctaveSignsStandBelowTheNotesTheyReachUnder)
 {
     // An "8vb" over one note with a ledger line, and a "15mb" and an "8vb" starting within beamed
