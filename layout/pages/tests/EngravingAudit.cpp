@@ -816,6 +816,29 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
             stems.push_back(&i);
         }
     }
+    // A chord of a tablature staff draws its fret numbers instead of heads: they are its
+    // heads, which its ties and slurs join.
+    const auto fretNumber = [](const std::string& text) {
+        const std::string t = Trimmed(text);
+        const size_t first = t.front() == '(' ? 1 : 0;
+        const size_t last = t.back() == ')' ? t.size() - 1 : t.size();
+        return first < last && std::all_of(t.begin() + static_cast<std::ptrdiff_t>(first),
+                                           t.begin() + static_cast<std::ptrdiff_t>(last),
+                                           [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    std::set<const void*> withHeads;
+    for (const auto& [object, c] : chords)
+        withHeads.insert(object);
+    for (const AuditItem& i : all) {
+        if (i.drawnKind != DrawnKind::kChord || !i.object || i.kind != AuditItem::kText || withHeads.count(i.object)
+            || Trimmed(i.text).empty() || !fretNumber(i.text))
+            continue;
+        Chord& c = chords[i.object];
+        add(c.ink, i.box, !c.any);
+        add(c.heads, i.box, !c.any);
+        c.any = true;
+        c.space = std::max(c.space, i.box.Height());
+    }
     for (const AuditItem* s : stems) {
         auto it = chords.find(s->object);
         if (it != chords.end())

@@ -277,7 +277,25 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
         return curve(DrawnKind::kSlur, {CPoint(5100, y), CPoint(5500, y + dy), CPoint(6700, y + dy), CPoint(7100, y)},
                      &a, &b);
     };
+    // Two chords of a tablature staff: their fret numbers, 210 high, are their heads.
+    const int fretA = 0, fretB = 0;
+    const auto fret = [&](CRect box, const std::string& text, const void* chord) {
+        AuditItem i = chordItem(AuditItem::kText, box, chord);
+        i.text = text;
+        return i;
+    };
+    const std::vector<AuditItem> fretted = {
+        fret(CRect(5000, 3100, 5160, 3310), "5", &fretA),
+        fret(CRect(7000, 3100, 7160, 3310), "(7)", &fretB),
+    };
+    const auto tabSlur = [&](int endY) {
+        return curve(DrawnKind::kSlur, {CPoint(5080, 3000), CPoint(5500, 2800), CPoint(6700, endY - 200),
+                                        CPoint(7080, endY)}, &fretA, &fretB);
+    };
     const std::vector<PageCase> cases = {
+        {"a slur just over the fret numbers it joins", Join(fretted, {tabSlur(3000)}), {}},
+        {"a slur ending three spaces over its fret number", Join(fretted, {tabSlur(2300)}),
+         {{"slur far from note", 1}}},
         {"a tie just below its heads", Join(notes, {tie(3320, 120, &a, &b)}), {}},
         {"a tie three spaces below them", Join(notes, {tie(3800, 120, &a, &b)}), {{"tie far from note", 2}}},
         {"its end at the system's edge is not a note's", Join(notes, {tie(3800, 120, &a, nullptr)}),

@@ -848,6 +848,39 @@ TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
     EXPECT_EQ(frets["0"], 2);
 }
 
+TEST(EngravingAudit, SlursOfATablatureWithoutStemsArchOverItsFretNumbers)
+{
+    // The tablature's stems are hidden: its slurs start and end just over the fret numbers and
+    // keep below the melody's staff above, clear of its stems.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/tablature-slurs-over-the-frets.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"slur over stem", "slur far from note"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::map<const void*, CRect> frets;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kText && i.drawnKind == DrawnKind::kChord && i.object)
+            frets[i.object] = i.box;
+    std::set<const void*> tabSlurs;   // a curve is drawn in several passes
+    for (const AuditItem& i : items) {
+        if (i.drawnKind != DrawnKind::kSlur || i.curve.empty() || !frets.count(i.startChord)
+            || !frets.count(i.endChord))
+            continue;
+        tabSlurs.insert(i.object);
+        const CRect& from = frets[i.startChord];
+        const CRect& to = frets[i.endChord];
+        SCOPED_TRACE(tabSlurs.size());
+        // Each end over its number, within a line's distance of it (the numbers are about a
+        // tablature line's distance high).
+        EXPECT_LE(i.curve.front().y, from.top);
+        EXPECT_GE(i.curve.front().y, from.top - from.Height());
+        EXPECT_LE(i.curve.back().y, to.top);
+        EXPECT_GE(i.curve.back().y, to.top - to.Height());
+    }
+    EXPECT_EQ(tabSlurs.size(), 2u);
+}
+
 TEST(EngravingAudit, RehearsalMarksStandWithTheirFramesOverTheStaff)
 {
     // A framed rehearsal mark over the first bar, at the clef, and one over the second bar, at
