@@ -848,6 +848,47 @@ TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
     EXPECT_EQ(frets["0"], 2);
 }
 
+TEST(EngravingAudit, SlursArchOverTheMarksOfTheNotesBetweenTheirEnds)
+{
+    // A mordent over the beam of the notes under a slur, and a staccato: each slur passes over
+    // them, not through them.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/slur-over-a-mordent.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    // The curve's lowest pass at x (y grows downwards).
+    const auto curveAt = [](const std::vector<CPoint>& c, int x) {
+        int y = INT_MIN;
+        for (int n = 0; n <= 400; ++n) {
+            const double t = n / 400.0, u = 1 - t;
+            const double px = u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
+            const double py = u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
+            if (std::abs(px - x) < 20)
+                y = std::max(y, static_cast<int>(py));
+        }
+        return y;
+    };
+    std::set<std::pair<int, int>> slurs;   // a curve is drawn in several passes: its ends
+    int marks = 0;
+    for (const AuditItem& s : items) {
+        if (s.drawnKind != DrawnKind::kSlur || s.curve.size() != 4
+            || !slurs.insert({s.curve.front().x, s.curve.back().x}).second)
+            continue;
+        for (const AuditItem& i : items) {
+            // The marks drawn with the notes between the slur's ends.
+            if (i.drawnKind != DrawnKind::kChord || i.kind != AuditItem::kGlyph || i.box.left <= s.curve.front().x
+                || i.box.right >= s.curve.back().x)
+                continue;
+            ++marks;
+            const int x = (i.box.left + i.box.right) / 2;
+            EXPECT_LT(curveAt(s.curve, x), i.box.top)
+                << "the mark U+" << std::hex << static_cast<int>(i.code) << std::dec << " at " << x;
+        }
+    }
+    EXPECT_EQ(slurs.size(), 9u);
+    EXPECT_GE(marks, 9);
+}
+
 TEST(EngravingAudit, SlursOfATablatureWithoutStemsArchOverItsFretNumbers)
 {
     // The tablature's stems are hidden: its slurs start and end just over the fret numbers and
