@@ -133,10 +133,12 @@ bool OtherVoiceStemInColumn(const Voice& own, const Event& e, bool up, int& x, i
 
 // The extent of `e` with the marks at its stem's tip or at its heads (an accent, a staccato, a
 // mordent over a beam), which stand under a slur with the note: only those within a staff
-// space `near` inside its extent and two outside it; the marks further out (texts, dynamics)
-// are placed clear of the slur later.
-void ExtentWithMarks(const Event& e, int near, int& upper, int& lower)
+// space `near` inside its extent and two outside it, a music sign `signs` staff spaces outside
+// it (an accent over a head on the middle line stands above the staff); the marks further out
+// (texts, dynamics) are placed clear of the slur later.
+void ExtentWithMarks(const Event& e, int near, int& upper, int& lower, int signs = 2)
 {
+    constexpr int kSymbol = 0;   // the addition type of a music sign
     upper = e._yTop;
     lower = e._yBot;
     for (const EventAddition* a : e._additions) {
@@ -146,9 +148,10 @@ void ExtentWithMarks(const Event& e, int near, int& upper, int& lower)
         const int bottom = p.y + std::max(bounds.top, bounds.bottom);
         if (bottom <= top)
             continue;
-        if (bottom <= e._yTop + near && top >= e._yTop - 2 * near)
+        const int out = (a->GetAdditionType() == kSymbol ? signs : 2) * near;
+        if (bottom <= e._yTop + near && top >= e._yTop - out)
             upper = std::min(upper, top);
-        if (top >= e._yBot - near && bottom <= e._yBot + 2 * near)
+        if (top >= e._yBot - near && bottom <= e._yBot + out)
             lower = std::max(lower, bottom);
     }
 }
@@ -547,13 +550,14 @@ void Slur::CalcAutoCurve(int startX, int endX)
             // An event drawn on another staff measures its extent there: seen from the slur's
             // staff it lies by the distance of the two staves.
             // The marks of the notes between the ends on the slur's side stand under it with
-            // their notes: the curve passes over a mordent or a staccato, not through it.
+            // their notes: the curve passes over a mordent or a staccato, not through it. So do
+            // those of a note that an end of the part at the system's edge passes by.
             const int near = Round(100 * s);   // a staff space
             for (const Event* e = from; e; e = e->_next) {
                 const int cross = e->GetCrossStaffOffset(e->_ibar);
                 int upper = e->_yTop, lower = e->_yBot;
-                if (e != from && e != to)
-                    ExtentWithMarks(*e, near, upper, lower);
+                if ((e != from || _barfrom != -1) && (e != to || _barto != -1))
+                    ExtentWithMarks(*e, near, upper, lower, 3);
                 in.xs.push_back(e->GetX());
                 in.upper.push_back(upper - cross);
                 in.lower.push_back(lower - cross);

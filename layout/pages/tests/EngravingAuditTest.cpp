@@ -889,6 +889,23 @@ TEST(EngravingAudit, SlursArchOverTheMarksOfTheNotesBetweenTheirEnds)
     EXPECT_GE(marks, 9);
 }
 
+TEST(EngravingAudit, ASlurRunningOnToTheNextSystemPassesOverTheAccentThere)
+{
+    // The part of the slur on the second system comes from its start over the accent that the
+    // note on the middle line carries above the staff.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(
+        SourcePath("layout/pages/tests/data/slur-on-the-next-system-over-an-accent.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_EQ(f.counts.count("slur over mark") ? f.counts.at("slur over mark") : 0, 0)
+        << testing::PrintToString(f.examples);
+    std::set<const void*> parts;   // the slur's parts, one on each system
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kSlur && !i.curve.empty())
+            parts.insert(i.object);
+    EXPECT_EQ(parts.size(), 2u);
+}
+
 TEST(EngravingAudit, SlursOfATablatureWithoutStemsArchOverItsFretNumbers)
 {
     // The tablature's stems are hidden: its slurs start and end just over the fret numbers and
