@@ -131,6 +131,31 @@ bool OtherVoiceStemInColumn(const Voice& own, const Event& e, bool up, int& x, i
     });
 }
 
+// The extent of `e` with the marks at its stem's tip or at its heads (an accent, a staccato, a
+// mordent over a beam), which stand under a slur with the note: only those within a staff
+// space `near` inside its extent and two outside it, a music sign `signs` staff spaces outside
+// it (an accent over a head on the middle line stands above the staff); the marks further out
+// (texts, dynamics) are placed clear of the slur later.
+void ExtentWithMarks(const Event& e, int near, int& upper, int& lower, int signs = 2)
+{
+    constexpr int kSymbol = 0;   // the addition type of a music sign
+    upper = e._yTop;
+    lower = e._yBot;
+    for (const EventAddition* a : e._additions) {
+        const CRect bounds = a->GetBounds();
+        const CPoint p = a->GetPos();
+        const int top = p.y + std::min(bounds.top, bounds.bottom);
+        const int bottom = p.y + std::max(bounds.top, bounds.bottom);
+        if (bottom <= top)
+            continue;
+        const int out = (a->GetAdditionType() == kSymbol ? signs : 2) * near;
+        if (bottom <= e._yTop + near && top >= e._yTop - out)
+            upper = std::min(upper, top);
+        if (top >= e._yBot - near && bottom <= e._yBot + out)
+            lower = std::max(lower, bottom);
+    }
+}
+
 // A chord's anchors are measured from the left of its heads, as they are drawn. The event's x
 // is the middle of its stem: for an upward stem the anchors would lie a head to the right,
 // under or over the next note's place instead of their own heads.
@@ -361,20 +386,9 @@ int Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Eve
         if (e.IsRest() || x <= std::max(first, in.a.x) || x >= std::min(last, in.e.x))
             return false;
         // The marks at the stem's tip (an accent, a staccato) stand under the slur with the
-        // stem: the marks further out (texts, dynamics) are placed clear of it later.
-        int upper = e._yTop, lower = e._yBot;
-        for (const EventAddition* a : e._additions) {
-            const CRect bounds = a->GetBounds();
-            const CPoint p = a->GetPos();
-            const int top = p.y + std::min(bounds.top, bounds.bottom);
-            const int bottom = p.y + std::max(bounds.top, bounds.bottom);
-            if (bottom <= top)
-                continue;
-            if (bottom <= e._yTop + near && top >= e._yTop - 2 * near)
-                upper = std::min(upper, top);
-            if (top >= e._yBot - near && bottom <= e._yBot + 2 * near)
-                lower = std::max(lower, bottom);
-        }
+        // stem.
+        int upper = 0, lower = 0;
+        ExtentWithMarks(e, near, upper, lower);
         upper -= cross;
         lower -= cross;
         // A note standing wholly beyond the arc, its nearest point further out than the
@@ -535,11 +549,18 @@ void Slur::CalcAutoCurve(int startX, int endX)
             in.above = above;
             // An event drawn on another staff measures its extent there: seen from the slur's
             // staff it lies by the distance of the two staves.
+            // The marks of the notes between the ends on the slur's side stand under it with
+            // their notes: the curve passes over a mordent or a staccato, not through it. So do
+            // those of a note that an end of the part at the system's edge passes by.
+            const int near = Round(100 * s);   // a staff space
             for (const Event* e = from; e; e = e->_next) {
                 const int cross = e->GetCrossStaffOffset(e->_ibar);
+                int upper = e->_yTop, lower = e->_yBot;
+                if ((e != from || _barfrom != -1) && (e != to || _barto != -1))
+                    ExtentWithMarks(*e, near, upper, lower, 3);
                 in.xs.push_back(e->GetX());
-                in.upper.push_back(e->_yTop - cross);
-                in.lower.push_back(e->_yBot - cross);
+                in.upper.push_back(upper - cross);
+                in.lower.push_back(lower - cross);
                 if (e == to)
                     break;
             }

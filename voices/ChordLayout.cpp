@@ -472,9 +472,11 @@ void SONote::CalcStem(const ChordMetrics& m)
 bool SONote::ShowsStem() const
 {
     const MasterStaff* staff = GetMasterStaff();
+    // A hidden stem is not drawn on a tablature staff either: nothing may reach to it or
+    // stand beyond its tip, a slur's end over the fret numbers least of all.
     if (_noteValue._nominalValue < NVHalf || (staff && staff->_hideStems))
         return false;
-    return OnTabStaff() || !(_display & kHideStem);
+    return !(_display & kHideStem);
 }
 
 void SONote::CalcVerticalExtent()

@@ -621,6 +621,20 @@ TEST(ChordLayout, TablatureChords)
     EXPECT_EQ(c->_headsBottom, -c->ToStaffUnits(1));
     EXPECT_EQ(c->_stemEnd, -c->ToStaffUnits(2 * staff._lines + 2));
     EXPECT_EQ(c->_dotLines, (std::vector<int8_t>{3, 9}));
+
+    // A stem the file hides is drawn on no staff: the extent ends at the fret numbers, and a
+    // slur above them starts and ends there, not at the tip of a stem nobody sees.
+    c->_display |= kHideStem;
+    c->_fmtflags |= kFmtSize;
+    c->Layout();
+    EXPECT_EQ(c->_yTop, c->_headsTop);
+    EXPECT_EQ(c->_yBot, c->_headsBottom);
+    const int overFrets = -c->ToStaffUnits(2 * 4 + 2);
+    CPoint p;
+    c->GetTopAnchor(p);
+    EXPECT_EQ(p.y, overFrets);
+    c->GetSlurEndAnchor(p, true);
+    EXPECT_EQ(p.y, overFrets);
 }
 
 // Chords laid out with the staff's own music font and drawn through the recording device.

@@ -478,7 +478,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
         "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "sign over head", "sign over sign", "sign over text",
-        "no closing barline", "clefs meet", "staves too close", "clef over note", "dots on each other", "not printed",
+        "no closing barline", "clefs meet", "staves too close", "clef over note", "dots on each other", "not printed", "slur over mark",
     };
     return kinds;
 }
@@ -789,6 +789,8 @@ int Distance(CPoint p, const CRect& r)
     return static_cast<int>(std::lround(std::hypot(dx, dy)));
 }
 
+bool SegmentMeetsBox(CPoint a, CPoint b, const CRect& box);
+
 // Ties and slurs against the chords they join and the stems under them. A curve is drawn in
 // several passes (its thickness) that share their ends; each tie of a group is one curve.
 void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out)
@@ -820,6 +822,29 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
         } else if (i.kind == AuditItem::kStem) {
             stems.push_back(&i);
         }
+    }
+    // A chord of a tablature staff draws its fret numbers instead of heads: they are its
+    // heads, which its ties and slurs join.
+    const auto fretNumber = [](const std::string& text) {
+        const std::string t = Trimmed(text);
+        const size_t first = t.front() == '(' ? 1 : 0;
+        const size_t last = t.back() == ')' ? t.size() - 1 : t.size();
+        return first < last && std::all_of(t.begin() + static_cast<std::ptrdiff_t>(first),
+                                           t.begin() + static_cast<std::ptrdiff_t>(last),
+                                           [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    std::set<const void*> withHeads;
+    for (const auto& [object, c] : chords)
+        withHeads.insert(object);
+    for (const AuditItem& i : all) {
+        if (i.drawnKind != DrawnKind::kChord || !i.object || i.kind != AuditItem::kText || withHeads.count(i.object)
+            || Trimmed(i.text).empty() || !fretNumber(i.text))
+            continue;
+        Chord& c = chords[i.object];
+        add(c.ink, i.box, !c.any);
+        add(c.heads, i.box, !c.any);
+        c.any = true;
+        c.space = std::max(c.space, i.box.Height());
     }
     for (const AuditItem* s : stems) {
         auto it = chords.find(s->object);
@@ -930,6 +955,29 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
                         break;
                     }
                 }
+            }
+        }
+        // The marks drawn with the notes between its ends (a mordent, a staccato, an accent)
+        // stand under or over the slur, never on it.
+        std::set<const AuditItem*> marked;
+        for (const AuditItem& m : all) {
+            if (m.drawnKind != DrawnKind::kChord || m.kind != AuditItem::kGlyph || !m.object
+                || m.object == first.startChord || m.object == first.endChord || m.box.left <= std::min(left, right)
+                || m.box.right >= std::max(left, right))
+                continue;
+            const CRect inner = Deflated(m.box, kAuditTolerance);
+            if (inner.right <= inner.left || inner.bottom <= inner.top)
+                continue;
+            for (const std::vector<CPoint>& line : lines) {
+                for (size_t a = 0; a + 1 < line.size() && !marked.count(&m); ++a)
+                    if (SegmentMeetsBox(line[a], line[a + 1], inner)) {
+                        marked.insert(&m);
+                        out.Add("slur over mark", "page " + std::to_string(page + 1) + ": the slur from "
+                                                      + std::to_string(first.curve.front().x) + ","
+                                                      + std::to_string(first.curve.front().y) + " through "
+                                                      + Describe(m) + " at " + std::to_string(m.box.left) + ","
+                                                      + std::to_string(m.box.top));
+                    }
             }
         }
     }

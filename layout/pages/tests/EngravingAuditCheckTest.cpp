@@ -277,7 +277,35 @@ TEST(EngravingAuditChecks, TiesAndSlursKeepToTheirNotesAndClearStems)
         return curve(DrawnKind::kSlur, {CPoint(5100, y), CPoint(5500, y + dy), CPoint(6700, y + dy), CPoint(7100, y)},
                      &a, &b);
     };
+    // Two chords of a tablature staff: their fret numbers, 210 high, are their heads.
+    const int fretA = 0, fretB = 0;
+    const auto fret = [&](CRect box, const std::string& text, const void* chord) {
+        AuditItem i = chordItem(AuditItem::kText, box, chord);
+        i.text = text;
+        return i;
+    };
+    const std::vector<AuditItem> fretted = {
+        fret(CRect(5000, 3100, 5160, 3310), "5", &fretA),
+        fret(CRect(7000, 3100, 7160, 3310), "(7)", &fretB),
+    };
+    const auto tabSlur = [&](int endY) {
+        return curve(DrawnKind::kSlur, {CPoint(5080, 3000), CPoint(5500, 2800), CPoint(6700, endY - 200),
+                                        CPoint(7080, endY)}, &fretA, &fretB);
+    };
+    // A note between the slur's ends without a stem, a mordent over its head.
+    const int m = 0;
+    const std::vector<AuditItem> mordent = {
+        notes[0], notes[1], chordItem(AuditItem::kHead, CRect(5900, 3088, 6107, 3264), &m),
+        chordItem(AuditItem::kGlyph, CRect(5900, 2600, 6100, 2720), &m),
+    };
     const std::vector<PageCase> cases = {
+        {"a slur through the mordent of the note between", Join(mordent, {slur(2900, -300)}), {{"slur over mark", 1}}},
+        {"a slur over that mordent", Join(mordent, {slur(3000, -900)}), {}},
+        {"a slur under it", Join(mordent, {slur(3000, -120)}), {}},
+        {"the marks of the notes it joins are passed at its ends", Join(notes, Join(wedges, {slur(2650, -400)})), {}},
+        {"a slur just over the fret numbers it joins", Join(fretted, {tabSlur(3000)}), {}},
+        {"a slur ending three spaces over its fret number", Join(fretted, {tabSlur(2300)}),
+         {{"slur far from note", 1}}},
         {"a tie just below its heads", Join(notes, {tie(3320, 120, &a, &b)}), {}},
         {"a tie three spaces below them", Join(notes, {tie(3800, 120, &a, &b)}), {{"tie far from note", 2}}},
         {"its end at the system's edge is not a note's", Join(notes, {tie(3800, 120, &a, nullptr)}),

@@ -974,6 +974,97 @@ TEST(EngravingAudit, FretNumbersOfTablatureStavesPrintApart)
     EXPECT_EQ(frets["0"], 2);
 }
 
+TEST(EngravingAudit, SlursArchOverTheMarksOfTheNotesBetweenTheirEnds)
+{
+    // A mordent over the beam of the notes under a slur, and a staccato: each slur passes over
+    // them, not through them.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/slur-over-a-mordent.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    // The curve's lowest pass at x (y grows downwards).
+    const auto curveAt = [](const std::vector<CPoint>& c, int x) {
+        int y = INT_MIN;
+        for (int n = 0; n <= 400; ++n) {
+            const double t = n / 400.0, u = 1 - t;
+            const double px = u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
+            const double py = u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
+            if (std::abs(px - x) < 20)
+                y = std::max(y, static_cast<int>(py));
+        }
+        return y;
+    };
+    std::set<std::pair<int, int>> slurs;   // a curve is drawn in several passes: its ends
+    int marks = 0;
+    for (const AuditItem& s : items) {
+        if (s.drawnKind != DrawnKind::kSlur || s.curve.size() != 4
+            || !slurs.insert({s.curve.front().x, s.curve.back().x}).second)
+            continue;
+        for (const AuditItem& i : items) {
+            // The marks drawn with the notes between the slur's ends.
+            if (i.drawnKind != DrawnKind::kChord || i.kind != AuditItem::kGlyph || i.box.left <= s.curve.front().x
+                || i.box.right >= s.curve.back().x)
+                continue;
+            ++marks;
+            const int x = (i.box.left + i.box.right) / 2;
+            EXPECT_LT(curveAt(s.curve, x), i.box.top)
+                << "the mark U+" << std::hex << static_cast<int>(i.code) << std::dec << " at " << x;
+        }
+    }
+    EXPECT_EQ(slurs.size(), 9u);
+    EXPECT_GE(marks, 9);
+}
+
+TEST(EngravingAudit, ASlurRunningOnToTheNextSystemPassesOverTheAccentThere)
+{
+    // The part of the slur on the second system comes from its start over the accent that the
+    // note on the middle line carries above the staff.
+    std::vector<AuditItem> items;
+    const AuditFindings f = AuditScoreFile(
+        SourcePath("layout/pages/tests/data/slur-on-the-next-system-over-an-accent.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_EQ(f.counts.count("slur over mark") ? f.counts.at("slur over mark") : 0, 0)
+        << testing::PrintToString(f.examples);
+    std::set<const void*> parts;   // the slur's parts, one on each system
+    for (const AuditItem& i : items)
+        if (i.drawnKind == DrawnKind::kSlur && !i.curve.empty())
+            parts.insert(i.object);
+    EXPECT_EQ(parts.size(), 2u);
+}
+
+TEST(EngravingAudit, SlursOfATablatureWithoutStemsArchOverItsFretNumbers)
+{
+    // The tablature's stems are hidden: its slurs start and end just over the fret numbers and
+    // keep below the melody's staff above, clear of its stems.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/tablature-slurs-over-the-frets.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"slur over stem", "slur far from note"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::map<const void*, CRect> frets;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kText && i.drawnKind == DrawnKind::kChord && i.object)
+            frets[i.object] = i.box;
+    std::set<const void*> tabSlurs;   // a curve is drawn in several passes
+    for (const AuditItem& i : items) {
+        if (i.drawnKind != DrawnKind::kSlur || i.curve.empty() || !frets.count(i.startChord)
+            || !frets.count(i.endChord))
+            continue;
+        tabSlurs.insert(i.object);
+        const CRect& from = frets[i.startChord];
+        const CRect& to = frets[i.endChord];
+        SCOPED_TRACE(tabSlurs.size());
+        // Each end over its number, within a line's distance of it (the numbers are about a
+        // tablature line's distance high).
+        EXPECT_LE(i.curve.front().y, from.top);
+        EXPECT_GE(i.curve.front().y, from.top - from.Height());
+        EXPECT_LE(i.curve.back().y, to.top);
+        EXPECT_GE(i.curve.back().y, to.top - to.Height());
+    }
+    EXPECT_EQ(tabSlurs.size(), 2u);
+}
+
 TEST(EngravingAudit, RehearsalMarksStandWithTheirFramesOverTheStaff)
 {
     // A framed rehearsal mark over the first bar, at the clef, and one over the second bar, at
