@@ -335,8 +335,10 @@ void XMLParser::ReadClef()
     _clefs[static_cast<size_t>(staff)] = index;
     if (index == 15 && staff < static_cast<int>(_partStaves.size())) {
         MasterStaff* ms = _partStaves[static_cast<size_t>(staff)];
+        // The tablature's lines stand wider apart: its height follows, or the layout would
+        // reserve a staff of five normal lines for it.
         if (ms && ms->_type != 3)
-            ms->SetStaffType(3);
+            ms->SetStaffTypeAndHeight(3);
     }
 }
 

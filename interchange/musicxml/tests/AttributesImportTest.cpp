@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -275,6 +276,13 @@ TEST(AttributesImport, TablatureClefMakesATablatureStaff)
     EXPECT_EQ(r.parser->_clefs[1], 15);
     EXPECT_EQ(r.piece().GetStaff(1)->_type, 3);
     EXPECT_EQ(r.piece().GetStaff(0)->_type, 0);
+    // Its six lines stand wider apart than a normal staff's, and its height, which the
+    // layout reserves for it, says so.
+    const MasterStaff& tab = *r.piece().GetStaff(1);
+    const MasterStaff& normal = *r.piece().GetStaff(0);
+    EXPECT_EQ(tab._lines, 6);
+    EXPECT_EQ(tab._height, static_cast<int>(std::lround(5 * 1.3 * tab._size / 4)));
+    EXPECT_GT(tab._height, normal._height * 5 / 4);
 }
 
 TEST(AttributesImport, TablatureStavesTakeTheStringsAndTuningOfTheFile)

@@ -961,8 +961,12 @@ void CheckCurves(const std::vector<AuditItem>& all, int page, AuditFindings& out
         // stand under or over the slur, never on it.
         std::set<const AuditItem*> marked;
         for (const AuditItem& m : all) {
-            if (m.drawnKind != DrawnKind::kChord || m.kind != AuditItem::kGlyph || !m.object
-                || m.object == first.startChord || m.object == first.endChord || m.box.left <= std::min(left, right)
+            // A chord draws some of its marks itself and hands the others to their attachments.
+            const void* chord = m.drawnKind == DrawnKind::kChord        ? m.object
+                                : m.drawnKind == DrawnKind::kAttachment ? m.owner
+                                                                        : nullptr;
+            if (m.kind != AuditItem::kGlyph || !chord || chord == first.startChord || chord == first.endChord
+                || m.box.left <= std::min(left, right)
                 || m.box.right >= std::max(left, right))
                 continue;
             const CRect inner = Deflated(m.box, kAuditTolerance);

@@ -1002,7 +1002,8 @@ TEST(EngravingAudit, SlursArchOverTheMarksOfTheNotesBetweenTheirEnds)
             continue;
         for (const AuditItem& i : items) {
             // The marks drawn with the notes between the slur's ends.
-            if (i.drawnKind != DrawnKind::kChord || i.kind != AuditItem::kGlyph || i.box.left <= s.curve.front().x
+            if ((i.drawnKind != DrawnKind::kChord && i.drawnKind != DrawnKind::kAttachment) || i.kind != AuditItem::kGlyph
+                || i.box.left <= s.curve.front().x
                 || i.box.right >= s.curve.back().x)
                 continue;
             ++marks;
