@@ -76,16 +76,31 @@ void Ottava::CalcAutoPosition(int startX, int endX)
     // top line as well as the notes, one below the bottom line.
     const MasterStaff* staff = GetMasterStaff();
     int y = above && first && staff ? -first->ToStaffUnits(staff->_topStep) : 0;
+    const auto reach = [&](const Event& e) {
+        if (e._extern == 0)
+            y = above ? std::min(y, static_cast<int>(e._yTop)) : std::max(y, static_cast<int>(e._yBot));
+    };
     for (const Event* e = first; e; e = e->_next) {
-        if (e->_extern == 0)
-            y = above ? std::min(y, static_cast<int>(e->_yTop)) : std::max(y, static_cast<int>(e->_yBot));
+        reach(*e);
         if (e == last)
             break;
     }
+    // The sign stands centred on the first note: the notes before it under its left half (their
+    // stems and beams) must clear it too.
+    const CRect sign = SignRect();
+    if (first && _barfrom == -1) {
+        const int from = first->GetX() - sign.Width() / 2;
+        for (const Event* e = first->_prev; e && e->GetX() < first->GetX() && e->GetX() + e->GetFullRightWidth() > from;
+             e = e->_prev)
+            reach(*e);
+    }
     const double scale = GetScaleFactor();
-    // The sign stands on the line: below the notes its whole height (about
-    // 1.9 mm at the normal size) goes between them and the line.
-    const int lineY = above ? y - Round(scale * 100) : y + Round(scale * 290);
+    // The sign stands on the line: below the notes its whole height goes between them and the
+    // line, above them what it reaches below its baseline, half a millimetre clear of them at
+    // the normal size; at least 2.9 mm below and 1 mm above.
+    const int clear = Round(scale * 50);
+    const int lineY = above ? y - std::max(Round(scale * 100), clear + sign.bottom - _start.y)
+                            : y + std::max(Round(scale * 290), clear - (sign.top - _start.y));
     const int sx = first && _barfrom == -1 ? first->GetX() : startX;
     const int ex = last && _barto == -1 ? last->GetX() + last->GetFullRightWidth() : endX;
     _autoStart = CPoint(sx, lineY);

@@ -24,6 +24,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -74,6 +75,35 @@ bool VisitOtherVoicesEvents(const MasterStaff& staff, const Voice* own, int firs
             for (int i = 0; i < r._count && e; ++i, e = e->_next)
                 if (visit(*e))
                     return true;
+        }
+    }
+    return false;
+}
+
+// Calls `visit` with every event that a voice of another staff draws on the staff of `own` in
+// the bars `firstBar` to `lastBar`, until it answers true; true when it did.
+template <class Visit>
+bool VisitOtherStavesEventsDrawnOn(const Voice& own, int firstBar, int lastBar, Visit visit)
+{
+    const std::vector<MasterStaff*>* staves = own._masterStaves;
+    const int index = own.GetStaffIndex();
+    if (!staves)
+        return false;
+    for (const MasterStaff* staff : *staves) {
+        if (!staff)
+            continue;
+        for (const Voice* other : staff->_voices) {
+            if (!other || other == &own || other->GetStaffIndex() == index || !other->IsCrossStaff()
+                || other->_lowestStaff > index || other->_highestStaff < index)
+                continue;
+            const int offset = index - other->GetStaffIndex();
+            for (int b = std::max(0, firstBar); b <= lastBar && b < other->GetBarCount(); ++b) {
+                const BarRecord& r = other->GetBarRecord(b);
+                const Event* e = r._first;
+                for (int i = 0; i < r._count && e; ++i, e = e->_next)
+                    if (e->_extern == offset && visit(*e))
+                        return true;
+            }
         }
     }
     return false;
@@ -299,14 +329,16 @@ int Slur::SideAwayFromOtherVoices(const Event& from) const
     return a > b ? 1 : a < b ? -1 : 0;
 }
 
-void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to) const
+int Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to, bool otherStaves) const
 {
     // The notes of the staff's other voices between the ends stand under the slur too: where
     // it passes on their stems' side (a voice slurred between the staves, the other reaching
-    // towards it) the curve rises over their stems as over its own notes'.
+    // towards it) the curve rises over their stems as over its own notes'. The notes a voice of
+    // another staff draws on this one (the top of a left-hand run climbing into the right
+    // hand's staff) tell only whether they stand across the slur's way.
     const MasterStaff* staff = _pVoice ? _pVoice->GetMasterStaff() : nullptr;
     if (!staff || in.xs.size() < 2)
-        return;
+        return 0;
     const int first = in.xs.front(), last = in.xs.back();
     const int near = 2 * in.stepHeight;   // a staff space
     struct Obstacle
@@ -317,9 +349,13 @@ void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Ev
     for (size_t i = 1; i + 1 < in.xs.size(); ++i)
         inner.push_back({in.xs[i], in.upper[i], in.lower[i]});
     const size_t own = inner.size();
+    const int span = std::max(1, in.e.x - in.a.x);
+    const int rise = in.e.y - in.a.y;
+    const int height = SlurHeight(static_cast<int>(std::lround(std::hypot(span, rise))), in.scaledRatio);
     const int firstBar = std::max(0, static_cast<int>(from._ibar));
     const int lastBar = std::max(firstBar, static_cast<int>(to._ibar));
-    VisitOtherVoicesEvents(*staff, _pVoice, firstBar, lastBar, [&](const Event& e) {
+    int reach = 0;
+    const auto add = [&](const Event& e, int cross, bool obstacle) {
         // Between the ends as drawn: a start moved past another voice's stem leaves it behind.
         const int x = e.GetX();
         if (e.IsRest() || x <= std::max(first, in.a.x) || x >= std::min(last, in.e.x))
@@ -339,12 +375,31 @@ void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Ev
             if (top >= e._yBot - near && bottom <= e._yBot + 2 * near)
                 lower = std::max(lower, bottom);
         }
-        const int cross = e.GetCrossStaffOffset(e._ibar);
-        inner.push_back({x, upper - cross, lower - cross});
+        upper -= cross;
+        lower -= cross;
+        // A note standing wholly beyond the arc, its nearest point further out than the
+        // curve's own height above the line between the ends (the upper voice's held note
+        // over a lower voice slurred up from the other staff), is not under the slur: the
+        // slur passes between it and its own notes instead of climbing over it.
+        const int lineY = in.a.y + static_cast<int>(static_cast<long long>(rise) * (x - in.a.x) / span);
+        if (in.above ? lower < lineY - height : upper > lineY + height)
+            return false;
+        // A note reaching across the line, its heads on the inner side and its stem far out,
+        // bars the way on this side: the slur could only go round its stem's far end.
+        if (in.above ? lower > lineY : upper < lineY)
+            reach = std::max(reach, in.above ? lineY - upper : lower - lineY);
+        if (obstacle)
+            inner.push_back({x, upper, lower});
         return false;
-    });
+    };
+    VisitOtherVoicesEvents(*staff, _pVoice, firstBar, lastBar,
+                           [&](const Event& e) { return add(e, e.GetCrossStaffOffset(e._ibar), true); });
+    // A note another staff's voice draws here takes its stem from a beam in its own staff: it
+    // tells the side, the slur is not shaped round it.
+    if (otherStaves)
+        VisitOtherStavesEventsDrawnOn(*_pVoice, firstBar, lastBar, [&](const Event& e) { return add(e, 0, false); });
     if (inner.size() == own)
-        return;
+        return reach;
     std::stable_sort(inner.begin(), inner.end(), [](const Obstacle& a, const Obstacle& b) { return a.x < b.x; });
     const int firstUpper = in.upper.front(), firstLower = in.lower.front();
     const int lastUpper = in.upper.back(), lastLower = in.lower.back();
@@ -359,6 +414,7 @@ void Slur::AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Ev
     in.xs.push_back(last);
     in.upper.push_back(lastUpper);
     in.lower.push_back(lastLower);
+    return reach;
 }
 
 void Slur::UpdateDirection()
@@ -406,7 +462,7 @@ void Slur::UpdateDirection()
 void Slur::CalcAutoCurve(int startX, int endX)
 {
     UpdateDirection();
-    const bool above = _dir > 0;
+    bool above = _dir > 0;
     Event* from = nullptr;
     Event* to = nullptr;
     if (_pVoice)
@@ -465,53 +521,82 @@ void Slur::CalcAutoCurve(int startX, int endX)
             points = ComputeFlatArms(CPoint(startX, y0), CPoint(endX, y0), above, s);
         }
     } else {
-        SlurCurveInput in;
-        in.above = above;
-        // An event drawn on another staff measures its extent there: seen from the slur's
-        // staff it lies by the distance of the two staves.
-        for (const Event* e = from; e; e = e->_next) {
-            const int cross = e->GetCrossStaffOffset(e->_ibar);
-            in.xs.push_back(e->GetX());
-            in.upper.push_back(e->_yTop - cross);
-            in.lower.push_back(e->_yBot - cross);
-            if (e == to)
-                break;
+        // The curve's input for the side `above`: the ends, the notes under it and how far
+        // another voice's note standing across its way reaches out on that side. A side chosen
+        // by the voices, not by the user or the file, may give way (below): only then, and once
+        // their stems stand, do the notes other staves' voices draw here count. A slur of one
+        // part only: its parts on other systems keep their side; a slur the user shaped keeps
+        // it too.
+        const bool mayGiveWay =
+            std::abs(_dir) < 2 && !_prev && !_next && _barfrom == -1 && _barto == -1 && !IsUserShaped();
+        int reach = 0;
+        const auto build = [&]() {
+            SlurCurveInput in;
+            in.above = above;
+            // An event drawn on another staff measures its extent there: seen from the slur's
+            // staff it lies by the distance of the two staves.
+            for (const Event* e = from; e; e = e->_next) {
+                const int cross = e->GetCrossStaffOffset(e->_ibar);
+                in.xs.push_back(e->GetX());
+                in.upper.push_back(e->_yTop - cross);
+                in.lower.push_back(e->_yBot - cross);
+                if (e == to)
+                    break;
+            }
+            // A part that comes from the system's start meets its first note from the left, as an
+            // end meets its last: beyond the stem's tip where the stem points to the slur's side.
+            // A note that an end of the part passes by, at the system's start or at its end where
+            // the slur runs on, stands under the curve as the notes between do.
+            in.a = _barfrom != -1 ? endAnchor(from) : ClearOfSharedStems(_pVoice, *from, anchor(from), above);
+            in.e = _barto != -1 ? endAnchor(to) : ClearOfSharedStems(_pVoice, *to, endAnchor(to), above);
+            // Another voice's note sharing the first column may raise its stem beside the heads
+            // a slur leaves above from, or lower its stem before the heads a slur comes to below:
+            // the slur leaves after that stem, and arrives before it, instead of running through.
+            int stemX = 0, tip = 0, half = 0;
+            const int clear = Round(30 * r);
+            if (_pVoice && above && _barfrom == -1 && OtherVoiceStemInColumn(*_pVoice, *from, true, stemX, tip, half)
+                && tip < in.a.y && in.a.x < stemX + half + clear)
+                in.a.x = stemX + half + clear;
+            if (_pVoice && !above && _barto == -1 && OtherVoiceStemInColumn(*_pVoice, *to, false, stemX, tip, half)
+                && tip > in.e.y && in.e.x > stemX - half - clear)
+                in.e.x = stemX - half - clear;
+            if (_barfrom != -1) {
+                in.a.x = startX;
+                in.xs.insert(in.xs.begin(), startX);
+                in.upper.insert(in.upper.begin(), in.a.y);
+                in.lower.insert(in.lower.begin(), in.a.y);
+            }
+            if (_barto != -1) {
+                in.e.x = endX;
+                in.xs.push_back(endX);
+                in.upper.push_back(in.e.y);
+                in.lower.push_back(in.e.y);
+            }
+            in.sizeRatio = r;
+            in.scaledRatio = s;
+            in.stepHeight = Round(50 * s);
+            in.flatSlurs = AppSettings::_flatSlurs;
+            in.variant = _variant;
+            reach = AddOtherVoicesBetween(in, *from, *to, mayGiveWay && _besideOtherStaves);
+            return in;
+        };
+        SlurCurveInput in = build();
+        // The side gives way where another voice's note stands across the slur's way and
+        // reaches out beyond it by more than two staff spaces (the top of a run of the other
+        // hand climbing up to the heads), while on the heads' side no note stands in the way:
+        // the slur passes there, as engravers put it, instead of going round the far end of
+        // that note's stem.
+        const int space = 2 * in.stepHeight;
+        if (mayGiveWay && reach > 2 * space) {
+            above = !above;
+            const SlurCurveInput other = build();   // `reach` is now that side's
+            if (reach == 0 && ReachThroughChord(other) == 0) {
+                in = other;
+                _dir = static_cast<int8_t>(above ? 1 : -1);   // still the voices' choice
+            } else {
+                above = !above;
+            }
         }
-        // A part that comes from the system's start meets its first note from the left, as an
-        // end meets its last: beyond the stem's tip where the stem points to the slur's side.
-        // A note that an end of the part passes by, at the system's start or at its end where
-        // the slur runs on, stands under the curve as the notes between do.
-        in.a = _barfrom != -1 ? endAnchor(from) : ClearOfSharedStems(_pVoice, *from, anchor(from), above);
-        in.e = _barto != -1 ? endAnchor(to) : ClearOfSharedStems(_pVoice, *to, endAnchor(to), above);
-        // Another voice's note sharing the first column may raise its stem beside the heads
-        // a slur leaves above from, or lower its stem before the heads a slur comes to below:
-        // the slur leaves after that stem, and arrives before it, instead of running through.
-        int stemX = 0, tip = 0, half = 0;
-        const int clear = Round(30 * r);
-        if (_pVoice && above && _barfrom == -1 && OtherVoiceStemInColumn(*_pVoice, *from, true, stemX, tip, half)
-            && tip < in.a.y && in.a.x < stemX + half + clear)
-            in.a.x = stemX + half + clear;
-        if (_pVoice && !above && _barto == -1 && OtherVoiceStemInColumn(*_pVoice, *to, false, stemX, tip, half)
-            && tip > in.e.y && in.e.x > stemX - half - clear)
-            in.e.x = stemX - half - clear;
-        if (_barfrom != -1) {
-            in.a.x = startX;
-            in.xs.insert(in.xs.begin(), startX);
-            in.upper.insert(in.upper.begin(), in.a.y);
-            in.lower.insert(in.lower.begin(), in.a.y);
-        }
-        if (_barto != -1) {
-            in.e.x = endX;
-            in.xs.push_back(endX);
-            in.upper.push_back(in.e.y);
-            in.lower.push_back(in.e.y);
-        }
-        in.sizeRatio = r;
-        in.scaledRatio = s;
-        in.stepHeight = Round(50 * s);
-        in.flatSlurs = AppSettings::_flatSlurs;
-        in.variant = _variant;
-        AddOtherVoicesBetween(in, *from, *to);
         if (_variant > 0 && SlurScriptLoaded()) {
             SlurScriptResult result;
             if (RunSlurScript(in, _variant, _theta, result)) {

@@ -116,6 +116,9 @@ public:
     uint8_t _color[3] = {0, 0, 0};
     uint8_t _theta = 45;
     CRect _controlBox;   // bounding box of the drawn control points
+    // Set for a layout after the voices of other staves have their beams, and so the notes they
+    // draw on this slur's staff their stems: only then do those notes tell the slur's side.
+    bool _besideOtherStaves = false;
 
 private:
     // Where voices share the staff: 1 when the slur's notes stand above the other voices' notes
@@ -123,9 +126,11 @@ private:
     // of the slur's own voice are drawn on another staff.
     static constexpr int kBetweenStaves = 2;
     int SideAwayFromOtherVoices(const Event& from) const;
-    // The notes of the staff's other voices between `from` and `to` (this part's ends) join
-    // the obstacles of the curve.
-    void AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to) const;
+    // The notes of the staff's other voices between `from` and `to` (this part's ends) join the
+    // obstacles of the curve. Answers how far out beyond the line between the ends the furthest
+    // note of another voice reaches that stands across that line (0 when none does), with
+    // `otherStaves` the notes other staves' voices draw on this staff among them.
+    int AddOtherVoicesBetween(SlurCurveInput& in, const Event& from, const Event& to, bool otherStaves) const;
     void LayoutSingle(int startX, int endX);
     void LayoutChain(int startX, int endX);
     void WritePoints(std::string& out, double ratio) const;

@@ -101,6 +101,17 @@ int SlurHeight(int length, double s)
     return Trunc(0.33 * length);
 }
 
+int ReachThroughChord(const SlurCurveInput& in)
+{
+    const long long dx = std::max(1, in.e.x - in.a.x);
+    int reach = 0;
+    for (size_t j = 1; j + 1 < in.xs.size() && j + 1 < in.upper.size() && j + 1 < in.lower.size(); ++j) {
+        const int lineY = in.a.y + static_cast<int>((in.e.y - in.a.y) * (in.xs[j] - in.a.x) / dx);
+        reach = std::max(reach, in.above ? lineY - in.upper[j] : in.lower[j] - lineY);
+    }
+    return reach;
+}
+
 SlurPoints ComputeFlatArms(CPoint a, CPoint e, bool above, double s)
 {
     SlurPoints p = {a, a, e, e};

@@ -31,6 +31,9 @@ int SlurHeight(int length, double s);
 // are first widened to 60 units; the width is then taken again, so nothing
 // divides by zero.
 SlurPoints ComputeSlurCurve(const SlurCurveInput& in);
+// How far the furthest of the notes between the ends reaches through the straight line from
+// the start to the end anchor on the slur's side (0 when none does).
+int ReachThroughChord(const SlurCurveInput& in);
 // A part with a single event: the ends are given; 45-degree arms, no lift.
 SlurPoints ComputeFlatArms(CPoint a, CPoint e, bool above, double s);
 // Indices of the hull over the obstacles, first and last included.

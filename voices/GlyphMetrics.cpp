@@ -1,14 +1,27 @@
 // GlyphMetrics.cpp: the glyph-metrics hook and its headless default.
 #include "voices/GlyphMetrics.h"
 
+#include "voices/StaffFont.h"
+
 namespace {
+
+constexpr int kDotGlyph = 152;
 
 class EmptyGlyphMetrics : public EventGlyphMetrics
 {
 public:
     EventGlyphBox GetBox(int, int, const MasterStaff*) const override { return {}; }
     int DotDistance(int, const MasterStaff*) const override { return 0; }
-    int DotSpacing(int, const MasterStaff*) const override { return 0; }
+    // A second and third dot stand two dots' widths after the one before, in the room the
+    // chord layout keeps for them, measured in the staff's music font (none without a font):
+    // drawn on each other, a note's two dots read as one and its rhythm as another.
+    int DotSpacing(int noteSize, const MasterStaff* staff) const override { return 2 * DotWidth(noteSize, staff); }
+
+private:
+    static int DotWidth(int noteSize, const MasterStaff* staff)
+    {
+        return StaffFont::ForStaff(staff, noteSize).GetBox(kDotGlyph).Width();
+    }
 };
 
 const EmptyGlyphMetrics gDefault;

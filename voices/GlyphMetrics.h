@@ -2,7 +2,9 @@
 //
 // The music font lives above the model; the font library installs its metrics
 // here at start-up. The headless default answers empty boxes, so layout without
-// a font is well defined (every extent 0) and tests install their own metrics.
+// a font is well defined (every extent 0) and tests install their own metrics;
+// the distance from dot to dot it takes from the staff's music font, as the chord
+// layout does when it keeps their room (none without a font).
 #pragma once
 
 class MasterStaff;

@@ -424,6 +424,7 @@ public:
     void DumpSpans(int fromBar, int toBar) const;
     int FindSlurFrom(const Event* event, int start) const;   // list index, -1 when none
     void LayoutSpans(int fromBar, int toBar);                // toBar < 0: to the end
+    void LayoutSpan(SpannedObject& span);                    // one of its spans, as LayoutSpans does
     void DrawSpansOfBar(XDC& dc, int bar, int dx) const;
     // The slurs of a bar, and its other spans, for a system that draws its beams and ties
     // between them (VoiceBarParts.cpp); the tool a click on the voice's lines of a bar asks for

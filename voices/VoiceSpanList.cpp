@@ -111,11 +111,16 @@ void Voice::LayoutSpans(int fromBar, int toBar)
         const int from = span->GetFromBar();
         if (from < fromBar || (toBar >= 0 && from > toBar))
             continue;
-        // An end fixed at a bar runs from that bar's content, or to that bar's end.
-        const MasterBar* start = span->_barfrom >= 0 ? GetMasterBar(span->_barfrom) : nullptr;
-        const MasterBar* end = span->_barto >= 0 ? GetMasterBar(span->_barto) : nullptr;
-        span->Layout(start ? start->GetContentXPos() : 0, end ? end->_endX : 0);
+        LayoutSpan(*span);
     }
+}
+
+void Voice::LayoutSpan(SpannedObject& span)
+{
+    // An end fixed at a bar runs from that bar's content, or to that bar's end.
+    const MasterBar* start = span._barfrom >= 0 ? GetMasterBar(span._barfrom) : nullptr;
+    const MasterBar* end = span._barto >= 0 ? GetMasterBar(span._barto) : nullptr;
+    span.Layout(start ? start->GetContentXPos() : 0, end ? end->_endX : 0);
 }
 
 void Voice::DrawSpansOfBar(XDC& dc, int bar, int dx) const

@@ -437,6 +437,7 @@ public:
         bool tap = false;
         bool slurBetweenVoicesStop = false;
         bool slurBetweenVoicesStart = false;
+        bool middleBarline = false;
     };
 
     // attributes

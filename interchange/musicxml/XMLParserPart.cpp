@@ -269,6 +269,14 @@ void XMLParser::ReadBarline()
     }
     _xml.LeaveElement();
 
+    // A barline within a measure has no place in the bar list: the bar keeps the ends its
+    // measure gives it (taken for the right one, a dotted line in the middle of the last
+    // measure would close the piece).
+    if (location == "middle") {
+        AddToDoOnce(_reportedOnce.middleBarline, "barline location=\"middle\"");
+        return;
+    }
+
     if (hasEnding) {
         if (endingType == "start") {
             if (_openVolta.firstBar >= 0) {
@@ -335,6 +343,12 @@ bool XMLParser::EndMeasure(int bar)
                 set = staff->GetStaffBar(bar)->_barlineType != code;
                 staff->SetBarlineTypeOf(bar, code);
             }
+    // A part's barline stands on all its staves. The closing bar of the part's other staves
+    // would otherwise keep the invisible barline an empty bar list gives the piece's end, and
+    // a piano part's lower staff would end with no barline.
+    for (MasterStaff* staff : _partStaves)
+        if (staff && bar >= 0 && bar <= staff->NumBars() && staff->GetStaffBar(bar)->_barlineType != code)
+            staff->SetBarlineTypeOf(bar, code);
     _barlineLeft = 0;
     _voltaResult = 0;
     return set;

@@ -360,7 +360,15 @@ void PieceLayouter::FitStaffSizeToPage()
     constexpr int kStep = 10;
     const int original = _piece._normalStaff;
     const int headingSmallest = std::max(kSmallestFittedStaff, (original * 3 / 4 + kStep - 1) / kStep * kStep);
-    const bool tooTall = TallestSystemHeight() > room;
+    // A system that the page holds only with its staves closer than their contents allow is
+    // too tall as well: squeezed to the staff boxes' floor, the staves stand two spaces apart
+    // whatever they hold. Its staves get smaller instead, until their contents clear each other.
+    // (Its squeeze went past that floor only for a whole page's room, never for the room below
+    // the heading.)
+    bool tooTall = TallestSystemHeight() > room;
+    for (int i = 0; !tooTall && i < layout->NumSystems(); ++i)
+        if (!_piece._staffPositions.Contains(i))
+            tooTall = layout->GetSystem(i)->_squeezedPastContents;
     bool underHeadingOnly = false;
     if (!tooTall) {
         const SystemLine& first = *layout->GetSystem(0);

@@ -12,6 +12,7 @@
 #include "document/MasterStaff.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "notation/Slur.h"
 #include "text/TextEditSession.h"
 #include "text/TextObject.h"
 #include "voices/StaffBar.h"
@@ -33,6 +34,17 @@ bool EditingVoltaText()
         return false;
     const TextObject* text = session.GetTool()->EditedText();
     return text && text->GetStyle().slot == kVoltaTextSlot;
+}
+
+// Whether a voice of another staff crosses onto the staff of `voice`.
+bool ReceivesCrossingNotes(const Piece& piece, const Voice& voice)
+{
+    const int staff = voice.GetStaffIndex();
+    for (const Voice* other : piece._voices)
+        if (other && other->IsCrossStaff() && other->GetStaffIndex() != staff && other->_lowestStaff <= staff
+            && staff <= other->_highestStaff)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -146,6 +158,18 @@ void PieceLayouter::ReformCrossStaffSpans()
         voice->LayoutSpans(0, -1);
         voice->LayoutTies(0, -1);
         voice->LayoutTuplets(0, -1);
+    }
+    // The notes a crossing voice draws on another staff took their stems from those beams:
+    // the slurs of that staff's own voices are laid out again beside them as they stand now.
+    for (Voice* voice : _piece._voices) {
+        if (voice->IsCrossStaff() || !ReceivesCrossingNotes(_piece, *voice))
+            continue;
+        for (SpannedObject* span : voice->_spans)
+            if (auto* slur = dynamic_cast<Slur*>(span)) {
+                slur->_besideOtherStaves = true;
+                voice->LayoutSpan(*slur);
+                slur->_besideOtherStaves = false;
+            }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/app/DebugSwitches.h"
 #include "core/diag/Trace.h"
+#include "document/Clef.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -14,6 +15,7 @@
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
 #include "voices/StaffBar.h"
+#include "voices/StaffFont.h"
 #include "voices/StaffGeometry.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -197,6 +199,29 @@ bool HasContentIn(const MasterStaff& staff, int first, int last)
 
 }  // namespace
 
+namespace {
+
+// The reach of the clef a staff bar draws at a system's start, from the staff's bottom line
+// (as the line-start lead chooses and places it); false where it draws none.
+bool LineStartClefReach(const MasterStaff& staff, const StaffBar& bar, int& top, int& bottom)
+{
+    if (!bar._lineStartClef || staff._hideClef || staff._lines < 1)
+        return false;
+    int kind = bar.GetClef();
+    if (bar.HasClefChange() && bar.IsClefChangeAtStart() && bar._pMB && bar._pMB->_firstBarnumInLine == 0)
+        kind = staff._startClef.Kind();
+    const Clef clef(kind);
+    const StaffGlyphBox box = StaffFont::ForStaff(&staff).GetBox(clef.Info().glyph);
+    // The step's height from the staff's own size: the drawing's steps follow the device.
+    const int step = clef.Info().ref == -99 ? staff._lines - 1 : clef.Info().ref;
+    const int y = staff._lines > 1 ? -step * staff._height / (2 * (staff._lines - 1)) : 0;
+    top = y + box.top;
+    bottom = y + box.bottom;
+    return top < bottom;
+}
+
+}  // namespace
+
 void SystemLine::BuildRows()
 {
     const int staves = _pPiece ? _pPiece->NumStaves() : 0;
@@ -221,6 +246,7 @@ void SystemLine::BuildRows()
     _staffToRow.assign(static_cast<size_t>(staves), 255);
     _rowToStaff.clear();
     _rows.clear();
+    _squeezedPastContents = false;
     int offset = 0;
     for (int s = 0; s < staves; ++s) {
         if (IsStaffHidden(s))
@@ -238,6 +264,8 @@ void SystemLine::BuildRows()
         row.lowerExtent = row.lowerStaff + kExtentMargin;
         row.upperContent = row.upperStaff;
         row.lowerContent = row.lowerStaff;
+        if (const StaffBar* first = staff->GetStaffBar(_firstBar))
+            row.clef = LineStartClefReach(*staff, *first, row.clefTop, row.clefBottom);
         _staffToRow[static_cast<size_t>(s)] = static_cast<unsigned char>(_rows.size());
         _rowToStaff.push_back(static_cast<unsigned char>(s));
         _rows.push_back(row);
@@ -633,6 +661,9 @@ void SystemLine::MeasureRows()
                         }
         row.upperExtent = std::min(row.upperStaff - kExtentMargin, row.upperContent);
         row.lowerExtent = std::max(row.lowerStaff + kExtentMargin, row.lowerContent);
+        const MasterStaff* staff = _pPiece->GetStaff(row.staff);
+        const StaffBar* first = staff ? staff->GetStaffBar(_firstBar) : nullptr;
+        row.clef = first && LineStartClefReach(*staff, *first, row.clefTop, row.clefBottom);
     }
 }
 
@@ -695,6 +726,15 @@ bool SystemLine::RowNameReach(size_t row, int& top, int& bottom) const
     return top < bottom;
 }
 
+bool SystemLine::RowClefReach(size_t row, int& top, int& bottom) const
+{
+    if (row >= _rows.size() || !_rows[row].clef)
+        return false;
+    top = _rows[row].clefTop;
+    bottom = _rows[row].clefBottom;
+    return true;
+}
+
 void RowSkyline::Reset(int width, int staffTop, int staffBottom)
 {
     const size_t columns = static_cast<size_t>(std::max(1, (width + kColumn - 1) / kColumn));
@@ -732,8 +772,11 @@ int RowSkyline::DistanceTo(const RowSkyline& below, int gap) const
 // Three floors for each gap between two staves: the staves' contents just clear of each other
 // as a whole (the lowest of the upper over the highest of the lower), then column by column
 // (what stands under a high note of the lower staff elsewhere in the system need not keep clear
-// of it), and below that the staff boxes a quarter of a staff's height (a staff space) apart.
-// No floor lets the names before two staves run into each other.
+// of it), and below that the staff boxes half a staff's height (two staff spaces) apart: a space
+// apart, the lines of two staves read as one staff of ten.
+// No floor lets the names before two staves run into each other, nor the clefs the system
+// starts them with: a treble clef reaches well beyond its staff's lines, and one on the next
+// staff's clef reads as neither.
 void SystemLine::StaffGapFloors(std::vector<int>& gaps, std::vector<int>& content, std::vector<int>& columns,
                                 std::vector<int>& boxes) const
 {
@@ -746,10 +789,14 @@ void SystemLine::StaffGapFloors(std::vector<int>& gaps, std::vector<int>& conten
         const SystemRow& upper = _rows[i - 1];
         const SystemRow& lower = _rows[i];
         gaps[i] = lower.offset - upper.offset;
-        boxes[i] = upper.lowerStaff - lower.upperStaff + (lower.lowerStaff - lower.upperStaff) / 4;
+        boxes[i] = upper.lowerStaff - lower.upperStaff + (lower.lowerStaff - lower.upperStaff) / 2;
         int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
         if (RowNameReach(i - 1, upperTop, upperBottom) && RowNameReach(i, lowerTop, lowerBottom))
             boxes[i] = std::max(boxes[i], upperBottom - lowerTop + kNameGap);
+        // A treble clef's tail reaches down at its left, its loop up at its right: their boxes
+        // may overlap by a quarter of a space before the clefs meet.
+        if (RowClefReach(i - 1, upperTop, upperBottom) && RowClefReach(i, lowerTop, lowerBottom))
+            boxes[i] = std::max(boxes[i], upperBottom - lowerTop - (lower.lowerStaff - lower.upperStaff) / 16);
         content[i] = std::max(boxes[i], upper.lowerContent - lower.upperContent + kStaffContentGap);
         columns[i] = upper.skyline.Empty() || lower.skyline.Empty()
                          ? content[i]
@@ -807,8 +854,11 @@ int SystemLine::ShrinkStaffGaps(int excess)
     }
     if (gained == 0)
         return 0;
-    for (size_t i = 1; i < n; ++i)
+    _squeezedPastContents = false;
+    for (size_t i = 1; i < n; ++i) {
         _rows[i].offset = _rows[i - 1].offset + gaps[i];
+        _squeezedPastContents = _squeezedPastContents || gaps[i] < columns[i];
+    }
     UpdateStaffSeparators();
     UpdateBounds();
     return gained;

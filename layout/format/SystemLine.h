@@ -61,6 +61,8 @@ struct SystemRow
     RowSkyline skyline;     // its reach column by column, from the automatic placement
     int upperWedges = 0;    // the reach of its wedges where the automatic placement put them
     int lowerWedges = 0;
+    bool clef = false;      // the clef the system starts the staff with, and its reach
+    int clefTop = 0, clefBottom = 0;
 };
 
 class SystemLine
@@ -150,6 +152,9 @@ public:
     // The reach of the name the system shows before the row's staff, from the row's line;
     // false where it shows none of its own (no names in this system, or a group's name).
     bool RowNameReach(size_t row, int& top, int& bottom) const;
+    // The reach of the clef the system starts the row's staff with, from the row's line; false
+    // where it draws none.
+    bool RowClefReach(size_t row, int& top, int& bottom) const;
     // Every row lays out the lyrics of its staff's voices over the system's bars.
     void RefreshRows();
     // Every row measures the reach of what its staff draws in the system's bars
@@ -279,6 +284,7 @@ public:
     bool _userSpacing = false;
     bool _tooWide = false;
     bool _staffMoved = false;                   // its staves stood apart further than set
+    bool _squeezedPastContents = false;         // ShrinkStaffGaps took its staves past where their contents clear
     int _lineWidth = 0;                         // the width it was given, before justification
 
     double _stretch = 0.0;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 TEST(Ottava, DashesFillTheLineExactly)
@@ -32,7 +33,11 @@ TEST(Ottava, PartsAcrossSystemsTakeTheirBarEnds)
     below._barfrom = 0;
     below._barto = 0;
     below.Layout(0, 4000);
-    EXPECT_EQ(below._start.y, 290);   // the sign's height below the bottom line
+    // The sign's height below the bottom line, half a millimetre clear of it, and no less than
+    // 2.9 mm.
+    const int rise = below._start.y - below.SignRect().top;
+    EXPECT_EQ(below._start.y, std::max(290, 50 + rise));
+    EXPECT_GT(rise, 0);
     EXPECT_EQ(below._end.y - below._start.y, 150);   // the hook is drawn upwards for 8vb
 }
 

@@ -187,3 +187,41 @@ TEST(SlurCurve, HullAndCentroid)
     EXPECT_EQ(HullCentroidX({0}, {5}), -1);
     EXPECT_EQ(HullCentroidX({0, 100}, {0, 0}), -1);
 }
+
+// How far the notes between the ends reach through the straight line from end to end, on the
+// slur's side only: a note inside the line, or beyond it on the other side, reaches nothing.
+TEST(SlurCurve, ReachThroughTheChordOnTheSlursSide)
+{
+    struct Case
+    {
+        const char* name;
+        bool above;
+        std::vector<int> upper, lower;   // of the start, the notes between and the end
+        int reach;
+    };
+    const std::vector<Case> cases = {
+        {"above: the highest note's top beyond the line", true, {0, -150, -300, 0}, {0, 50, 0, 0}, 300},
+        {"above: notes under the line reach nothing", true, {0, 40, 100, 0}, {0, 300, 400, 0}, 0},
+        {"below: the lowest note's bottom beyond the line", false, {0, -900, -100, 0}, {0, 700, 200, 0}, 700},
+        {"below: notes over the line reach nothing", false, {0, -500, -300, 0}, {0, -20, -100, 0}, 0},
+        {"no notes between the ends", true, {0, 0}, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SlurCurveInput in = Input({0, 0}, {900, 0}, c.above);
+        in.xs.clear();
+        for (size_t i = 0; i < c.upper.size(); ++i)
+            in.xs.push_back(static_cast<int>(900 * i / (c.upper.size() - 1)));
+        in.upper = c.upper;
+        in.lower = c.lower;
+        EXPECT_EQ(ReachThroughChord(in), c.reach);
+    }
+    // A rising line: a note level with the start stands over it by the rise at its place.
+    SlurCurveInput in = Input({0, 300}, {900, 0}, true);
+    in.xs = {0, 300, 900};
+    in.upper = {300, 300, 0};
+    in.lower = {300, 400, 0};
+    EXPECT_EQ(ReachThroughChord(in), 0);
+    in.upper = {300, 100, 0};
+    EXPECT_EQ(ReachThroughChord(in), 100);
+}

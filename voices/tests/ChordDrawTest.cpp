@@ -14,6 +14,7 @@
 #include "voices/GlyphMetrics.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffBarLeads.h"
+#include "voices/StaffFont.h"
 #include "voices/StaffGeometry.h"
 
 #include <gtest/gtest.h>
@@ -561,4 +562,19 @@ TEST(ChordDraw, AnInvisibleChordStillDrawsItsAdditionsWhenPrinted)
     bare._printing = true;
     DrawChord(bare, chord, 0, f.context);
     EXPECT_EQ(bare.Text(), "");
+}
+
+TEST(ChordDrawDots, ASecondDotStandsTwoDotWidthsAfterTheFirstWithTheProgramsOwnMetrics)
+{
+    // With no metrics installed (as the program runs), the heads' boxes stay the layout's own,
+    // but a note's second and third dots stand apart in the room the chord layout keeps for
+    // them: drawn on one spot they would read as one dot.
+    VoicePiece f;
+    const MasterStaff* staff = f.piece.GetStaff(0);
+    const int dot = StaffFont::ForStaff(staff).GetBox(ChordGlyph::kDot).Width();
+    ASSERT_GT(dot, 0);
+    EXPECT_EQ(TheGlyphMetrics().DotSpacing(0, staff), 2 * dot);
+    EXPECT_EQ(TheGlyphMetrics().DotDistance(0, staff), 0);
+    EXPECT_EQ(TheGlyphMetrics().GetBox(ChordGlyph::kDot, 0, staff).Width(), 0);
+    EXPECT_EQ(TheGlyphMetrics().DotSpacing(0, nullptr), 2 * StaffFont::ForStaff(nullptr).GetBox(ChordGlyph::kDot).Width());
 }

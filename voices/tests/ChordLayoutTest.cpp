@@ -8,6 +8,7 @@
 #include "document/Drummap.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Crescendo.h"
+#include "notation/Slur.h"
 #include "notation/EventAddition.h"
 #include "testing/Golden.h"
 #include "voices/BarRecord.h"
@@ -850,6 +851,71 @@ TEST(VoiceSpanExtent, SpansStartingInTheBarsWidenTheStaffRange)
     range.CalcElements();
     EXPECT_LE(range._elements.top, expected.first);
     EXPECT_GE(range._elements.bottom, expected.second);
+}
+
+// A voice drawn on two staves: its slurs measured against its own staff reach wrongly into the
+// other staff on that side, but beyond its own staff on the far side they hang where they are
+// drawn (a slur under the lower staff of a voice that starts on the upper one), and the staff's
+// range must take them in there, or the next system comes up into them. Its other spans still
+// count nowhere.
+TEST(VoiceSpanExtent, SlursOfAVoiceAcrossTheStavesCountAwayFromTheOtherStaff)
+{
+    struct Case
+    {
+        const char* name;
+        int ownStaff;   // the voice's staff of the two
+        int crossTo;    // the offset of the staff its second note is drawn on
+        bool slur;      // a slur, else a crescendo
+        bool top, bottom;   // whether the span's top and bottom count
+    };
+    const std::vector<Case> cases = {
+        {"a lower staff's voice reaching up: its slur counts below", 1, -1, true, false, true},
+        {"an upper staff's voice reaching down: its slur counts above", 0, 1, true, true, false},
+        {"a voice on its staff alone: its slur counts on both sides", 1, 0, true, true, true},
+        {"a crescendo of a voice reaching up counts nowhere", 1, -1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoicePiece f;
+        f.piece.AppendStaff();
+        Voice* voice = f.voice;
+        if (c.ownStaff == 1) {
+            voice = new Voice(&f.piece.GetBarList(), &f.piece._staves);
+            f.piece.AddVoice(voice, f.piece.GetStaff(1));
+        }
+        ASSERT_EQ(voice->GetStaffIndex(), c.ownStaff);
+        const auto chord = [&]() {
+            auto* e = new SONote(voice);
+            e->SetNoteValue(kQuarterValue, 1);
+            e->AddHead(Note(-2, 35, 0));
+            voice->AddEventToBar(e, 0);
+            voice->CalcEventtimesForBar(0);
+            return e;
+        };
+        SONote* a = chord();
+        SONote* b = chord();
+        b->_extern = static_cast<int8_t>(c.crossTo);
+        voice->RecalcStaffRange();
+        EXPECT_EQ(voice->IsCrossStaff(), c.crossTo != 0);
+        SpannedObject* span = nullptr;
+        if (c.slur) {
+            Slur* slur = voice->CreateSlur(a, b, 0, Slur::SOLID);
+            ASSERT_NE(slur, nullptr);
+            slur->_points = {CPoint(0, -1200), CPoint(300, -1600), CPoint(700, 1900), CPoint(1000, 900)};
+            slur->UpdateBounds();
+            span = slur;
+        } else {
+            span = voice->CreateCrescendo(a, b, 1, false);
+            ASSERT_NE(span, nullptr);
+            span->UpdateBounds();
+        }
+        const CRect r = span->GetRect();
+        ASSERT_LT(r.top, 0);
+        ASSERT_GT(r.bottom, 0);
+        const std::pair<int, int> expected{c.top ? static_cast<int>(r.top) : 0,
+                                           c.bottom ? static_cast<int>(r.bottom) : 0};
+        EXPECT_EQ(voice->GetSpanExtentInBars(0, 0), expected);
+    }
 }
 
 TEST(ChordClefChange, AClefChangeAtAChordMakesRoomAndTakesItsPlace)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -134,8 +135,8 @@ TEST(VoiceOttavas, TheLineClearsTheStaffAsWellAsTheNotes)
     const Case cases[] = {
         {"8va over notes inside the staff: above its top line", 1, -300, -200, -800},
         {"8va over notes above the staff: above the notes", 1, -900, -200, -1000},
-        {"8vb under notes inside the staff: below its bottom line, the sign's height clear", -1, -300, -200, 290},
-        {"8vb under stems below the staff: below them", -1, -300, 250, 540},
+        {"8vb under notes inside the staff: below its bottom line, the sign's height clear", -1, -300, -200, 0},
+        {"8vb under stems below the staff: below them", -1, -300, 250, 250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +150,14 @@ TEST(VoiceOttavas, TheLineClearsTheStaffAsWellAsTheNotes)
         Ottava* line = f.piece.GetStaff(0)->_octChange[0];
         line->_barfrom = line->_barto = -1;
         line->CalcAutoPosition(0, 4000);
-        EXPECT_EQ(line->_autoStart.y, c.lineY);
+        if (c.kind > 0) {
+            EXPECT_EQ(line->_autoStart.y, c.lineY);
+        } else {
+            // Below the notes (or the bottom line) by the sign's whole height and half a
+            // millimetre, and no less than 2.9 mm.
+            const int rise = line->_start.y - line->SignRect().top;
+            EXPECT_GT(rise, 0);
+            EXPECT_EQ(line->_autoStart.y, c.lineY + std::max(290, 50 + rise));
+        }
     }
 }

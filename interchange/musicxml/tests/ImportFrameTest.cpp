@@ -541,6 +541,48 @@ TEST(ImportFrame, RepeatEndThenRepeatStartMeet)
     EXPECT_EQ(r->piece->GetStaff(0)->GetStaffBar(8)->_barlineType, 3);
 }
 
+TEST(ImportFrame, APartsLastBarlineClosesEveryOneOfItsStaves)
+{
+    // A piano part of two staves, and a one-staff part before it: the barline after the last
+    // measure (none given is a plain one) closes every staff, the piano's lower staff too.
+    const std::string piano = "<attributes><divisions>1</divisions><staves>2</staves></attributes>" + kWhole
+                              + "<backup><duration>4</duration></backup>"
+                                "<note><pitch><step>C</step><octave>3</octave></pitch><duration>4</duration>"
+                                "<voice>2</voice><type>whole</type><staff>2</staff></note>";
+    struct Case
+    {
+        const char* name;
+        std::string last;   // what ends the piano's measure
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"no barline", "", 0},
+        {"a final barline", Barline("right", "light-heavy"), 3},
+        {"a repeat's end", Barline("right", "light-heavy", "backward"), 6},
+        {"none asked for", Barline("right", "none"), 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = ImportText(MultiPart({SimplePart("P0"), {"P1", "<part-name>Piano</part-name>", {piano + c.last}}}));
+        ASSERT_FALSE(r->fatal);
+        ASSERT_EQ(r->piece->NumStaves(), 3);
+        EXPECT_EQ(r->piece->GetBarList().GetEndBar()->_barlineType, c.code);
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(r->piece->GetStaff(s)->GetStaffBar(1)->_barlineType, c.code) << "staff " << s;
+    }
+}
+
+TEST(ImportFrame, ABarlineInTheMiddleOfAMeasureLeavesTheBarsEnds)
+{
+    // A dotted line within the last measure is no barline of the bar list: the piece still
+    // ends with a plain barline.
+    auto r = ImportMeasures({kWhole, Barline("middle", "dotted") + kWhole});
+    ASSERT_FALSE(r->fatal);
+    EXPECT_EQ(r->piece->GetBarList().GetEndBar()->_barlineType, 0);
+    EXPECT_EQ(r->piece->GetStaff(0)->GetStaffBar(2)->_barlineType, 0);
+    EXPECT_EQ(r->piece->GetBarList().GetBar(1)->_barlineType, 0);
+}
+
 TEST(ImportFrame, EndingsBecomeVoltas)
 {
     const std::string start1 = "<ending number=\"1\" type=\"start\"/>";

@@ -45,11 +45,11 @@ std::string BarsOf(const std::string& bar, int count)
 }
 
 // A piece of `staves` staves (one voice each) and `bars` bars.
-std::string Staves(int staves, int bars, const std::string& bar = "c d e f")
+std::string Staves(int staves, int bars, const std::string& bar = "c d e f", const std::string& clef = "")
 {
     std::string text = "Music\n";
     for (int s = 0; s < staves; ++s)
-        text += "Voice\n Time{4/4} " + BarsOf(bar, bars) + "\nEnd\n";
+        text += "Voice\n " + clef + "Time{4/4} " + BarsOf(bar, bars) + "\nEnd\n";
     return text + "End\n";
 }
 
@@ -199,6 +199,48 @@ TEST(PageFit, TheNamesOfASqueezedSystemStayApart)
         const int upperBottom = s.GetRow(r - 1).offset - upper._height / 2 + upperName->GetBox().bottom;
         const int lowerTop = s.GetRow(r).offset - lower._height / 2 + lowerName->GetBox().top;
         EXPECT_LE(upperBottom, lowerTop) << "row " << r;
+    }
+}
+
+TEST(PageFit, StavesThatFitOnlyOnTopOfEachOtherGetSmallerInstead)
+{
+    // Staves that the page holds only a staff space apart: a treble clef's tail then stands on
+    // the next staff's clef, and the lines of bass staves run on into each other's as if one
+    // staff had ten lines. Their staves get smaller instead, until the clefs stand clear of
+    // each other and two spaces part the staves.
+    struct Case
+    {
+        const char* name;
+        int staves;
+        const char* clef;
+    };
+    for (const Case& c : {Case{"twenty-six treble staves", 26, ""}, Case{"thirty bass staves", 30, "$F "}}) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f("");
+        ASSERT_EQ(ReadOxelText(*f.doc, Staves(c.staves, 2, "b b b b", c.clef), true), DocParser::kReadToEnd);
+        Piece& p = f.P();
+        const int size = p._normalStaff;
+        Layout(*f.doc, p);
+        EXPECT_LT(p._normalStaff, size);
+        const PieceLayout& layout = p.GetLayout();
+        ASSERT_GE(layout.NumSystems(), 1);
+        for (int i = 0; i < layout.NumSystems(); ++i) {
+            const SystemLine& s = *layout.GetSystem(i);
+            EXPECT_LE(s._y + s._bottomSpace, layout._pages.at(static_cast<size_t>(s._pageIndex)).availableHeight) << i;
+            for (int r = 1; r < s.NumRows(); ++r) {
+                const SystemRow& upper = s.GetRow(r - 1);
+                const SystemRow& lower = s.GetRow(r);
+                const int height = lower.lowerStaff - lower.upperStaff;
+                EXPECT_GE(lower.offset + lower.upperStaff - (upper.offset + upper.lowerStaff), height / 2)
+                    << "system " << i << ", row " << r;
+                int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
+                ASSERT_TRUE(s.RowClefReach(r - 1, upperTop, upperBottom) && s.RowClefReach(r, lowerTop, lowerBottom));
+                EXPECT_LE(upper.offset + upperBottom - (lower.offset + lowerTop), height / 16)
+                    << "system " << i << ", row " << r;
+            }
+        }
+        for (const std::string& fault : PageFaults(*f.doc, p, c.name))
+            ADD_FAILURE() << fault;
     }
 }
 
@@ -406,6 +448,9 @@ struct HeadingCase
     int headingLines;   // lines of the subtitle under the title
     bool smaller;       // the staves have to get smaller for the first system to fit under the heading
     bool headingAlone;  // the heading takes so much of the page that it keeps it alone
+    // The staves' clef: "$F " bass, whose clef stays within its staff's lines; treble staves
+    // at their own distances have their clefs nearly meeting already and cannot come closer.
+    const char* clef = "";
 };
 
 class FirstSystemUnderTheHeading : public ::testing::TestWithParam<HeadingCase>
@@ -420,7 +465,7 @@ TEST_P(FirstSystemUnderTheHeading, KeepsTheHeadingsPageWhereItsStavesMayComeClos
     // first page. Only a heading that takes much of the page keeps its page alone.
     const HeadingCase& c = GetParam();
     FormattedPiece f("");
-    ASSERT_EQ(ReadOxelText(*f.doc, Staves(c.staves, 4), true), DocParser::kReadToEnd);
+    ASSERT_EQ(ReadOxelText(*f.doc, Staves(c.staves, 4, "c d e f", c.clef), true), DocParser::kReadToEnd);
     Piece& p = f.P();
     const int size = p._normalStaff;
     Layout(*f.doc, p);
@@ -469,9 +514,9 @@ TEST_P(FirstSystemUnderTheHeading, KeepsTheHeadingsPageWhereItsStavesMayComeClos
 }
 
 INSTANTIATE_TEST_SUITE_P(PageFit, FirstSystemUnderTheHeading,
-                         ::testing::Values(HeadingCase{"twenty-two staves under a title", 22, 1, false, false},
-                                           HeadingCase{"eighteen staves under a heading of eight lines", 18, 8, false, false},
-                                           HeadingCase{"fourteen staves under a heading of half the page", 14, 24, true, false},
+                         ::testing::Values(HeadingCase{"twenty-two staves under a title", 22, 1, false, false, "$F "},
+                                           HeadingCase{"eighteen staves under a heading of eight lines", 18, 8, false, false, "$F "},
+                                           HeadingCase{"fourteen staves under a heading of half the page", 14, 24, true, false, "$F "},
                                            HeadingCase{"fourteen staves under a heading of nearly two thirds of the page", 14, 27, false, true},
                                            HeadingCase{"fourteen staves under a heading of two thirds of the page", 14, 30, false, true}),
                          [](const ::testing::TestParamInfo<HeadingCase>& info) {

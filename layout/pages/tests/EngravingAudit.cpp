@@ -159,6 +159,8 @@ std::string Describe(const AuditItem& item)
     case AuditItem::kStem: return "stem";
     case AuditItem::kBeam: return "beam";
     case AuditItem::kStaffLine: return "staff line";
+    case AuditItem::kOctave: return std::string("octave sign ") + code;
+    case AuditItem::kPedal: return std::string("pedal sign ") + code;
     default: return code[0] && item.code ? std::string("glyph ") + code : "mark";
     }
 }
@@ -470,7 +472,8 @@ const std::vector<std::string>& AuditFindingKinds()
         "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
-        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "not printed",
+        "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "no closing barline",
+        "clefs meet", "staves too close", "clef over note", "dots on each other", "not printed",
     };
     return kinds;
 }
@@ -597,6 +600,8 @@ struct Expected
     // The times of the chord symbols: bar (the measure's place in its part) and time in
     // ticks of a whole note from the bar's start.
     std::multiset<std::pair<int, int>> harmonies;
+    // The file asks for a bar with no barline after it somewhere: a staff may end so.
+    bool endsWithoutBarline = false;
 };
 
 int IntContent(const std::string& xml, const std::string& name)
@@ -666,6 +671,7 @@ Expected ReadExpected(const std::string& xml)
 {
     Expected e;
     ReadHarmonyTimes(xml, e);
+    e.endsWithoutBarline = xml.find("<bar-style>none</bar-style>") != std::string::npos;
     static const std::vector<std::string> marks = {
         "pppppp", "ppppp", "pppp", "ppp", "pp", "p",  "mp",  "mf", "f",   "ff",  "fff", "ffff", "fffff", "ffffff",
         "sf",     "sfp",   "sfpp", "fp",  "rf", "rfz", "sfz", "sffz", "fz", "n",   "pf",  "sfzp",
@@ -1176,9 +1182,12 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     for (const StaffLines& s : staves)
         if (s.lines.size() == 5 && !onTablature(s))
             fiveLines.insert(fiveLines.end(), s.lines.begin(), s.lines.end());
+    // The signs of octave lines and pedal marks stand beside the music as texts do, and count
+    // as texts here.
     std::vector<const AuditItem*> texts;
     for (const AuditItem& i : all)
-        if ((i.kind == AuditItem::kText && !i.rotated && !Trimmed(i.text).empty()) || i.kind == AuditItem::kDynamic)
+        if ((i.kind == AuditItem::kText && !i.rotated && !Trimmed(i.text).empty()) || i.kind == AuditItem::kDynamic
+            || i.kind == AuditItem::kOctave || i.kind == AuditItem::kPedal)
             texts.push_back(&i);
     for (size_t a = 0; a < texts.size(); ++a) {
         const AuditItem& t = *texts[a];
@@ -1189,6 +1198,8 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             const AuditItem& u = *texts[b];
             if (u.box == t.box && u.text == t.text)
                 continue;   // drawn twice in one place
+            if (t.kind == AuditItem::kPedal && u.kind == AuditItem::kPedal)
+                continue;   // pedal signs on each other are counted as stacked
             if (Overlaps(inner, Deflated(u.box, 0)))
                 out.Add("text over text", Where(page, t.box) + ": " + Describe(t) + " over " + Describe(u) + " at "
                                               + std::to_string(u.box.left) + "," + std::to_string(u.box.top));
@@ -1250,6 +1261,67 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             }
     }
 
+    // Two staves of a system stand apart by more than a staff space and a half: closer, the
+    // lines of one run on into the next's and no reader tells where a staff ends (staves a
+    // space apart are taken for one staff of ten lines).
+    for (size_t a = 0; a < staves.size(); ++a) {
+        const StaffLines& s = staves[a];
+        const int space = s.lines.size() > 1 ? s.lines[1]->box.top - s.lines[0]->box.top : 0;
+        if (s.lines.size() >= 10 && s.lines.size() % 5 == 0) {
+            for (size_t k = 5; k < s.lines.size(); k += 5)
+                out.Add("staves too close", Where(page, s.lines[k]->box) + ": the staff whose top line is at y "
+                                                + std::to_string(s.lines[k]->box.top)
+                                                + " stands one space under the staff above");
+            continue;
+        }
+        if (s.lines.size() != 5)
+            continue;
+        for (size_t b = 0; b < staves.size(); ++b) {
+            const StaffLines& t = staves[b];
+            if (b == a || t.lines.size() != 5 || t.lines.front()->box.left != s.lines.front()->box.left
+                || t.lines.front()->box.right != s.lines.front()->box.right)
+                continue;
+            const int gap = t.lines.front()->box.top - s.lines.back()->box.top;
+            if (gap > 0 && 2 * gap < 3 * space)
+                out.Add("staves too close", Where(page, t.lines.front()->box) + ": the staff whose top line is at y "
+                                                + std::to_string(t.lines.front()->box.top) + " stands "
+                                                + std::to_string(gap) + " under the staff above, its space "
+                                                + std::to_string(space));
+        }
+    }
+
+    // The clefs that start two staves stand clear of each other: a treble clef reaches more than
+    // a space beyond its staff's lines, and staves brought so close that one clef's tail meets
+    // the next one's loop read as a chain of lines with no staff of its own. The clef's tail and
+    // loop stand at about one x, so boxes that overlap by a third of a space already meet.
+    std::vector<const AuditItem*> clefs;
+    for (const AuditItem& i : all)
+        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)   // not the octave digits
+            clefs.push_back(&i);
+    // Nor does a clef, a change of clef within a bar too, stand on a note: the change has its
+    // room before the note it stands at.
+    for (const AuditItem* c : clefs) {
+        const CRect inner = Deflated(c->box, kAuditTolerance);
+        for (const AuditItem& o : all)
+            if ((o.kind == AuditItem::kHead || o.kind == AuditItem::kAccidental || o.kind == AuditItem::kRest)
+                && Overlaps(inner, o.box)) {
+                out.Add("clef over note", Where(page, c->box) + ": " + Describe(*c) + " over " + Describe(o) + " at "
+                                              + std::to_string(o.box.left) + "," + std::to_string(o.box.top));
+                break;
+            }
+    }
+    for (size_t a = 0; a < clefs.size(); ++a)
+        for (size_t b = a + 1; b < clefs.size(); ++b) {
+            const CRect& p = clefs[a]->box;
+            const CRect& q = clefs[b]->box;
+            const int across = std::min(p.right, q.right) - std::max(p.left, q.left);
+            const int down = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
+            const int space = std::max(clefs[a]->fontHeight, clefs[b]->fontHeight) / 4;
+            if (across * 2 > std::min(p.Width(), q.Width()) && down * 3 > space)
+                out.Add("clefs meet", Where(page, p) + ": " + Describe(*clefs[a]) + " and " + Describe(*clefs[b]) + " at "
+                                          + std::to_string(q.left) + "," + std::to_string(q.top));
+        }
+
     // The hook that closes a volta and the hook that opens the next stand apart: on one spot
     // they read as one bracket running on.
     std::vector<const AuditItem*> hooks;
@@ -1285,6 +1357,22 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                                                    + std::to_string(q.top));
         }
 
+    // The dots of one note stand apart: two dots on one spot read as one, the rhythm as another.
+    // (Two voices' dots on one spot are one dot they share.)
+    std::vector<const AuditItem*> dots;
+    for (const AuditItem* h : heads)
+        if (h->code == 0xE1E7 && h->object)
+            dots.push_back(h);
+    for (size_t a = 0; a < dots.size(); ++a)
+        for (size_t b = a + 1; b < dots.size(); ++b) {
+            const CRect& d = dots[a]->box;
+            const CRect& e = dots[b]->box;
+            const int across = std::min(d.right, e.right) - std::max(d.left, e.left);
+            const int down = std::min(d.bottom, e.bottom) - std::max(d.top, e.top);
+            if (dots[a]->object == dots[b]->object && 2 * across > d.Width() && 2 * down > d.Height())
+                out.Add("dots on each other", Where(page, d) + ": two dots of one note at one spot");
+        }
+
     // Heads of different times over each other. Heads of one time stand at one x (a unison of
     // two voices) or side by side (a second), where they may touch by a stem's width; heads of
     // different times that collide cover a good part of each other.
@@ -1301,6 +1389,49 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                 out.Add("heads overlap", Where(page, p) + ": " + Describe(*heads[a]) + " and " + Describe(*heads[b])
                                              + " at " + std::to_string(q.left) + "," + std::to_string(q.top));
         }
+}
+
+// Every staff closes its last bar with a barline: its rightmost note or rest stands before a
+// line drawn across all of the staff's lines. What may follow that line at the end of a
+// system (a courtesy clef, key or time signature) is no note, so the staff's lines may run on
+// past it. A staff that ends its notes with no line after them reads as torn off.
+void CheckStaffEnds(const std::vector<AuditItem>& items, int page, AuditFindings& out)
+{
+    // A staff's lines stand a head's height apart: lines further apart are one-line staves
+    // (percussion) that happen to stand evenly spaced, taken for one staff.
+    std::vector<int> heights;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kHead)
+            heights.push_back(i.box.Height());
+    std::nth_element(heights.begin(), heights.begin() + static_cast<long>(heights.size() / 2), heights.end());
+    const int head = heights.empty() ? INT_MAX / 4 : heights[heights.size() / 2];
+    for (const StaffLines& staff : GroupStaves(items)) {
+        if (staff.lines.size() < 4 || staff.lines.size() > 6
+            || staff.lines[1]->box.top - staff.lines[0]->box.top > 2 * head)
+            continue;
+        const CRect& top = staff.lines.front()->box;
+        const CRect& bottom = staff.lines.back()->box;
+        const auto across = [&](const AuditItem& i) {
+            return (i.kind == AuditItem::kVertical || i.kind == AuditItem::kStem || i.kind == AuditItem::kLine)
+                   && i.box.Width() <= 2 * (bottom.top - top.top) / static_cast<int>(staff.lines.size() - 1)
+                   && i.box.left >= top.left - kAuditTolerance && i.box.right <= top.right + kAuditTolerance
+                   && i.box.top <= top.top + kAuditTolerance && i.box.bottom >= bottom.bottom - kAuditTolerance;
+        };
+        int line = INT_MIN;   // the right edge of the rightmost line across the staff
+        int music = INT_MIN;  // the right edge of its rightmost head or rest
+        for (const AuditItem& i : items) {
+            if (across(i))
+                line = std::max(line, i.box.right);
+            else if ((i.kind == AuditItem::kHead || i.kind == AuditItem::kRest) && i.box.left >= top.left
+                     && i.box.right <= top.right && i.box.bottom > top.top && i.box.top < bottom.bottom)
+                music = std::max(music, i.box.right);
+        }
+        if (music != INT_MIN && line < music)
+            out.Add("no closing barline", "page " + std::to_string(page + 1) + ": the staff " + std::to_string(top.top)
+                                             + " to " + std::to_string(bottom.bottom) + " ends at x "
+                                             + std::to_string(top.right) + " with its last note at "
+                                             + std::to_string(music) + " and no barline after it");
+    }
 }
 
 
@@ -1603,6 +1734,8 @@ void AuditScore(ReadText&& readText, AuditFindings& out, std::vector<AuditItem>*
                     tablature.emplace_back(y + row.upperStaff, y + row.lowerStaff);
                 }
         AuditPage(dc.items, p, paper, out, tablature);
+        if (!expected.endsWithoutBarline)
+            CheckStaffEnds(dc.items, p, out);
         CheckChordSymbols(dc.items, systems, p, expected.harmonies, chords, out);
         everything.insert(everything.end(), std::make_move_iterator(dc.items.begin()),
                           std::make_move_iterator(dc.items.end()));
@@ -1676,6 +1809,11 @@ std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc)
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out)
 {
     AuditPage(items, page, paper, out);
+}
+
+void AuditStaffEnds(const std::vector<AuditItem>& items, int page, AuditFindings& out)
+{
+    CheckStaffEnds(items, page, out);
 }
 
 void AuditPresence(const std::string& xml, const std::vector<AuditItem>& items, AuditFindings& out)

@@ -5,7 +5,8 @@
 // printable area, texts over other texts or over notes, stems, beams and staff lines, note
 // heads of different times on top of each other or on a barline, hairpins through notes or texts, stems
 // drawn across another staff than their notes', tremolo strokes over note heads, chord
-// symbols away from their time, and
+// symbols away from their time, staves that end their last bar without a barline, clefs of two
+// staves on each other, staves too close to tell apart, and
 // dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
 #pragma once
 
@@ -122,8 +123,14 @@ AuditFindings AuditScoreDocument(const std::string& bytes, int keep = 3, std::ve
 // The checks of one page's drawing: marks off the paper and outside the printable area, texts
 // over texts, heads, accidentals, stems, beams and staff lines, heads over heads, ties and
 // slurs away from their notes or through stems, hairpins through heads, stems, accidentals,
-// texts and staff lines, stems across another staff, tremolo strokes over heads.
+// texts and staff lines, stems across another staff, tremolo strokes over heads, the clefs of
+// two staves on each other and staves closer than a staff space and a half, clefs on notes and
+// rests, two dots of one note on one spot.
 void AuditPageItems(const std::vector<AuditItem>& items, int page, const CRect& paper, AuditFindings& out);
+
+// The ends of the staves of one page's drawing: each staff's last note or rest stands before a
+// barline across its lines.
+void AuditStaffEnds(const std::vector<AuditItem>& items, int page, AuditFindings& out);
 
 // The items of every page of a document as it prints, its systems laid out anew first.
 std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc);

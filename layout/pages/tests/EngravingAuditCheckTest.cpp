@@ -31,6 +31,28 @@ AuditItem Glyph(char32_t code, CRect box)
     return i;
 }
 
+// Two chords, by their addresses.
+const int kOneNote = 1, kOtherNote = 2;
+
+// An augmentation dot drawn by the chord `chord`.
+AuditItem Dot(CRect box, const void* chord)
+{
+    AuditItem i = Item(AuditItem::kHead, box);
+    i.code = 0xE1E7;
+    i.drawnKind = DrawnKind::kChord;
+    i.object = chord;
+    return i;
+}
+
+// A treble clef (or another clef glyph) of a staff 700 high.
+AuditItem Clef(CRect box, char32_t code = 0xE050)
+{
+    AuditItem i = Glyph(code, box);
+    i.fontHeight = 700;
+    i.musicFace = true;
+    return i;
+}
+
 // A volta's hook: a thin vertical its volta drew.
 const int kFirstVolta = 1, kSecondVolta = 2;
 AuditItem Hook(const void* volta, CRect box)
@@ -84,6 +106,20 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
          {head, Item(AuditItem::kVertical, CRect(5190, 2500, 5207, 3180)),
           Item(AuditItem::kText, CRect(4900, 2800, 5600, 3200), "la")},
          {{"text over head", 1}, {"text over stem", 1}}},
+        {"an octave line's sign over a head", {head, Item(AuditItem::kOctave, CRect(4950, 3200, 5500, 3520))},
+         {{"text over head", 1}}},
+        {"an octave line's sign on a stem reaching down to a beam",
+         {Item(AuditItem::kVertical, CRect(6190, 3176, 6207, 4000)), Item(AuditItem::kHead, CRect(6000, 3088, 6207, 3264)),
+          Item(AuditItem::kBeam, CRect(6190, 3920, 8000, 4000)), Item(AuditItem::kOctave, CRect(5900, 3600, 6450, 3900))},
+         {{"text over stem", 1}}},
+        {"an octave line's sign clear under the notes", {head, Item(AuditItem::kOctave, CRect(4950, 3400, 5500, 3720))}, {}},
+        {"a pedal sign on a head", {head, Item(AuditItem::kPedal, CRect(4900, 3200, 5600, 3450))}, {{"text over head", 1}}},
+        {"the two dots of a note on one spot", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5301, 3150, 5371, 3220), &kOneNote)},
+         {{"dots on each other", 1}}},
+        {"the two dots of a note apart", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5440, 3150, 5510, 3220), &kOneNote)},
+         {}},
+        {"two voices' notes sharing their dot", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5300, 3150, 5370, 3220), &kOtherNote)},
+         {}},
         {"a barline is no stem", {Item(AuditItem::kVertical, CRect(9000, 3000, 9020, 3700)),
                                   Item(AuditItem::kText, CRect(8800, 3200, 9500, 3400), "fine")},
          {}},
@@ -129,6 +165,21 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
                             Item(AuditItem::kHead, CRect(7700, 3263, 7907, 3439))}),
          {}},
         {"a head at the side of its own stem", {head, Item(AuditItem::kVertical, CRect(5187, 2600, 5207, 3180))}, {}},
+        {"two staves a staff space apart read as one of ten lines", Join(Staff(3000), Staff(3875)),
+         {{"staves too close", 1}}},
+        {"two staves a space and a quarter apart", Join(Staff(3000), Staff(3919)), {{"staves too close", 1}}},
+        {"two staves two spaces apart", Join(Staff(3000), Staff(4050)), {}},
+        {"the treble clefs of two staves on each other", {Clef(CRect(1100, 2760, 1400, 3990)), Clef(CRect(1100, 3760, 1400, 4990))},
+         {{"clefs meet", 1}}},
+        {"treble clefs whose boxes overlap by a quarter space", {Clef(CRect(1100, 2760, 1400, 3990)),
+                                                                 Clef(CRect(1100, 3946, 1400, 5176))},
+         {}},
+        {"a change of clef on the note it stands at", {Clef(CRect(4950, 2760, 5250, 3990)), head}, {{"clef over note", 1}}},
+        {"a change of clef before its note", {Clef(CRect(4600, 2760, 4900, 3990)), head}, {}},
+        {"a change of clef on a rest", {Clef(CRect(4950, 2760, 5250, 3990)), Item(AuditItem::kRest, CRect(5000, 3100, 5150, 3500))},
+         {{"clef over note", 1}}},
+        {"a clef and the octave digit under it", {Clef(CRect(1100, 2760, 1400, 3990)), Clef(CRect(1200, 3900, 1300, 4100), 0xE07D)},
+         {}},
         {"a staff running off the page", Staff(29600), {{"off paper", 1}, {"outside printable area", 1}}},
         {"a clef 2 mm from the paper's edge", {Item(AuditItem::kGlyph, CRect(200, 3000, 600, 4000))},
          {{"outside printable area", 1}}},
@@ -139,6 +190,38 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
         SCOPED_TRACE(c.name);
         AuditFindings found;
         AuditPageItems(c.items, 0, kPaper, found);
+        std::map<std::string, int> counts;
+        for (const auto& [kind, n] : found.counts)
+            if (n > 0)
+                counts[kind] = n;
+        EXPECT_EQ(counts, c.expected);
+    }
+}
+
+TEST(EngravingAuditChecks, EveryStaffClosesItsLastBar)
+{
+    // The staff of Staff(3000) from x 1000 to 20000, a head on its middle line.
+    const AuditItem head = Item(AuditItem::kHead, CRect(15000, 3300, 15207, 3476));
+    const AuditItem closing = Item(AuditItem::kVertical, CRect(19968, 3000, 20000, 3712));
+    const AuditItem before = Item(AuditItem::kVertical, CRect(18968, 3000, 19000, 3712));
+    const std::vector<PageCase> cases = {
+        {"a staff closed by its barline", Join(Staff(3000), {head, closing}), {}},
+        {"a staff whose last note has no barline after it", Join(Staff(3000), {head}), {{"no closing barline", 1}}},
+        {"a barline before the last note only", Join(Staff(3000), {before, Item(AuditItem::kHead, CRect(19300, 3300, 19507, 3476))}),
+         {{"no closing barline", 1}}},
+        {"a courtesy key after the system's last barline",
+         Join(Staff(3000), {head, before, Item(AuditItem::kAccidental, CRect(19200, 2900, 19350, 3250))}), {}},
+        {"a final barline: a thin line and a thick one", Join(Staff(3000), {head, Item(AuditItem::kVertical, CRect(19850, 3000, 19870, 3712)),
+                                                                           Item(AuditItem::kLine, CRect(19930, 3000, 20000, 3712))}),
+         {}},
+        {"a bar line that stops short of the bottom line", Join(Staff(3000), {head, Item(AuditItem::kVertical, CRect(19968, 3000, 20000, 3400))}),
+         {{"no closing barline", 1}}},
+        {"an empty staff", Staff(3000), {}},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        AuditFindings found;
+        AuditStaffEnds(c.items, 0, found);
         std::map<std::string, int> counts;
         for (const auto& [kind, n] : found.counts)
             if (n > 0)

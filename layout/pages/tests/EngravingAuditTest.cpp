@@ -387,6 +387,23 @@ TEST(EngravingAudit, DynamicsUnderTheUpperStaffKeepClearOfTheStemsRisingFromTheL
     EXPECT_EQ(dynamics, 1);
 }
 
+TEST(EngravingAudit, OctaveSignsStandBelowTheNotesTheyReachUnder)
+{
+    // An "8vb" over one note with a ledger line, and a "15mb" and an "8vb" starting within beamed
+    // groups: each sign stands below its own notes and below the stems and beam of the notes
+    // before its first one, which its left half reaches under; every one is printed.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/octave-lines-below-the-notes.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const auto& [kind, count] : f.counts)
+        EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int signs = 0;
+    for (const AuditItem& i : items)
+        signs += i.kind == AuditItem::kOctave && (i.code == 0xE51C || i.code == 0xE51D);
+    EXPECT_EQ(signs, 3);
+}
+
 TEST(EngravingAudit, HairpinsStartAfterTheDynamicAtTheirStartAndEndBeforeTheNext)
 {
     // Under sixteenths spaced tightly: a ">" after an "sf" on a bar's last note, a "<" from the second of
@@ -731,6 +748,81 @@ TEST(EngravingAudit, SlursPassOverTheStemsOfTheNotesUnderThem)
             }
         }
         EXPECT_EQ(parts.size(), c.parts);
+    }
+}
+
+// The points of a drawn curve (a chain of cubic segments), 32 steps a segment.
+std::vector<CPoint> CurvePoints(const std::vector<CPoint>& p)
+{
+    std::vector<CPoint> out;
+    for (size_t k = 0; k + 3 < p.size(); k += 3)
+        for (int n = 0; n <= 32; ++n) {
+            const double t = n / 32.0, u = 1 - t;
+            const double x = u * u * u * p[k].x + 3 * u * u * t * p[k + 1].x + 3 * u * t * t * p[k + 2].x
+                             + t * t * t * p[k + 3].x;
+            const double y = u * u * u * p[k].y + 3 * u * u * t * p[k + 1].y + 3 * u * t * t * p[k + 2].y
+                             + t * t * t * p[k + 3].y;
+            out.emplace_back(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+        }
+    return out;
+}
+
+TEST(EngravingAudit, SlursOfAPianoVoiceKeepOutOfTheOtherVoicesWay)
+{
+    struct Case
+    {
+        const char* file;
+        size_t slurs;
+        bool underTheStaffTop;   // every slur stays below the upper staff's top line
+        bool overTheirHeads;     // every slur bows up, from over its first note's heads
+    };
+    const std::vector<Case> cases = {
+        // The upper staff's lower voice climbs from the lower staff to its own staff under the
+        // upper voice's held note, whose stem rises just after the slur's start: the slur passes
+        // under that note to its end instead of climbing over the stem.
+        {"slur-under-the-upper-voice-from-the-lower-staff.musicxml", 2, true, true},
+        // The upper staff's lower voice is slurred from one eighth to the next while the top of
+        // a run of the lower staff's voice stands between them on the upper staff, its stem down
+        // to a beam between the staves: the slur passes over the heads, clear of that stem and of
+        // the upper voice's quarter, instead of under them through the stem.
+        {"slur-beside-a-run-from-the-other-staff.musicxml", 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<AuditItem> items;
+        const AuditFindings f =
+            AuditScoreFile(SourcePath(std::string("layout/pages/tests/data/") + c.file), 1 << 30, &items);
+        ASSERT_TRUE(f.error.empty()) << f.error;
+        EXPECT_TRUE(f.counts.empty()) << testing::PrintToString(f.examples);
+        std::map<std::pair<int, int>, const AuditItem*> slurs;
+        int staffTop = INT_MAX;
+        std::map<const void*, CRect> heads;
+        for (const AuditItem& i : items) {
+            if (i.drawnKind == DrawnKind::kSlur && i.curve.size() >= 4 && (i.curve.size() - 1) % 3 == 0)
+                slurs.emplace(std::pair{i.curve.front().x, i.curve.front().y}, &i);
+            if (i.kind == AuditItem::kStaffLine)
+                staffTop = std::min(staffTop, static_cast<int>(i.box.top));
+            if (i.kind == AuditItem::kHead && i.object) {
+                const auto [it, fresh] = heads.insert({i.object, i.box});
+                CRect& h = it->second;
+                h = CRect(std::min(h.left, i.box.left), std::min(h.top, i.box.top), std::max(h.right, i.box.right),
+                          std::max(h.bottom, i.box.bottom));
+            }
+        }
+        ASSERT_EQ(slurs.size(), c.slurs);
+        for (const auto& [start, slur] : slurs) {
+            const std::vector<CPoint> points = CurvePoints(slur->curve);
+            const auto highest = std::min_element(points.begin(), points.end(),
+                                                  [](const CPoint& a, const CPoint& b) { return a.y < b.y; });
+            if (c.underTheStaffTop)
+                EXPECT_GT(highest->y, staffTop) << "the slur from " << start.first << "," << start.second
+                                                << " rises over the staff to " << highest->x << "," << highest->y;
+            if (c.overTheirHeads) {
+                ASSERT_TRUE(heads.count(slur->startChord));
+                EXPECT_LT(slur->curve[1].y, slur->curve.front().y) << "the slur bows up";
+                EXPECT_LE(slur->curve.front().y, heads[slur->startChord].top) << "it leaves over its note's heads";
+            }
+        }
     }
 }
 
