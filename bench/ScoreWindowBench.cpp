@@ -313,6 +313,15 @@ BENCHMARK(BM_ScoreWindowRepaintNinthPart)->Unit(benchmark::kMillisecond)->Iterat
 // the runs); the target is 16 ms for each.
 void BM_EditTableNinth(benchmark::State& state)
 {
+    // For a profile of one row: TAVRIN_BENCH_ONLY=key runs only the key change (and its Undo
+    // and Redo), TAVRIN_BENCH_ONLY=-key every row but it.
+    const char* only = std::getenv("TAVRIN_BENCH_ONLY");
+    const auto chosen = [only](const std::string& counter) {
+        if (!only || !*only)
+            return true;
+        const bool except = only[0] == '-';
+        return (counter == (only + (except ? 1 : 0))) != except;
+    };
     // The key change is the key tool's edit: a step that keeps the piece, the new key from
     // the bar to the next change of key, and the layout the window runs with the bars the
     // tool tells.
@@ -394,6 +403,8 @@ void BM_EditTableNinth(benchmark::State& state)
         };
         for (auto _ : state) {
             for (Edit& edit : edits) {
+                if (!chosen(edit.counter))
+                    continue;
                 if (!select(edit.twoEvents))
                     continue;
                 const int before = TheUndoManager().UndoCount();
@@ -438,7 +449,7 @@ void BM_EditTableNinth(benchmark::State& state)
     state.counters["steps"] = steps;
     state.SetLabel("target 16 ms per edit, until drawn");
 }
-BENCHMARK(BM_EditTableNinth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EditTableNinth)->Unit(benchmark::kMillisecond)->Iterations(std::getenv("TAVRIN_BENCH_ONLY") ? 30 : 3);
 
 // One click of the note tool into the empty bar 500 of the first staff, until
 // the window has been drawn again: the tool and the note command with the

@@ -468,6 +468,9 @@ public:
     int GetLastBarOfSpansFrom(int a, int b) const;
     std::pair<int, int> GetSpanExtentInBars(int a, int b) const;
     void ResetSlurDirections();
+    // The automatic side of the slurs that reach over `e` (with all their system parts), which
+    // its stem decides with the others under them: a pitch change there may turn it.
+    void ResetSlurDirectionsOver(const Event& e);
     // A slur for each slur that starts at `source`, from `target` over as many events.
     void CopySlursFrom(const Event* source, Event* target);
     // Slurs, wedges and lines of `source` whose two ends were both copied (`copies`: original to

@@ -158,6 +158,30 @@ void Voice::ResetSlurDirections()
             slur->ResetForcedDirection();
 }
 
+void Voice::ResetSlurDirectionsOver(const Event& e)
+{
+    for (SpannedObject* s : _spans) {
+        auto* slur = dynamic_cast<Slur*>(s);
+        if (!slur || slur->_prev)
+            continue;
+        const MSpan* last = slur;
+        while (last->_next)
+            last = last->_next;
+        // A part without its event reaches to the edge of its bars.
+        const Event* from = slur->_from;
+        const Event* to = last->_to;
+        const bool startsBefore = from ? from->_ibar < e._ibar || (from->_ibar == e._ibar && from->_time <= e._time)
+                                       : slur->GetFromBar() <= e._ibar;
+        const bool endsAfter = to ? to->_ibar > e._ibar || (to->_ibar == e._ibar && to->_time >= e._time)
+                                  : last->GetToBar() >= e._ibar;
+        if (!startsBefore || !endsAfter)
+            continue;
+        for (MSpan* part = slur; part; part = part->_next)
+            if (auto* piece = dynamic_cast<Slur*>(part))
+                piece->ResetForcedDirection();
+    }
+}
+
 void Voice::CopySlursFrom(const Event* source, Event* target)
 {
     if (!source || !target || !target->_pVoice)

@@ -87,7 +87,7 @@ bool ActionCommand::RunTellingBars()
     // A command run inside another belongs to that one's step and layout.
     Piece* piece = _selectedBarsOnly && theRunning == 1 ? ActivePiece() : nullptr;
     int first = 0, last = -1;
-    if (!piece || !LaidOutAndSettled(*_doc, *piece) || !SelectedBars(*piece, first, last))
+    if (!piece || !LaidOutAndSettled(*_doc, *piece) || !ToldBars(*piece, first, last))
         return Run();
     piece->NoteEditedBars(first, last);
     _editedFirst = first;
@@ -115,6 +115,15 @@ bool ActionCommand::RunTellingBars()
         }
     }
     return ran;
+}
+
+bool ActionCommand::ToldBars(const Piece& piece, int& first, int& last) const
+{
+    if (!SelectedBars(piece, first, last))
+        return false;
+    if (_barBefore && first > 0)
+        --first;
+    return true;
 }
 
 bool ActionCommand::Undo()
@@ -214,7 +223,7 @@ bool ActionCommand::TakeSelectedVoices()
         }
     // A command that tells the bars of its selection keeps those bars apart too: its Undo then
     // puts them back from their own record (a voice of a long score is a megabyte to read).
-    const bool keepBars = _selectedBarsOnly && !IsRunning() && SelectedBars(piece, _barsFirst, _barsLast);
+    const bool keepBars = _selectedBarsOnly && !IsRunning() && ToldBars(piece, _barsFirst, _barsLast);
     // In the piece's order, each once.
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice* voice = piece.GetVoice(v);

@@ -42,6 +42,9 @@ public:
 
     // Whether the handler changes only the bars of the selection (see above).
     void SetChangesSelectedBarsOnly(bool only) { _selectedBarsOnly = only; }
+    // Whether what it changes in the selection's first bar reaches the end of the bar before, which
+    // it then tells with the selection's bars.
+    void SetReachesBarBeforeSelection(bool reaches) { _barBefore = reaches; }
     // Whether the handler changes only the voices of the selected staves (see above).
     void SetChangesSelectedVoicesOnly(bool only) { _selectedVoicesOnly = only; }
     // Whether the last run kept only voices as its undo snapshot.
@@ -59,6 +62,9 @@ protected:
 private:
     // The handler, with the selection's bars told before it and the piece laid out after it.
     bool RunTellingBars();
+    // The bars the command tells: the selection's, and the bar before where it reaches there;
+    // false without a selection.
+    bool ToldBars(const Piece& piece, int& first, int& last) const;
     void RecordSelection();
     void RestoreSelection();
     // The snapshots of the voices on the staves of the recorded selection; false (nothing
@@ -81,6 +87,7 @@ private:
     } _selection;
 
     bool _selectedBarsOnly = false;
+    bool _barBefore = false;
     bool _selectedVoicesOnly = false;
     std::vector<std::string> _voicesBefore;   // empty: the whole document's snapshot is `_before`
     // Beside each of them, the record of the selection's bars alone (empty where there is none),

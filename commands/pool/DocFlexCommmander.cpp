@@ -31,6 +31,17 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
 
+// The clef changes: a change at the start of the selection's first bar stands in that bar's
+// lead, for which the bar before keeps room at its end (the spring of its last event), so they
+// tell that bar too.
+bool ReachesBarBeforeSelection(const char* name)
+{
+    static constexpr std::string_view kNames[] = {
+        "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
+    };
+    return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
+}
+
 // The commands that change nothing but the voices of the staves their selection covers (the
 // events, their additions, and the spans the voices hold) and those staves' clef changes. Their
 // undo keeps only those voices and clef changes. (A command missing here keeps the whole
@@ -197,6 +208,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     default: return false;
     }
     command->SetChangesSelectedBarsOnly(ChangesSelectedBarsOnly(kind, name));
+    command->SetReachesBarBeforeSelection(ReachesBarBeforeSelection(name));
     command->SetChangesSelectedVoicesOnly(ChangesSelectedVoicesOnly(name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.

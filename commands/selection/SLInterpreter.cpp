@@ -156,6 +156,20 @@ void AddIntervalNote(SONote& chord, int steps)
     chord.SetStateBits(kFmtPitch | kFmtHorizontal);
 }
 
+// What a chord's new pitches reach beyond its heads: the events of its bar are laid out again
+// (the chord with its stem and accidentals among them), its beam follows its stem, and so does the
+// side of the slurs over it. The rest of the voice keeps its layout: its times, durations, lyrics
+// and the other slurs do not depend on the chord's pitches.
+void PitchesMoved(SONote& chord)
+{
+    Voice& voice = *chord._pVoice;
+    if (chord._ibar >= 0 && chord._ibar < voice.GetBarCount())
+        for (Event* x = voice.GetBarRecord(chord._ibar)._first; x && x->_ibar == chord._ibar; x = x->_next)
+            x->SetStateBits(kFmtLayoutMask);
+    voice.SetUpdateFlags(8);
+    voice.ResetSlurDirectionsOver(chord);
+}
+
 void ShiftDiatonic(Event& e, int steps)
 {
     auto* chord = dynamic_cast<SONote*>(&e);
@@ -174,7 +188,7 @@ void ShiftDiatonic(Event& e, int steps)
             note.CalcMidiKey();
     }
     chord->SetStateBits(kFmtPitch | kFmtHorizontal);
-    e._pVoice->RecalcAll();
+    PitchesMoved(*chord);
 }
 
 // One half-tone up or down, spelled from the step below or above; keys not yet
@@ -208,7 +222,7 @@ void TransposeChromatic(Event& e, int direction)
         note._state |= 1;
     }
     chord->SetStateBits(kFmtPitch | kFmtHorizontal);
-    e._pVoice->RecalcAll();
+    PitchesMoved(*chord);
 }
 
 // Spans of one class that start at e (their first system part).

@@ -18,7 +18,13 @@ namespace {
 class LayoutFormatter : public PieceFormatter
 {
 public:
-    void PrepareFormatting(Piece& piece) override { PieceLayouter(piece).PrepareFormatting(); }
+    // Called by the piece's formatting, which lays out the lines next when its flags ask for it.
+    void PrepareFormatting(Piece& piece) override
+    {
+        const bool linesFollow = !piece._rollView && !piece.GetLayout()._layoutLock
+                                 && piece.TestUpdateFlags(Piece::kLineBreaks | Piece::kJustify);
+        PieceLayouter(piece).PrepareFormatting(linesFollow);
+    }
     void FormatToLines(Piece& piece) override
     {
         // A piece without systems is broken into lines whatever its flags say.

@@ -25,7 +25,9 @@ public:
     static const PieceLayouter Of(const Piece& piece);
 
     // -- bar preparation (PiecePrepare.cpp)
-    void PrepareFormatting();
+    // `linesFollow`: the lines' layout comes next in the same formatting and places the beams
+    // of the told bars itself.
+    void PrepareFormatting(bool linesFollow = false);
     void PrepareBar(int bar);
     void ComputeBarDistances(int bar);
     void CollectBarWidths(int bar);

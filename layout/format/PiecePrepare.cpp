@@ -147,7 +147,7 @@ void KeepStaffNodesApart(const Piece& piece, MasterBar& master, int bar)
 
 }  // namespace
 
-void PieceLayouter::PrepareFormatting()
+void PieceLayouter::PrepareFormatting(bool linesFollow)
 {
     PieceLayout& layout = _piece.GetLayout();
     try {
@@ -257,8 +257,11 @@ void PieceLayouter::PrepareFormatting()
         // A voice whose events of the told bars turned a beam's stems (laying out a chord
         // again does) places only the beams of those bars again: the others kept their events
         // and their places. A voice beamed anew places those of the bars it was beamed in.
+        // When the lines are laid out next, they place the beams of the told bars' systems
+        // after the justification has moved their events anyway: placed here too, they would
+        // be placed twice (a key change marks every voice of the staves it reaches).
         for (size_t i = 0; i < _piece._voices.size(); ++i)
-            if (_piece._voices[i]->TestUpdateFlags(8)) {
+            if (_piece._voices[i]->TestUpdateFlags(8) && !(told && linesFollow)) {
                 const Beamed& b = rebeamed[i];
                 if (b.again)
                     _piece._voices[i]->BeamPostStep(std::min(b.first, walkFirst), std::max(b.last, walkLast));

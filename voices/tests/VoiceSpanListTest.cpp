@@ -144,3 +144,31 @@ TEST(VoiceSpanList, EachBarDrawsTheSpansThatStartInIt)
     EXPECT_TRUE(bar4.Text().empty());
     EXPECT_EQ(bar2.Text().empty(), bar5.Text().empty());
 }
+
+// A chord's pitches turn only the slurs over it: those ending before it or starting after it
+// keep their side, a slur over three lines loses it in every part, and a side set by hand stays.
+TEST(VoiceSpanList, ResettingTheSlursOverAChordLeavesTheOthersTheirSides)
+{
+    Lines f;
+    Slur* before = f.V().CreateSlur(f.chords[0], f.chords[1], 0, Slur::SOLID);
+    Slur* over = f.V().CreateSlur(f.chords[2], f.chords[9], 0, Slur::SOLID);
+    Slur* at = f.V().CreateSlur(f.chords[6], f.chords[7], 0, Slur::SOLID);
+    Slur* after = f.V().CreateSlur(f.chords[7], f.chords[8], 0, Slur::SOLID);
+    Slur* forced = f.V().CreateSlur(f.chords[5], f.chords[6], 0, Slur::SOLID);
+    f.V().BreakSpans();
+    ASSERT_EQ(f.Parts(), "0-1 2-3 6-7 7-7 5-6 * 4-7 8-8 8-9");
+    std::vector<Slur*> all;
+    for (SpannedObject* s : f.V()._spans)
+        all.push_back(dynamic_cast<Slur*>(s));
+    for (Slur* s : all)
+        s->_dir = 1;
+    forced->_dir = -2;
+    f.V().ResetSlurDirectionsOver(*f.chords[6]);
+    EXPECT_EQ(before->_dir, 1);
+    for (MSpan* part = after; part; part = part->_next)
+        EXPECT_EQ(static_cast<Slur*>(part)->_dir, 1);
+    EXPECT_EQ(forced->_dir, -2);
+    EXPECT_EQ(at->_dir, 0);
+    for (MSpan* part = over; part; part = part->_next)
+        EXPECT_EQ(static_cast<Slur*>(part)->_dir, 0);
+}

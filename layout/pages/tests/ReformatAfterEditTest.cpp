@@ -383,10 +383,13 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         {"a slur", "SLSetSlur", CommandCase::kTwoEvents},
         {"a dynamic wedge", "SLSetCrescendo", CommandCase::kTwoEvents},
         {"a text", "SLAddMidiPitchAsText"},
-        // The old clef, put back after the selection, changes the voice beyond the told bars.
-        {"a clef change", "SLSetClefChangeF", CommandCase::kOneEvent, nullptr, false},
+        // At the bar's start: the bar before keeps room for it at its end.
+        {"a clef change", "SLSetClefChangeF"},
         {"a dotted value", "SLValueToggleDot"},
         {"a transposed bar", "SLChromaticShiftUp", CommandCase::kBarOfAStaff},
+        // The voice has slurs far from the bar, whose sides the shift must leave as they are.
+        {"two events a half-tone up", "SLChromaticShiftUp", CommandCase::kTwoEvents},
+        {"two events a step down", "SLShiftDown", CommandCase::kTwoEvents},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
          [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, 3); }},
         {"a key change by the key tool keeping the accidentals", nullptr, CommandCase::kOneEvent,
@@ -483,5 +486,74 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
                 EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
             }
         }
+    }
+}
+
+// Each told command through the pool and at once its undo, as the window runs them (no format
+// from scratch between them, which would lay out again what the command left): the undo takes
+// the told bars back from the command's records into the voices that stand, and the score stands
+// laid out as before the command. A command that changed its voice beyond the bars it told (a
+// slur's side far away, the room the bar before keeps for a clef) would have its undo refused
+// the bars and put the whole voices back.
+TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
+{
+    const std::filesystem::path root = CorpusFolder();
+    if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    const std::vector<CommandCase> cases = {
+        {"a note added to the chord", "SLAdd3rdUp"},
+        {"an accidental", "SLSetAccidentalS"},
+        {"a slur", "SLSetSlur", CommandCase::kTwoEvents},
+        {"a dynamic wedge", "SLSetCrescendo", CommandCase::kTwoEvents},
+        {"a text", "SLAddMidiPitchAsText"},
+        {"a clef change", "SLSetClefChangeF"},
+        {"a clef change over two events", "SLSetClefChangeG", CommandCase::kTwoEvents},
+        {"two events a half-tone up", "SLChromaticShiftUp", CommandCase::kTwoEvents},
+        {"a bar a half-tone down", "SLChromaticShiftDown", CommandCase::kBarOfAStaff},
+        {"two events a step up", "SLShiftUp", CommandCase::kTwoEvents},
+        {"a dotted value", "SLValueToggleDot"},
+        {"a deletion", "SLDeleteNotes"},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Piece* piece = doc->GetActivePiece();
+        ASSERT_TRUE(SelectFirstEventsOf(*piece, kBar, c.selection == CommandCase::kTwoEvents));
+        if (c.selection == CommandCase::kBarOfAStaff) {
+            const int staff = piece->_selectedRanges.front().first->GetVoice()->GetStaffIndex();
+            piece->_selectedRanges.clear();
+            piece->_selectedBlocks = {{kBar, staff, kBar, staff}};
+        }
+        std::vector<const Voice*> voicesBefore;
+        for (int v = 0; v < piece->NumVoices(); ++v)
+            voicesBefore.push_back(piece->GetVoice(v));
+        const std::string lines = LinesText(*piece);
+        const int undoSteps = TheUndoManager().UndoCount();
+        ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
+        ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the command changed nothing";
+        const int fromRecords = snapshots.fromRecords;
+        TheUndoManager().Undo();
+        LayOutAfterStep(*doc);
+        piece = doc->GetActivePiece();
+        EXPECT_EQ(snapshots.fromRecords, fromRecords + 1) << "the undo read the bars from the whole voices";
+        std::vector<const Voice*> voices;
+        for (int v = 0; v < piece->NumVoices(); ++v)
+            voices.push_back(piece->GetVoice(v));
+        EXPECT_EQ(voices, voicesBefore) << "the undo put whole voices back";
+        EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
+        EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
     }
 }
