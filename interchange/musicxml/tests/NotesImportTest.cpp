@@ -556,6 +556,34 @@ TEST(NotesImport, TripletOfEighths)
     EXPECT_TRUE(r->parser->GetOverlaps().empty());
 }
 
+TEST(NotesImport, TupletNumberShowsWhatTheFileAsks)
+{
+    // The number over a triplet: "3" unless the file asks for the ratio ("3:2") or for none.
+    const std::string tm = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                           "</time-modification>";
+    struct Case
+    {
+        const char* attribute;
+        int figure;
+    };
+    const std::vector<Case> cases = {
+        {"", 1}, {" show-number=\"actual\"", 1}, {" show-number=\"both\"", 2}, {" show-number=\"none\"", 0},
+        {" show-number=\"sideways\"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        auto r = ImportText(Score(
+            {N("C", 5, 1, "eighth", tm + "<notations><tuplet type=\"start\"" + c.attribute + "/></notations>") +
+                 N("D", 5, 1, "eighth", tm) +
+                 N("E", 5, 1, "eighth", tm + "<notations><tuplet type=\"stop\" show-number=\"none\"/></notations>") +
+                 N("F", 5, 3, "half", "<dot/>")},
+            3));
+        Voice* v = r->GetVoice();
+        ASSERT_EQ(v->_tuplets.size(), 1u);
+        EXPECT_EQ(v->_tuplets[0]->_figure, c.figure);
+    }
+}
+
 TEST(NotesImport, TupletMistakes)
 {
     const std::string tm = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
