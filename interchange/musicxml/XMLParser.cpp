@@ -708,6 +708,7 @@ void XMLParser::AttachQueuedAdditions()
         last->AddAddition(addition);
     _noteStatus.additions.clear();
     _queuedDynamic = nullptr;
+    _queuedMarks.clear();
     _queuedWords = nullptr;
 }
 

@@ -523,6 +523,7 @@ struct Element
 {
     std::string tag;       // "<words font-size="10">"
     std::string content;   // up to the end tag
+    size_t end = 0;        // where the element ends in the text it was found in
 };
 
 std::vector<Element> Elements(const std::string& xml, const std::string& name)
@@ -552,6 +553,7 @@ std::vector<Element> Elements(const std::string& xml, const std::string& name)
         } else {
             at = tagEnd + 1;
         }
+        e.end = at;
         found.push_back(std::move(e));
     }
     return found;
@@ -676,6 +678,18 @@ Expected ReadExpected(const std::string& xml)
         "pppppp", "ppppp", "pppp", "ppp", "pp", "p",  "mp",  "mf", "f",   "ff",  "fff", "ffff", "fffff", "ffffff",
         "sf",     "sfp",   "sfpp", "fp",  "rf", "rfz", "sfz", "sffz", "fz", "n",   "pf",  "sfzp",
     };
+    // The staff a direction names after the element ending at `end` ("" when it names none).
+    const auto staffAfter = [&xml](size_t end) {
+        const size_t close = xml.find("</direction>", end);
+        if (close == std::string::npos)
+            return std::string();
+        const std::string_view rest = std::string_view(xml).substr(end, close - end);
+        const size_t staff = rest.find("<staff>");
+        const size_t stop = staff == std::string_view::npos ? staff : rest.find("</staff>", staff);
+        return stop == std::string_view::npos ? std::string() : std::string(rest.substr(staff + 7, stop - staff - 7));
+    };
+    std::string lastLone, lastStaff;   // the last lone mark, still waiting for its note
+    size_t lastEnd = 0;
     for (const Element& d : Elements(xml, "dynamics")) {
         std::string letters;
         for (const std::string& m : marks)
@@ -684,6 +698,24 @@ Expected ReadExpected(const std::string& xml)
         std::vector<std::string> others;
         for (const Element& other : Elements(d.content, "other-dynamics"))
             others.push_back(WithoutSpace(DecodeEntities(other.content)));
+        // The same lone mark twice for one note of one staff is printed once.
+        if (!letters.empty() && others.empty()) {
+            const std::string staff = staffAfter(d.end);
+            const size_t start = d.end - d.content.size();
+            const std::string_view gap = lastEnd < start ? std::string_view(xml).substr(lastEnd, start - lastEnd)
+                                                         : std::string_view();
+            const auto between = [&gap](const char* tag) { return gap.find(tag) != std::string_view::npos; };
+            const bool sameNote = !lastLone.empty() && !between("<note") && !between("<backup")
+                                  && !between("<forward") && !between("</measure");
+            const bool twice = sameNote && lastLone == letters && lastStaff == staff;
+            lastLone = letters;
+            lastStaff = staff;
+            lastEnd = d.end;
+            if (twice)
+                continue;
+        } else {
+            lastLone.clear();
+        }
         if (!letters.empty() || others.empty())
             e.dynamics.push_back(letters);
         e.dynamics.insert(e.dynamics.end(), others.begin(), others.end());

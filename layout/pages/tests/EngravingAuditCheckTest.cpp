@@ -491,6 +491,16 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
     const std::string syllables = "<note><lyric><text>un</text></lyric></note><note><lyric><text>mun</text></lyric>"
                                   "</note>";
     const std::string elided = "<note><lyric><text>d</text><elision/><text>e</text></lyric></note>";
+    // The same "f" given twice before one note is one mark; before two notes, or for two
+    // staves, it is two.
+    const std::string f = "<direction><direction-type><dynamics><f/></dynamics></direction-type></direction>";
+    const auto onStaff = [](const char* n) {
+        return std::string("<direction><direction-type><dynamics><f/></dynamics></direction-type><staff>") + n
+               + "</staff></direction>";
+    };
+    const std::string fTwice = f + f + "<note><duration>1</duration></note>";
+    const std::string fTwoNotes = f + "<note><duration>1</duration></note>" + f + "<note><duration>1</duration></note>";
+    const std::string fTwoStaves = onStaff("1") + onStaff("2") + "<note><duration>1</duration></note>";
     struct Case
     {
         const char* name;
@@ -514,6 +524,9 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
         {"one of them not drawn", syllables, {text("mun -")}, {{"missing lyric", 1}}},
         {"elided texts drawn as one syllable", elided, {text("d e")}, {}},
         {"only the first of them drawn", elided, {text("d")}, {{"missing lyric", 1}}},
+        {"one f given twice for one note, drawn once", fTwice, {dynamic("f")}, {}},
+        {"an f for each of two notes", fTwoNotes, {dynamic("f")}, {{"missing dynamic", 1}}},
+        {"an f for each of two staves", fTwoStaves, {dynamic("f")}, {{"missing dynamic", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
