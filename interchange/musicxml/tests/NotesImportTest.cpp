@@ -442,6 +442,29 @@ TEST(NotesImport, LyricsLinesAndHyphens)
     EXPECT_EQ(ev[3]->_pLyrics->GetCount(), 2);
 }
 
+TEST(NotesImport, AnExtenderRunsOnUnderTheNotesWithoutASyllable)
+{
+    // The notes a melisma covers carry its placeholders up to the next syllable or rest, so
+    // that its line reaches them; a note after the rest starts afresh. A hyphen stays as the
+    // file gives it.
+    const auto lyric = [](const std::string& body) { return "<lyric number=\"1\">" + body + "</lyric>"; };
+    const std::string rest = "<note><rest/><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+    auto r = ImportText(Score({N("C", 5, 1, "quarter", lyric("<syllabic>single</syllabic><text>A</text><extend/>")) +
+                                   N("D", 5, 1, "quarter") + N("E", 5, 1, "quarter") + rest,
+                               N("C", 5, 1, "quarter", lyric("<syllabic>begin</syllabic><text>lon</text>")) +
+                                   N("D", 5, 1, "quarter") +
+                                   N("E", 5, 1, "quarter", lyric("<syllabic>end</syllabic><text>ger</text>")) +
+                                   N("F", 5, 1, "quarter")}));
+    std::string line;
+    for (const Event* e : r->Events()) {
+        line += "[";
+        if (e->_pLyrics && e->_pLyrics->GetCount() > 0)
+            line += e->_pLyrics->GetSyllable(0)->ToText();
+        line += "]";
+    }
+    EXPECT_EQ(line, "[A_][_][_][][lon-][][ger][]");
+}
+
 TEST(NotesImport, LyricsOfChordHeadsRestsAndElisions)
 {
     // Every lyric of the file reaches the first event of the bar, on the line its number names.
