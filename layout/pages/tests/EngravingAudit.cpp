@@ -41,6 +41,7 @@
 #include <cmath>
 #include <tuple>
 #include <map>
+#include <numbers>
 #include <set>
 #include <memory>
 #include <stdexcept>
@@ -349,6 +350,8 @@ void AuditDC::DevText(int x, int y, const std::string& text)
     item.fontHeight = EmPixels(font);
     item.musicFace = IsMusicFace(font.faceName);
     item.rotated = font.escapement != 0;
+    item.escapement = font.escapement;
+    item.anchor = CPoint(x, y);
     item.box = item.musicFace ? cell : TextInk(text, cell, cell.top + ascent, item.fontHeight);
     item.baseline = cell.top + ascent;
     item.cellRight = cell.right;
@@ -392,6 +395,8 @@ void AuditDC::DevGlyph(int x, int y, char32_t code)
     item.code = code;
     item.fontHeight = EmPixels(font);
     item.rotated = font.escapement != 0;
+    item.escapement = font.escapement;
+    item.anchor = CPoint(x, y);
     item.musicFace = IsMusicFace(font.faceName);
     item.kind = item.musicFace ? GlyphKind(code) : AuditItem::kText;
     if (!item.musicFace && code < 0x100)
@@ -474,6 +479,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
         "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "no closing barline",
         "clefs meet", "staves too close", "clef over note", "dots on each other", "not printed",
+        "turned text over its line",
     };
     return kinds;
 }
@@ -1073,6 +1079,35 @@ void CheckHairpins(const std::vector<AuditItem>& all, const std::vector<const Au
 // beam across two staves lies between them; a stem drawn across all the lines of a staff its
 // heads do not stand on (a beam put beyond both staves) is an engraving fault. The heads'
 // own staff is the nearest: a stem from ledger lines below it may cross it to a beam above.
+// A turned text (a glissando's "gliss.") keeps clear of the turned glyphs drawn with it (the
+// wave along its line). Both boxes are measured unturned from their anchors: turned back by
+// the same angle the anchors stand in one frame, where the boxes can be compared.
+void CheckTurnedTexts(const std::vector<AuditItem>& all, int page, AuditFindings& out)
+{
+    const auto unturned = [](const AuditItem& i) {
+        const double a = i.escapement * std::numbers::pi / 1800.0;
+        const double ux = std::cos(a), uy = -std::sin(a);   // along the baseline, y downwards
+        const double vx = std::sin(a), vy = std::cos(a);    // across it, downwards
+        const int x = static_cast<int>(std::lround(i.anchor.x * ux + i.anchor.y * uy));
+        const int y = static_cast<int>(std::lround(i.anchor.x * vx + i.anchor.y * vy));
+        const int dx = x - i.anchor.x, dy = y - i.anchor.y;
+        return CRect(i.box.left + dx, i.box.top + dy, i.box.right + dx, i.box.bottom + dy);
+    };
+    for (const AuditItem& t : all) {
+        if (t.kind != AuditItem::kText || !t.rotated || Trimmed(t.text).empty())
+            continue;
+        const CRect text = Deflated(unturned(t), kAuditTolerance);
+        for (const AuditItem& g : all) {
+            if (&g == &t || g.kind == AuditItem::kText || !g.rotated || g.escapement != t.escapement || g.object != t.object)
+                continue;
+            if (Overlaps(text, unturned(g))) {
+                out.Add("turned text over its line", Where(page, t.box) + ": \"" + t.text + "\" over " + Describe(g));
+                break;
+            }
+        }
+    }
+}
+
 void CheckStems(const std::vector<AuditItem>& all, const std::vector<StaffLines>& staves, int page,
                 AuditFindings& out)
 {
@@ -1278,6 +1313,7 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     CheckCurves(all, page, out);
     CheckHairpins(all, fiveLines, page, out);
     CheckStems(all, staves, page, out);
+    CheckTurnedTexts(all, page, out);
 
     // Tremolo strokes stand on the stem (or above or below a stemless head), clear of every
     // head: a stroke over a head reads as a struck-through note.
