@@ -4,6 +4,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/BarRecord.h"
+#include "voices/ChordLayout.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
@@ -362,6 +363,32 @@ int SONote::CalcAdditionPos(AdditionPlacement& context)
 
 // -- two voices at one time
 
+int SONote::GetDotShift() const
+{
+    if (!(_flag & 8))
+        return 0;
+    if (_dotShift != 0)
+        return _dotShift;
+    // Nine tenths of the heads' width less the stem: where the other voice's heads stand at a
+    // second, whichever way this chord's stem points.
+    const int stem = _stemOffsetR_ - _stemOffset_ + 1;
+    return (_headWidth - stem) * 9 / 10;
+}
+
+void SONote::MoveDotsPastTheOtherVoice(int shift)
+{
+    if (shift <= 0)
+        return;
+    _flag |= 8;
+    _dotShift = static_cast<int16_t>(shift);
+    // The dots' room in the bar's spacing grows with them: a dot that moves past the other
+    // voice's heads and keeps only its old room touches the next note.
+    const ChordMetrics m = GetChordMetrics(*this, _noteSize);
+    const int dots = std::min<int>(_noteValue._augmentation, 3);
+    const int right = _headsRight + GetDotShift() + (2 * dots + 1) * m.Width(ChordGlyph::kDot);
+    _xRight = static_cast<int16_t>(std::max<int>(_xRight, right));
+}
+
 int SONote::ResolveCollision(SONote& other)
 {
     if (_notes.empty() || other._notes.empty())
@@ -371,13 +398,19 @@ int SONote::ResolveCollision(SONote& other)
         return 0;
     other._flag &= static_cast<uint8_t>(~0x80);
     if (d == 1) {
+        // The lower voice's heads stand a second lower, right beside ours: our dots go on past
+        // them into the column of its own dots, or they would sit on its heads.
         other._xShift = static_cast<int16_t>(_stemOffset * 9 / 10);
-        if (_noteValue._augmentation > 0 && other._noteValue._augmentation > 0)
-            _flag |= 8;
+        if (_noteValue._augmentation > 0)
+            MoveDotsPastTheOtherVoice(other._xShift + other._headsRight - _headsRight);
         return 1;
     }
     if (d < 0) {
+        // The voices cross: the lower voice moves left, and its dots past our heads into the
+        // column of ours (one dot where both voices dot one space).
         other._xShift = static_cast<int16_t>(-_headRight);
+        if (other._noteValue._augmentation > 0)
+            other.MoveDotsPastTheOtherVoice(_headRight + _headsRight - other._headsRight);
         return 1;
     }
     const bool hidden = (_display & kHideHeads) || (other._display & kHideHeads);

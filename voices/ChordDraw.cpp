@@ -346,8 +346,7 @@ void ChordPainter::Dots()
 {
     const EventGlyphMetrics& metrics = TheGlyphMetrics();
     int x = _e + S(_c._headsRight + metrics.DotDistance(_c._noteSize, _staff));
-    if (_c._flag & 8)
-        x += S(_c._stemOffset_ * 9 / 10);
+    x += S(_c.GetDotShift());
     const int spacing = S(metrics.DotSpacing(_c._noteSize, _staff));
     const int dots = std::min<int>(_c._noteValue._augmentation, 3);   // more are not drawn
     const int rows = std::min<int>(_c._dotCount, static_cast<int>(_c._dotLines.size()));

@@ -133,6 +133,7 @@ void SONote::Layout()
         return;
     }
     _flag &= static_cast<uint8_t>(~8);
+    _dotShift = 0;
     if (_fmtflags & kFmtSize) {
         CalcStem(m);
         _fmtflags &= static_cast<uint8_t>(~kFmtSize);

@@ -431,6 +431,11 @@ void Event::CalcLyricLinkEnds(const LyricLinkFrame& frame, std::vector<bool>& op
                 if (kind == LyricSyllable::kHyphen) {
                     none = at - g < Round(50 * scale);
                     x1 = (at + g) / 2;
+                } else if (const Syllable* last = SyllableOf(end.at, i); kind == LyricSyllable::kExtender
+                           && end.at != this && last && last->_continuesLink) {
+                    // The melisma's last note is one it covers (the voice's last syllable): the
+                    // line runs under that note too.
+                    x1 = RightEdge(end.at);
                 } else if (kind == LyricSyllable::kExtender && end.at != this && end.at->_prev && end.at->_prev != this) {
                     x1 = RightEdge(end.at->_prev);
                 } else {

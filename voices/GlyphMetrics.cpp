@@ -11,7 +11,9 @@ class EmptyGlyphMetrics : public EventGlyphMetrics
 {
 public:
     EventGlyphBox GetBox(int, int, const MasterStaff*) const override { return {}; }
-    int DotDistance(int, const MasterStaff*) const override { return 0; }
+    // The first dot stands a dot's width after the heads, inside the room the chord layout
+    // keeps for its dots: a dot touching its head reads as a blot on it.
+    int DotDistance(int noteSize, const MasterStaff* staff) const override { return DotWidth(noteSize, staff); }
     // A second and third dot stand two dots' widths after the one before, in the room the
     // chord layout keeps for them, measured in the staff's music font (none without a font):
     // drawn on each other, a note's two dots read as one and its rhythm as another.

@@ -235,6 +235,8 @@ public:
     // Two chords of different voices at one time; this one is the upper voice's. 1 when
     // other was moved sideways, 0 when nothing moved.
     int ResolveCollision(SONote& other);
+    void MoveDotsPastTheOtherVoice(int shift);   // bit 3 of _flag, the shift and its room
+    int GetDotShift() const;            // how far bit 3 of _flag moves the dots right
     // The height of a tie of head i, above or below the head, as the chord stands (it is not
     // measured again).
     int GetTieY(int i, bool above) const;
@@ -280,6 +282,7 @@ public:
     int16_t _shiftWidth = 0;
     int16_t _centerX = 0;
     uint8_t _flag = 0;   // bit 0 cluster, bit 1 hide flags, bit 2 hide dots
+    int16_t _dotShift = 0;   // with bit 3 of _flag: how far the dots stand past the other voice
     ArpeggioData _arp;
     uint8_t _layoutState = 0;
 

@@ -198,7 +198,8 @@ public:
     // The lines of first .. last, without header, replace the clipboard's text
     // (and its markup).
     void CopyLyricsToClipboard(const Event* first, const Event* last) const;
-    void FillLinkPlaceholders();              // "-" and "_" under open hyphens and extenders
+    // "-" and "_" under open hyphens and extenders ("_" alone without hyphens).
+    void FillLinkPlaceholders(bool hyphens = true);
     void LinkSyllables();
     void RefreshLyrics();
     void PlaceLyrics(int fromBar, int toBar);

@@ -7,6 +7,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "notation/AttachedShapes.h"
 #include "voices/DistanceTable.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -63,6 +64,18 @@ bool InBar(const Event* e, int bar)
     return e && e->_ibar == bar;
 }
 
+// The room a glissando line needs between its note and the next: a line squeezed between
+// two heads is a stroke that reads as nothing, and a wave of one glyph no wave at all.
+constexpr int kGlissandoSteps = 6;
+
+int GlissandoRoom(const Event& e)
+{
+    for (const EventAddition* a : e._additions)
+        if (a && TheAttachedShapes().IsGlissando(*a))
+            return e.ToStaffUnits(kGlissandoSteps);
+    return 0;
+}
+
 int XOf(const Event* e)
 {
     return e->_xPos + e->_xShift + e->_dxUser;
@@ -114,7 +127,8 @@ void Voice::FormatBar(int bar)
         e->_dist.Reset();
 
     auto setSpring = [](Event* r, Event* e) {
-        r->_dist = DynDist::DynDistFromLength(r->GetSpacingDistance(), r->GetRightExtent() + e->GetLeftExtent());
+        r->_dist = DynDist::DynDistFromLength(r->GetSpacingDistance(),
+                                              r->GetRightExtent() + GlissandoRoom(*r) + e->GetLeftExtent());
     };
 
     Event* r = nullptr;   // the last main event
@@ -207,8 +221,8 @@ void Voice::FormatBar(int bar)
         return;
     }
     if (r)
-        r->_dist = DynDist::DynDistFromLength(r->GetBarEndSpacing(),
-                                              r->GetRightExtent() + endGap + NextLeadComponent(*this, bar, 8));
+        r->_dist = DynDist::DynDistFromLength(r->GetBarEndSpacing(), r->GetRightExtent() + GlissandoRoom(*r) + endGap
+                                                                         + NextLeadComponent(*this, bar, 8));
 }
 
 void Voice::StretchUnderfullBar(int bar)

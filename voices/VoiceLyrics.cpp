@@ -96,7 +96,7 @@ std::string Voice::GetLyricsPlainText() const
     return out;
 }
 
-void Voice::FillLinkPlaceholders()
+void Voice::FillLinkPlaceholders(bool hyphens)
 {
     bool extenderOpen[kPlaceholderLines] = {};
     bool hyphenOpen[kPlaceholderLines] = {};
@@ -104,7 +104,7 @@ void Voice::FillLinkPlaceholders()
         for (int line = 0; line < kPlaceholderLines; ++line) {
             if (const Syllable* s = SyllableAt(*e, line); s && (s->HasText() || s->_link != 0)) {
                 extenderOpen[line] = s->_link == LyricSyllable::kExtender;
-                hyphenOpen[line] = s->_link == LyricSyllable::kHyphen;
+                hyphenOpen[line] = hyphens && s->_link == LyricSyllable::kHyphen;
                 continue;
             }
             const bool rest = e->IsRest();

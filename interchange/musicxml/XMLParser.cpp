@@ -708,6 +708,7 @@ void XMLParser::AttachQueuedAdditions()
         last->AddAddition(addition);
     _noteStatus.additions.clear();
     _queuedDynamic = nullptr;
+    _queuedMarks.clear();
     _queuedWords = nullptr;
 }
 
@@ -744,6 +745,12 @@ int XMLParser::FinishImport()
     // From the last to the first, so that the bar numbers of the earlier runs stay valid.
     for (auto it = _multiRests.rbegin(); it != _multiRests.rend(); ++it)
         MakeMultirest(it->first, it->second - it->first + 1);
+    // A syllable's extender runs on under the notes after it that sing no syllable of their
+    // own, up to the next syllable or rest: the notes it covers carry its placeholders, or the
+    // line stops at the first of them.
+    for (int v = 0; v < _piece->NumVoices(); ++v)
+        if (Voice* voice = _piece->GetVoice(v))
+            voice->FillLinkPlaceholders(false);
     _piece->UpdateStaffGroupings();
     _piece->AfterBarChange();
     if (_ownedPiece && _doc)

@@ -625,6 +625,16 @@ public:
     // The last dynamic and the last words queued for the next note (they are
     // still queued only while no note has taken them).
     class EventSymbol* _queuedDynamic = nullptr;
+    // The lone marks queued for the next note, by symbol and the direction's staff number
+    // (0 when it names none), so that a mark given twice is queued once.
+    struct QueuedMark
+    {
+        const void* mark;
+        int symbol;
+        int staff;
+    };
+    std::vector<QueuedMark> _queuedMarks;
+    int _directionStaff = 0;   // the staff number of the direction being read
     class EventText* _queuedWords = nullptr;
     static ReportedOnce _reportedOnce;      // for the whole program run
 };

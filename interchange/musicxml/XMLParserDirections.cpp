@@ -274,11 +274,14 @@ void XMLParser::ReadDirection()
     // Words of a direction that gives a tempo (a metronome mark, a sound's tempo) are its
     // tempo words, "Moderato" over the music, however large: never the piece's title.
     bool tempo = false;
+    _directionStaff = 0;
     const uint32_t direction = _xml.GetCurrentPos();
     for (uint32_t c = _xml.GetElementPos(direction).firstChild; c; c = _xml.GetElementPos(c).next) {
         const std::string name = _xml.GetTagNameAt(c);
         if (name == "sound" && !_xml.GetAttributeAt(c, "tempo").empty())
             tempo = true;
+        else if (name == "staff")
+            _directionStaff = std::max(0, std::atoi(_xml.GetDataAt(c).c_str()));
         else if (name == "direction-type")
             for (uint32_t t = _xml.GetElementPos(c).firstChild; t; t = _xml.GetElementPos(t).next)
                 tempo = tempo || _xml.GetTagNameAt(t) == "metronome";

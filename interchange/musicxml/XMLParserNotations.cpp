@@ -232,6 +232,10 @@ void XMLParser::ReadTupletMark(NotationResult& result)
         bracket = 0;
     const std::string placementText = _xml.GetAttribute("placement");
     const int placement = placementText == "above" ? 2 : placementText == "below" ? -2 : 0;
+    // What the number shows: "3" (actual), "3:2" (both) or nothing (none), as the tuplet's
+    // figure 1, 2 or 0; a file that says nothing keeps the plain number.
+    const std::string showNumber = _xml.GetAttribute("show-number");
+    const int figure = showNumber == "actual" ? 1 : showNumber == "both" ? 2 : showNumber == "none" ? 0 : -1;
 
     if (_voice < 0 || _voice >= static_cast<int>(_voiceStates.size()))
         return;
@@ -256,6 +260,8 @@ void XMLParser::ReadTupletMark(NotationResult& result)
         }
         if (bracket >= 0)
             t->_bracket = static_cast<uint8_t>(bracket);
+        if (figure >= 0 && result.tupletStart)
+            t->_figure = static_cast<uint8_t>(figure);
     }
 }
 

@@ -416,6 +416,7 @@ void XMLParser::ResetNoteStatus(size_t queuedBefore)
     };
     if (_queuedDynamic && !held(_queuedDynamic))
         _queuedDynamic = nullptr;
+    std::erase_if(_queuedMarks, [&](const QueuedMark& q) { return !held(q.mark); });
     if (_queuedWords && !held(_queuedWords))
         _queuedWords = nullptr;
     _rest = false;

@@ -262,10 +262,21 @@ void XMLParser::QueueDynamicsParts(const std::vector<DynamicsPart>& parts, int p
         QueueDynamicsWords(DynamicsMarkup(parts, 0, parts.size()), format, x, y);
         return;
     }
+    if (parts.size() == 1) {
+        // The same mark given twice for one note of one staff (two directions, one after the
+        // other) is one mark: printed twice it stands stacked, one "f" over another.
+        const auto& queued = _noteStatus.additions;
+        for (const QueuedMark& q : _queuedMarks)
+            if (q.symbol == parts[mark].symbol && q.staff == _directionStaff
+                && std::find(queued.begin(), queued.end(), q.mark) != queued.end())
+                return;
+    }
     QueueDirectionSymbol(parts[mark].symbol, placement, 600, -280);
     _queuedDynamic = dynamic_cast<EventSymbol*>(_noteStatus.additions.back());
-    if (parts.size() == 1)
+    if (parts.size() == 1) {
+        _queuedMarks.push_back({_queuedDynamic, parts[mark].symbol, _directionStaff});
         return;
+    }
     EventSymbol* symbol = _queuedDynamic;
     const double factor = StaffObject::OxelFactorOf(FirstPartStaff());
     symbol->UpdateBounds();

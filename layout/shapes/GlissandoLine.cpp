@@ -73,10 +73,15 @@ void GlissandoLine::Draw(XDC& dc, CPoint origin)
     if (!*text || h <= 0)
         return;
     const double back = std::strcmp(text, "gl.") == 0 ? g / 6.0 : std::strcmp(text, "gliss.") == 0 ? h : 2.0 * h;
-    // The midpoint, moved g/24 across the line to the side above it, then back along the line.
+    // The midpoint, moved g/24 across the line to the text's side, then back along the line. A
+    // wave reaches further from its line than a stroke: the text keeps clear of its crests by
+    // the wave's reach and the letters' descent, or it is written over them.
+    const bool below = (_glissFlags & kTextBelow) != 0;
+    const double across = g / 24.0 + (shape == LineBase::GLISSANDO ? GlyphRowReach(dc, kGlissGlyph, !below) + h / 4.0 : 0);
+    const double side = below ? -1.0 : 1.0;
     const double ux = length > 0 ? std::abs(dx) / length : 1, uy = length > 0 ? (dx >= 0 ? dy : -dy) / length : 0;
-    const double x = (a.x + e.x) / 2.0 + uy * g / 24.0 - ux * back;
-    const double y = (a.y + e.y) / 2.0 - ux * g / 24.0 - uy * back;
+    const double x = (a.x + e.x) / 2.0 + side * uy * across - ux * back;
+    const double y = (a.y + e.y) / 2.0 - side * ux * across - uy * back;
     LogFont lf;
     FillLogFont(lf, -h, TextFont::FaceOfCode('t'), true, true, false, 0);
     lf.escapement = RoundHalfAway(-angle * 1800 / 3.1415);

@@ -320,6 +320,17 @@ void LineBase::DrawSimple(XDC& dc, CPoint a, CPoint e)
     dc.RestorePen();
 }
 
+int LineBase::GlyphRowReach(XDC& dc, int glyph, bool above) const
+{
+    MusicFontManager& fonts = TheMusicFontManager();
+    const int index = fonts.GetFontIndex(700, static_cast<float>(StaffScale()));
+    const ::GlyphMetrics* metrics = fonts.GetBaseMetrics(index);
+    if (!metrics || glyph < 0 || static_cast<size_t>(glyph) >= metrics->_boxes.size())
+        return 0;
+    const GlyphBox& box = metrics->_boxes[static_cast<size_t>(glyph)];
+    return std::max(0, dc.Scale(above ? -box.top : box.bottom));
+}
+
 void LineBase::DrawGlyphRow(XDC& dc, CPoint a, CPoint e, int glyph, bool trill)
 {
     MusicFontManager& fonts = TheMusicFontManager();

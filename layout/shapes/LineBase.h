@@ -114,6 +114,8 @@ protected:
     int DashPixels(XDC& dc, int length) const;
     void DrawSimple(XDC& dc, CPoint a, CPoint e);
     void DrawGlyphRow(XDC& dc, CPoint a, CPoint e, int glyph, bool trill);
+    // How far a row of the glyph drawn along a line reaches above it (or below it), on the device.
+    int GlyphRowReach(XDC& dc, int glyph, bool above) const;
     void DrawBarline(XDC& dc, CPoint a, CPoint e);
     void DrawStaffLines(XDC& dc, CPoint a, CPoint e);
     // The apex of an ANGLE line, in the units of a and e.

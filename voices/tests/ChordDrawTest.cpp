@@ -568,13 +568,14 @@ TEST(ChordDrawDots, ASecondDotStandsTwoDotWidthsAfterTheFirstWithTheProgramsOwnM
 {
     // With no metrics installed (as the program runs), the heads' boxes stay the layout's own,
     // but a note's second and third dots stand apart in the room the chord layout keeps for
-    // them: drawn on one spot they would read as one dot.
+    // them: drawn on one spot they would read as one dot. The first stands a dot's width after
+    // the heads, in that room too: touching the head it reads as a blot on it.
     VoicePiece f;
     const MasterStaff* staff = f.piece.GetStaff(0);
     const int dot = StaffFont::ForStaff(staff).GetBox(ChordGlyph::kDot).Width();
     ASSERT_GT(dot, 0);
     EXPECT_EQ(TheGlyphMetrics().DotSpacing(0, staff), 2 * dot);
-    EXPECT_EQ(TheGlyphMetrics().DotDistance(0, staff), 0);
+    EXPECT_EQ(TheGlyphMetrics().DotDistance(0, staff), dot);
     EXPECT_EQ(TheGlyphMetrics().GetBox(ChordGlyph::kDot, 0, staff).Width(), 0);
     EXPECT_EQ(TheGlyphMetrics().DotSpacing(0, nullptr), 2 * StaffFont::ForStaff(nullptr).GetBox(ChordGlyph::kDot).Width());
 }

@@ -595,6 +595,58 @@ TEST(ChordLayout, TwoVoicesAtOneTime)
     EXPECT_EQ(l7->_flag & 0x80, 0);   // in a space each keeps its dots
 }
 
+TEST(ChordLayout, DotsOfTwoVoicesAtOneTimeStandPastTheOtherVoicesHeads)
+{
+    // Where one voice's heads stand beside the other's, a dotted chord's dots go on past the
+    // other voice's heads into one column with its dots, and the chord's room grows with them.
+    struct Case
+    {
+        const char* name;
+        int upperLine, lowerLine;
+        int upperDots, lowerDots;
+        int moved;   // 0 no dots move, 1 the upper chord's, 2 the lower chord's
+    };
+    const Case cases[] = {
+        {"a second, the upper voice dotted", 5, 4, 1, 0, 1},
+        {"a second, both dotted", 5, 4, 1, 1, 1},
+        {"a second, the lower voice dotted", 5, 4, 0, 1, 0},
+        {"crossing voices, the lower voice dotted", 3, 5, 0, 1, 2},
+        {"crossing voices, both dotted", 3, 5, 1, 1, 2},
+        {"crossing voices, the upper voice dotted", 3, 5, 1, 0, 0},
+        {"a third apart: nothing moves", 6, 4, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChordLayoutFixture f;
+        SONote& upper = f.Make(NoteValue(NVQuarter, c.upperDots, 1, 1), {c.upperLine}, 0);
+        SONote& lower = f.Make(NoteValue(NVQuarter, c.lowerDots, 1, 1), {c.lowerLine}, 1);
+        const int upperRoom = upper.GetRightWidth();
+        upper.ResolveCollision(lower);
+        // Where each chord's heads end and its dots begin, from the upper chord's place.
+        const auto heads = [](const SONote& n) { return n._xShift + n._headsRight; };
+        const auto dots = [&](const SONote& n) { return heads(n) + n.GetDotShift(); };
+        EXPECT_EQ((upper._flag & 8) != 0, c.moved == 1);
+        EXPECT_EQ((lower._flag & 8) != 0, c.moved == 2);
+        if (c.moved == 1) {
+            EXPECT_EQ(dots(upper), heads(lower));
+            EXPECT_GT(upper.GetRightWidth(), upperRoom);
+            EXPECT_GE(upper.GetRightWidth(), dots(upper) + 3 * TestMetrics(upper, 0).Width(ChordGlyph::kDot));
+        }
+        if (c.moved == 2) {
+            EXPECT_EQ(dots(lower), heads(upper));
+            EXPECT_GE(lower._xShift + lower.GetRightWidth(), dots(lower));
+        }
+        if (c.moved == 0) {
+            EXPECT_EQ(upper.GetDotShift(), 0);
+            EXPECT_EQ(lower.GetDotShift(), 0);
+            EXPECT_EQ(upper.GetRightWidth(), upperRoom);
+        }
+        // Laid out anew, the chord's dots stand beside its own heads until the voices meet again.
+        ChordLayoutFixture::Relayout(upper, kFmtHorizontal);
+        EXPECT_EQ(upper.GetDotShift(), 0);
+    }
+}
+
 TEST(ChordLayout, TablatureChords)
 {
     ChordLayoutFixture f;

@@ -152,6 +152,32 @@ TEST(NoteEventParts, AGlissandoIsAddedAndRemovedByTheEvent)
     EXPECT_EQ(a->RemoveGlissandos(), 0);
 }
 
+TEST(NoteGlissando, AGlissandoGetsRoomToTheNextNote)
+{
+    // A line squeezed between two heads reads as nothing: the note it starts from keeps room
+    // for it before the next note of its bar, and before the bar's end when it leads on into
+    // the next bar.
+    VoicePiece f;
+    SONote* a = f.Chord(0, kQuarterValue, 35);
+    SONote* b = f.Chord(0, kQuarterValue, 40);
+    for (Event* e : {static_cast<Event*>(a), static_cast<Event*>(b)}) {
+        e->SetStateBits(kFmtLayoutMask);
+        e->Layout();
+    }
+    f.voice->FormatBar(0);
+    const int within = a->_dist._min, atEnd = b->_dist._min;
+    a->AddGlissando();
+    b->AddGlissando();
+    f.voice->FormatBar(0);
+    EXPECT_GE(a->_dist._min, within + a->ToStaffUnits(6));
+    EXPECT_GE(b->_dist._min, atEnd + b->ToStaffUnits(6));
+    a->RemoveGlissandos();
+    b->RemoveGlissandos();
+    f.voice->FormatBar(0);
+    EXPECT_EQ(a->_dist._min, within);
+    EXPECT_EQ(b->_dist._min, atEnd);
+}
+
 namespace {
 
 size_t Count(const std::string& text, const std::string& what)

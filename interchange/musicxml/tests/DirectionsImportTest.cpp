@@ -383,6 +383,63 @@ TEST(DirectionsImport, WordsAfterADynamicStandBesideIt)
     }
 }
 
+TEST(DirectionsImport, TheSameMarkTwiceForOneNoteOfOneStaffIsOneMark)
+{
+    // Two directions before one note: the same lone mark for the same staff is queued once
+    // (printed twice it stands stacked); other marks, marks with words and marks for another
+    // staff each stay.
+    struct Case
+    {
+        const char* name;
+        const char* first;
+        const char* second;
+        std::vector<std::string> queued;
+    };
+    const auto dyn = [](const char* inner, const char* staff = nullptr) {
+        return Direction(std::string("<direction-type><dynamics default-y=\"-40\">") + inner
+                             + "</dynamics></direction-type>" + (staff ? std::string("<staff>") + staff + "</staff>" : ""),
+                         " placement=\"below\"");
+    };
+    const Case cases[] = {
+        {"one f twice", "<f/>", "<f/>", {"[f]"}},
+        {"f then p", "<f/>", "<p/>", {"[f]", "[p]"}},
+        {"f then sempre f", "<f/>", "<other-dynamics>sempre</other-dynamics><f/>", {"[f]", "[f]", "sempre"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DirectionReader r(dyn(c.first) + dyn(c.second), true);
+        r.parser->ReadDirection();
+        ASSERT_TRUE(r.parser->_xml.FindElement("direction"));
+        r.parser->ReadDirection();
+        std::vector<std::string> queued;
+        for (size_t i = 0; i < r.Queued().size(); ++i) {
+            if (r.SymbolAt(i))
+                queued.push_back("[" + std::string(GetMusicSymbolInfo(r.SymbolIdAt(i)).name) + "]");
+            else if (const auto* text = dynamic_cast<const EventText*>(r.Queued()[i]))
+                queued.push_back(text->GetMarkupText());
+        }
+        EXPECT_EQ(queued, c.queued);
+    }
+    // The staves of a piano each keep their own mark.
+    DirectionReader staves(dyn("<f/>", "1") + dyn("<f/>", "2") + dyn("<f/>", "2"), true);
+    staves.parser->ReadDirection();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(staves.parser->_xml.FindElement("direction"));
+        staves.parser->ReadDirection();
+    }
+    EXPECT_EQ(staves.Queued().size(), 2u);
+    // A mark a note took is no mark of the next note's.
+    DirectionReader later(dyn("<f/>") + dyn("<f/>"), true);
+    later.parser->ReadDirection();
+    ASSERT_EQ(later.Queued().size(), 1u);
+    const std::unique_ptr<EventAddition> taken(later.Queued()[0]);
+    later.parser->_noteStatus.additions.clear();
+    later.parser->ResetNoteStatus(0);
+    ASSERT_TRUE(later.parser->_xml.FindElement("direction"));
+    later.parser->ReadDirection();
+    EXPECT_EQ(later.Queued().size(), 1u);
+}
+
 TEST(DirectionsImport, DynamicsWithWordsOfTheirOwnPrintWhole)
 {
     // The mark is the symbol; the words before it end left of it, those after it start

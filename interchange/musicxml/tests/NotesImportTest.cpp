@@ -442,6 +442,29 @@ TEST(NotesImport, LyricsLinesAndHyphens)
     EXPECT_EQ(ev[3]->_pLyrics->GetCount(), 2);
 }
 
+TEST(NotesImport, AnExtenderRunsOnUnderTheNotesWithoutASyllable)
+{
+    // The notes a melisma covers carry its placeholders up to the next syllable or rest, so
+    // that its line reaches them; a note after the rest starts afresh. A hyphen stays as the
+    // file gives it.
+    const auto lyric = [](const std::string& body) { return "<lyric number=\"1\">" + body + "</lyric>"; };
+    const std::string rest = "<note><rest/><duration>1</duration><voice>1</voice><type>quarter</type></note>";
+    auto r = ImportText(Score({N("C", 5, 1, "quarter", lyric("<syllabic>single</syllabic><text>A</text><extend/>")) +
+                                   N("D", 5, 1, "quarter") + N("E", 5, 1, "quarter") + rest,
+                               N("C", 5, 1, "quarter", lyric("<syllabic>begin</syllabic><text>lon</text>")) +
+                                   N("D", 5, 1, "quarter") +
+                                   N("E", 5, 1, "quarter", lyric("<syllabic>end</syllabic><text>ger</text>")) +
+                                   N("F", 5, 1, "quarter")}));
+    std::string line;
+    for (const Event* e : r->Events()) {
+        line += "[";
+        if (e->_pLyrics && e->_pLyrics->GetCount() > 0)
+            line += e->_pLyrics->GetSyllable(0)->ToText();
+        line += "]";
+    }
+    EXPECT_EQ(line, "[A_][_][_][][lon-][][ger][]");
+}
+
 TEST(NotesImport, LyricsOfChordHeadsRestsAndElisions)
 {
     // Every lyric of the file reaches the first event of the bar, on the line its number names.
@@ -554,6 +577,34 @@ TEST(NotesImport, TripletOfEighths)
     EXPECT_EQ(t->_bracket, 2);
     EXPECT_EQ(ev[0]->_noteValue.GetTicks(), 320);
     EXPECT_TRUE(r->parser->GetOverlaps().empty());
+}
+
+TEST(NotesImport, TupletNumberShowsWhatTheFileAsks)
+{
+    // The number over a triplet: "3" unless the file asks for the ratio ("3:2") or for none.
+    const std::string tm = "<time-modification><actual-notes>3</actual-notes><normal-notes>2</normal-notes>"
+                           "</time-modification>";
+    struct Case
+    {
+        const char* attribute;
+        int figure;
+    };
+    const std::vector<Case> cases = {
+        {"", 1}, {" show-number=\"actual\"", 1}, {" show-number=\"both\"", 2}, {" show-number=\"none\"", 0},
+        {" show-number=\"sideways\"", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        auto r = ImportText(Score(
+            {N("C", 5, 1, "eighth", tm + "<notations><tuplet type=\"start\"" + c.attribute + "/></notations>") +
+                 N("D", 5, 1, "eighth", tm) +
+                 N("E", 5, 1, "eighth", tm + "<notations><tuplet type=\"stop\" show-number=\"none\"/></notations>") +
+                 N("F", 5, 3, "half", "<dot/>")},
+            3));
+        Voice* v = r->GetVoice();
+        ASSERT_EQ(v->_tuplets.size(), 1u);
+        EXPECT_EQ(v->_tuplets[0]->_figure, c.figure);
+    }
 }
 
 TEST(NotesImport, TupletMistakes)

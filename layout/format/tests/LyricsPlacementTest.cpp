@@ -109,6 +109,22 @@ TEST(LyricsPlacement, TheVoicesLastExtenderIsNeverDrawnBackwards)
     }
 }
 
+TEST(LyricsPlacement, TheVoicesLastMelismaRunsUnderEveryNoteItCovers)
+{
+    // The held word's melisma covers the notes before the bar's closing rest, the voice's last
+    // syllables: its line runs on under the last of them, not only to the note before.
+    FormattedPiece f("Music\nVoice\n Time{4/4} L{ja_} 4g L{_} g L{_} g p |\nEnd\nEnd\n");
+    const std::vector<Event*> events = EventsWithLyrics(*f.P().GetVoice(0));
+    ASSERT_EQ(events.size(), 3u);
+    const Event& held = *events[0];
+    const Event& last = *events[2];
+    const Syllable& ja = *held._pLyrics->GetSyllable(0);
+    ASSERT_TRUE(last._pLyrics->GetSyllable(0)->_continuesLink);
+    ASSERT_FALSE(last.IsLastInBar());
+    ASSERT_NE(ja._x1, Syllable::kNoLinkLine);
+    EXPECT_EQ(held._xLine + ja._x1, last._xLine + last.GetRightWidth());
+}
+
 TEST(LyricsPlacement, AStaffOfAnotherSizeMeasuresItsLyricsAgainAndKeepsTheUsersSkip)
 {
     FormattedPiece f(kTwoVerses);

@@ -44,6 +44,7 @@
 #include <cmath>
 #include <tuple>
 #include <map>
+#include <numbers>
 #include <set>
 #include <memory>
 #include <stdexcept>
@@ -354,6 +355,8 @@ void AuditDC::DevText(int x, int y, const std::string& text)
     item.fontHeight = EmPixels(font);
     item.musicFace = IsMusicFace(font.faceName);
     item.rotated = font.escapement != 0;
+    item.escapement = font.escapement;
+    item.anchor = CPoint(x, y);
     item.box = item.musicFace ? cell : TextInk(text, cell, cell.top + ascent, item.fontHeight);
     item.baseline = cell.top + ascent;
     item.cellRight = cell.right;
@@ -397,6 +400,8 @@ void AuditDC::DevGlyph(int x, int y, char32_t code)
     item.code = code;
     item.fontHeight = EmPixels(font);
     item.rotated = font.escapement != 0;
+    item.escapement = font.escapement;
+    item.anchor = CPoint(x, y);
     item.musicFace = IsMusicFace(font.faceName);
     item.kind = item.musicFace ? GlyphKind(code) : AuditItem::kText;
     if (!item.musicFace && code < 0x100)
@@ -479,6 +484,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
         "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "sign over head", "sign over sign", "sign over text",
         "no closing barline", "clefs meet", "staves too close", "clef over note", "dots on each other", "not printed", "slur over mark",
+        "turned text over its line",
     };
     return kinds;
 }
@@ -528,6 +534,7 @@ struct Element
 {
     std::string tag;       // "<words font-size="10">"
     std::string content;   // up to the end tag
+    size_t end = 0;        // where the element ends in the text it was found in
 };
 
 std::vector<Element> Elements(const std::string& xml, const std::string& name)
@@ -557,6 +564,7 @@ std::vector<Element> Elements(const std::string& xml, const std::string& name)
         } else {
             at = tagEnd + 1;
         }
+        e.end = at;
         found.push_back(std::move(e));
     }
     return found;
@@ -681,6 +689,18 @@ Expected ReadExpected(const std::string& xml)
         "pppppp", "ppppp", "pppp", "ppp", "pp", "p",  "mp",  "mf", "f",   "ff",  "fff", "ffff", "fffff", "ffffff",
         "sf",     "sfp",   "sfpp", "fp",  "rf", "rfz", "sfz", "sffz", "fz", "n",   "pf",  "sfzp",
     };
+    // The staff a direction names after the element ending at `end` ("" when it names none).
+    const auto staffAfter = [&xml](size_t end) {
+        const size_t close = xml.find("</direction>", end);
+        if (close == std::string::npos)
+            return std::string();
+        const std::string_view rest = std::string_view(xml).substr(end, close - end);
+        const size_t staff = rest.find("<staff>");
+        const size_t stop = staff == std::string_view::npos ? staff : rest.find("</staff>", staff);
+        return stop == std::string_view::npos ? std::string() : std::string(rest.substr(staff + 7, stop - staff - 7));
+    };
+    std::string lastLone, lastStaff;   // the last lone mark, still waiting for its note
+    size_t lastEnd = 0;
     for (const Element& d : Elements(xml, "dynamics")) {
         std::string letters;
         for (const std::string& m : marks)
@@ -689,6 +709,24 @@ Expected ReadExpected(const std::string& xml)
         std::vector<std::string> others;
         for (const Element& other : Elements(d.content, "other-dynamics"))
             others.push_back(WithoutSpace(DecodeEntities(other.content)));
+        // The same lone mark twice for one note of one staff is printed once.
+        if (!letters.empty() && others.empty()) {
+            const std::string staff = staffAfter(d.end);
+            const size_t start = d.end - d.content.size();
+            const std::string_view gap = lastEnd < start ? std::string_view(xml).substr(lastEnd, start - lastEnd)
+                                                         : std::string_view();
+            const auto between = [&gap](const char* tag) { return gap.find(tag) != std::string_view::npos; };
+            const bool sameNote = !lastLone.empty() && !between("<note") && !between("<backup")
+                                  && !between("<forward") && !between("</measure");
+            const bool twice = sameNote && lastLone == letters && lastStaff == staff;
+            lastLone = letters;
+            lastStaff = staff;
+            lastEnd = d.end;
+            if (twice)
+                continue;
+        } else {
+            lastLone.clear();
+        }
         if (!letters.empty() || others.empty())
             e.dynamics.push_back(letters);
         e.dynamics.insert(e.dynamics.end(), others.begin(), others.end());
@@ -1100,6 +1138,35 @@ void CheckHairpins(const std::vector<AuditItem>& all, const std::vector<const Au
 // beam across two staves lies between them; a stem drawn across all the lines of a staff its
 // heads do not stand on (a beam put beyond both staves) is an engraving fault. The heads'
 // own staff is the nearest: a stem from ledger lines below it may cross it to a beam above.
+// A turned text (a glissando's "gliss.") keeps clear of the turned glyphs drawn with it (the
+// wave along its line). Both boxes are measured unturned from their anchors: turned back by
+// the same angle the anchors stand in one frame, where the boxes can be compared.
+void CheckTurnedTexts(const std::vector<AuditItem>& all, int page, AuditFindings& out)
+{
+    const auto unturned = [](const AuditItem& i) {
+        const double a = i.escapement * std::numbers::pi / 1800.0;
+        const double ux = std::cos(a), uy = -std::sin(a);   // along the baseline, y downwards
+        const double vx = std::sin(a), vy = std::cos(a);    // across it, downwards
+        const int x = static_cast<int>(std::lround(i.anchor.x * ux + i.anchor.y * uy));
+        const int y = static_cast<int>(std::lround(i.anchor.x * vx + i.anchor.y * vy));
+        const int dx = x - i.anchor.x, dy = y - i.anchor.y;
+        return CRect(i.box.left + dx, i.box.top + dy, i.box.right + dx, i.box.bottom + dy);
+    };
+    for (const AuditItem& t : all) {
+        if (t.kind != AuditItem::kText || !t.rotated || Trimmed(t.text).empty())
+            continue;
+        const CRect text = Deflated(unturned(t), kAuditTolerance);
+        for (const AuditItem& g : all) {
+            if (&g == &t || g.kind == AuditItem::kText || !g.rotated || g.escapement != t.escapement || g.object != t.object)
+                continue;
+            if (Overlaps(text, unturned(g))) {
+                out.Add("turned text over its line", Where(page, t.box) + ": \"" + t.text + "\" over " + Describe(g));
+                break;
+            }
+        }
+    }
+}
+
 void CheckStems(const std::vector<AuditItem>& all, const std::vector<StaffLines>& staves, int page,
                 AuditFindings& out)
 {
@@ -1343,6 +1410,7 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
     CheckCurves(all, page, out);
     CheckHairpins(all, fiveLines, page, out);
     CheckStems(all, staves, page, out);
+    CheckTurnedTexts(all, page, out);
 
     // Tremolo strokes stand on the stem (or above or below a stemless head), clear of every
     // head: a stroke over a head reads as a struck-through note.

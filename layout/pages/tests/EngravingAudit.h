@@ -47,6 +47,8 @@ struct AuditItem
     int fontHeight = 0;       // texts and glyphs: the em in page units
     bool musicFace = false;   // a text drawn in a music face
     bool rotated = false;     // drawn with an escapement
+    int escapement = 0;       // texts and glyphs: the turn, tenths of a degree counter-clockwise
+    CPoint anchor;            // texts and glyphs: the point drawn at, that the turn goes round
     int baseline = 0;         // texts: the baseline's y and the right end of the last cell
     int cellRight = 0;
     const void* object = nullptr;   // the model object the drawing code named, and its kind

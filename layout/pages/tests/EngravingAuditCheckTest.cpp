@@ -72,6 +72,16 @@ std::vector<AuditItem> Staff(int top)
     return lines;
 }
 
+// A glissando's turned text or wave glyph: boxes measured unturned from the anchor.
+AuditItem Turned(AuditItem i, CPoint anchor, const void* line)
+{
+    i.rotated = true;
+    i.escapement = 200;
+    i.anchor = anchor;
+    i.object = line;
+    return i;
+}
+
 struct PageCase
 {
     const char* name;
@@ -116,6 +126,18 @@ TEST(EngravingAuditChecks, PageFindingsAreCountedByKind)
         {"a pedal sign on a head", {head, Item(AuditItem::kPedal, CRect(4900, 3200, 5600, 3450))}, {{"text over head", 1}}},
         {"the two dots of a note on one spot", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5301, 3150, 5371, 3220), &kOneNote)},
          {{"dots on each other", 1}}},
+        {"a glissando's text on its wave",
+         {Turned(Item(AuditItem::kText, CRect(5000, 2800, 5400, 3000), "gliss."), CPoint(5000, 3000), &kOneNote),
+          Turned(Glyph(0xEAAF, CRect(5100, 2950, 5300, 3040)), CPoint(5000, 3000), &kOneNote)},
+         {{"turned text over its line", 1}}},
+        {"a glissando's text clear of its wave",
+         {Turned(Item(AuditItem::kText, CRect(5000, 2800, 5400, 3000), "gliss."), CPoint(5000, 3000), &kOneNote),
+          Turned(Glyph(0xEAAF, CRect(5100, 3020, 5300, 3100)), CPoint(5000, 3000), &kOneNote)},
+         {}},
+        {"the wave further along the turned line, under the text's page box",
+         {Turned(Item(AuditItem::kText, CRect(5000, 2800, 5400, 3000), "gliss."), CPoint(5000, 3000), &kOneNote),
+          Turned(Glyph(0xEAAF, CRect(5350, 2750, 5550, 2840)), CPoint(5350, 2750), &kOneNote)},
+         {}},
         {"the two dots of a note apart", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5440, 3150, 5510, 3220), &kOneNote)},
          {}},
         {"two voices' notes sharing their dot", {Dot(CRect(5300, 3150, 5370, 3220), &kOneNote), Dot(CRect(5300, 3150, 5370, 3220), &kOtherNote)},
@@ -566,6 +588,16 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
     const std::string syllables = "<note><lyric><text>un</text></lyric></note><note><lyric><text>mun</text></lyric>"
                                   "</note>";
     const std::string elided = "<note><lyric><text>d</text><elision/><text>e</text></lyric></note>";
+    // The same "f" given twice before one note is one mark; before two notes, or for two
+    // staves, it is two.
+    const std::string f = "<direction><direction-type><dynamics><f/></dynamics></direction-type></direction>";
+    const auto onStaff = [](const char* n) {
+        return std::string("<direction><direction-type><dynamics><f/></dynamics></direction-type><staff>") + n
+               + "</staff></direction>";
+    };
+    const std::string fTwice = f + f + "<note><duration>1</duration></note>";
+    const std::string fTwoNotes = f + "<note><duration>1</duration></note>" + f + "<note><duration>1</duration></note>";
+    const std::string fTwoStaves = onStaff("1") + onStaff("2") + "<note><duration>1</duration></note>";
     struct Case
     {
         const char* name;
@@ -589,6 +621,9 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
         {"one of them not drawn", syllables, {text("mun -")}, {{"missing lyric", 1}}},
         {"elided texts drawn as one syllable", elided, {text("d e")}, {}},
         {"only the first of them drawn", elided, {text("d")}, {{"missing lyric", 1}}},
+        {"one f given twice for one note, drawn once", fTwice, {dynamic("f")}, {}},
+        {"an f for each of two notes", fTwoNotes, {dynamic("f")}, {{"missing dynamic", 1}}},
+        {"an f for each of two staves", fTwoStaves, {dynamic("f")}, {{"missing dynamic", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

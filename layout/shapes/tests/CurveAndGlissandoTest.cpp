@@ -115,6 +115,38 @@ TEST(GlissandoLine, WavyOrStraightParametersAndRecord)
     EXPECT_EQ(Write(back), bytes);
 }
 
+TEST(GlissandoLine, TheTextOfAWaveKeepsClearOfItsCrests)
+{
+    // The same line as a stroke and as a wave, level, its text above and below: the wave's
+    // text stands further from the line, by more than the wave reaches, or it is written over
+    // the crests.
+    const auto textY = [](bool wave, bool below) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        GlissandoLine gliss;
+        gliss._a = CPoint(0, 0);
+        gliss._e = CPoint(3000, 0);
+        if (!wave)
+            gliss.SetStraight();
+        gliss._glissText = GlissandoLine::GLISS;
+        gliss._glissFlags = below ? GlissandoLine::kTextBelow : 0;
+        gliss.Normalize();
+        gliss.Draw(dc, CPoint(0, 5000));
+        std::istringstream lines(dc.Text());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("text \"gliss.\" at ", 0) == 0)
+                return std::stoi(line.substr(line.find(',') + 1)) - 5000;
+        ADD_FAILURE() << "no text drawn:\n" << dc.Text();
+        return 0;
+    };
+    const int strokeAbove = textY(false, false), waveAbove = textY(true, false);
+    const int strokeBelow = textY(false, true), waveBelow = textY(true, true);
+    EXPECT_LT(strokeAbove, 0);   // above the line
+    EXPECT_GT(strokeBelow, 0);   // below it
+    EXPECT_LT(waveAbove, strokeAbove - 50);
+    EXPECT_GT(waveBelow, strokeBelow + 50);
+}
+
 TEST(CurveAndGlissando, Drawing)
 {
     RecordingDC dc;
