@@ -9,6 +9,7 @@
 #include "core/text/Language.h"
 #include "Lib/WindowServices.h"
 #include "document/Doc.h"
+#include "layout/pages/DrawingPass.h"
 #include "layout/xdc/ImageReader.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/PageImages.h"
@@ -80,7 +81,10 @@ void MainCommandPool::BatchSnapPages()
     if (!TheImageWriter())
         InstallImageServices();
     std::vector<std::string> results;
-    WritePageImagesWithoutWindow(_doc, settings, &results);
+    {
+        DrawingPass pass;
+        WritePageImagesWithoutWindow(_doc, settings, &results);
+    }
     // No report in a batch run; a picture that could not be written fails the run.
     for (const std::string& line : results)
         if (line.rfind("ERROR: ", 0) == 0) {

@@ -12,6 +12,7 @@
 #include "dialogs/PrintDialogs.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
+#include "layout/pages/DrawingPass.h"
 #include "mainwindow/CommandLine.h"
 #include "platform/ScopedHook.h"
 
@@ -126,6 +127,8 @@ bool MainCommandPool::PrintSelectedPages()
     }
     const std::string job = PrintJobName(settings.GetPrinterName(), _doc.GetFileName(), _doc.GetFileTitle(), true);
     DocPagePainter painter(_doc);
+    // Nothing edits the document while its sheets go out.
+    DrawingPass pass;
     const PrintJobResult result = PrintSelectedSheets(settings, painter, job, pdfPath);
     if (!result.ok) {
         Fail(result.error);

@@ -4,6 +4,8 @@
 #include "layout/format/SystemLine.h"
 #include "core/stream/FileDamage.h"
 #include "layout/pages/BarNumberText.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/pages/DrawingPass.h"
 #include "layout/pages/SystemDrawRows.h"
 
 #include "core/app/AppSettings.h"
@@ -555,12 +557,20 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
             // Then, bar by bar, what the voice draws between its events: slurs, beams, ties,
             // tuplets and the other lines. Each is drawn in the system of the bar it starts in
             // (a line across systems has a part there). The voice's lists are walked once for
-            // the whole system.
+            // the whole system, or, in a drawing pass over many pages, once for all of them.
             const int dx = dc.Scale(x0);
-            const std::vector<Voice::BarParts> parts = voice->GetBarParts(first, last);
+            const PieceLayout* layout = piece.FindLayout();
+            const std::vector<Voice::BarParts>* whole = DrawingPass::PartsOfVoice(*voice, layout ? layout->_passes : 0);
+            std::vector<Voice::BarParts> own;
+            int from = 0;
+            if (!whole || first < 0 || static_cast<size_t>(last) >= whole->size()) {
+                own = voice->GetBarParts(first, last);
+                whole = &own;
+                from = first;
+            }
             for (int k = first; k <= last; ++k) {
                 try {
-                    voice->DrawBarParts(dc, parts[static_cast<size_t>(k - first)], dx, context.activeVoiceOnly);
+                    voice->DrawBarParts(dc, (*whole)[static_cast<size_t>(k - from)], dx, context.activeVoiceOnly);
                 } catch (const std::exception&) {
                     PassOnOwnBug();
                     ShowMessageF(_7_("Crashed when drawing long objects (staff %d, voice %d, bar %d)",

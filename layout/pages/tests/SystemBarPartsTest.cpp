@@ -4,6 +4,7 @@
 #include "document/MasterBar.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/pages/DrawingPass.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
@@ -187,4 +188,53 @@ TEST(SystemBarParts, ATieIntoTheNextSystemRunsToTheEndOfItsOwn)
             }
     }
     EXPECT_GT(checked, 4);
+}
+
+namespace {
+
+// The first page as the print draws it.
+std::string PrintedPage(Doc& doc)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    dc._printing = true;
+    doc.PaintPage(dc, 0);
+    return dc.Text();
+}
+
+}  // namespace
+
+// In a drawing pass the systems take each voice's parts from one walk for all its bars: the page
+// draws the same as without the pass, and a layout anew inside the pass (the lines broken
+// elsewhere, the spans cut into other parts) is walked again, not drawn from the old walk.
+TEST(SystemBarParts, ADrawingPassDrawsThePagesAsEachSystemsOwnWalk)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    FormattedPiece f(kFourBars);
+    Piece& piece = f.P();
+    const Voice& voice = *piece.GetVoice(0);
+    EXPECT_EQ(DrawingPass::PartsOfVoice(voice, 0), nullptr);
+    for (const int bars : {2, 1, 3}) {
+        SCOPED_TRACE("bars per system " + std::to_string(bars));
+        FormatWithBarsPerLine(piece, bars);
+        f.doc->Reformat();
+        const std::string alone = PrintedPage(*f.doc);
+        ASSERT_FALSE(alone.empty());
+        std::string relaid;
+        {
+            DrawingPass pass;
+            EXPECT_EQ(PrintedPage(*f.doc), alone);
+            const std::vector<Voice::BarParts>* whole = DrawingPass::PartsOfVoice(voice, piece.GetLayout()._passes);
+            ASSERT_NE(whole, nullptr);
+            EXPECT_EQ(whole->size(), static_cast<size_t>(voice.GetBarCount()));
+            // Laid out anew with another count inside the same pass.
+            FormatWithBarsPerLine(piece, bars == 2 ? 1 : 2);
+            f.doc->Reformat();
+            relaid = PrintedPage(*f.doc);
+        }
+        EXPECT_EQ(DrawingPass::PartsOfVoice(voice, piece.GetLayout()._passes), nullptr);
+        EXPECT_NE(relaid, alone);
+        EXPECT_EQ(relaid, PrintedPage(*f.doc));
+    }
 }
