@@ -3,16 +3,11 @@
 
 #include "platform/SharedLibrary.h"
 
-#include <dlfcn.h>
-
 const AlsaLibrary& Alsa()
 {
     static const AlsaLibrary library = [] {
         AlsaLibrary a;
-        void* handle = nullptr;
-        for (const char* name : {"libasound.so.2", "libasound.so"})
-            if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr)
-                break;
+        void* handle = OpenSharedLibrary({"libasound.so.2", "libasound.so"});
         if (!handle)
             return a;
         // Kept loaded to the end: the sequencer's reader thread and the

@@ -5,7 +5,6 @@
 
 #include "platform/SharedLibrary.h"
 
-#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <filesystem>
@@ -41,10 +40,7 @@ const FluidApi& Fluid()
 {
     static const FluidApi api = [] {
         FluidApi a;
-        void* library = nullptr;
-        for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so"})
-            if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr)
-                break;
+        void* library = OpenSharedLibrary({"libfluidsynth.so.3", "libfluidsynth.so"});
         if (!library)
             return a;
         // Kept loaded to the end: its threads may outlive any one synthesiser.
