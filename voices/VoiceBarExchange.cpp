@@ -181,6 +181,25 @@ std::vector<Event*> TakeEventsOut(EventList& list, int first, int last, Event*& 
     return taken;
 }
 
+// The events and bar records of bars first .. last change places between the two voices.
+void SwapEventsOfBars(Voice& a, Voice& b, int first, int last)
+{
+    Event* afterA = nullptr;
+    Event* afterB = nullptr;
+    std::vector<Event*> fromA = TakeEventsOut(a._events, first, last, afterA);
+    std::vector<Event*> fromB = TakeEventsOut(b._events, first, last, afterB);
+    for (Event* e : fromB) {
+        e->_pVoice = &a;
+        a._events.InsertBefore(afterA, e);
+    }
+    for (Event* e : fromA) {
+        e->_pVoice = &b;
+        b._events.InsertBefore(afterB, e);
+    }
+    for (int bar = first; bar <= last; ++bar)
+        std::swap(a._bars[static_cast<size_t>(bar)], b._bars[static_cast<size_t>(bar)]);
+}
+
 }  // namespace
 
 bool Voice::ExchangeBars(Voice& source, int first, int last)
@@ -205,20 +224,7 @@ bool Voice::ExchangeBars(Voice& source, int first, int last)
     UnregisterOttavas();
     source.UnregisterOttavas();
 
-    Event* myAfter = nullptr;
-    Event* theirAfter = nullptr;
-    std::vector<Event*> mine = TakeEventsOut(_events, first, last, myAfter);
-    std::vector<Event*> theirs = TakeEventsOut(source._events, first, last, theirAfter);
-    for (Event* e : theirs) {
-        e->_pVoice = this;
-        _events.InsertBefore(myAfter, e);
-    }
-    for (Event* e : mine) {
-        e->_pVoice = &source;
-        source._events.InsertBefore(theirAfter, e);
-    }
-    for (int b = first; b <= last; ++b)
-        std::swap(_bars[static_cast<size_t>(b)], source._bars[static_cast<size_t>(b)]);
+    SwapEventsOfBars(*this, source, first, last);
 
     ExchangeObjects(_spans, spansIn, source._spans, theirSpansIn, this, &source);
     ExchangeObjects(_tuplets, tupletsIn, source._tuplets, theirTupletsIn, this, &source);
@@ -483,20 +489,7 @@ bool Voice::ExchangeRecordedBars(VoiceBars& bars)
 
     // The staff keeps the octave lines of this voice: those that come and go are told again.
     UnregisterOttavas();
-    Event* myAfter = nullptr;
-    Event* theirAfter = nullptr;
-    std::vector<Event*> mine = TakeEventsOut(_events, first, last, myAfter);
-    std::vector<Event*> theirs = TakeEventsOut(holder._events, first, last, theirAfter);
-    for (Event* e : theirs) {
-        e->_pVoice = this;
-        _events.InsertBefore(myAfter, e);
-    }
-    for (Event* e : mine) {
-        e->_pVoice = &holder;
-        holder._events.InsertBefore(theirAfter, e);
-    }
-    for (int b = first; b <= last; ++b)
-        std::swap(_bars[static_cast<size_t>(b)], holder._bars[static_cast<size_t>(b)]);
+    SwapEventsOfBars(*this, holder, first, last);
     TakeOver(holder._spans, this);
     TakeOver(holder._tuplets, this);
     TakeOver(holder._beams, this);
