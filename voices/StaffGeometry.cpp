@@ -172,6 +172,11 @@ void StaffYRange::SetSepBottom(int y)
 
 void StaffYRange::CalcElements()
 {
+    CalcElements([this](const Voice& voice) { return voice.GetSpanExtentInBars(_firstBar, _lastBar); });
+}
+
+void StaffYRange::CalcElements(const std::function<std::pair<int, int>(const Voice&)>& spanExtent)
+{
     _elements = {-Height(), 0};
     if (!_staff || _staff->NumVoices() == 0)
         return;
@@ -181,7 +186,7 @@ void StaffYRange::CalcElements()
     for (const Voice* voice : _staff->_voices) {
         if (!voice)
             continue;
-        const auto [top, bottom] = voice->GetSpanExtentInBars(_firstBar, _lastBar);
+        const auto [top, bottom] = spanExtent(*voice);
         _elements.top = std::min(_elements.top, top);
         _elements.bottom = std::max(_elements.bottom, bottom);
     }

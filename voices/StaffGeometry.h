@@ -5,12 +5,15 @@
 #include "layout/xdc/XdcTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BinaryStream;
 class MasterStaff;
+class Voice;
 class XDC;
 
 // A line width with its colour, and both as drawn at the current scale.
@@ -107,6 +110,9 @@ public:
     void SetSepTop(int y);
     void SetSepBottom(int y);
     void CalcElements();
+    // The same, with the {top, bottom} of each voice's spans in the bars told by `spanExtent`
+    // (a lookup that finds them faster than walking every span of the voice).
+    void CalcElements(const std::function<std::pair<int, int>(const Voice&)>& spanExtent);
     void CalcAction();
     const Range& Freeze();
     void Update();

@@ -468,6 +468,9 @@ public:
     // {0, 0} for a voice whose events lie on more than one staff.
     int GetLastBarOfSpansFrom(int a, int b) const;
     std::pair<int, int> GetSpanExtentInBars(int a, int b) const;
+    // The same extent over `spans`, spans of this voice found beforehand (those of them whose
+    // from-bar lies outside a..b do not count).
+    std::pair<int, int> GetSpanExtentInBars(const std::vector<SpannedObject*>& spans, int a, int b) const;
     void ResetSlurDirections();
     // The automatic side of the slurs that reach over `e` (with all their system parts), which
     // its stem decides with the others under them: a pitch change there may turn it.

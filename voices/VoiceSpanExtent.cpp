@@ -18,6 +18,11 @@ int Voice::GetLastBarOfSpansFrom(int a, int b) const
 
 std::pair<int, int> Voice::GetSpanExtentInBars(int a, int b) const
 {
+    return GetSpanExtentInBars(_spans, a, b);
+}
+
+std::pair<int, int> Voice::GetSpanExtentInBars(const std::vector<SpannedObject*>& spans, int a, int b) const
+{
     // A voice that crosses staves has its spans measured against the wrong staff on the side it
     // crosses to: they count nowhere there. Its slurs also hang beyond its own staff on the side
     // away from the other staff (a slur under the lower staff's notes of a voice that starts on
@@ -25,7 +30,7 @@ std::pair<int, int> Voice::GetSpanExtentInBars(int a, int b) const
     const bool cross = IsCrossStaff();
     const bool up = _lowestStaff < _staffIndex, down = _highestStaff > _staffIndex;
     int top = 0, bottom = 0;
-    for (const SpannedObject* span : _spans) {
+    for (const SpannedObject* span : spans) {
         const int from = span->GetFromBar();
         if (from < a || from > b || (cross && !dynamic_cast<const Slur*>(span)))
             continue;

@@ -58,6 +58,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -924,6 +925,7 @@ Autoplace::SpanIndex::SpanIndex(const Piece& piece)
         const Voice* voice = piece.GetVoice(v);
         if (!voice)
             continue;
+        _numbers.emplace_back(voice, v);
         std::vector<Entry>& entries = _voices[static_cast<std::size_t>(v)];
         entries.reserve(voice->_spans.size());
         for (std::size_t i = 0; i < voice->_spans.size(); ++i)
@@ -932,6 +934,17 @@ Autoplace::SpanIndex::SpanIndex(const Piece& piece)
             return a.bar != b.bar ? a.bar < b.bar : a.order < b.order;
         });
     }
+    std::sort(_numbers.begin(), _numbers.end(), [](const std::pair<const Voice*, int>& a, const std::pair<const Voice*, int>& b) {
+        return std::less<const Voice*>()(a.first, b.first);
+    });
+}
+
+void Autoplace::SpanIndex::Collect(const Voice& voice, int first, int last, std::vector<SpannedObject*>& spans) const
+{
+    const auto it = std::lower_bound(_numbers.begin(), _numbers.end(), &voice,
+                                     [](const std::pair<const Voice*, int>& n, const Voice* v) { return std::less<const Voice*>()(n.first, v); });
+    if (it != _numbers.end() && it->first == &voice)
+        Collect(it->second, first, last, spans);
 }
 
 void Autoplace::SpanIndex::Collect(int voice, int first, int last, std::vector<SpannedObject*>& spans) const

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class EventAddition;
 class Piece;
 class SpannedObject;
 class SystemLine;
+class Voice;
 
 namespace Autoplace {
 
@@ -37,6 +39,8 @@ public:
     // The spans of the voice (by its index in the piece) that start in the bars first..last,
     // in the order the voice lists them.
     void Collect(int voice, int first, int last, std::vector<SpannedObject*>& spans) const;
+    // The same for one of the piece's voices; nothing for a voice the piece did not have.
+    void Collect(const Voice& voice, int first, int last, std::vector<SpannedObject*>& spans) const;
 
 private:
     struct Entry
@@ -46,6 +50,7 @@ private:
         SpannedObject* span;
     };
     std::vector<std::vector<Entry>> _voices;   // each sorted by bar, then by the voice's order
+    std::vector<std::pair<const Voice*, int>> _numbers;   // each voice's index, sorted by address
 };
 
 // PlaceSystem with the piece's spans looked up in `spans`. With `betweenStaves`, a mark that

@@ -219,7 +219,7 @@ int PieceLayouter::FormatLinesOnce()
     for (int i = 0; i < layout.NumSystems(); ++i) {
         SystemLine& system = *layout.GetSystem(i);
         if (laidOut(system)) {
-            system.MeasureRows();
+            system.MeasureRows(&spans);
             system._staffMoved = _piece._detectStaffCollision && !_piece._staffPositions.Contains(i)
                                  && system.EnforceStaffDistances();
             system.UpdateBounds();

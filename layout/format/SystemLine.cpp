@@ -8,6 +8,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/Autoplace.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/BarNumberText.h"
 #include "notation/MasterbarAddition.h"
@@ -632,11 +633,20 @@ void SystemLine::RefreshRows()
     }
 }
 
-void SystemLine::MeasureRows()
+void SystemLine::MeasureRows(const Autoplace::SpanIndex* spans)
 {
+    std::vector<SpannedObject*> found;
+    const auto spanExtent = [&](const Voice& voice) {
+        found.clear();
+        spans->Collect(voice, _firstBar, _lastBar, found);
+        return voice.GetSpanExtentInBars(found, _firstBar, _lastBar);
+    };
     for (SystemRow& row : _rows) {
         StaffYRange range(_pPiece->GetStaff(row.staff), _firstBar, _lastBar);
-        range.CalcElements();
+        if (spans)
+            range.CalcElements(spanExtent);
+        else
+            range.CalcElements();
         row.upperContent = std::min(row.upperStaff, static_cast<int>(range._elements.top));
         row.lowerContent = std::max(row.lowerStaff, static_cast<int>(range._elements.bottom));
         // The wedges of a voice crossing staves are not measured with its staff's spans: they

@@ -23,6 +23,9 @@ struct SymbolToolRequest;
 struct SystemHit;
 class TextObject;
 class XDC;
+namespace Autoplace {
+class SpanIndex;
+}
 
 // What one row of a system draws, column by column across the system: in each column of
 // kColumn document units from the system's start, the top and the bottom of its reach relative
@@ -159,8 +162,9 @@ public:
     void RefreshRows();
     // Every row measures the reach of what its staff draws in the system's bars
     // (notes, lyrics, spans, staff-bar objects); its extents take that in. The
-    // voices' and staves' bar extents must be current.
-    void MeasureRows();
+    // voices' and staves' bar extents must be current. With `spans`, the spans of the rows'
+    // voices are looked up there instead of walked one by one.
+    void MeasureRows(const Autoplace::SpanIndex* spans = nullptr);
 
     // -- rows
     int NumRows() const { return static_cast<int>(_rows.size()); }

@@ -918,6 +918,22 @@ TEST(VoiceSpanExtent, SpansStartingInTheBarsWidenTheStaffRange)
     range.CalcElements();
     EXPECT_LE(range._elements.top, expected.first);
     EXPECT_GE(range._elements.bottom, expected.second);
+
+    // The spans found beforehand count as the voice's own do: those starting outside the bars
+    // not at all, and a staff range measured through a lookup is the one measured by walking.
+    const std::vector<SpannedObject*> all = f.V()._spans;
+    EXPECT_EQ(f.V().GetSpanExtentInBars(all, 0, 0), expected);
+    EXPECT_EQ(f.V().GetSpanExtentInBars(all, 1, 3), (std::pair<int, int>{0, 0}));
+    EXPECT_EQ(f.V().GetSpanExtentInBars(std::vector<SpannedObject*>{}, 0, 0), (std::pair<int, int>{0, 0}));
+    StaffYRange looked(f.piece.GetStaff(0), 0, 0);
+    int asked = 0;
+    looked.CalcElements([&](const Voice& voice) {
+        ++asked;
+        return voice.GetSpanExtentInBars({wedge}, 0, 0);
+    });
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(looked._elements.top, range._elements.top);
+    EXPECT_EQ(looked._elements.bottom, range._elements.bottom);
 }
 
 // A voice drawn on two staves: its slurs measured against its own staff reach wrongly into the

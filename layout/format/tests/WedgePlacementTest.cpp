@@ -6,6 +6,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "interchange/musicxml/XMLParser.h"
+#include "layout/format/Autoplace.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/PlacementStore.h"
 #include "layout/format/SystemLine.h"
@@ -175,4 +176,43 @@ TEST(WedgePlaceAcrossSystems, EachPartStaysOnItsSystemBesideItsStaff)
             EXPECT_LT(DrawnY(*part), height);
         }
     }
+}
+
+// The rows of a laid-out system measured with the spans looked up by the bar they start in
+// reach as far as measured by walking every span of each voice: the wedges of one system do
+// not widen another's rows, and each system's own wedge parts count.
+TEST(WedgePlaceAcrossSystems, RowsMeasuredWithTheSpansLookedUpReachAsFarAsByWalkingThem)
+{
+    WedgePiece w(WedgeScore("below", "type=\"diminuendo\" spread=\"15\" default-y=\"-110\"",
+                            "type=\"stop\" spread=\"0\"", 6, 5),
+                 2);
+    ASSERT_TRUE(w.piece);
+    PieceLayout& layout = w.piece->GetLayout();
+    ASSERT_GE(layout.NumSystems(), 3);
+    // Far below the staff, beyond every note: only the wedges' parts reach there.
+    constexpr int kFar = 4000;
+    for (Crescendo* part : w.Wedges()) {
+        part->_start.y += kFar;
+        part->_end.y += kFar;
+        part->UpdateBounds();
+    }
+    const Autoplace::SpanIndex spans(*w.piece);
+    int widened = 0;
+    for (int s = 0; s < layout.NumSystems(); ++s) {
+        SCOPED_TRACE(s);
+        SystemLine& system = *layout.GetSystem(s);
+        system.MeasureRows();
+        const std::vector<SystemRow> walked = system._rows;
+        system.MeasureRows(&spans);
+        ASSERT_EQ(system._rows.size(), walked.size());
+        for (size_t r = 0; r < walked.size(); ++r) {
+            EXPECT_EQ(system._rows[r].upperContent, walked[r].upperContent);
+            EXPECT_EQ(system._rows[r].lowerContent, walked[r].lowerContent);
+            EXPECT_EQ(system._rows[r].upperExtent, walked[r].upperExtent);
+            EXPECT_EQ(system._rows[r].lowerExtent, walked[r].lowerExtent);
+            if (walked[r].lowerContent > walked[r].lowerStaff + kFar)
+                ++widened;
+        }
+    }
+    EXPECT_GE(widened, 3) << "the systems' wedge parts did not reach below their staves: the case shows nothing";
 }
