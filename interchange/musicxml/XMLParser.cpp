@@ -570,6 +570,8 @@ void XMLParser::ReadMeasure()
     int n = 0;
     _xml.EnterElement();
     _measureTime = 0;
+    _measureStartClefs = _clefs;
+    _measureClefs.clear();
     _barlinePrevRight = _barlineRight;
     _barlineRight = 0;
     while (_xml.FindElement()) {

@@ -333,6 +333,7 @@ void XMLParser::ReadClef()
     if (index < 0)
         return;
     _clefs[static_cast<size_t>(staff)] = index;
+    _measureClefs.push_back(MeasureClef{staff, _measureTime, index});
     if (index == 15 && staff < static_cast<int>(_partStaves.size())) {
         MasterStaff* ms = _partStaves[static_cast<size_t>(staff)];
         // The tablature's lines stand wider apart: its height follows, or the layout would

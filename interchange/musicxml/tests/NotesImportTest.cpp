@@ -701,6 +701,32 @@ TEST(NotesImport, CrossStaffNoteAndMidMeasureClef)
     EXPECT_EQ(Chord(ev[2])->GetNote(0)._line, 4);   // D3 on the middle line
 }
 
+TEST(NotesImport, EveryVoiceOfAStaffReadsTheClefInForceAtItsTime)
+{
+    // Voice 1 changes the staff to the treble clef at its third beat; voice 2, read after the
+    // backup, has a G3 on its first beat (still under the bass clef) and one on its third (under
+    // the treble clef, below the staff), and the next bar's voice 1 keeps the treble clef.
+    const std::string clef = "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>";
+    const std::string m1 = N("D", 3, 2, "half") + clef + N("B", 3, 2, "half") + "<backup><duration>4</duration></backup>" +
+                           N("G", 3, 2, "half", "", 2) + N("G", 3, 2, "half", "", 2);
+    const std::string bass = "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>";
+    auto r = ImportText(Score({bass + N("C", 3, 4, "whole"), m1, N("B", 3, 4, "whole")}));
+    ASSERT_FALSE(r->fatal);
+    ASSERT_EQ(r->piece->NumVoices(), 2);
+    auto one = r->Visible(0);
+    auto two = r->Visible(1);
+    ASSERT_EQ(one.size(), 4u);
+    ASSERT_EQ(two.size(), 2u);
+    // Lines count from the bottom line: D3 in the bass clef on the middle line, B3 in the
+    // treble clef under the staff, its ledger line through it.
+    EXPECT_EQ(Chord(one[1])->GetNote(0)._line, 4);
+    EXPECT_EQ(Chord(one[2])->GetNote(0)._line, -3);
+    EXPECT_EQ(Chord(one[3])->GetNote(0)._line, -3);
+    // G3: the top space of the bass staff, two ledger lines under the treble staff.
+    EXPECT_EQ(Chord(two[0])->GetNote(0)._line, 7);
+    EXPECT_EQ(Chord(two[1])->GetNote(0)._line, -5);
+}
+
 TEST(NotesImport, ClefBeforeGraceNotesStandsAtTheNoteTheyLeadTo)
 {
     // A clef change written before grace notes: at a bar's start it is the bar's change (drawn
