@@ -570,6 +570,8 @@ void XMLParser::ReadMeasure()
     int n = 0;
     _xml.EnterElement();
     _measureTime = 0;
+    _measureStartClefs = _clefs;
+    _measureClefs.clear();
     _barlinePrevRight = _barlineRight;
     _barlineRight = 0;
     while (_xml.FindElement()) {
@@ -722,9 +724,22 @@ void XMLParser::CloseBar(Voice* voice, int bar)
     MasterStaff* staff = voice->GetMasterStaff();
     if (!staff)
         return;
-    for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
-        if (e->GetAuxFlag())
-            staff->AddClefChange(Clef(e->GetClef()), BarTime{bar, e->_time}, e->_clefChangeDx);
+    for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next) {
+        if (!e->GetAuxFlag())
+            continue;
+        // A clef before grace notes belongs to the note they lead to: the graces' times lie
+        // before that note's, and before the bar's start when they open the bar, where the
+        // change would stand both at the barline and again over the note.
+        int time = e->_time;
+        if (e->IsGrace()) {
+            const Event* main = e->_next;
+            while (main && main->_ibar == bar && main->IsGrace())
+                main = main->_next;
+            if (main && main->_ibar == bar)
+                time = main->_time;
+        }
+        staff->AddClefChange(Clef(e->GetClef()), BarTime{bar, std::max(0, time)}, e->_clefChangeDx);
+    }
 }
 
 // ---------------------------------------------------------------- the end of the import

@@ -236,6 +236,17 @@ public:
     std::vector<int> _clefs;        // clef index per staff of the part
     bool _clefChangePending = false;
     int _clefChangeStaff = 0;
+    // The clefs the staves start the measure with, and the clefs read in it since (staff, time
+    // in divisions, clef index, in the order read): each voice's notes take the clef in force
+    // at their time, also those read after a backup to before or past a change.
+    std::vector<int> _measureStartClefs;
+    struct MeasureClef
+    {
+        int staff = 0;
+        int time = 0;
+        int clef = 1;
+    };
+    std::vector<MeasureClef> _measureClefs;
     Transposition _transposition;
     StepPitch _pitch;
     int _voice = 0;                 // 0-based voice within the part
@@ -316,6 +327,7 @@ public:
     void ResetNoteStatus(size_t queuedBefore);
     Note HeadFromTemplate();
     int CurrentClef() const;
+    int ClefAtTime(int staff, int time) const;
     int DivisionsOf(long long ticks) const;
     std::string EditActionText() const;
     void ReadSlurMark();

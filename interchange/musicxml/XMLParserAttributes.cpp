@@ -79,10 +79,11 @@ int XMLParser::ClefIndexFor(const std::string& sign, int line, int octaveChange,
 {
     unsupported = false;
     if (sign == "G") {
-        if (line != 2) {
-            unsupported = true;
-            return -1;
-        }
+        // A G clef on another line (the French violin clef on the first) has no clef of its
+        // own here: the staff takes the treble clef of its octave, whose notes read as the
+        // same pitches, instead of keeping the clef before and printing them on ledger lines
+        // far from where the file places them.
+        unsupported = line != 2;
         switch (octaveChange) {
         case 0: return 1;
         case 1: return 8;
@@ -96,10 +97,8 @@ int XMLParser::ClefIndexFor(const std::string& sign, int line, int octaveChange,
         // staff takes that one.
         if (line == 3 && octaveChange == 0)
             return 7;
-        if (line != 4) {
-            unsupported = true;
-            return -1;
-        }
+        // The sub-bass clef takes the bass clef, as a G clef on another line takes the treble.
+        unsupported = line != 4;
         switch (octaveChange) {
         case 0: return 2;
         case 1: return 10;
@@ -333,6 +332,7 @@ void XMLParser::ReadClef()
     if (index < 0)
         return;
     _clefs[static_cast<size_t>(staff)] = index;
+    _measureClefs.push_back(MeasureClef{staff, _measureTime, index});
     if (index == 15 && staff < static_cast<int>(_partStaves.size())) {
         MasterStaff* ms = _partStaves[static_cast<size_t>(staff)];
         // The tablature's lines stand wider apart: its height follows, or the layout would

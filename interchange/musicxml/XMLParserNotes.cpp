@@ -164,6 +164,21 @@ int XMLParser::CurrentClef() const
     return 1;
 }
 
+int XMLParser::ClefAtTime(int staff, int time) const
+{
+    int clef = staff >= 0 && staff < static_cast<int>(_measureStartClefs.size())
+                   ? _measureStartClefs[static_cast<size_t>(staff)]
+                   : (staff >= 0 && staff < static_cast<int>(_clefs.size()) ? _clefs[static_cast<size_t>(staff)] : 1);
+    int from = -1;
+    // Of the changes up to that time the latest holds; at one time, the one read last.
+    for (const MeasureClef& c : _measureClefs)
+        if (c.staff == staff && c.time <= time && c.time >= from) {
+            clef = c.clef;
+            from = c.time;
+        }
+    return clef;
+}
+
 // ---------------------------------------------------------------- the start of a note
 
 void XMLParser::ReadNoteStart()
@@ -380,11 +395,12 @@ void XMLParser::ReadNote()
         AddOverlapMessage();
         _measureTime = state.time;
     }
-    // A clef change of the note's staff: the voice takes it when it lives on that staff
-    // (notes drawn on another staff read that staff's clef anyway).
-    if (_clefChangePending && _staff == _clefChangeStaff && _staff == state.homeStaff && _staff >= 0 &&
-        _staff < static_cast<int>(_clefs.size()))
-        state.SetClef(_clefs[static_cast<size_t>(_staff)]);
+    // The voice reads its notes in the clef its staff has at their time: a change inside the
+    // measure holds for every voice of the staff from there on, also for a voice read after a
+    // backup, whose notes before the change keep the clef before it (notes drawn on another
+    // staff read that staff's clef anyway).
+    if (state.homeStaff >= 0 && state.homeStaff < static_cast<int>(_clefs.size()))
+        state.SetClef(ClefAtTime(state.homeStaff, _measureTime));
     _noteStatus.clef = CurrentClef();
 
     if (_rest)

@@ -15,6 +15,7 @@
 #include "notation/StaffbarAddition.h"
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
+#include "voices/LeadRecord.h"
 #include "voices/StaffBar.h"
 #include "voices/StaffFont.h"
 #include "voices/StaffGeometry.h"
@@ -328,7 +329,13 @@ void SystemLine::SetBarPositions(const std::vector<DynDist>& springs, double str
         if (!bar->_springs.empty())
             bar->ApplyStretch(stretch);
         bar->_endX = k == n - 1 ? endX : GetBar(_firstBar + k + 1)->_xPos;
-        bar->_centreX = (bar->GetContentXPos() + bar->_endX) / 2;
+        // A clef change at the next barline stands before it, inside this bar: what is centred
+        // in the bar (a whole-bar rest) stands in the middle of the room left of that clef.
+        const MasterBar* after = k == n - 1 ? next : GetBar(_firstBar + k + 1);
+        const int record = k == n - 1 ? MasterBar::kClosingRecord : MasterBar::kInsideRecord;
+        const int clef = after ? after->_layout[record + LeadRecord::kClefChangeX] : 0;
+        const int room = clef > 0 ? clef + after->_layout[record + LeadRecord::kPartA] : 0;
+        bar->_centreX = (bar->GetContentXPos() + std::max(bar->GetContentXPos(), bar->_endX - room)) / 2;
     }
     // What is attached to the staves' bars keeps its x as a place within its bar: with the
     // bars' widths known it stands where that place now is.

@@ -248,10 +248,14 @@ TEST(AttributesImport, Clefs)
         {"<sign>C</sign><line>4</line><clef-octave-change>1</clef-octave-change>", 4, false},
         {"<sign>C</sign><line>5</line>", 7, false},
         {"<sign>percussion</sign>", 14, false},
-        {"<sign>G</sign><line>1</line>", 2, true},
+        // A G or F clef on a line of no clef of its own takes the treble or bass clef of its
+        // octave, and the report names it.
+        {"<sign>G</sign><line>1</line>", 1, true},
+        {"<sign>G</sign><line>1</line><clef-octave-change>-1</clef-octave-change>", 9, true},
         // The baritone F clef: the C clef on the fifth line, whose notes stand where its do.
         {"<sign>F</sign><line>3</line>", 7, false},
         {"<sign>F</sign><line>5</line>", 2, true},
+        {"<sign>F</sign><line>5</line><clef-octave-change>1</clef-octave-change>", 10, true},
         {"<sign>none</sign>", 2, true},
         {"<sign>G</sign><line>2</line><clef-octave-change>2</clef-octave-change>", 2, false},
         {"<sign>C</sign><line>6</line>", 2, false},

@@ -4,6 +4,7 @@
 
 #include "interchange/musicxml/MusicXMLExport.h"
 
+#include "document/MasterStaff.h"
 #include "notation/Beam.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
@@ -749,6 +750,73 @@ TEST(NotesImport, CrossStaffNoteAndMidMeasureClef)
     EXPECT_TRUE(ev[2]->GetAuxFlag());
     EXPECT_EQ(ev[2]->GetClef(), 2);
     EXPECT_EQ(Chord(ev[2])->GetNote(0)._line, 4);   // D3 on the middle line
+}
+
+TEST(NotesImport, EveryVoiceOfAStaffReadsTheClefInForceAtItsTime)
+{
+    // Voice 1 changes the staff to the treble clef at its third beat; voice 2, read after the
+    // backup, has a G3 on its first beat (still under the bass clef) and one on its third (under
+    // the treble clef, below the staff), and the next bar's voice 1 keeps the treble clef.
+    const std::string clef = "<attributes><clef><sign>G</sign><line>2</line></clef></attributes>";
+    const std::string m1 = N("D", 3, 2, "half") + clef + N("B", 3, 2, "half") + "<backup><duration>4</duration></backup>" +
+                           N("G", 3, 2, "half", "", 2) + N("G", 3, 2, "half", "", 2);
+    const std::string bass = "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>";
+    auto r = ImportText(Score({bass + N("C", 3, 4, "whole"), m1, N("B", 3, 4, "whole")}));
+    ASSERT_FALSE(r->fatal);
+    ASSERT_EQ(r->piece->NumVoices(), 2);
+    auto one = r->Visible(0);
+    auto two = r->Visible(1);
+    ASSERT_EQ(one.size(), 4u);
+    ASSERT_EQ(two.size(), 2u);
+    // Lines count from the bottom line: D3 in the bass clef on the middle line, B3 in the
+    // treble clef under the staff, its ledger line through it.
+    EXPECT_EQ(Chord(one[1])->GetNote(0)._line, 4);
+    EXPECT_EQ(Chord(one[2])->GetNote(0)._line, -3);
+    EXPECT_EQ(Chord(one[3])->GetNote(0)._line, -3);
+    // G3: the top space of the bass staff, two ledger lines under the treble staff.
+    EXPECT_EQ(Chord(two[0])->GetNote(0)._line, 7);
+    EXPECT_EQ(Chord(two[1])->GetNote(0)._line, -5);
+}
+
+TEST(NotesImport, ClefBeforeGraceNotesStandsAtTheNoteTheyLeadTo)
+{
+    // A clef change written before grace notes: at a bar's start it is the bar's change (drawn
+    // at the barline only), inside a bar it stands at the note the graces lead to, which takes
+    // its room; the graces' own times lie before that note's.
+    const std::string clef = "<attributes><clef><sign>F</sign><line>4</line></clef></attributes>";
+    const std::string grace =
+        "<note><grace/><pitch><step>F</step><octave>3</octave></pitch><voice>1</voice><type>16th</type></note>";
+    struct Case
+    {
+        const char* name;
+        std::string second;   // the second bar
+        int time;             // where its clef change stands, in the bar's ticks
+        int marked;           // the event carrying the change's room, among the bar's; -1: none
+    };
+    const Case cases[] = {
+        {"at the bar's start", clef + grace + N("D", 3, 4, "whole"), 0, -1},
+        {"inside the bar", N("C", 5, 2, "half") + clef + grace + N("D", 3, 2, "half"), -2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = ImportText(Score({N("C", 5, 4, "whole"), c.second}));
+        ASSERT_FALSE(r->fatal);
+        const MasterStaff* staff = r->GetVoice()->GetMasterStaff();
+        ASSERT_EQ(staff->_clefChanges.size(), 1u);
+        const ClefChange& change = staff->_clefChanges[0];
+        EXPECT_EQ(change.bar, 1);
+        EXPECT_EQ(change.clef.Kind(), 2);
+        std::vector<Event*> bar;
+        for (Event* e : r->Events())
+            if (e->_ibar == 1)
+                bar.push_back(e);
+        ASSERT_EQ(bar.size(), c.marked < 0 ? 2u : 3u);
+        // -2: the time of the bar's last note.
+        EXPECT_EQ(change.time, c.time < 0 ? bar.back()->_time : c.time);
+        EXPECT_EQ(change.atBar, c.time == 0);
+        for (size_t i = 0; i < bar.size(); ++i)
+            EXPECT_EQ(bar[i]->GetAuxFlag(), static_cast<int>(i) == c.marked) << "event " << i;
+    }
 }
 
 // ---------------------------------------------------------------- a small piano score, and back again

@@ -416,6 +416,23 @@ TEST(EngravingAudit, ClefChangesStandInRoomOfTheirOwnBeforeTheirNotes)
     EXPECT_EQ(changes, 3 + 1 + 9 + 9);
 }
 
+TEST(EngravingAudit, AWholeBarRestStandsClearOfTheClefChangeAtTheNextBarline)
+{
+    // A viola's bars of eighths and whole-bar rests, its clef changing at the barline after each
+    // rest, at the end of a system too: the change stands before the barline inside the rest's
+    // bar, and the rest is centred in the room left of it instead of under the clef.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/clef-change-after-a-bar-rest.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const auto& [kind, count] : f.counts)
+        EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int rests = 0;
+    for (const AuditItem& i : items)
+        rests += i.kind == AuditItem::kRest && i.code == 0xE4E3;
+    EXPECT_EQ(rests, 6);
+}
+
 TEST(EngravingAudit, OctaveSignsStandBelowTheNotesTheyReachUnder)
 {
     // An "8vb" over one note with a ledger line, and a "15mb" and an "8vb" starting within beamed
