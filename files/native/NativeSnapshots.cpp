@@ -102,6 +102,17 @@ bool OnAPage(const Doc& doc, const Piece* piece)
     return false;
 }
 
+// A voice snapshot starts with the index of the voice's piece in its document.
+Piece* WriteOwningPiece(BinaryStream& s, Voice& voice)
+{
+    Piece* piece = voice._barList ? voice._barList->_piece : nullptr;
+    if (!piece || !piece->_pDoc)
+        throw std::runtime_error("voice snapshot: the voice belongs to no piece of a document");
+    int32_t index = piece->_pDoc->GetPieceIndex(piece);
+    s.Serialize(index);
+    return piece;
+}
+
 } // namespace
 
 std::string NativeSnapshots::TakeDoc(Doc& doc)
@@ -208,13 +219,9 @@ bool NativeSnapshots::RestorePieceChanges(Doc& doc, const std::string& target, c
 
 std::string NativeSnapshots::TakeVoice(Voice& voice)
 {
-    Piece* piece = voice._barList ? voice._barList->_piece : nullptr;
-    if (!piece || !piece->_pDoc)
-        throw std::runtime_error("voice snapshot: the voice belongs to no piece of a document");
     SnapshotWriter w(_voiceHint);
     BinaryStream& s = w.Stream();
-    int32_t index = piece->_pDoc->GetPieceIndex(piece);
-    s.Serialize(index);
+    Piece* piece = WriteOwningPiece(s, voice);
     piece->WriteVoiceSnapshot(s, voice);
     return w.Finish();
 }
@@ -277,13 +284,9 @@ bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>&
 std::string NativeSnapshots::TakeVoiceWithBars(Voice& voice, int first, int last, std::string& bars)
 {
     bars.clear();
-    Piece* piece = voice._barList ? voice._barList->_piece : nullptr;
-    if (!piece || !piece->_pDoc)
-        throw std::runtime_error("voice snapshot: the voice belongs to no piece of a document");
     SnapshotWriter w(_voiceHint);
     BinaryStream& s = w.Stream();
-    int32_t index = piece->_pDoc->GetPieceIndex(piece);
-    s.Serialize(index);
+    Piece* piece = WriteOwningPiece(s, voice);
     int32_t begin = 0, end = 0;
     piece->WriteVoiceSnapshot(s, voice, &begin, &end);
     std::string whole = w.Finish();
