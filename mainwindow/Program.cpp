@@ -471,12 +471,9 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         if (RunBatchCommand(*pool, failed, docFile)) {
             if (failed)
                 return FinishBatchFailure(*pool, options, docFile);
-            // The process ends with the job: its memory goes back to the system
-            // whole, and taking a large score apart object by object first only
-            // costs time (a tenth of a second for an orchestral score).
-            // Kept in a global so leak checkers still see it as reachable.
-            [[maybe_unused]] static Doc* documentLeftToTheSystem = nullptr;
-            documentLeftToTheSystem = doc.release();
+            // The program's own process ends with the job (EndBatchJob), so a large
+            // score is never taken apart object by object; a caller that runs the
+            // program in its process gets its document freed as usual.
             return EndBatchJob(kExitDone);
         }
         return RunSession(*pool, window.get(), loaded, docFile);
