@@ -12,12 +12,14 @@
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
+#include "voices/Note.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -86,6 +88,88 @@ void CopyEvents(const Voice& from, Voice& to)
     for (int b = 0; b < to.GetBarCount(); ++b)
         if (VoiceBarHasEvents(to, b))
             to.CalcEventtimesForBar(b);
+}
+
+// The chord of `v`'s bar at `time` in the same staff as `chord`; null when there is none.
+const SONote* ChordAt(const Voice& v, int bar, const Event& chord)
+{
+    if (!VoiceBarHasEvents(v, bar))
+        return nullptr;
+    const BarRecord& r = v.GetBarRecord(bar);
+    Event* e = r._first;
+    for (int i = 0; e && i < r._count; ++i, e = e->_next)
+        if (e->_time == chord._time && e->_extern == chord._extern)
+            return dynamic_cast<const SONote*>(e);
+    return nullptr;
+}
+
+bool HeadsShown(const SONote& c)
+{
+    return !c._notes.empty() && !(c._display & (kHideHeads | kInvisible));
+}
+
+// Whether a head of `chord` stands on or right beside a head of `placed`: a second apart, or
+// one line but not drawn as one head (the same shape and dots at the same place read as one
+// note the two voices share).
+bool MeetsHeadsOf(const SONote& chord, const SONote& placed)
+{
+    const int count = std::min<int>(chord._noteCount, static_cast<int>(chord._notes.size()));
+    const int placedCount = std::min<int>(placed._noteCount, static_cast<int>(placed._notes.size()));
+    const bool sameDots = chord._noteValue._augmentation == placed._noteValue._augmentation;
+    for (int i = 0; i < count; ++i) {
+        const Note& n = chord._notes[static_cast<size_t>(i)];
+        for (int j = 0; j < placedCount; ++j) {
+            const Note& m = placed._notes[static_cast<size_t>(j)];
+            const int apart = std::abs(n._line - m._line);
+            if (apart > 1)
+                continue;
+            const bool oneHead = apart == 0 && sameDots && placed._xShift == 0 && !(n._flags & Note::kShifted)
+                                 && !(m._flags & Note::kShifted) && chord.GetHeadGlyph(i) == placed.GetHeadGlyph(j);
+            if (!oneHead)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A further voice's chord at a time the voices before it have arranged goes past them all
+// where its heads would stand on or beside theirs: right of their widest column, heads and
+// dots, its accidentals with it. Its own heads and dots then stand clear of the shifted heads
+// and moved dots of the pair, whose places it cannot know from its own place.
+void ArrangeFurtherVoice(const std::vector<Voice*>& filled, size_t k, int first, int last)
+{
+    Voice& voice = *filled[k];
+    for (int b = std::max(first, 0); b <= last && b < voice.GetBarCount(); ++b) {
+        if (!VoiceBarHasEvents(voice, b))
+            continue;
+        const BarRecord& r = voice.GetBarRecord(b);
+        bool moved = false;
+        Event* e = r._first;
+        for (int i = 0; e && i < r._count; ++i, e = e->_next) {
+            auto* chord = dynamic_cast<SONote*>(e);
+            if (!chord)
+                continue;
+            chord->_xShift = 0;
+            if (!HeadsShown(*chord))
+                continue;
+            bool meets = false;
+            int right = INT_MIN;
+            for (size_t j = 0; j < k; ++j) {
+                const SONote* placed = ChordAt(*filled[j], b, *chord);
+                if (!placed || !HeadsShown(*placed))
+                    continue;
+                right = std::max(right, placed->_xShift + placed->_xRight);
+                meets = meets || MeetsHeadsOf(*chord, *placed);
+            }
+            if (!meets)
+                continue;
+            chord->_xShift = static_cast<int16_t>(right - chord->_xLeft);
+            moved = true;
+        }
+        // The shifted chord is wider: the voice's springs of the bar follow it.
+        if (moved)
+            voice.FormatBar(b);
+    }
 }
 
 } // namespace
@@ -453,7 +537,7 @@ void MasterStaff::ArrangeRestsOfTwoVoices(int first, int last)
 {
     std::vector<Voice*> filled;
     for (Voice* v : _voices)
-        if (VoiceHasContent(*v) && filled.size() < 2)
+        if (VoiceHasContent(*v))
             filled.push_back(v);
     // The shifts of the bars arranged again start from nothing.
     auto resetAll = [first, last](Voice& v) {
@@ -511,6 +595,8 @@ void MasterStaff::ArrangeRestsOfTwoVoices(int first, int last)
             lower.FormatBar(b);
         }
     }
+    for (size_t k = 2; k < filled.size(); ++k)
+        ArrangeFurtherVoice(filled, k, first, last);
 }
 
 void MasterStaff::SetStemDirectionsPerBar(int first, int last)

@@ -758,6 +758,48 @@ TEST(EngravingAudit, TiesLieBesideTheHeadsTheyJoin)
     EXPECT_EQ(ties.size(), 2u);
 }
 
+TEST(EngravingAudit, AThirdVoiceAtOneTimeStandsClearOfTheHeadsAndDotsOfTheOtherTwo)
+{
+    // At the second beat of both bars a third voice's dotted note holds a note of the first
+    // voice, whose second puts that head beside the stem; in bar 2 the second voice crosses the
+    // first, moves left and takes its dot past the first voice's heads. Heads of two voices cover
+    // each other only where they stand at one place as one head, and no dot lies on another
+    // voice's head.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/three-voices-at-one-time.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    EXPECT_EQ(f.counts.count("heads overlap") ? f.counts.at("heads overlap") : 0, 0)
+        << testing::PrintToString(f.examples);
+    std::vector<const AuditItem*> heads, dots;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kHead && i.object)
+            (i.code == 0xE1E7 ? dots : heads).push_back(&i);
+    // Bar 1: 2 + 1 heads, then 2 + 1 + 1; bar 2: 3 + 1, then 3 + 1 + 1.
+    ASSERT_EQ(heads.size(), 16u);
+    EXPECT_GE(dots.size(), 11u);
+    const auto overlap = [](const CRect& p, const CRect& q) {
+        const int across = std::min(p.right, q.right) - std::max(p.left, q.left);
+        const int down = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
+        return across > kAuditTolerance && down > kAuditTolerance;
+    };
+    for (size_t a = 0; a < heads.size(); ++a)
+        for (size_t b = a + 1; b < heads.size(); ++b) {
+            const CRect& p = heads[a]->box;
+            const CRect& q = heads[b]->box;
+            if (heads[a]->object == heads[b]->object || !overlap(p, q))
+                continue;
+            EXPECT_TRUE(std::abs(p.left - q.left) <= kAuditTolerance && std::abs(p.top - q.top) <= kAuditTolerance)
+                << "heads at " << p.left << "," << p.top << " and " << q.left << "," << q.top;
+        }
+    for (const AuditItem* d : dots)
+        for (const AuditItem* h : heads)
+            if (d->object != h->object)
+                EXPECT_FALSE(overlap(d->box, h->box))
+                    << "the dot at " << d->box.left << "," << d->box.top << " on the head at " << h->box.left << ","
+                    << h->box.top;
+}
+
 TEST(EngravingAudit, SlursMeetTheNotesTheyJoin)
 {
     // A slur from a grace note to its beamed main note, and slurs of a piano voice from a note
