@@ -12,12 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 struct StaffSide : VoicePiece
 {
+    explicit StaffSide(int bars = 4) : VoicePiece(bars) {}
     bool topSlurs = AppSettings::_topSlurs;
     ~StaffSide() { AppSettings::_topSlurs = topSlurs; }
 
@@ -217,6 +221,60 @@ TEST(ChordStaffSide, TheStaffsSynchronisationSettlesTwoVoicesChords)
     f.Staff(0).ArrangeRestsOfTwoVoices();
     EXPECT_EQ(l4._xShift, u4._xRight);
     EXPECT_EQ(l4._flag & 0x80, 0);
+}
+
+TEST(ChordStaffSide, AThirdVoiceGoesPastThePairsHeadsAndDotsWhereItsHeadsMeetTheirs)
+{
+    StaffSide f(6);
+    Voice* lower = new Voice(&f.piece.GetBarList(), &f.piece._staves);
+    f.piece.AddVoice(lower, f.piece.GetStaff(0));
+    Voice* third = new Voice(&f.piece.GetBarList(), &f.piece._staves);
+    f.piece.AddVoice(third, f.piece.GetStaff(0));
+    ASSERT_EQ(f.Staff(0).NumVoices(), 3);
+    const NoteValue dotted(NVQuarter, 1, 1, 1);
+    struct Case
+    {
+        const char* what;
+        std::initializer_list<int> upper, lower, third;
+        NoteValue value, thirdValue;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"a second below the upper voice's head", {6}, {0}, {5}, kQuarterValue, kQuarterValue, true},
+        {"a third from every head", {8}, {0}, {5}, kQuarterValue, kQuarterValue, false},
+        {"a unison of one shape and dots reads as one head", {6}, {0}, {6}, kQuarterValue, kQuarterValue, false},
+        {"a unison of another value", {6}, {0}, {6}, kQuarterValue, kHalfValue, true},
+        {"the note of the head the upper voice's second sets beside its stem", {4, 5}, {0}, {5}, dotted, dotted, true},
+        {"the note of the lower voice crossing the upper one, moved left with its dots past it", {3, 5, 6}, {6}, {6},
+         dotted, dotted, true},
+    };
+    std::vector<SONote*> u, l, t;
+    int bar = 0;
+    for (const Case& c : cases) {
+        u.push_back(&f.Make(f.voice, bar, c.upper, 0, c.value));
+        l.push_back(&f.Make(lower, bar, c.lower, 1, c.value));
+        t.push_back(&f.Make(third, bar, c.third, 1, c.thirdValue));
+        t.back()->_xShift = 55;   // left over from an earlier settling
+        ++bar;
+    }
+    f.Staff(0).ArrangeRestsOfTwoVoices();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const int right = std::max(u[i]->_xShift + u[i]->_xRight, l[i]->_xShift + l[i]->_xRight);
+        if (cases[i].moves) {
+            // Its accidentals, heads and dots start where the pair's widest column ends.
+            EXPECT_EQ(t[i]->_xShift, right - t[i]->_xLeft);
+            EXPECT_GE(t[i]->_xShift + t[i]->_headsLeft, u[i]->_xShift + u[i]->_xRight);
+            EXPECT_GE(t[i]->_xShift + t[i]->_headsLeft, l[i]->_xShift + l[i]->_xRight);
+            // The shifted chord's spring in its bar follows its new width.
+            EXPECT_GE(t[i]->_dist._min, t[i]->GetRightWidth());
+        } else {
+            EXPECT_EQ(t[i]->_xShift, 0);
+        }
+    }
+    // The pair is settled as without the third voice: the crossing voice moves left.
+    EXPECT_EQ(l[5]->_xShift, -u[5]->_headRight);
+    EXPECT_EQ(l[0]->_xShift, 0);
 }
 
 TEST(ChordStaffSide, SpacingLengthsFollowTheNoteSize)
