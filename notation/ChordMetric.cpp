@@ -43,7 +43,10 @@ void ChordMetric::Update()
         _indexRaise = HeldInt(int64_t{h} * _chordindexheight / 100);
         _gap = HeldInt(int64_t{h} * _gapPercent / 100);
         if (_pMusicFonts) {
-            const int musicHeight = HeldInt(2 * int64_t{h});
+            // The music font's em is four staff spaces: at a third more than the letters'
+            // height a sharp or a flat stands about as tall as a capital beside it (at twice
+            // the height it would be twice as tall and run into the next letter).
+            const int musicHeight = HeldInt(int64_t{h} * 4 / 3);
             _musicFontNormal = _pMusicFonts->GetFontIndex(musicHeight, 1.0f);
             _musicFontIndex = _pMusicFonts->GetFontIndexForPercent(musicHeight, _chordindexratio);
         }

@@ -84,7 +84,9 @@ constexpr HarmonyKind kHarmonyKinds[] = {
     {"5+/7", "augmented-seventh"}, {"7#5", "augmented-seventh"}, {"9", "dominant-ninth"},
     {"j7/9", "major-ninth"}, {"maj9", "major-ninth"}, {"m7/9", "minor-ninth"}, {"m9", "minor-ninth"},
     {"m11", "minor-11th"}, {"11", "dominant-11th"}, {"j11", "major-11th"}, {"13", "dominant-13th"},
-    {"j13", "major-13th"}, {"m13", "minor-13th"},
+    {"j13", "major-13th"}, {"m13", "minor-13th"}, {"maj11", "major-11th"}, {"N6", "Neapolitan"},
+    {"It+6", "Italian"}, {"Fr+6", "French"}, {"Ger+6", "German"}, {"Tristan", "Tristan"}, {"ped", "pedal"},
+    {"nc", "none"},
 };
 
 // Chords written as a kind with one added or altered degree.

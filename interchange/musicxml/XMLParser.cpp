@@ -121,8 +121,12 @@ int XMLParser::Import()
         _piece = _ownedPiece.get();
     }
     ReadScaling();
-    if (!_intoTemplatePiece)
+    if (!_intoTemplatePiece) {
         _piece->_normalStaff = ScaledLength(40.0, _scale);
+        // A file's chord symbols print their sharps and flats as the signs, as the file means
+        // them, not as the letters "#" and "b" of the text font.
+        _piece->_chordMetric._chorduseonlyletters = false;
+    }
     ReadDefaults();
     ReadCredits();
     RequireElement("part-list");

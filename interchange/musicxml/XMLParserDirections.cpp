@@ -80,7 +80,7 @@ constexpr KindName kKindNames[] = {
     {"minor-ninth", "m7/9", "m9"},
     {"minor-11th", "m11", nullptr},
     {"dominant-11th", "11", nullptr},
-    {"major-11th", "j11", nullptr},
+    {"major-11th", "j11", "maj11"},
     {"dominant-13th", "13", nullptr},
     {"major-13th", "j13", nullptr},
     {"minor-13th", "m13", nullptr},
@@ -143,6 +143,15 @@ constexpr KindTones kKindTones[] = {
     {"suspended-second", "2 5"},
     {"suspended-fourth", "4 5"},
     {"power", "5"},
+    // The functional sixths above their bass, the file's root; the Tristan chord; a pedal
+    // point sounds its root alone. A chord of the kind "other" is made of its degrees.
+    {"Neapolitan", "3- 6-"},
+    {"Italian", "3 6+"},
+    {"French", "3 4+ 6+"},
+    {"German", "3 5 6+"},
+    {"Tristan", "4+ 6+ 9+"},
+    {"pedal", "8"},
+    {"other", ""},
 };
 
 // The chord table's entry that holds the tones of the kind with its degrees added, altered
@@ -856,10 +865,12 @@ void XMLParser::ReadHarmony()
         if (_xml.FindChildElement("root-alter"))
             rootAlter = GetChildDataInt();
     }
-    std::string kind;
+    std::string kind, kindText;
     if (_xml.FindElement("kind")) {
         kind = _xml.GetData();
         Trim(kind);
+        kindText = _xml.GetAttribute("text");
+        Trim(kindText);
     }
     bool hasBass = false;
     int bassStep = -1, bassAlter = 0;
@@ -899,7 +910,11 @@ void XMLParser::ReadHarmony()
         }
         return found >= 0 ? found : ChordTypeByTones(kind, with);
     };
-    int type = typeOf(degrees);
+    int type = kind == "none" ? TheChordTable().GetIndexByName("nc") : typeOf(degrees);
+    // A kind without a chord of its own (or one this reader does not know) shows as the file
+    // spells it, when the table knows that spelling.
+    if (type < 0 && degrees.empty() && !kindText.empty())
+        type = TheChordTable().GetIndexByName(kindText);
     if (renamed)
         AddWarning("Wrong chord-name %s, changed to 'dominant'", kind.c_str());
     if (type < 0 && !degrees.empty()) {
@@ -915,8 +930,10 @@ void XMLParser::ReadHarmony()
     }
     auto clampAlter = [](int a) { return a < -2 ? -2 : a > 2 ? 2 : a; };
     const Pitch root(rootStep, clampAlter(rootAlter));
-    const ChordBase chord = hasBass ? ChordBase(type, root, Pitch(bassStep, clampAlter(bassAlter)))
-                                    : ChordBase(type, root);
+    ChordBase chord = hasBass ? ChordBase(type, root, Pitch(bassStep, clampAlter(bassAlter))) : ChordBase(type, root);
+    // "No chord" names no root.
+    if (kind == "none")
+        chord._chordFlags |= ChordBase::kHideRoot;
     auto symbol = std::make_unique<EventChord>(chord);
     symbol->_placeFlags |= EventAddition::kAnchorPending;
     std::unique_ptr<EventGrid> grid = ReadFrame(chord);

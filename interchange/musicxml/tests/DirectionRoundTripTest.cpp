@@ -273,6 +273,33 @@ TEST_F(DirectionRoundTrip, WrittenElementsStandInTheirOrder)
 
 // A text that names a tempo writes its words and a metronome mark, which come back as the one
 // text they were; a tempo mark alone in a staff bar writes no empty words.
+// Chord symbols of the kinds beyond the usual sevenths (an eleventh, the functional sixths,
+// the Tristan chord, a pedal point, no chord) are written as those kinds and read back as the
+// same chords.
+TEST_F(DirectionRoundTrip, ChordSymbolsOfEveryKindComeBackAsThemselves)
+{
+    TempFolder folder;
+    Doc first;
+    ASSERT_TRUE(ImportMusicXMLFromTemplate(
+                    first, SourcePath("layout/pages/tests/data/chord-kinds-and-signs.musicxml").string(), false,
+                    nullptr)
+                    .Succeeded());
+    Doc second;
+    const std::string text = Trip(first, second, folder, "kinds", false);
+    for (const char* kind : {"major-11th", "Neapolitan", "Italian", "French", "German", "Tristan", "pedal", "none"})
+        EXPECT_NE(text.find(std::string("<kind>") + kind + "</kind>"), std::string::npos) << kind;
+    ASSERT_NE(second.GetActivePiece(), nullptr);
+    const std::vector<std::string> before = Inventory(*first.GetActivePiece())["harmony"];
+    const std::vector<std::string> after = Inventory(*second.GetActivePiece())["harmony"];
+    ASSERT_EQ(before.size(), 20u);
+    ASSERT_EQ(after.size(), before.size());
+    // The writer names no kind for "alt", "maj7#11" and "7#5#9" (the 10th, 16th and 19th
+    // chords): those come back as major chords on their roots, as before.
+    for (size_t i = 0; i < before.size(); ++i)
+        if (i != 9 && i != 15 && i != 18)
+            EXPECT_EQ(after[i], before[i]) << "chord " << i + 1;
+}
+
 TEST_F(DirectionRoundTrip, TempoTextsKeepTheirMetronomeMark)
 {
     TempFolder folder;

@@ -857,6 +857,20 @@ TEST_F(ChordTableLoaded, HarmonyBecomesAChordSymbol)
          "<degree-alter>0</degree-alter><degree-type>add</degree-type></degree><degree><degree-value>13"
          "</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
          "13", 4, 0, -1},
+        // Kinds of chords beyond the sevenths: the table's chord of their tones.
+        {"<root><root-step>C</root-step></root><kind>major-11th</kind>", "maj11", 0, 0, -1},
+        {"<root><root-step>A</root-step><root-alter>-1</root-alter></root><kind>Neapolitan</kind>", "N6", 5, -1, -1},
+        {"<root><root-step>A</root-step></root><kind>Italian</kind>", "It+6", 5, 0, -1},
+        {"<root><root-step>A</root-step></root><kind>French</kind>", "Fr+6", 5, 0, -1},
+        {"<root><root-step>A</root-step></root><kind>German</kind>", "Ger+6", 5, 0, -1},
+        {"<root><root-step>F</root-step></root><kind>Tristan</kind>", "Tristan", 3, 0, -1},
+        {"<root><root-step>D</root-step></root><kind>pedal</kind>", "ped", 1, 0, -1},
+        {"<root><root-step>C</root-step></root><kind>none</kind>", "nc", 0, 0, -1},
+        {"<root><root-step>G</root-step></root><kind>other</kind><degree><degree-value>3</degree-value>"
+         "<degree-alter>0</degree-alter><degree-type>add</degree-type></degree><degree><degree-value>5"
+         "</degree-value><degree-alter>0</degree-alter><degree-type>add</degree-type></degree>",
+         "", 4, 0, -1},
+        {"<root><root-step>G</root-step></root><kind text=\"7alt\">other</kind>", "7alt", 4, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.harmony);
@@ -885,12 +899,14 @@ TEST_F(ChordTableLoaded, UnknownChordKindsGiveAMajorChordAndAWarning)
     // The kind is shown as it stands, never read as a format.
     EXPECT_TRUE(Contains(r.parser->_warnings, "Akkordtyp nicht erkannt: %n%s%d"));
 
-    // Tones the chord table has no chord of.
+    // Tones the chord table has no chord of: a user's table of triads alone.
+    TheChordTable().LoadBuiltin();
     DirectionReader unknownTones("<harmony><root><root-step>C</root-step></root><kind>major-11th</kind></harmony>");
     unknownTones.parser->ReadHarmony();
     ASSERT_TRUE(QueuedChord(unknownTones));
     EXPECT_EQ(QueuedChord(unknownTones)->_type, TheChordTable().GetIndexByName(""));
     EXPECT_TRUE(Contains(unknownTones.parser->_warnings, "Akkordtyp nicht erkannt: major-11th"));
+    ASSERT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
 
     DirectionReader renamed("<harmony><root><root-step>C</root-step></root><kind>dominant-seventh</kind></harmony>");
     renamed.parser->ReadHarmony();

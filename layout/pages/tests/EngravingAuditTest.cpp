@@ -682,6 +682,54 @@ TEST(EngravingAudit, RomanNumeralsStandOverTheStaffAtTheirTimes)
     }
 }
 
+TEST(EngravingAudit, ChordSymbolsPrintEveryKindAsWrittenWithTheirSignsAsSigns)
+{
+    // Every kind of harmony the file may name, with sharps and flats in roots, basses and
+    // added tones; each symbol read from the page as its letters, the sharp as "#" and the
+    // flat as "b" only where the music font's sign was drawn.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/chord-kinds-and-signs.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const char* kind : {"missing chord symbol", "chord symbol off time", "text over text", "text over staff line"})
+        EXPECT_EQ(f.counts.count(kind) ? f.counts.at(kind) : 0, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    std::vector<const void*> order;
+    std::map<const void*, std::vector<const AuditItem*>> parts;
+    for (const AuditItem& i : items) {
+        if (i.drawnKind != DrawnKind::kChordSymbol)
+            continue;
+        if (!parts.count(i.object))
+            order.push_back(i.object);
+        parts[i.object].push_back(&i);
+    }
+    std::vector<std::string> printed;
+    for (const void* chord : order) {
+        std::vector<const AuditItem*>& p = parts[chord];
+        std::stable_sort(p.begin(), p.end(), [](const AuditItem* a, const AuditItem* b) { return a->box.left < b->box.left; });
+        std::string name;
+        for (const AuditItem* i : p) {
+            if (i->kind == AuditItem::kText) {
+                // A letter sign of the text font is no music sign.
+                for (char c : i->text)
+                    name += c == '#' || c == 'b' ? std::string("letter ") + c + " " : std::string(1, c);
+            } else if (i->code == 0xE262) {
+                name += "#";
+            } else if (i->code == 0xE260) {
+                name += "b";
+            } else {
+                name += "?";
+            }
+        }
+        printed.push_back(name);
+    }
+    const std::vector<std::string> expected = {
+        "C",    "Cmaj11", "CN6",     "CIt+6",  "CFr+6",    "CGer+6", "FTristan", "Cped",
+        "C7",   "Dalt",   "N.C.",    "Abmaj11", "F#7/A#",  "Bbm7",   "E7b9",     "Cmaj7#11",
+        "G7sus4", "Eb/Bb", "C7#5#9", "G#m",
+    };
+    EXPECT_EQ(printed, expected);
+}
+
 TEST(EngravingAudit, TechnicalSignsStandOnTheirSidesClearOfTheStems)
 {
     // Snap pizzicato, stopped, thumb position, open string, natural harmonic, the holes and
