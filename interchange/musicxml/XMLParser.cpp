@@ -14,6 +14,7 @@
 #include "core/text/StringUtils.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -636,6 +637,7 @@ void XMLParser::ReadMeasure()
         BeginMeasureContent();
     AttachHarmonies();
     AttachQueuedAdditions();
+    PlaceBarlineFermatas();
     // A wedge stopped after the last note of its staff ends in this bar, not on the next bar's first note.
     _wedges.CreateEndedAtBarEnd();
     _lines.CreateEndedAtBarEnd();
@@ -758,6 +760,14 @@ int XMLParser::FinishImport()
     _piece->GetBarList().NumberBars();
     ApplyBarlinesToStaves();
     // From the last to the first, so that the bar numbers of the earlier runs stay valid.
+    // A mark whose notes a run of empty bars takes up has nothing left to reach.
+    const auto inMultirest = [this](const Event* e) {
+        return std::any_of(_multiRests.begin(), _multiRests.end(),
+                           [e](const auto& r) { return e->_ibar >= r.first && e->_ibar <= r.second; });
+    };
+    _fermataSpans.erase(std::remove_if(_fermataSpans.begin(), _fermataSpans.end(),
+                                       [&](const MarkAtBarEnd& f) { return inMultirest(f.owner); }),
+                        _fermataSpans.end());
     for (auto it = _multiRests.rbegin(); it != _multiRests.rend(); ++it)
         MakeMultirest(it->first, it->second - it->first + 1);
     // A syllable's extender runs on under the notes after it that sing no syllable of their
@@ -783,12 +793,44 @@ int XMLParser::FinishImport()
     }
     if (_doc) {
         _doc->Reformat();
+        CentreBarlineFermatas();
         // Ends as a document read from its file: the piece rebuilt over its first layout and
         // formatted again, so that the next edit's reformat lays it out as a format from scratch.
         _piece->Rebuild();
         _doc->Reformat();
     }
     return 0;
+}
+
+namespace {
+
+// Where the layout draws an event's attachments from, in its system.
+int DrawnX(const Event& e, const MasterBarList& bars)
+{
+    const MasterBar* bar = e._ibar >= 0 && e._ibar < bars.Count() ? bars.GetBar(static_cast<unsigned>(e._ibar)) : nullptr;
+    return (bar ? bar->_xPos : 0) + e._xPos + e._xShift + e._dxUser;
+}
+
+}  // namespace
+
+void XMLParser::CentreBarlineFermatas()
+{
+    std::vector<MarkAtBarEnd> marks;
+    marks.swap(_fermataSpans);
+    const MasterBarList& bars = _piece->GetBarList();
+    for (const MarkAtBarEnd& m : marks) {
+        const Event* owner = m.owner;
+        if (!owner || owner->_ibar < 0 || owner->_ibar >= bars.Count()
+            || std::find(owner->_additions.begin(), owner->_additions.end(), m.mark) == owner->_additions.end())
+            continue;
+        // The room it was placed in ends at the barline as seen from the note's stem; it is
+        // drawn from the note's own place.
+        const CRect box = m.mark->GetBounds();
+        const int middle = DrawnX(*owner, bars) + m.mark->GetPos().x + (box.left + box.right) / 2;
+        const int barline = bars.GetBar(static_cast<unsigned>(owner->_ibar))->_endX;
+        const CPoint p = m.mark->GetPos();
+        m.mark->SetPos(CPoint(p.x + barline - middle, p.y));
+    }
 }
 
 void XMLParser::WriteInfoText()

@@ -181,6 +181,11 @@ public:
     void ResetPartState();
     void BeginMeasureContent();
     void ReadBarline();
+    // The fermatas of the measure's barlines on the last note or rest before each barline.
+    void PlaceBarlineFermatas();
+    // After the first layout: each fermata over a barline is moved to stand with its middle
+    // on the barline, wherever its note's stem put its room's end.
+    void CentreBarlineFermatas();
     bool EndMeasure(int bar);
 
     XMLDocument _xml;
@@ -222,6 +227,21 @@ public:
     int _barlineRight = 0;
     int _barlinePrevRight = 0;
     int _voltaResult = 0;
+    // Fermatas over the barlines of the measure being read: the bar whose end they stand at
+    // and whether they stand upright over the staff.
+    struct BarlineFermata
+    {
+        int bar = 0;
+        bool upright = true;
+    };
+    std::vector<BarlineFermata> _barlineFermatas;
+    // The fermatas placed on the notes before barlines, of the whole import.
+    struct MarkAtBarEnd
+    {
+        Event* owner = nullptr;
+        EventAddition* mark = nullptr;
+    };
+    std::vector<MarkAtBarEnd> _fermataSpans;
     struct OpenVolta
     {
         int firstBar = -1;

@@ -9,7 +9,9 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "interchange/musicxml/ImportUi.h"
+#include "notation/EventSymbol.h"
 #include "voices/BarRecord.h"
+#include "voices/Event.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
@@ -55,10 +57,14 @@ constexpr BarStyleRow kBarStyles[] = {
     {"none", kBarlineNone, -1, -1},
 };
 
+// The model's upright fermata; the inverted one follows it.
+constexpr int kFermataSymbol = 53;
+
 }  // namespace
 
 void XMLParser::ResetPartState()
 {
+    _barlineFermatas.clear();
     _pitch = StepPitch{};
     _chord = false;
     _badOctave = false;
@@ -260,6 +266,7 @@ void XMLParser::ReadBarline()
     std::string repeat;
     std::string endingNumber, endingType;
     bool hasEnding = false;
+    std::vector<bool> fermatas;   // upright or inverted, in the file's order
     _xml.EnterElement();
     while (_xml.FindElement()) {
         const std::string tag = _xml.GetTagName();
@@ -271,6 +278,8 @@ void XMLParser::ReadBarline()
             hasEnding = true;
             endingNumber = _xml.GetAttribute("number");
             endingType = _xml.GetAttribute("type");
+        } else if (tag == "fermata") {
+            fermatas.push_back(_xml.GetAttribute("type") != "inverted");
         }
     }
     _xml.LeaveElement();
@@ -282,6 +291,11 @@ void XMLParser::ReadBarline()
         AddToDoOnce(_reportedOnce.middleBarline, "barline location=\"middle\"");
         return;
     }
+    // A left barline is the barline the bar starts with: the end of the bar before it.
+    const int fermataBar = location == "left" ? iMeasure - 1 : iMeasure;
+    if (fermataBar >= 0)
+        for (const bool upright : fermatas)
+            _barlineFermatas.push_back(BarlineFermata{fermataBar, upright});
 
     if (hasEnding) {
         if (endingType == "start") {
@@ -325,6 +339,52 @@ void XMLParser::ReadBarline()
         _barlineLeft = code;
     else
         _barlineRight = code;
+}
+
+void XMLParser::PlaceBarlineFermatas()
+{
+    if (_barlineFermatas.empty())
+        return;
+    std::vector<BarlineFermata> fermatas;
+    fermatas.swap(_barlineFermatas);
+    // The part's first staff holds the fermata, as a note's fermata stands over the part's notes:
+    // on the first voice of that staff.
+    MasterStaff* top = _partStaves.empty() ? nullptr : _partStaves.front();
+    Voice* voice = nullptr;
+    for (Voice* v : _partVoices)
+        if (v && v->GetMasterStaff() == top) {
+            voice = v;
+            break;
+        }
+    if (!voice)
+        return;
+    for (const BarlineFermata& f : fermatas) {
+        if (f.bar < 0 || f.bar >= voice->GetBarCount())
+            continue;
+        // The last note or rest that is seen; an invisible rest filling the bar only when the
+        // bar has nothing else.
+        Event* last = nullptr;
+        Event* lastSeen = nullptr;
+        for (Event* e = voice->GetBarRecord(f.bar)._first; e && e->_ibar == f.bar; e = e->_next) {
+            last = e;
+            if (!e->IsInvisible())
+                lastSeen = e;
+        }
+        Event* owner = lastSeen ? lastSeen : last;
+        if (!owner)
+            continue;
+        // Its middle stands at the end of the note's room, where the barline is, whatever room
+        // the layout gives the note; the first layout puts it over the barline exactly.
+        auto* fermata = new EventSymbol(f.upright ? kFermataSymbol : kFermataSymbol + 1, 0);
+        fermata->xmode = SpannedPosition::CENTERED;
+        fermata->x = 1000;
+        owner->AddAddition(fermata);
+        fermata->UpdateBounds();
+        const CRect box = fermata->GetBounds();
+        fermata->SetPos(CPoint(-(box.left + box.right) / 2, top->ScalePoint(0, f.upright ? -500 : 100).y));
+        fermata->_placeFlags |= EventAddition::kAbsoluteY | EventAddition::kAnchorPending;
+        _fermataSpans.push_back(MarkAtBarEnd{owner, fermata});
+    }
 }
 
 bool XMLParser::EndMeasure(int bar)

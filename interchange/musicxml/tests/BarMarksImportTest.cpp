@@ -1,0 +1,96 @@
+// BarMarksImportTest.cpp: marks that belong to a barline: fermatas over barlines.
+#include "interchange/musicxml/tests/NoteImportSupport.h"
+
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "notation/EventAddition.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace importtest;
+
+namespace {
+
+// The fermatas (upright 53, inverted 54) an event holds.
+std::vector<const EventAddition*> Fermatas(const Event* e)
+{
+    std::vector<const EventAddition*> out;
+    for (const EventAddition* a : e->_additions)
+        if (a->GetSymbolInfo() == 53 || a->GetSymbolInfo() == 54)
+            out.push_back(a);
+    return out;
+}
+
+// Where the layout draws an event's attachments from, in its system.
+int DrawnX(const Piece& piece, const Event& e)
+{
+    return piece.GetBarList().GetBar(static_cast<unsigned>(e._ibar))->_xPos + e._xPos + e._xShift + e._dxUser;
+}
+
+// The last event of a bar in a voice.
+const Event* LastOfBar(const Voice* voice, int bar)
+{
+    const Event* last = nullptr;
+    for (const Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+        last = e;
+    return last;
+}
+
+}  // namespace
+
+// A fermata the file gives a barline stands over (or, inverted, under) that barline: on the
+// last note or rest before it in the part's first staff, at the end of that note's room, and
+// no other staff or bar gets one.
+TEST(BarMarksImport, FermatasOverBarlinesStandAtTheBarlineOfTheirPartsFirstStaff)
+{
+    auto r = ImportText(ReadData("barline-fermatas.musicxml"));
+    ASSERT_EQ(r->result, 0);
+    ASSERT_NE(r->piece, nullptr);
+    ASSERT_EQ(r->piece->NumStaves(), 3);
+    // Laid out once more, as the print does.
+    r->piece->Rebuild();
+    r->doc->Reformat();
+    struct Case
+    {
+        int staff, bar;
+        int symbol;   // -1: none
+    } cases[] = {
+        {0, 0, 53},  {0, 1, 53}, {0, 2, 54},   // the flute: every barline
+        {1, 0, 53},  {1, 1, -1}, {1, 2, -1},   // the piano's upper staff: the first barline
+        {2, 0, -1},  {2, 1, -1}, {2, 2, -1},   // its lower staff never
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("staff " + std::to_string(c.staff) + " bar " + std::to_string(c.bar));
+        const MasterStaff* staff = r->piece->GetStaff(c.staff);
+        ASSERT_FALSE(staff->_voices.empty());
+        std::vector<const EventAddition*> found;
+        for (const Voice* voice : staff->_voices)
+            for (const Event* e = voice->GetBarRecord(c.bar)._first; e && e->_ibar == c.bar; e = e->_next)
+                for (const EventAddition* f : Fermatas(e))
+                    found.push_back(f);
+        if (c.symbol < 0) {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        const Event* owner = LastOfBar(staff->_voices.front(), c.bar);
+        ASSERT_NE(owner, nullptr);
+        const EventAddition& f = *found.front();
+        EXPECT_EQ(Fermatas(owner).size(), 1u);
+        EXPECT_EQ(f.GetSymbolInfo(), c.symbol);
+        // As printed: its middle within half a space of the barline, on its side of the staff,
+        // whether the note's stem stands up, down or not at all.
+        const MasterBar* bar = r->piece->GetBarList().GetBar(static_cast<unsigned>(c.bar));
+        const CRect box = f.GetBounds();
+        const int middle = DrawnX(*r->piece, *owner) + f.GetPos().x + (box.left + box.right) / 2;
+        EXPECT_NEAR(middle, bar->_endX, staff->ScaleByUnit(1));
+        const int top = f.GetPos().y + box.top, bottom = f.GetPos().y + box.bottom;
+        if (c.symbol == 53)
+            EXPECT_LE(bottom, -staff->_height);
+        else
+            EXPECT_GE(top, 0);
+    }
+}
