@@ -21,6 +21,7 @@
 #include "document/SmallRecords.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "notation/EventChord.h"
+#include "notation/TrillWave.h"
 #include "text/MarkupReader.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
@@ -768,6 +769,9 @@ int XMLParser::FinishImport()
     _fermataSpans.erase(std::remove_if(_fermataSpans.begin(), _fermataSpans.end(),
                                        [&](const MarkAtBarEnd& f) { return inMultirest(f.owner); }),
                         _fermataSpans.end());
+    _waveSpans.erase(std::remove_if(_waveSpans.begin(), _waveSpans.end(),
+                                    [&](const WaveSpan& w) { return inMultirest(w.start) || inMultirest(w.stop); }),
+                     _waveSpans.end());
     for (auto it = _multiRests.rbegin(); it != _multiRests.rend(); ++it)
         MakeMultirest(it->first, it->second - it->first + 1);
     // A syllable's extender runs on under the notes after it that sing no syllable of their
@@ -794,6 +798,7 @@ int XMLParser::FinishImport()
     if (_doc) {
         _doc->Reformat();
         CentreBarlineFermatas();
+        FitWavesToTheirEnds();
         // Ends as a document read from its file: the piece rebuilt over its first layout and
         // formatted again, so that the next edit's reformat lays it out as a format from scratch.
         _piece->Rebuild();
@@ -830,6 +835,46 @@ void XMLParser::CentreBarlineFermatas()
         const int barline = bars.GetBar(static_cast<unsigned>(owner->_ibar))->_endX;
         const CPoint p = m.mark->GetPos();
         m.mark->SetPos(CPoint(p.x + barline - middle, p.y));
+    }
+}
+
+void XMLParser::FitWavesToTheirEnds()
+{
+    std::vector<WaveSpan> spans;
+    spans.swap(_waveSpans);
+    const MasterBarList& bars = _piece->GetBarList();
+    const int count = bars.Count();
+    for (const WaveSpan& span : spans) {
+        Event* start = span.start;
+        const Event* stop = span.stop;
+        // The wave must still be the start's, and its end after its start.
+        if (!start || !stop || std::find(start->_additions.begin(), start->_additions.end(), span.wave)
+                                   == start->_additions.end()
+            || start->_ibar < 0 || stop->_ibar < start->_ibar || stop->_ibar >= count || Event::IsAfter(start, stop))
+            continue;
+        const MasterBar* first = bars.GetBar(static_cast<unsigned>(start->_ibar));
+        const MasterBar* last = bars.GetBar(static_cast<unsigned>(stop->_ibar));
+        int end = 0;
+        if (last->_lineNumber == first->_lineNumber) {
+            // Up to the note after the last one, or to the barline after it.
+            const Event* next = stop->_next;
+            end = next && next->_ibar == stop->_ibar ? DrawnX(*next, bars) : last->_endX;
+        } else {
+            // A wave the system breaks ends with the start's system.
+            int b = start->_ibar;
+            while (b + 1 < count && bars.GetBar(static_cast<unsigned>(b + 1))->_lineNumber == first->_lineNumber)
+                ++b;
+            end = bars.GetBar(static_cast<unsigned>(b))->_endX;
+        }
+        // A gap of half a space before what follows.
+        const MasterStaff* staff = start->GetVoice() ? start->GetVoice()->GetMasterStaff() : nullptr;
+        end -= staff ? staff->ScaleByUnit(1) : 50;
+        TrillWave& wave = *span.wave;
+        const int from = DrawnX(*start, bars) + wave.GetPos().x;
+        if (end - from <= wave.GetX2())
+            continue;
+        wave.SetX2(wave.FitWave(end - from));
+        wave.StoreXPos();
     }
 }
 

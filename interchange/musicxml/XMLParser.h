@@ -34,6 +34,7 @@ class EventChord;
 class ImportUi;
 class MasterStaff;
 class Piece;
+class TrillWave;
 class Voice;
 
 class XMLParser
@@ -328,6 +329,14 @@ public:
     // The glissandos and slides that end at `e` become the glissando line of the note before
     // it; those that start at it wait for their stop.
     void ResolveGlissandos(Event* e);
+    // The wavy lines that start at `e` wait for their stop; those that stop at it are noted
+    // with the event they run to.
+    void ResolveWaves(Event* e);
+    // After the first layout: every trill wave that the file runs over several notes reaches
+    // to the end of its last note, or to the end of its system.
+    void FitWavesToTheirEnds();
+    // The number attribute of the current wavy-line element (1 when it has none).
+    int WaveNumber() const;
     void BindPendingSpans(Event* e);
     // Slur marks, waiting slurs and wedges are forgotten at the start of every part.
     void ResetNotationState();
@@ -376,6 +385,16 @@ public:
     std::map<int, OpenSlur> _openSlurStops;
     std::vector<GlissandoMark> _glissandoMarks;
     std::map<int, GlissandoMark> _openGlissandos;
+    // Wavy-line starts and stops of the note being read, by number, in the file's order.
+    std::vector<std::pair<int, bool>> _waveMarks;
+    struct WaveSpan
+    {
+        Event* start = nullptr;   // the event holding the wave
+        TrillWave* wave = nullptr;
+        Event* stop = nullptr;    // the note the file stops it at
+    };
+    std::map<int, WaveSpan> _openWaves;
+    std::vector<WaveSpan> _waveSpans;   // of the whole import
     PendingSpans _wedges;           // filled by the direction reader
     PendingSpans _lines;            // brackets, filled by the direction reader
     bool _overlapReported = false;  // the first overlap message explains itself

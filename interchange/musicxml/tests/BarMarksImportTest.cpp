@@ -1,9 +1,11 @@
-// BarMarksImportTest.cpp: marks that belong to a barline: fermatas over barlines.
+// BarMarksImportTest.cpp: marks that belong to a barline or run over several notes: fermatas
+// over barlines, trill waves from their start to their stop.
 #include "interchange/musicxml/tests/NoteImportSupport.h"
 
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "notation/EventAddition.h"
+#include "notation/TrillWave.h"
 
 #include <gtest/gtest.h>
 
@@ -92,5 +94,51 @@ TEST(BarMarksImport, FermatasOverBarlinesStandAtTheBarlineOfTheirPartsFirstStaff
             EXPECT_LE(bottom, -staff->_height);
         else
             EXPECT_GE(top, 0);
+    }
+}
+
+// A trill's wavy line that the file starts on one note and stops on a later one runs over the
+// notes between to the end of its last note: up to the next note or the barline after it,
+// across the barlines between. A line that stops on its own note keeps to that note's room.
+TEST(BarMarksImport, TrillLinesRunFromTheirStartToTheEndOfTheirLastNote)
+{
+    auto r = ImportText(ReadData("trill-lines.musicxml"));
+    ASSERT_EQ(r->result, 0);
+    ASSERT_NE(r->piece, nullptr);
+    r->piece->Rebuild();
+    r->doc->Reformat();
+    const std::vector<Event*> events = r->Events();
+    ASSERT_EQ(events.size(), 10u);
+    const MasterStaff* staff = r->piece->GetStaff(0);
+    struct Case
+    {
+        int start, stop;   // the events the file starts and stops the line at
+        int sign;          // the model's symbol: 43 the sign with its line, 45 the line alone
+    } cases[] = {
+        {0, 2, 43},   // a half note's trill over the two quarters after it
+        {3, 3, 43},   // started and stopped on one quarter
+        {4, 6, 45},   // a line alone, over the half note and the next bar's whole note
+        {7, 9, 43},   // over the next bar's whole note, to the last barline
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("from event " + std::to_string(c.start) + " to " + std::to_string(c.stop));
+        const Event& start = *events[static_cast<size_t>(c.start)];
+        const Event& stop = *events[static_cast<size_t>(c.stop)];
+        const TrillWave* wave = nullptr;
+        for (const EventAddition* a : start._additions)
+            if (const auto* w = dynamic_cast<const TrillWave*>(a))
+                wave = w;
+        ASSERT_NE(wave, nullptr);
+        EXPECT_EQ(wave->GetSymbolInfo(), c.sign);
+        const int right = DrawnX(*r->piece, start) + wave->GetPos().x + wave->_x2;
+        // Where the last note's room ends: the next note, or the barline.
+        const Event* next = stop._next;
+        const int end = next && next->_ibar == stop._ibar
+                            ? DrawnX(*r->piece, *next)
+                            : r->piece->GetBarList().GetBar(static_cast<unsigned>(stop._ibar))->_endX;
+        EXPECT_LE(right, end);
+        // It reaches past the last note's head, by no less than most of its room.
+        EXPECT_GT(right, DrawnX(*r->piece, stop) + staff->ScaleByUnit(2));
+        EXPECT_GT(right, end - (end - DrawnX(*r->piece, stop)) / 2 - staff->ScaleByUnit(2));
     }
 }
