@@ -2,6 +2,13 @@
 // over barlines, trill waves from their start to their stop.
 #include "interchange/musicxml/tests/NoteImportSupport.h"
 
+#include "core/text/Language.h"
+#include "interchange/musicxml/MusicXMLExport.h"
+#include "interchange/musicxml/MusicXMLImport.h"
+#include "testing/CoreScopes.h"
+#include "testing/RecordingUi.h"
+#include "testing/TempFolder.h"
+
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "notation/EventAddition.h"
@@ -39,6 +46,23 @@ const Event* LastOfBar(const Voice* voice, int bar)
     for (const Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
         last = e;
     return last;
+}
+
+// The fermatas and trill waves of a piece, one line each: staff, bar, time of their note and
+// the model's symbol.
+std::vector<std::string> Marks(const Piece& piece)
+{
+    std::vector<std::string> out;
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (const Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next)
+            for (const EventAddition* a : e->_additions) {
+                const int symbol = a->GetSymbolInfo();
+                if (symbol == 53 || symbol == 54 || a->GetAdditionType() == 2)
+                    out.push_back(std::to_string(piece.GetVoice(v)->GetStaffIndex()) + " " + std::to_string(e->_ibar)
+                                  + "@" + std::to_string(e->_time) + (a->GetAdditionType() == 2 ? " wave " : " ")
+                                  + std::to_string(symbol));
+            }
+    return out;
 }
 
 }  // namespace
@@ -140,5 +164,28 @@ TEST(BarMarksImport, TrillLinesRunFromTheirStartToTheEndOfTheirLastNote)
         // It reaches past the last note's head, by no less than most of its room.
         EXPECT_GT(right, DrawnX(*r->piece, stop) + staff->ScaleByUnit(2));
         EXPECT_GT(right, end - (end - DrawnX(*r->piece, stop)) / 2 - staff->ScaleByUnit(2));
+    }
+}
+
+// Written as MusicXML and read again, the fermatas stand on the same notes and the trills start
+// on theirs, a trill sign with its line and a line alone as they were.
+TEST(BarMarksImport, FermatasAndTrillLinesComeBackFromTheExport)
+{
+    RecordingUi recording;
+    ScopedUi ui{&recording};
+    ScopedLanguage english{kEnglish};
+    TempFolder folder;
+    for (const char* file : {"barline-fermatas.musicxml", "trill-lines.musicxml"}) {
+        SCOPED_TRACE(file);
+        Doc first;
+        ASSERT_TRUE(ImportMusicXMLFromTemplate(first, DataPath(file), false, nullptr).Succeeded());
+        const std::vector<std::string> before = Marks(*first.GetActivePiece());
+        ASSERT_FALSE(before.empty());
+        const std::string path = (folder / "trip.xml").string();
+        const MusicXMLExportResult written = ExportMusicXML(first, path, false);
+        ASSERT_TRUE(written.ok) << written.message;
+        Doc second;
+        ASSERT_TRUE(ImportMusicXMLFromTemplate(second, path, false, nullptr).Succeeded());
+        EXPECT_EQ(Marks(*second.GetActivePiece()), before);
     }
 }
