@@ -196,6 +196,7 @@ void XMLParser::ReadPartList()
         int first = 0;
         int kind = 0;
         bool barline = false;
+        std::string name, abbreviation;
     };
     std::map<int, OpenGroup> open;
     _xml.EnterElement();
@@ -258,6 +259,15 @@ void XMLParser::ReadPartList()
             if (type == "start") {
                 OpenGroup group;
                 group.first = partsRead;
+                // In the order the elements come: the names before the symbol.
+                if (_xml.FindChildElement("group-name") && _xml.GetChildAttribute("print-object") != "no")
+                    group.name = _xml.GetChildData();
+                if (_xml.FindChildElement("group-abbreviation") && _xml.GetChildAttribute("print-object") != "no")
+                    group.abbreviation = _xml.GetChildData();
+                for (std::string* text : {&group.name, &group.abbreviation}) {
+                    Trim(*text);
+                    *text = MusicSignsToMarkup(ToOxelNewlines(KeyLettersAsSigns(*text)));
+                }
                 if (_xml.FindChildElement("group-symbol")) {
                     const std::string symbol = _xml.GetChildData();
                     if (symbol == "brace")
@@ -285,6 +295,8 @@ void XMLParser::ReadPartList()
                     target.Add(group.first, last);
                     if (group.kind != 2 && group.barline)
                         _barlineGroups.Add(group.first, last);
+                    if (!group.name.empty() || !group.abbreviation.empty())
+                        _namedGroups.push_back(NamedGroup{group.first, last, group.name, group.abbreviation});
                     open.erase(it);
                 }
             }

@@ -182,6 +182,9 @@ public:
     void ResetPartState();
     void BeginMeasureContent();
     void ReadBarline();
+    // The name of a part group the part starts, as the model holds one: in place of the names
+    // of the group's parts when they have none of their own, centred on the group's staves.
+    void ApplyGroupName(int partIndex);
     // The fermatas of the measure's barlines on the last note or rest before each barline.
     void PlaceBarlineFermatas();
     // After the first layout: each fermata over a barline is moved to stand with its middle
@@ -203,6 +206,14 @@ public:
     size_t _partElement = 0;           // the part element being read
     StaffGrouping _bracketGroups;
     StaffGrouping _braceGroups;
+    // The part groups the file names: their first and last part and the name and abbreviation.
+    struct NamedGroup
+    {
+        int first = 0;
+        int last = 0;
+        std::string name, abbreviation;
+    };
+    std::vector<NamedGroup> _namedGroups;
     StaffGrouping _barlineGroups;
 
     int iPart = -1;
@@ -513,6 +524,7 @@ public:
         bool slurBetweenVoicesStop = false;
         bool slurBetweenVoicesStart = false;
         bool middleBarline = false;
+        bool groupName = false;
     };
 
     // attributes

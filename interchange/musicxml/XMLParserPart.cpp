@@ -112,6 +112,7 @@ void XMLParser::ReadPart(int index)
         staff->_midi.sound = static_cast<unsigned char>(std::max(0, part.program));
         _partStaves.push_back(staff);
     }
+    ApplyGroupName(index);
 
     _partVoices.clear();
     _voiceStates.clear();
@@ -339,6 +340,46 @@ void XMLParser::ReadBarline()
         _barlineLeft = code;
     else
         _barlineRight = code;
+}
+
+void XMLParser::ApplyGroupName(int partIndex)
+{
+    const int parts = static_cast<int>(_parts.size());
+    // The model shows a staff's group name instead of its own: a group whose parts are named
+    // keeps their names, and its own is left out.
+    const auto unnamed = [&](const NamedGroup& group) {
+        for (int p = group.first; p <= group.last && p < parts; ++p) {
+            const PartInfo& part = _parts[static_cast<size_t>(p)];
+            if (!part.name.empty() || !part.abbreviation.empty())
+                return false;
+        }
+        return group.last < parts;
+    };
+    for (const NamedGroup& group : _namedGroups) {
+        if (group.first != partIndex)
+            continue;
+        if (!unnamed(group)) {
+            AddToDoOnce(_reportedOnce.groupName, "group-name of a group of named parts");
+            continue;
+        }
+        // A group that begins within another one's name has no staff of its own to show it.
+        const bool inside = std::any_of(_namedGroups.begin(), _namedGroups.end(), [&](const NamedGroup& other) {
+            return other.first < group.first && group.first <= other.last && unnamed(other);
+        });
+        if (inside) {
+            AddToDoOnce(_reportedOnce.groupName, "group-name of a group within another named group");
+            continue;
+        }
+        int staves = 0;
+        for (int p = group.first; p <= group.last; ++p)
+            staves += _parts[static_cast<size_t>(p)].staves;
+        MasterStaff* first = _partStaves.empty() ? nullptr : _partStaves.front();
+        if (!first || staves < 1)
+            continue;
+        first->_group = static_cast<signed char>(std::min(staves - 1, 127));
+        first->SetGroupNames(group.name, group.abbreviation);
+        return;
+    }
 }
 
 void XMLParser::PlaceBarlineFermatas()

@@ -763,6 +763,61 @@ Expected ReadExpected(const std::string& xml)
         if (!text.empty())
             e.words.push_back(text);
     }
+    // The name of a group of parts that have none of their own is printed in their place,
+    // unless it begins within another such group.
+    for (const Element& list : Elements(xml, "part-list")) {
+        struct Group
+        {
+            std::string name;
+            int first = 0, last = -1;
+            bool named = false;   // one of its parts has a name of its own
+        };
+        std::map<std::string, Group> open;
+        std::vector<Group> groups;
+        int parts = 0;
+        for (size_t at = list.content.find('<'); at != std::string::npos; at = list.content.find('<', at + 1)) {
+            const std::string_view rest = std::string_view(list.content).substr(at);
+            if (rest.starts_with("<score-part") && (rest[11] == ' ' || rest[11] == '>')) {
+                const std::vector<Element> part = Elements(std::string(rest), "score-part");
+                std::string name;
+                if (!part.empty())
+                    for (const Element& n : Elements(part[0].content, "part-name"))
+                        name = Trimmed(DecodeEntities(n.content));
+                if (name == "MusicXML Part" || name.starts_with("part-") || name.starts_with("Part_"))
+                    name.clear();
+                std::string abbreviation;
+                if (!part.empty())
+                    for (const Element& n : Elements(part[0].content, "part-abbreviation"))
+                        abbreviation = Trimmed(DecodeEntities(n.content));
+                for (auto& [number, g] : open)
+                    g.named = g.named || !name.empty() || !abbreviation.empty();
+                ++parts;
+            } else if (rest.starts_with("<part-group ")) {
+                const std::vector<Element> group = Elements(std::string(rest), "part-group");
+                if (group.empty())
+                    continue;
+                const std::string number = Attribute(group[0].tag, "number");
+                if (Attribute(group[0].tag, "type") == "start") {
+                    Group g;
+                    g.first = parts;
+                    for (const Element& n : Elements(group[0].content, "group-name"))
+                        if (Attribute(n.tag, "print-object") != "no")
+                            g.name = WithoutSpace(DecodeEntities(n.content));
+                    open[number] = g;
+                } else if (Attribute(group[0].tag, "type") == "stop" && open.count(number)) {
+                    Group g = open[number];
+                    open.erase(number);
+                    g.last = parts - 1;
+                    if (!g.name.empty() && !g.named && g.last >= g.first)
+                        groups.push_back(g);
+                }
+            }
+        }
+        for (const Group& g : groups)
+            if (std::none_of(groups.begin(), groups.end(),
+                             [&](const Group& o) { return o.first < g.first && g.first <= o.last; }))
+                e.words.push_back(g.name);
+    }
     // A chord's fermata is the chord's: one is printed, whichever of its notes holds it, so the
     // fermatas of the notes that join a chord are not counted. A barline's fermatas are, but
     // not those of a barline in the middle of a measure.
