@@ -883,9 +883,12 @@ void XMLParser::FitWavesToTheirEnds()
         end -= staff ? staff->ScaleByUnit(1) : 50;
         TrillWave& wave = *span.wave;
         const int from = DrawnX(*start, bars) + wave.GetPos().x;
-        if (end - from <= wave.GetX2())
-            continue;
-        wave.SetX2(wave.FitWave(end - from));
+        // Whole waves, none beyond the end (the fewest the model draws are two).
+        const int target = end - from;
+        int length = wave.FitWave(target);
+        for (int shorter = target - 10; length > target && shorter > 0; shorter -= 10)
+            length = wave.FitWave(shorter);
+        wave.SetX2(length);
         wave.StoreXPos();
     }
 }

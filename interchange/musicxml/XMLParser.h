@@ -343,8 +343,8 @@ public:
     // The wavy lines that start at `e` wait for their stop; those that stop at it are noted
     // with the event they run to.
     void ResolveWaves(Event* e);
-    // After the first layout: every trill wave that the file runs over several notes reaches
-    // to the end of its last note, or to the end of its system.
+    // After the first layout: every trill wave that the file stops reaches to the end of its
+    // last note (short of the next note or barline, in whole waves), or to the end of its system.
     void FitWavesToTheirEnds();
     // The number attribute of the current wavy-line element (1 when it has none).
     int WaveNumber() const;

@@ -577,11 +577,8 @@ void XMLParser::ResolveWaves(Event* e)
                 continue;
             WaveSpan span = open->second;
             _openWaves.erase(open);
-            // A wave that stops at its own note runs to the next one, as the model draws it.
-            if (span.start != e) {
-                span.stop = e;
-                _waveSpans.push_back(span);
-            }
+            span.stop = e;
+            _waveSpans.push_back(span);
             continue;
         }
         // The wave this note holds: the last one queued for it.

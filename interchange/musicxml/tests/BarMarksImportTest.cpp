@@ -10,6 +10,7 @@
 #include "testing/TempFolder.h"
 
 #include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "notation/EventAddition.h"
 #include "notation/TrillWave.h"
@@ -123,7 +124,8 @@ TEST(BarMarksImport, FermatasOverBarlinesStandAtTheBarlineOfTheirPartsFirstStaff
 
 // A trill's wavy line that the file starts on one note and stops on a later one runs over the
 // notes between to the end of its last note: up to the next note or the barline after it,
-// across the barlines between. A line that stops on its own note keeps to that note's room.
+// across the barlines between. A line that stops on its own note keeps to that note's room; one
+// that a system break comes into ends with its system.
 TEST(BarMarksImport, TrillLinesRunFromTheirStartToTheEndOfTheirLastNote)
 {
     auto r = ImportText(ReadData("trill-lines.musicxml"));
@@ -132,17 +134,21 @@ TEST(BarMarksImport, TrillLinesRunFromTheirStartToTheEndOfTheirLastNote)
     r->piece->Rebuild();
     r->doc->Reformat();
     const std::vector<Event*> events = r->Events();
-    ASSERT_EQ(events.size(), 10u);
+    ASSERT_EQ(events.size(), 140u);
     const MasterStaff* staff = r->piece->GetStaff(0);
+    const MasterBarList& bars = r->piece->GetBarList();
+    const auto bar = [&bars](int b) { return bars.GetBar(static_cast<unsigned>(b)); };
     struct Case
     {
         int start, stop;   // the events the file starts and stops the line at
         int sign;          // the model's symbol: 43 the sign with its line, 45 the line alone
+        bool broken;       // a system break comes between them
     } cases[] = {
-        {0, 2, 43},   // a half note's trill over the two quarters after it
-        {3, 3, 43},   // started and stopped on one quarter
-        {4, 6, 45},   // a line alone, over the half note and the next bar's whole note
-        {7, 9, 43},   // over the next bar's whole note, to the last barline
+        {0, 2, 43, false},     // a half note's trill over the two quarters after it
+        {3, 3, 43, false},     // started and stopped on one quarter, too short a room for more
+        {4, 6, 45, false},     // a line alone, over the half note and the next bar's whole note
+        {7, 9, 43, false},     // over the next bar's whole note, to the last barline
+        {10, 139, 43, true},   // over eight bars of sixteenths
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("from event " + std::to_string(c.start) + " to " + std::to_string(c.stop));
@@ -155,12 +161,23 @@ TEST(BarMarksImport, TrillLinesRunFromTheirStartToTheEndOfTheirLastNote)
         ASSERT_NE(wave, nullptr);
         EXPECT_EQ(wave->GetSymbolInfo(), c.sign);
         const int right = DrawnX(*r->piece, start) + wave->GetPos().x + wave->_x2;
+        ASSERT_EQ(bar(stop._ibar)->_lineNumber != bar(start._ibar)->_lineNumber, c.broken);
+        if (c.broken) {
+            // To the end of the start's system, short of its last barline.
+            int last = start._ibar;
+            while (last + 1 < bars.Count() && bar(last + 1)->_lineNumber == bar(start._ibar)->_lineNumber)
+                ++last;
+            EXPECT_LE(right, bar(last)->_endX);
+            EXPECT_GT(right, bar(last)->_endX - 3 * staff->ScaleByUnit(1));
+            continue;
+        }
         // Where the last note's room ends: the next note, or the barline.
         const Event* next = stop._next;
-        const int end = next && next->_ibar == stop._ibar
-                            ? DrawnX(*r->piece, *next)
-                            : r->piece->GetBarList().GetBar(static_cast<unsigned>(stop._ibar))->_endX;
-        EXPECT_LE(right, end);
+        const int end = next && next->_ibar == stop._ibar ? DrawnX(*r->piece, *next) : bar(stop._ibar)->_endX;
+        // Short of it, unless the room is shorter than the sign and the two waves the model
+        // draws at the least.
+        if (wave->_waveCount > 2)
+            EXPECT_LE(right, end);
         // It reaches past the last note's head, by no less than most of its room.
         EXPECT_GT(right, DrawnX(*r->piece, stop) + staff->ScaleByUnit(2));
         EXPECT_GT(right, end - (end - DrawnX(*r->piece, stop)) / 2 - staff->ScaleByUnit(2));
