@@ -27,6 +27,9 @@
 
 namespace {
 
+// The trill wave that is a wavy line with no trill sign before it.
+constexpr int kWaveAlone = 45;
+
 void SetAttr(XMLDocument& doc, const char* name, const std::string& value)
 {
     doc.SetAttribute(doc.GetCurrentPos(), name, value);
@@ -246,9 +249,10 @@ void Event::WriteXmlNotations(XMLDocument& doc, bool dynamics)
     for (EventAddition* a : _additions) {
         if (a->GetAdditionType() == 2) {
             // A trill sign with its wavy line: the line is drawn to a length, not to a note,
-            // so it starts and stops here.
+            // so it starts and stops here. A line alone has no sign.
             Open(doc, "ornaments");
-            doc.AddElement("trill-mark");
+            if (a->GetSymbolInfo() != kWaveAlone)
+                doc.AddElement("trill-mark");
             doc.AddElement("wavy-line");
             SetAttr(doc, "type", "start");
             doc.AddElement("wavy-line");
@@ -448,6 +452,8 @@ void BarRest::WriteMusicXML(XMLDocument& doc, MusicXmlContext& context)
     doc.AddElementNum("duration", _duration);
     AddVoiceElement(doc, context);
     AddStaffElement(doc, context, *this);
+    // Its marks: a fermata over a bar's silence.
+    WriteXmlNotations(doc, !context.writeBeforeEvent);
     context.position += _duration;
     Close(doc);
 }

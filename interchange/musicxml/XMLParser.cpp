@@ -14,12 +14,14 @@
 #include "core/text/StringUtils.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/SmallRecords.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "notation/EventChord.h"
+#include "notation/TrillWave.h"
 #include "text/MarkupReader.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
@@ -198,6 +200,7 @@ void XMLParser::ReadPartList()
         int first = 0;
         int kind = 0;
         bool barline = false;
+        std::string name, abbreviation;
     };
     std::map<int, OpenGroup> open;
     _xml.EnterElement();
@@ -260,6 +263,15 @@ void XMLParser::ReadPartList()
             if (type == "start") {
                 OpenGroup group;
                 group.first = partsRead;
+                // In the order the elements come: the names before the symbol.
+                if (_xml.FindChildElement("group-name") && _xml.GetChildAttribute("print-object") != "no")
+                    group.name = _xml.GetChildData();
+                if (_xml.FindChildElement("group-abbreviation") && _xml.GetChildAttribute("print-object") != "no")
+                    group.abbreviation = _xml.GetChildData();
+                for (std::string* text : {&group.name, &group.abbreviation}) {
+                    Trim(*text);
+                    *text = MusicSignsToMarkup(ToOxelNewlines(KeyLettersAsSigns(*text)));
+                }
                 if (_xml.FindChildElement("group-symbol")) {
                     const std::string symbol = _xml.GetChildData();
                     if (symbol == "brace")
@@ -287,6 +299,8 @@ void XMLParser::ReadPartList()
                     target.Add(group.first, last);
                     if (group.kind != 2 && group.barline)
                         _barlineGroups.Add(group.first, last);
+                    if (!group.name.empty() || !group.abbreviation.empty())
+                        _namedGroups.push_back(NamedGroup{group.first, last, group.name, group.abbreviation});
                     open.erase(it);
                 }
             }
@@ -640,6 +654,7 @@ void XMLParser::ReadMeasure()
         BeginMeasureContent();
     AttachHarmonies();
     AttachQueuedAdditions();
+    PlaceBarlineFermatas();
     // A wedge stopped after the last note of its staff ends in this bar, not on the next bar's first note.
     _wedges.CreateEndedAtBarEnd();
     _lines.CreateEndedAtBarEnd();
@@ -762,6 +777,17 @@ int XMLParser::FinishImport()
     _piece->GetBarList().NumberBars();
     ApplyBarlinesToStaves();
     // From the last to the first, so that the bar numbers of the earlier runs stay valid.
+    // A mark whose notes a run of empty bars takes up has nothing left to reach.
+    const auto inMultirest = [this](const Event* e) {
+        return std::any_of(_multiRests.begin(), _multiRests.end(),
+                           [e](const auto& r) { return e->_ibar >= r.first && e->_ibar <= r.second; });
+    };
+    _fermataSpans.erase(std::remove_if(_fermataSpans.begin(), _fermataSpans.end(),
+                                       [&](const MarkAtBarEnd& f) { return inMultirest(f.owner); }),
+                        _fermataSpans.end());
+    _waveSpans.erase(std::remove_if(_waveSpans.begin(), _waveSpans.end(),
+                                    [&](const WaveSpan& w) { return inMultirest(w.start) || inMultirest(w.stop); }),
+                     _waveSpans.end());
     for (auto it = _multiRests.rbegin(); it != _multiRests.rend(); ++it)
         MakeMultirest(it->first, it->second - it->first + 1);
     // A syllable's extender runs on under the notes after it that sing no syllable of their
@@ -787,12 +813,88 @@ int XMLParser::FinishImport()
     }
     if (_doc) {
         _doc->Reformat();
+        CentreBarlineFermatas();
+        FitWavesToTheirEnds();
         // Ends as a document read from its file: the piece rebuilt over its first layout and
         // formatted again, so that the next edit's reformat lays it out as a format from scratch.
         _piece->Rebuild();
         _doc->Reformat();
     }
     return 0;
+}
+
+namespace {
+
+// Where the layout draws an event's attachments from, in its system.
+int DrawnX(const Event& e, const MasterBarList& bars)
+{
+    const MasterBar* bar = e._ibar >= 0 && e._ibar < bars.Count() ? bars.GetBar(static_cast<unsigned>(e._ibar)) : nullptr;
+    return (bar ? bar->_xPos : 0) + e._xPos + e._xShift + e._dxUser;
+}
+
+}  // namespace
+
+void XMLParser::CentreBarlineFermatas()
+{
+    std::vector<MarkAtBarEnd> marks;
+    marks.swap(_fermataSpans);
+    const MasterBarList& bars = _piece->GetBarList();
+    for (const MarkAtBarEnd& m : marks) {
+        const Event* owner = m.owner;
+        if (!owner || owner->_ibar < 0 || owner->_ibar >= bars.Count()
+            || std::find(owner->_additions.begin(), owner->_additions.end(), m.mark) == owner->_additions.end())
+            continue;
+        // The room it was placed in ends at the barline as seen from the note's stem; it is
+        // drawn from the note's own place.
+        const CRect box = m.mark->GetBounds();
+        const int middle = DrawnX(*owner, bars) + m.mark->GetPos().x + (box.left + box.right) / 2;
+        const int barline = bars.GetBar(static_cast<unsigned>(owner->_ibar))->_endX;
+        const CPoint p = m.mark->GetPos();
+        m.mark->SetPos(CPoint(p.x + barline - middle, p.y));
+    }
+}
+
+void XMLParser::FitWavesToTheirEnds()
+{
+    std::vector<WaveSpan> spans;
+    spans.swap(_waveSpans);
+    const MasterBarList& bars = _piece->GetBarList();
+    const int count = bars.Count();
+    for (const WaveSpan& span : spans) {
+        Event* start = span.start;
+        const Event* stop = span.stop;
+        // The wave must still be the start's, and its end after its start.
+        if (!start || !stop || std::find(start->_additions.begin(), start->_additions.end(), span.wave)
+                                   == start->_additions.end()
+            || start->_ibar < 0 || stop->_ibar < start->_ibar || stop->_ibar >= count || Event::IsAfter(start, stop))
+            continue;
+        const MasterBar* first = bars.GetBar(static_cast<unsigned>(start->_ibar));
+        const MasterBar* last = bars.GetBar(static_cast<unsigned>(stop->_ibar));
+        int end = 0;
+        if (last->_lineNumber == first->_lineNumber) {
+            // Up to the note after the last one, or to the barline after it.
+            const Event* next = stop->_next;
+            end = next && next->_ibar == stop->_ibar ? DrawnX(*next, bars) : last->_endX;
+        } else {
+            // A wave the system breaks ends with the start's system.
+            int b = start->_ibar;
+            while (b + 1 < count && bars.GetBar(static_cast<unsigned>(b + 1))->_lineNumber == first->_lineNumber)
+                ++b;
+            end = bars.GetBar(static_cast<unsigned>(b))->_endX;
+        }
+        // A gap of half a space before what follows.
+        const MasterStaff* staff = start->GetVoice() ? start->GetVoice()->GetMasterStaff() : nullptr;
+        end -= staff ? staff->ScaleByUnit(1) : 50;
+        TrillWave& wave = *span.wave;
+        const int from = DrawnX(*start, bars) + wave.GetPos().x;
+        // Whole waves, none beyond the end (the fewest the model draws are two).
+        const int target = end - from;
+        int length = wave.FitWave(target);
+        for (int shorter = target - 10; length > target && shorter > 0; shorter -= 10)
+            length = wave.FitWave(shorter);
+        wave.SetX2(length);
+        wave.StoreXPos();
+    }
 }
 
 void XMLParser::WriteInfoText()

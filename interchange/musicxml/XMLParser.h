@@ -34,6 +34,7 @@ class EventChord;
 class ImportUi;
 class MasterStaff;
 class Piece;
+class TrillWave;
 class Voice;
 
 class XMLParser
@@ -181,6 +182,14 @@ public:
     void ResetPartState();
     void BeginMeasureContent();
     void ReadBarline();
+    // The name of a part group the part starts, as the model holds one: in place of the names
+    // of the group's parts when they have none of their own, centred on the group's staves.
+    void ApplyGroupName(int partIndex);
+    // The fermatas of the measure's barlines on the last note or rest before each barline.
+    void PlaceBarlineFermatas();
+    // After the first layout: each fermata over a barline is moved to stand with its middle
+    // on the barline, wherever its note's stem put its room's end.
+    void CentreBarlineFermatas();
     bool EndMeasure(int bar);
 
     XMLDocument _xml;
@@ -197,6 +206,14 @@ public:
     size_t _partElement = 0;           // the part element being read
     StaffGrouping _bracketGroups;
     StaffGrouping _braceGroups;
+    // The part groups the file names: their first and last part and the name and abbreviation.
+    struct NamedGroup
+    {
+        int first = 0;
+        int last = 0;
+        std::string name, abbreviation;
+    };
+    std::vector<NamedGroup> _namedGroups;
     StaffGrouping _barlineGroups;
 
     int iPart = -1;
@@ -222,6 +239,21 @@ public:
     int _barlineRight = 0;
     int _barlinePrevRight = 0;
     int _voltaResult = 0;
+    // Fermatas over the barlines of the measure being read: the bar whose end they stand at
+    // and whether they stand upright over the staff.
+    struct BarlineFermata
+    {
+        int bar = 0;
+        bool upright = true;
+    };
+    std::vector<BarlineFermata> _barlineFermatas;
+    // The fermatas placed on the notes before barlines, of the whole import.
+    struct MarkAtBarEnd
+    {
+        Event* owner = nullptr;
+        EventAddition* mark = nullptr;
+    };
+    std::vector<MarkAtBarEnd> _fermataSpans;
     struct OpenVolta
     {
         int firstBar = -1;
@@ -308,6 +340,14 @@ public:
     // The glissandos and slides that end at `e` become the glissando line of the note before
     // it; those that start at it wait for their stop.
     void ResolveGlissandos(Event* e);
+    // The wavy lines that start at `e` wait for their stop; those that stop at it are noted
+    // with the event they run to.
+    void ResolveWaves(Event* e);
+    // After the first layout: every trill wave that the file stops reaches to the end of its
+    // last note (short of the next note or barline, in whole waves), or to the end of its system.
+    void FitWavesToTheirEnds();
+    // The number attribute of the current wavy-line element (1 when it has none).
+    int WaveNumber() const;
     void BindPendingSpans(Event* e);
     // Slur marks, waiting slurs and wedges are forgotten at the start of every part.
     void ResetNotationState();
@@ -356,6 +396,16 @@ public:
     std::map<int, OpenSlur> _openSlurStops;
     std::vector<GlissandoMark> _glissandoMarks;
     std::map<int, GlissandoMark> _openGlissandos;
+    // Wavy-line starts and stops of the note being read, by number, in the file's order.
+    std::vector<std::pair<int, bool>> _waveMarks;
+    struct WaveSpan
+    {
+        Event* start = nullptr;   // the event holding the wave
+        TrillWave* wave = nullptr;
+        Event* stop = nullptr;    // the note the file stops it at
+    };
+    std::map<int, WaveSpan> _openWaves;
+    std::vector<WaveSpan> _waveSpans;   // of the whole import
     PendingSpans _wedges;           // filled by the direction reader
     PendingSpans _lines;            // brackets, filled by the direction reader
     bool _overlapReported = false;  // the first overlap message explains itself
@@ -474,6 +524,7 @@ public:
         bool slurBetweenVoicesStop = false;
         bool slurBetweenVoicesStart = false;
         bool middleBarline = false;
+        bool groupName = false;
     };
 
     // attributes

@@ -294,16 +294,22 @@ void XMLParser::ReadOrnaments()
                 auto* wave = new TrillWave(kTrillWithWave);
                 wave->_placeFlags |= EventAddition::kAnchorPending;
                 _noteStatus.additions.push_back(wave);
+                if (_xml.GetAttribute("type") == "start")
+                    _waveMarks.emplace_back(WaveNumber(), true);
             } else {
                 _xml.SetPosition(current, trill, 0);
                 QueueSymbol(kTrill);
             }
         } else if (tag == "wavy-line") {
+            const std::string type = _xml.GetAttribute("type");
             // A wavy line of its own, with no trill sign before it, is the wave alone.
-            if (_xml.GetAttribute("type") == "start" && !trillRead) {
+            if (type == "start" && !trillRead) {
                 auto* wave = new TrillWave(kWave);
                 wave->_placeFlags |= EventAddition::kAnchorPending;
                 _noteStatus.additions.push_back(wave);
+                _waveMarks.emplace_back(WaveNumber(), true);
+            } else if (type == "stop") {
+                _waveMarks.emplace_back(WaveNumber(), false);
             }
         } else if (tag == "tremolo") {
             ReadTremolo();
@@ -550,8 +556,45 @@ void XMLParser::ResolveGlissandos(Event* e)
     _glissandoMarks.clear();
 }
 
+// ---------------------------------------------------------------- wavy lines
+
+int XMLParser::WaveNumber() const
+{
+    const std::string number = _xml.GetAttribute("number");
+    return number.empty() ? 1 : std::atoi(number.c_str());
+}
+
+void XMLParser::ResolveWaves(Event* e)
+{
+    std::vector<std::pair<int, bool>> marks;
+    marks.swap(_waveMarks);
+    if (!e)
+        return;
+    for (const auto& [number, start] : marks) {
+        if (!start) {
+            const auto open = _openWaves.find(number);
+            if (open == _openWaves.end())
+                continue;
+            WaveSpan span = open->second;
+            _openWaves.erase(open);
+            span.stop = e;
+            _waveSpans.push_back(span);
+            continue;
+        }
+        // The wave this note holds: the last one queued for it.
+        TrillWave* wave = nullptr;
+        for (EventAddition* a : e->_additions)
+            if (auto* w = dynamic_cast<TrillWave*>(a))
+                wave = w;
+        if (wave)
+            _openWaves[number] = WaveSpan{e, wave, nullptr};
+    }
+}
+
 void XMLParser::ResetNotationState()
 {
+    _waveMarks.clear();
+    _openWaves.clear();
     _glissandoMarks.clear();
     _openGlissandos.clear();
     _slurStarts.clear();

@@ -699,6 +699,7 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
     _headTemplate.midiKey = MidiKeyOf(_pitch.step, _pitch.alteration);
     chord->AddHead(HeadFromTemplate());
     ResolveGlissandos(chord);
+    ResolveWaves(chord);
     if (tieStop) {
         if (!chord->_prev)
             AddWarning("%s", "Bogenende kann nicht gesetzt werden.");
@@ -833,6 +834,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     FinishBeams(state, voice, e, hadBeam);
     ResolveSlurs(e);
     ResolveGlissandos(e);
+    ResolveWaves(e);
 
     // A tie ends here: from the voice's last event, or from nowhere.
     if (result.tieStop) {

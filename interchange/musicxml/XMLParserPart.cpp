@@ -9,7 +9,9 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "interchange/musicxml/ImportUi.h"
+#include "notation/EventSymbol.h"
 #include "voices/BarRecord.h"
+#include "voices/Event.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
 #include "voices/StaffBar.h"
@@ -55,10 +57,14 @@ constexpr BarStyleRow kBarStyles[] = {
     {"none", kBarlineNone, -1, -1},
 };
 
+// The model's upright fermata; the inverted one follows it.
+constexpr int kFermataSymbol = 53;
+
 }  // namespace
 
 void XMLParser::ResetPartState()
 {
+    _barlineFermatas.clear();
     _pitch = StepPitch{};
     _chord = false;
     _badOctave = false;
@@ -106,6 +112,7 @@ void XMLParser::ReadPart(int index)
         staff->_midi.sound = static_cast<unsigned char>(std::max(0, part.program));
         _partStaves.push_back(staff);
     }
+    ApplyGroupName(index);
 
     _partVoices.clear();
     _voiceStates.clear();
@@ -260,6 +267,7 @@ void XMLParser::ReadBarline()
     std::string repeat;
     std::string endingNumber, endingType;
     bool hasEnding = false;
+    std::vector<bool> fermatas;   // upright or inverted, in the file's order
     _xml.EnterElement();
     while (_xml.FindElement()) {
         const std::string tag = _xml.GetTagName();
@@ -271,6 +279,8 @@ void XMLParser::ReadBarline()
             hasEnding = true;
             endingNumber = _xml.GetAttribute("number");
             endingType = _xml.GetAttribute("type");
+        } else if (tag == "fermata") {
+            fermatas.push_back(_xml.GetAttribute("type") != "inverted");
         }
     }
     _xml.LeaveElement();
@@ -282,6 +292,11 @@ void XMLParser::ReadBarline()
         AddToDoOnce(_reportedOnce.middleBarline, "barline location=\"middle\"");
         return;
     }
+    // A left barline is the barline the bar starts with: the end of the bar before it.
+    const int fermataBar = location == "left" ? iMeasure - 1 : iMeasure;
+    if (fermataBar >= 0)
+        for (const bool upright : fermatas)
+            _barlineFermatas.push_back(BarlineFermata{fermataBar, upright});
 
     if (hasEnding) {
         if (endingType == "start") {
@@ -325,6 +340,92 @@ void XMLParser::ReadBarline()
         _barlineLeft = code;
     else
         _barlineRight = code;
+}
+
+void XMLParser::ApplyGroupName(int partIndex)
+{
+    const int parts = static_cast<int>(_parts.size());
+    // The model shows a staff's group name instead of its own: a group whose parts are named
+    // keeps their names, and its own is left out.
+    const auto unnamed = [&](const NamedGroup& group) {
+        for (int p = group.first; p <= group.last && p < parts; ++p) {
+            const PartInfo& part = _parts[static_cast<size_t>(p)];
+            if (!part.name.empty() || !part.abbreviation.empty())
+                return false;
+        }
+        return group.last < parts;
+    };
+    for (const NamedGroup& group : _namedGroups) {
+        if (group.first != partIndex)
+            continue;
+        if (!unnamed(group)) {
+            AddToDoOnce(_reportedOnce.groupName, "group-name of a group of named parts");
+            continue;
+        }
+        // A group that begins within another one's name has no staff of its own to show it.
+        const bool inside = std::any_of(_namedGroups.begin(), _namedGroups.end(), [&](const NamedGroup& other) {
+            return other.first < group.first && group.first <= other.last && unnamed(other);
+        });
+        if (inside) {
+            AddToDoOnce(_reportedOnce.groupName, "group-name of a group within another named group");
+            continue;
+        }
+        int staves = 0;
+        for (int p = group.first; p <= group.last; ++p)
+            staves += _parts[static_cast<size_t>(p)].staves;
+        MasterStaff* first = _partStaves.empty() ? nullptr : _partStaves.front();
+        if (!first || staves < 1)
+            continue;
+        first->_group = static_cast<signed char>(std::min(staves - 1, 127));
+        first->SetGroupNames(group.name, group.abbreviation);
+        return;
+    }
+}
+
+void XMLParser::PlaceBarlineFermatas()
+{
+    if (_barlineFermatas.empty())
+        return;
+    std::vector<BarlineFermata> fermatas;
+    fermatas.swap(_barlineFermatas);
+    // The part's first staff holds the fermata, as a note's fermata stands over the part's notes:
+    // on the first voice of that staff.
+    MasterStaff* top = _partStaves.empty() ? nullptr : _partStaves.front();
+    Voice* voice = nullptr;
+    for (Voice* v : _partVoices)
+        if (v && v->GetMasterStaff() == top) {
+            voice = v;
+            break;
+        }
+    if (!voice)
+        return;
+    for (const BarlineFermata& f : fermatas) {
+        if (f.bar < 0 || f.bar >= voice->GetBarCount())
+            continue;
+        // The last note or rest that is seen; an invisible rest filling the bar only when the
+        // bar has nothing else.
+        Event* last = nullptr;
+        Event* lastSeen = nullptr;
+        for (Event* e = voice->GetBarRecord(f.bar)._first; e && e->_ibar == f.bar; e = e->_next) {
+            last = e;
+            if (!e->IsInvisible())
+                lastSeen = e;
+        }
+        Event* owner = lastSeen ? lastSeen : last;
+        if (!owner)
+            continue;
+        // Its middle stands at the end of the note's room, where the barline is, whatever room
+        // the layout gives the note; the first layout puts it over the barline exactly.
+        auto* fermata = new EventSymbol(f.upright ? kFermataSymbol : kFermataSymbol + 1, 0);
+        fermata->xmode = SpannedPosition::CENTERED;
+        fermata->x = 1000;
+        owner->AddAddition(fermata);
+        fermata->UpdateBounds();
+        const CRect box = fermata->GetBounds();
+        fermata->SetPos(CPoint(-(box.left + box.right) / 2, top->ScalePoint(0, f.upright ? -500 : 100).y));
+        fermata->_placeFlags |= EventAddition::kAbsoluteY | EventAddition::kAnchorPending;
+        _fermataSpans.push_back(MarkAtBarEnd{owner, fermata});
+    }
 }
 
 bool XMLParser::EndMeasure(int bar)

@@ -336,6 +336,43 @@ TEST(ImportFrame, PianoPartGetsTwoStavesAndABrace)
     EXPECT_EQ(r->piece->GetVoice(2)->GetStaffIndex(), 2);
 }
 
+// A part group's name stands where the model has room for it: centred on the group's staves in
+// place of the names of its parts, when they have none of their own. A group of named parts
+// keeps their names (the model shows a staff's group name instead of its own) and says that
+// its name was left out; a name the file does not print is not taken.
+TEST(ImportFrame, AGroupOfUnnamedPartsShowsTheGroupsName)
+{
+    XMLParser::_reportedOnce = {};   // said once a run: whatever imported before has said it
+    auto r = ImportText(ReadData("group-names.musicxml"));
+    ASSERT_FALSE(r->fatal);
+    ASSERT_EQ(r->piece->NumStaves(), 5);
+    struct Case
+    {
+        int staff;
+        const char* name;
+        int group;   // the staves after it that its group name is centred on
+        const char* groupName;
+        const char* groupAbbreviation;
+    } cases[] = {
+        {0, "", 1, "Piano", "Pno."},   // the two unnamed parts of the named brace
+        {1, "", 0, "", ""},
+        {2, "Violin", 0, "", ""},       // "Strings" over named parts
+        {3, "Viola", 0, "", ""},
+        {4, "", 0, "", ""},             // a group name the file hides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.staff);
+        const MasterStaff& staff = *r->piece->GetStaff(c.staff);
+        EXPECT_EQ(staff._name, c.name);
+        EXPECT_EQ(staff._group, c.group);
+        EXPECT_EQ(staff._nameGroup, c.groupName);
+        EXPECT_EQ(staff._abbrevGroup, c.groupAbbreviation);
+    }
+    ASSERT_NE(r->piece->GetStaff(0)->GetNameGroupText(), nullptr);
+    EXPECT_EQ(r->piece->GetStaff(0)->GetNameGroupText()->GetPlainText(), "Piano");
+    EXPECT_TRUE(r->HasToDo("group-name"));
+}
+
 TEST(ImportFrame, VoiceNumbersBecomeVoicesOnTheirStaves)
 {
     auto note = [](int voice, int staff) {

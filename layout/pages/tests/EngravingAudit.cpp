@@ -479,7 +479,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "off paper",          "outside printable area", "text over text",       "text over head",
         "text over accidental", "text over stem",       "text over beam",       "text over staff line",
         "heads overlap",      "chord symbol off time",  "missing dynamic",      "missing octave shift",
-        "missing pedal",      "missing words",          "missing lyric",        "missing chord symbol",
+        "missing pedal",      "missing fermata",  "missing words",          "missing lyric",        "missing chord symbol",
         "tie far from note",  "slur far from note",     "slur over stem",       "hairpin over note",
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
         "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "sign over head", "sign over sign", "sign over text",
@@ -608,6 +608,7 @@ struct Expected
     std::vector<std::string> dynamics;   // the letters of each mark, or its own text
     int octaves = 0;
     int pedals = 0;
+    int fermatas = 0;   // over the notes and over the barlines
     std::vector<std::string> words;    // without white space
     std::vector<std::string> lyrics;   // trimmed syllables
     // The times of the chord symbols: bar (the measure's place in its part) and time in
@@ -762,6 +763,70 @@ Expected ReadExpected(const std::string& xml)
         if (!text.empty())
             e.words.push_back(text);
     }
+    // The name of a group of parts that have none of their own is printed in their place,
+    // unless it begins within another such group.
+    for (const Element& list : Elements(xml, "part-list")) {
+        struct Group
+        {
+            std::string name;
+            int first = 0, last = -1;
+            bool named = false;   // one of its parts has a name of its own
+        };
+        std::map<std::string, Group> open;
+        std::vector<Group> groups;
+        int parts = 0;
+        for (size_t at = list.content.find('<'); at != std::string::npos; at = list.content.find('<', at + 1)) {
+            const std::string_view rest = std::string_view(list.content).substr(at);
+            if (rest.starts_with("<score-part") && (rest[11] == ' ' || rest[11] == '>')) {
+                const std::vector<Element> part = Elements(std::string(rest), "score-part");
+                std::string name;
+                if (!part.empty())
+                    for (const Element& n : Elements(part[0].content, "part-name"))
+                        name = Trimmed(DecodeEntities(n.content));
+                if (name == "MusicXML Part" || name.starts_with("part-") || name.starts_with("Part_"))
+                    name.clear();
+                std::string abbreviation;
+                if (!part.empty())
+                    for (const Element& n : Elements(part[0].content, "part-abbreviation"))
+                        abbreviation = Trimmed(DecodeEntities(n.content));
+                for (auto& [number, g] : open)
+                    g.named = g.named || !name.empty() || !abbreviation.empty();
+                ++parts;
+            } else if (rest.starts_with("<part-group ")) {
+                const std::vector<Element> group = Elements(std::string(rest), "part-group");
+                if (group.empty())
+                    continue;
+                const std::string number = Attribute(group[0].tag, "number");
+                if (Attribute(group[0].tag, "type") == "start") {
+                    Group g;
+                    g.first = parts;
+                    for (const Element& n : Elements(group[0].content, "group-name"))
+                        if (Attribute(n.tag, "print-object") != "no")
+                            g.name = WithoutSpace(DecodeEntities(n.content));
+                    open[number] = g;
+                } else if (Attribute(group[0].tag, "type") == "stop" && open.count(number)) {
+                    Group g = open[number];
+                    open.erase(number);
+                    g.last = parts - 1;
+                    if (!g.name.empty() && !g.named && g.last >= g.first)
+                        groups.push_back(g);
+                }
+            }
+        }
+        for (const Group& g : groups)
+            if (std::none_of(groups.begin(), groups.end(),
+                             [&](const Group& o) { return o.first < g.first && g.first <= o.last; }))
+                e.words.push_back(g.name);
+    }
+    // A chord's fermata is the chord's: one is printed, whichever of its notes holds it, so the
+    // fermatas of the notes that join a chord are not counted. A barline's fermatas are, but
+    // not those of a barline in the middle of a measure.
+    for (const Element& n : Elements(xml, "note"))
+        if (n.content.find("<chord") == std::string::npos)
+            e.fermatas += static_cast<int>(Elements(n.content, "fermata").size());
+    for (const Element& b : Elements(xml, "barline"))
+        if (Attribute(b.tag, "location") != "middle")
+            e.fermatas += static_cast<int>(Elements(b.content, "fermata").size());
     for (const Element& l : Elements(xml, "lyric")) {
         const std::vector<Element> texts = Elements(l.content, "text");
         if (texts.empty())
@@ -1710,6 +1775,13 @@ void CheckPresence(const Expected& expected, const std::vector<AuditItem>& items
     for (int i = octaves; i < expected.octaves; ++i)
         out.Add("missing octave shift", std::to_string(expected.octaves) + " in the file, " + std::to_string(octaves)
                                             + " drawn");
+    // The music font's fermatas, short, long and very long, over and under.
+    const int fermatas = static_cast<int>(std::count_if(items.begin(), items.end(), [](const AuditItem& i) {
+        return i.kind == AuditItem::kGlyph && i.code >= 0xE4C0 && i.code <= 0xE4CD;
+    }));
+    for (int i = fermatas; i < expected.fermatas; ++i)
+        out.Add("missing fermata", std::to_string(expected.fermatas) + " in the file, " + std::to_string(fermatas)
+                                       + " drawn");
     for (int i = pedals; i < expected.pedals; ++i)
         out.Add("missing pedal", std::to_string(expected.pedals) + " pedal signs in the file, " + std::to_string(pedals)
                                      + " drawn");

@@ -8,7 +8,7 @@
 // note carries (articulations, ornaments, fingerings) over heads, other signs or texts, chord
 // symbols away from their time, staves that end their last bar without a barline, clefs of two
 // staves on each other, staves too close to tell apart, and
-// dynamics, octave lines, pedal marks, words and lyrics of the file that were never drawn.
+// dynamics, octave lines, pedal marks, fermatas, words and lyrics of the file that were never drawn.
 #pragma once
 
 #include "core/stream/CPoint.h"
@@ -139,7 +139,7 @@ void AuditStaffEnds(const std::vector<AuditItem>& items, int page, AuditFindings
 // The items of every page of a document as it prints, its systems laid out anew first.
 std::vector<std::vector<AuditItem>> AuditDrawnPages(Doc& doc);
 
-// The presence checks alone: the dynamics, octave lines, pedal marks, words and lyrics of the
+// The presence checks alone: the dynamics, octave lines, pedal marks, fermatas, words and lyrics of the
 // MusicXML text `xml` looked for among the items drawn on all pages.
 void AuditPresence(const std::string& xml, const std::vector<AuditItem>& items, AuditFindings& out);
 

@@ -570,8 +570,8 @@ TEST(EngravingAuditChecks, StemsKeepOffTheOtherStaff)
     }
 }
 
-// What the file holds is looked for among everything drawn: each word, dynamic and syllable
-// once, whatever order the pages drew them in.
+// What the file holds is looked for among everything drawn: each word, dynamic, fermata, group
+// name and syllable once, whatever order the pages drew them in.
 TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
 {
     const auto text = [](const std::string& t) { return Item(AuditItem::kText, CRect(1000, 1000, 2000, 1200), t); };
@@ -598,6 +598,20 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
     const std::string fTwice = f + f + "<note><duration>1</duration></note>";
     const std::string fTwoNotes = f + "<note><duration>1</duration></note>" + f + "<note><duration>1</duration></note>";
     const std::string fTwoStaves = onStaff("1") + onStaff("2") + "<note><duration>1</duration></note>";
+    // A fermata over a note (its chord's other note gives it again) and one over a barline; a
+    // barline in the middle of a measure has none of its own.
+    const std::string fermatas = "<note><notations><fermata/></notations></note><note><chord/><notations>"
+                                 "<fermata/></notations></note><barline location=\"right\"><fermata type=\"inverted\"/>"
+                                 "</barline><barline location=\"middle\"><fermata/></barline>";
+    const auto fermata = [](char32_t code) { return Glyph(code, CRect(5000, 800, 5300, 1000)); };
+    // A group's name stands for its parts when they have no names of their own; a group of named
+    // parts keeps their names.
+    const std::string groups = "<part-list><part-group number=\"1\" type=\"start\"><group-name>Piano</group-name>"
+                               "</part-group><score-part id=\"P1\"><part-name/></score-part><score-part id=\"P2\">"
+                               "<part-name>MusicXML Part</part-name></score-part><part-group number=\"1\" type=\"stop\"/>"
+                               "<part-group number=\"2\" type=\"start\"><group-name>Strings</group-name></part-group>"
+                               "<score-part id=\"P3\"><part-name>Violin</part-name></score-part>"
+                               "<part-group number=\"2\" type=\"stop\"/></part-list>";
     struct Case
     {
         const char* name;
@@ -624,6 +638,11 @@ TEST(EngravingAuditChecks, PresenceFindsWhatTheFileHoldsOnce)
         {"one f given twice for one note, drawn once", fTwice, {dynamic("f")}, {}},
         {"an f for each of two notes", fTwoNotes, {dynamic("f")}, {{"missing dynamic", 1}}},
         {"an f for each of two staves", fTwoStaves, {dynamic("f")}, {{"missing dynamic", 1}}},
+        {"the note's and the barline's fermatas drawn", fermatas, {fermata(0xE4C0), fermata(0xE4C1)}, {}},
+        {"the barline's not drawn", fermatas, {fermata(0xE4C0)}, {{"missing fermata", 1}}},
+        {"a breath mark is no fermata", fermatas, {fermata(0xE4C0), fermata(0xE4CE)}, {{"missing fermata", 1}}},
+        {"the name of a group of unnamed parts drawn", groups, {text("Piano"), text("Violin")}, {}},
+        {"not drawn", groups, {text("Violin")}, {{"missing words", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
