@@ -782,11 +782,18 @@ int XMLParser::FinishImport()
         WriteReportSection(_7_("Warnings", "Warnungen", "", "", "", "", ""), _warnings, false);
     }
     if (_doc) {
-        _doc->Reformat();
         // Ends as a document read from its file: the piece rebuilt over its first layout and
         // formatted again, so that the next edit's reformat lays it out as a format from scratch.
-        _piece->Rebuild();
+        // Where the staves had to get smaller to fit the page, each size tried was laid out
+        // from the piece rebuilt that way already, the last of them the size it keeps.
+        _piece->_rebuildForFit = true;
+        _piece->_rebuiltForFit = 0;
         _doc->Reformat();
+        _piece->_rebuildForFit = false;
+        if (_piece->_rebuiltForFit == 0) {
+            _piece->Rebuild();
+            _doc->Reformat();
+        }
     }
     return 0;
 }

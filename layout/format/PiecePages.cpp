@@ -409,6 +409,10 @@ void PieceLayouter::FitStaffSizeToPage()
     // every size tried would otherwise keep its fonts in the program's font list, which holds
     // only so many.
     auto layOutAgain = [&]() {
+        if (_piece._rebuildForFit) {
+            _piece.Rebuild();
+            ++_piece._rebuiltForFit;
+        }
         DocWalks::PurgeScaledStyles(*_piece._pDoc);
         _piece._editedBarsKnown = false;
         _piece.SetUpdateFlags(Piece::kAllFormatting);
