@@ -617,6 +617,11 @@ public:
     unsigned char _updateFlags = 61;
     bool _keepLineBreaks = false;
     bool _editedBarsKnown = false;              // NoteEditedBars: the bars of the next Format
+    // While set, a staff size the page fit tries is laid out from the piece rebuilt first, as a
+    // document read from its file is; `_rebuiltForFit` counts those rebuilds. Not stored: the
+    // import that sets them lays the piece out once more only where no size was tried.
+    bool _rebuildForFit = false;
+    int _rebuiltForFit = 0;
     int _editedFirst = 0;
     int _editedLast = -1;
     bool _rollView = false;

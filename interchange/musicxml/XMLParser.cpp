@@ -29,6 +29,7 @@
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <climits>
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
@@ -812,13 +813,34 @@ int XMLParser::FinishImport()
         WriteReportSection(_7_("Warnings", "Warnungen", "", "", "", "", ""), _warnings, false);
     }
     if (_doc) {
-        _doc->Reformat();
-        CentreBarlineFermatas();
-        FitWavesToTheirEnds();
         // Ends as a document read from its file: the piece rebuilt over its first layout and
         // formatted again, so that the next edit's reformat lays it out as a format from scratch.
-        _piece->Rebuild();
+        // Where the staves had to get smaller to fit the page, each size tried was laid out
+        // from the piece rebuilt that way already, the last of them the size it keeps.
+        _piece->_rebuildForFit = true;
+        _piece->_rebuiltForFit = 0;
         _doc->Reformat();
+        _piece->_rebuildForFit = false;
+        // Fermatas at barlines and trill lines take their places from that layout.
+        int first = INT_MAX, last = -1;
+        for (const MarkAtBarEnd& m : _fermataSpans)
+            if (m.owner)
+                first = std::min<int>(first, m.owner->_ibar), last = std::max<int>(last, m.owner->_ibar);
+        for (const WaveSpan& w : _waveSpans)
+            if (w.start && w.stop)
+                first = std::min<int>(first, w.start->_ibar), last = std::max<int>(last, w.stop->_ibar);
+        CentreBarlineFermatas();
+        FitWavesToTheirEnds();
+        if (_piece->_rebuiltForFit == 0) {
+            _piece->Rebuild();
+            _doc->Reformat();
+        } else if (first <= last) {
+            // The piece was rebuilt for its last layout already: only the systems of the
+            // moved marks are laid out again, as after an edit of those bars.
+            _piece->NoteEditedBars(std::max(first, 0), last);
+            _doc->Reformat();
+            _piece->_editedBarsKnown = false;
+        }
     }
     return 0;
 }

@@ -348,7 +348,8 @@ void PieceLayouter::FitStaffSizeToPage()
                                  : room;
     // The least height a system takes with its staves' contents just clear of each other.
     auto leastHeight = [](const SystemLine& s) {
-        return s._topSpace + s._bottomSpace + s.StaffGapsShortOfContents() - s.StaffGapRoomClearOfContents();
+        const SystemLine::StaffGapBalance gaps = s.StaffGapsAgainstContents();
+        return s._topSpace + s._bottomSpace + gaps.shortfall - gaps.room;
     };
     // A first system that a page of its own would hold but the room below the heading would
     // not, even with its staves closer, leaves the heading alone on its page unless the staves
@@ -408,6 +409,10 @@ void PieceLayouter::FitStaffSizeToPage()
     // every size tried would otherwise keep its fonts in the program's font list, which holds
     // only so many.
     auto layOutAgain = [&]() {
+        if (_piece._rebuildForFit) {
+            _piece.Rebuild();
+            ++_piece._rebuiltForFit;
+        }
         DocWalks::PurgeScaledStyles(*_piece._pDoc);
         _piece._editedBarsKnown = false;
         _piece.SetUpdateFlags(Piece::kAllFormatting);

@@ -774,16 +774,21 @@ void RowSkyline::Add(int left, int right, int boxTop, int boxBottom)
 
 int RowSkyline::DistanceTo(const RowSkyline& below, int gap) const
 {
-    int distance = INT_MIN;
     const size_t n = std::min(bottom.size(), below.top.size());
-    for (size_t c = 0; c < n; ++c) {
-        // A box ending at a column's edge meets one that starts in the next.
-        const size_t from = c > 0 ? c - 1 : c;
-        const size_t to = std::min(c + 1, n - 1);
-        for (size_t d = from; d <= to; ++d)
-            distance = std::max(distance, bottom[c] - below.top[d] + gap);
-    }
-    return distance;
+    if (n == 0)
+        return INT_MIN;
+    // A box ending at a column's edge meets one that starts in the next: each column of the
+    // upper row is held against the highest of the lower row's column and its two neighbours.
+    // The ends have one neighbour each; the columns between them run as one plain loop, which
+    // the page fit asks for thousands of times a layout.
+    const int* b = bottom.data();
+    const int* t = below.top.data();
+    if (n == 1)
+        return b[0] - t[0] + gap;
+    int most = std::max(b[0] - std::min(t[0], t[1]), b[n - 1] - std::min(t[n - 2], t[n - 1]));
+    for (size_t c = 1; c + 1 < n; ++c)
+        most = std::max(most, b[c] - std::min(std::min(t[c - 1], t[c]), t[c + 1]));
+    return most + gap;
 }
 
 // Three floors for each gap between two staves: the staves' contents just clear of each other
@@ -821,24 +826,26 @@ void SystemLine::StaffGapFloors(std::vector<int>& gaps, std::vector<int>& conten
     }
 }
 
-int SystemLine::StaffGapRoomClearOfContents() const
+SystemLine::StaffGapBalance SystemLine::StaffGapsAgainstContents() const
 {
     std::vector<int> gaps, content, columns, boxes;
     StaffGapFloors(gaps, content, columns, boxes);
-    int room = 0;
-    for (size_t i = 1; i < gaps.size(); ++i)
-        room += std::max(0, gaps[i] - columns[i]);
-    return room;
+    StaffGapBalance balance;
+    for (size_t i = 1; i < gaps.size(); ++i) {
+        balance.room += std::max(0, gaps[i] - columns[i]);
+        balance.shortfall += std::max(0, columns[i] - gaps[i]);
+    }
+    return balance;
+}
+
+int SystemLine::StaffGapRoomClearOfContents() const
+{
+    return StaffGapsAgainstContents().room;
 }
 
 int SystemLine::StaffGapsShortOfContents() const
 {
-    std::vector<int> gaps, content, columns, boxes;
-    StaffGapFloors(gaps, content, columns, boxes);
-    int shortfall = 0;
-    for (size_t i = 1; i < gaps.size(); ++i)
-        shortfall += std::max(0, columns[i] - gaps[i]);
-    return shortfall;
+    return StaffGapsAgainstContents().shortfall;
 }
 
 int SystemLine::ShrinkStaffGaps(int excess)

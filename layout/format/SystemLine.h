@@ -149,6 +149,12 @@ public:
     // How far ShrinkStaffGaps took the staves past the floor where their contents just clear
     // each other column by column: the height the system lacks for nothing to meet.
     int StaffGapsShortOfContents() const;
+    // Both of the two above from one measuring of the gaps.
+    struct StaffGapBalance
+    {
+        int room = 0, shortfall = 0;
+    };
+    StaffGapBalance StaffGapsAgainstContents() const;
     // The reach of row `row` column by column (see RowSkyline), made by the automatic placement
     // from the boxes it placed and kept clear of.
     RowSkyline& RowReach(size_t row) { return _rows.at(row).skyline; }

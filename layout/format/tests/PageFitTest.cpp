@@ -121,6 +121,66 @@ std::vector<std::string> PageFaults(Doc& doc, Piece& p, const std::string& name)
 
 }  // namespace
 
+// -- how close two rows' skylines let their staves stand
+
+// Each column of the upper row meets the lower row's column under it and the two beside that,
+// never one further off; the rows' ends have one neighbour each, and a row longer than the
+// other counts only the columns both have.
+TEST(PageFit, TwoRowsStandAsCloseAsTheirNearestColumnsAllow)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> upperBottom, lowerTop;
+        int gap, distance;
+    };
+    const std::vector<Case> cases = {
+        {"one column", {20}, {5}, 3, 18},
+        {"the lower row's high column under the upper row's first", {10, 10, 10}, {30, 5, 30}, 2, 7},
+        {"a low column at the upper row's end", {0, 0, 0, 0, 50}, {100, 100, 100, 100, 40}, 0, 10},
+        {"a low first column over the lower row's second", {50, 0, 0, 0}, {100, 45, 100, 100}, 0, 5},
+        {"two columns apart the rows do not meet", {50, 0, 0}, {100, 100, 45}, 0, -45},
+        {"two columns each", {0, 30}, {10, 10}, 4, 24},
+        {"the lower row's columns past the upper row's end count for nothing", {0, 30}, {10, 10, 0, 0}, 0, 20},
+        {"the upper row's columns past the lower row's end count for nothing", {0, 0, 0, 90}, {10, 10}, 0, -10},
+    };
+    for (const Case& c : cases) {
+        RowSkyline upper, lower;
+        upper.bottom = c.upperBottom;
+        upper.top.assign(c.upperBottom.size(), 0);
+        lower.top = c.lowerTop;
+        lower.bottom.assign(c.lowerTop.size(), 0);
+        EXPECT_EQ(upper.DistanceTo(lower, c.gap), c.distance) << c.name;
+    }
+    // Rows without columns give no distance at all.
+    const RowSkyline none;
+    RowSkyline some;
+    some.Reset(300, -800, 0);
+    EXPECT_EQ(none.DistanceTo(some, 10), INT_MIN);
+    EXPECT_EQ(some.DistanceTo(none, 10), INT_MIN);
+    // Against every column and its neighbours one by one, over rows of many lengths.
+    unsigned seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % 2001) - 1000;
+    };
+    for (int length = 1; length <= 40; ++length) {
+        RowSkyline upper, lower;
+        upper.Reset(length * RowSkyline::kColumn, -800, 0);
+        lower.Reset((length + length % 3) * RowSkyline::kColumn, -800, 0);
+        for (int& b : upper.bottom)
+            b = next();
+        for (int& t : lower.top)
+            t = next();
+        const size_t n = std::min(upper.bottom.size(), lower.top.size());
+        int expected = INT_MIN;
+        for (size_t c = 0; c < n; ++c)
+            for (size_t d = c > 0 ? c - 1 : 0; d <= std::min(c + 1, n - 1); ++d)
+                expected = std::max(expected, upper.bottom[c] - lower.top[d] + 7);
+        EXPECT_EQ(upper.DistanceTo(lower, 7), expected) << length << " columns";
+    }
+}
+
 // -- a system taller than the page
 
 TEST(PageFit, ASystemTallerThanThePageTakesInTheDistancesBetweenItsStaves)

@@ -276,6 +276,28 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
     }
 }
 
+// The Ninth's staves get smaller to fit its tallest system on the page; the import lays each
+// size it tries out from the piece rebuilt as a document read from its file, so the layout it
+// ends with, the one printed, is the one a format from scratch at the size kept gives.
+TEST(ReformatAfterEdit, AnImportWhoseStavesGotSmallerEndsAsAFormatFromScratch)
+{
+    const std::filesystem::path root = CorpusFolder();
+    if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+        GTEST_SKIP() << "no corpus";
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    ASSERT_TRUE(doc) << why;
+    Piece& piece = *doc->GetPiece(0);
+    ASSERT_GT(piece._rebuiltForFit, 0) << "the staves kept their size";
+    const int size = piece._normalStaff;
+    const std::string layout = LayoutText(piece);
+    const std::string pages = PagesText(*doc);
+    FormatFromScratch(*doc, piece);
+    EXPECT_EQ(piece._normalStaff, size);
+    EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
+    EXPECT_EQ(FirstDifference(pages, PagesText(*doc)), "");
+}
+
 }  // namespace
 
 namespace {
