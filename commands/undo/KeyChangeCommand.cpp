@@ -197,7 +197,7 @@ bool KeyChangeCommand::Put(const State& state)
     piece->SetUpdateFlags(Piece::kAllFormatting);
     if (onlyTheseBars) {
         piece->_keepLineBreaks = false;
-        piece->NoteEditedBars(_first, std::min(_last, _numBars - 1));
+        piece->NoteEditedBars(_first, std::min(_last, _numBars - 1), true);
         _doc->ReformatActivePiece();
         piece->_editedBarsKnown = false;
     }
