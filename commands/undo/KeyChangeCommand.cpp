@@ -146,14 +146,30 @@ bool KeyChangeCommand::Put(const State& state)
         return false;
     Piece* piece = FindPiece();
     // The piece must hold the chords the step found, head for head: the steps after it were
-    // undone, so it stands as the change left it (or as it was before).
-    std::vector<SONote*> chords;
+    // undone, so it stands as the change left it (or as it was before). The chords whose heads
+    // differ from the step's are found on the same walk: a key change reaches many bars on
+    // every staff, and a second walk over the chords would fetch each of them again.
+    struct Respelled
+    {
+        SONote* chord;
+        size_t index;
+    };
+    std::vector<Respelled> respelled;
+    size_t found = 0;
     bool fits = piece && state.keys.size() == static_cast<size_t>(_last - _first + 1);
     if (fits)
-        ForEachChordInBars(*piece, _first, _last, [&](Voice&, SONote& chord) { chords.push_back(&chord); });
-    fits = fits && chords.size() == state.NumChords();
-    for (size_t i = 0; fits && i < chords.size(); ++i)
-        fits = chords[i]->_notes.size() == state.Count(i);
+        ForEachChordInBars(*piece, _first, _last, [&](Voice&, SONote& chord) {
+            const size_t i = found++;
+            if (!fits || i >= state.NumChords() || chord._notes.size() != state.Count(i)) {
+                fits = false;
+                return;
+            }
+            const Note* heads = state.heads.data() + state.Begin(i);
+            // A chord whose heads are as the step holds them keeps its layout.
+            if (!SameHeads(chord._notes, heads, heads + state.Count(i)))
+                respelled.push_back({&chord, i});
+        });
+    fits = fits && found == state.NumChords();
     if (!fits) {
         ShowUndoStepImpossible();
         return false;
@@ -173,13 +189,10 @@ bool KeyChangeCommand::Put(const State& state)
     for (MasterStaff* staff : piece->_staves)
         for (int b = _first; b <= _last && b <= staff->NumBars(); ++b)
             staff->GetStaffBar(b)->SetUpdateFlags(1);
-    for (size_t i = 0; i < chords.size(); ++i) {
-        SONote& chord = *chords[i];
-        const Note* heads = state.heads.data() + state.Begin(i);
-        const Note* headsEnd = state.heads.data() + state.ends[i];
-        // A chord whose heads are as the step holds them keeps its layout.
-        if (SameHeads(chord._notes, heads, headsEnd))
-            continue;
+    for (const Respelled& r : respelled) {
+        SONote& chord = *r.chord;
+        const Note* heads = state.heads.data() + state.Begin(r.index);
+        const Note* headsEnd = state.heads.data() + state.ends[r.index];
         // The heads whole, with the places the layout last gave them: an accidental the change
         // removes leaves no place of its own behind, and the layout after the step starts from
         // what it started from after the change.
