@@ -337,7 +337,7 @@ void BM_EditTableNinth(benchmark::State& state)
             piece.SetUpdateFlags(Piece::kAllFormatting);
         }
         piece._keepLineBreaks = false;
-        piece.NoteEditedBars(kEditBar, kEditBar + std::max(changed, 1) - 1);
+        piece.NoteEditedBars(kEditBar, kEditBar + std::max(changed, 1) - 1, true);
         doc.ReformatActivePiece();
         InvalidateRect(ScoreHandle(window), nullptr, true);
     };

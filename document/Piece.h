@@ -178,8 +178,11 @@ public:
     // The bars an edit changed, told by an editor that knows them, for the next Format: it
     // prepares only those bars again and lays out only the systems they, or moved line breaks,
     // touch. Untold, every bar is. An empty range (last < first) tells that the edit changed
-    // no bar and only lets the lines move. Format forgets it.
-    void NoteEditedBars(int first, int last);
+    // no bar and only lets the lines move. With `spellingsOnly` the edit kept every event and
+    // syllable and only spelled heads anew (a new key): the voices' syllables stay linked as
+    // the last layout linked them. Told together with another edit, the bars join and the
+    // syllables are linked again. Format forgets it.
+    void NoteEditedBars(int first, int last, bool spellingsOnly = false);
     // -- formatting entry and refresh (PieceUpdate.cpp)
     void Format();                              // runs the passes the update flags ask for
     void Reformat();                            // the lines broken and justified again
@@ -617,6 +620,7 @@ public:
     unsigned char _updateFlags = 61;
     bool _keepLineBreaks = false;
     bool _editedBarsKnown = false;              // NoteEditedBars: the bars of the next Format
+    bool _editedSpellingsOnly = false;          // NoteEditedBars: only heads spelled anew
     // While set, a staff size the page fit tries is laid out from the piece rebuilt first, as a
     // document read from its file is; `_rebuiltForFit` counts those rebuilds. Not stored: the
     // import that sets them lays the piece out once more only where no size was tried.

@@ -94,10 +94,13 @@ void Piece::Format()
     }
     _location = IndexRange();
     _editedBarsKnown = false;
+    _editedSpellingsOnly = false;
 }
 
-void Piece::NoteEditedBars(int first, int last)
+void Piece::NoteEditedBars(int first, int last, bool spellingsOnly)
 {
+    // Only when every edit told since the last Format kept its events and syllables.
+    _editedSpellingsOnly = spellingsOnly && (!_editedBarsKnown || _editedSpellingsOnly);
     if (last < first) {
         // Nothing edited adds nothing to a range already told.
         if (!_editedBarsKnown) {

@@ -239,7 +239,7 @@ bool DocController::ProcessToolResult(ToolResult& result)
                 piece->SetUpdateFlags(result.updateLevel == 1 ? 32 : 60);
                 // Told bars are all there is to lay out only when no other change waits.
                 if (result.editedBarsKnown && !doc->_reformatPending)
-                    piece->NoteEditedBars(result.editedFirstBar, result.editedLastBar);
+                    piece->NoteEditedBars(result.editedFirstBar, result.editedLastBar, result.editedSpellingsOnly);
                 doc->ReformatActivePiece();
             }
             break;

@@ -91,7 +91,7 @@ void TKeySetter::ChangeKey(ToolResult& result)
     KeyChanged(result);
     // The new key holds from its bar to the end of the piece or the next key change, whose
     // signature now follows it.
-    result.TellEditedBars(_bar, _bar + std::max(changed, 1) - 1);
+    result.TellEditedBars(_bar, _bar + std::max(changed, 1) - 1, true);
 }
 
 int TKeySetter::QuickCellOfKey(int key)
@@ -130,7 +130,7 @@ void TKeySetter::RunQuickKeys(ToolResult& result, const ClickInfo& click)
         const int changed = _piece->ChangeKey(Key(key), 0, _bar);
         _piece->SetUpdateFlags(Piece::kAllFormatting);
         KeyChanged(result);
-        result.TellEditedBars(_bar, _bar + std::max(changed, 1) - 1);
+        result.TellEditedBars(_bar, _bar + std::max(changed, 1) - 1, true);
     }
     _quickDone = true;
     // The palette took the button's release: the tool still needs one to end.

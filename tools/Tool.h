@@ -54,6 +54,9 @@ struct ToolResult
     bool editedBarsKnown = false;
     int editedFirstBar = 0;
     int editedLastBar = -1;
+    // The edit kept every event and syllable of those bars and changed only how heads are
+    // spelled (a new key): the syllables stay linked as they were.
+    bool editedSpellingsOnly = false;
     // Deletes the object of a delete result; without it the object is a Tool.
     void (*deleteObject)(void* object) = nullptr;
 
@@ -87,11 +90,12 @@ struct ToolResult
     ToolResult& SetReplace(Tool* tool) { return SetAction(kReplace, tool); }
     ToolResult& SetDelete(Tool* tool) { return SetAction(kDelete, tool); }
     ToolResult& SetPop() { return SetAction(kPop, nullptr); }
-    ToolResult& TellEditedBars(int first, int last)
+    ToolResult& TellEditedBars(int first, int last, bool spellingsOnly = false)
     {
         editedBarsKnown = true;
         editedFirstBar = first;
         editedLastBar = last;
+        editedSpellingsOnly = spellingsOnly;
         return *this;
     }
     // The object of a push, replace or delete (null for other actions).

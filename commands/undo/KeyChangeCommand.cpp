@@ -43,20 +43,20 @@ bool SameSpelling(const Note& a, const Note& b)
            && a._accFlags == b._accFlags && a._midiKey == b._midiKey;
 }
 
-bool SameSpellings(const std::vector<Note>& a, const std::vector<Note>& b)
+bool SameSpellings(const Note* a, const Note* aEnd, const Note* b, const Note* bEnd)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameSpelling);
+    return std::equal(a, aEnd, b, bEnd, SameSpelling);
 }
 
 // Every field of the heads alike, the places the layout gave them too.
-bool SameHeads(const std::vector<Note>& a, const std::vector<Note>& b)
+bool SameHeads(const std::vector<Note>& a, const Note* b, const Note* bEnd)
 {
     const auto same = [](const Note& x, const Note& y) {
         return SameSpelling(x, y) && x._flags == y._flags && x._head == y._head && x._accX == y._accX
                && x._accShift == y._accShift && x._headX == y._headX && x._dta == y._dta && x._dte == y._dte
                && x._vel == y._vel && x._string == y._string && x._fret == y._fret && x._state == y._state;
     };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+    return std::equal(a.begin(), a.end(), b, bEnd, same);
 }
 
 // Whether the piece stands laid out with nothing waiting for the layout: only then are the bars
@@ -104,7 +104,10 @@ KeyChangeCommand::State KeyChangeCommand::Take(Piece& piece) const
         const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         state.keys.push_back({bar._key.Value(), bar._previousKey.Value(), bar._keyChange});
     }
-    ForEachChordInBars(piece, _first, _last, [&](Voice&, SONote& chord) { state.chords.push_back(chord._notes); });
+    ForEachChordInBars(piece, _first, _last, [&](Voice&, SONote& chord) {
+        state.heads.insert(state.heads.end(), chord._notes.begin(), chord._notes.end());
+        state.ends.push_back(state.heads.size());
+    });
     return state;
 }
 
@@ -117,25 +120,23 @@ void KeyChangeCommand::TakeAfterSnapshot()
 
 bool KeyChangeCommand::IsUnchanged() const
 {
-    if (_stateBefore.keys.size() != _stateAfter.keys.size() || _stateBefore.chords.size() != _stateAfter.chords.size())
+    if (_stateBefore.keys.size() != _stateAfter.keys.size() || _stateBefore.ends != _stateAfter.ends)
         return false;
     for (size_t i = 0; i < _stateBefore.keys.size(); ++i) {
         const BarKey &a = _stateBefore.keys[i], &b = _stateAfter.keys[i];
         if (a.key != b.key || a.previous != b.previous || a.change != b.change)
             return false;
     }
-    for (size_t i = 0; i < _stateBefore.chords.size(); ++i)
-        if (!SameSpellings(_stateBefore.chords[i], _stateAfter.chords[i]))
-            return false;
-    return true;
+    const Note* before = _stateBefore.heads.data();
+    const Note* after = _stateAfter.heads.data();
+    return SameSpellings(before, before + _stateBefore.heads.size(), after, after + _stateAfter.heads.size());
 }
 
 int KeyChangeCommand::GetSize() const
 {
     size_t size = (_stateBefore.keys.size() + _stateAfter.keys.size()) * sizeof(BarKey);
     for (const State* state : {&_stateBefore, &_stateAfter})
-        for (const std::vector<Note>& notes : state->chords)
-            size += sizeof(notes) + notes.size() * sizeof(Note);
+        size += state->heads.size() * sizeof(Note) + state->ends.size() * sizeof(std::size_t);
     return static_cast<int>(size);
 }
 
@@ -145,14 +146,30 @@ bool KeyChangeCommand::Put(const State& state)
         return false;
     Piece* piece = FindPiece();
     // The piece must hold the chords the step found, head for head: the steps after it were
-    // undone, so it stands as the change left it (or as it was before).
-    std::vector<SONote*> chords;
+    // undone, so it stands as the change left it (or as it was before). The chords whose heads
+    // differ from the step's are found on the same walk: a key change reaches many bars on
+    // every staff, and a second walk over the chords would fetch each of them again.
+    struct Respelled
+    {
+        SONote* chord;
+        size_t index;
+    };
+    std::vector<Respelled> respelled;
+    size_t found = 0;
     bool fits = piece && state.keys.size() == static_cast<size_t>(_last - _first + 1);
     if (fits)
-        ForEachChordInBars(*piece, _first, _last, [&](Voice&, SONote& chord) { chords.push_back(&chord); });
-    fits = fits && chords.size() == state.chords.size();
-    for (size_t i = 0; fits && i < chords.size(); ++i)
-        fits = chords[i]->_notes.size() == state.chords[i].size();
+        ForEachChordInBars(*piece, _first, _last, [&](Voice&, SONote& chord) {
+            const size_t i = found++;
+            if (!fits || i >= state.NumChords() || chord._notes.size() != state.Count(i)) {
+                fits = false;
+                return;
+            }
+            const Note* heads = state.heads.data() + state.Begin(i);
+            // A chord whose heads are as the step holds them keeps its layout.
+            if (!SameHeads(chord._notes, heads, heads + state.Count(i)))
+                respelled.push_back({&chord, i});
+        });
+    fits = fits && found == state.NumChords();
     if (!fits) {
         ShowUndoStepImpossible();
         return false;
@@ -172,15 +189,14 @@ bool KeyChangeCommand::Put(const State& state)
     for (MasterStaff* staff : piece->_staves)
         for (int b = _first; b <= _last && b <= staff->NumBars(); ++b)
             staff->GetStaffBar(b)->SetUpdateFlags(1);
-    for (size_t i = 0; i < chords.size(); ++i) {
-        SONote& chord = *chords[i];
-        // A chord whose heads are as the step holds them keeps its layout.
-        if (SameHeads(chord._notes, state.chords[i]))
-            continue;
+    for (const Respelled& r : respelled) {
+        SONote& chord = *r.chord;
+        const Note* heads = state.heads.data() + state.Begin(r.index);
+        const Note* headsEnd = state.heads.data() + state.ends[r.index];
         // The heads whole, with the places the layout last gave them: an accidental the change
         // removes leaves no place of its own behind, and the layout after the step starts from
         // what it started from after the change.
-        chord._notes = state.chords[i];
+        chord._notes.assign(heads, headsEnd);
         const int s = chord.GetMasterStaffIndex();
         const MasterStaff* staff = s >= 0 && s < piece->NumStaves() ? piece->GetStaff(s) : nullptr;
         if (staff && staff->_type != 1 && staff->_type != 2) {
@@ -194,7 +210,7 @@ bool KeyChangeCommand::Put(const State& state)
     piece->SetUpdateFlags(Piece::kAllFormatting);
     if (onlyTheseBars) {
         piece->_keepLineBreaks = false;
-        piece->NoteEditedBars(_first, std::min(_last, _numBars - 1));
+        piece->NoteEditedBars(_first, std::min(_last, _numBars - 1), true);
         _doc->ReformatActivePiece();
         piece->_editedBarsKnown = false;
     }

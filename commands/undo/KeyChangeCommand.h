@@ -5,6 +5,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "voices/Note.h"
 
+#include <cstddef>
 #include <vector>
 
 class Piece;
@@ -35,10 +36,17 @@ private:
         int key = 0, previous = 0;
         bool change = false;
     };
+    // The heads of every chord in those bars, voice by voice, one after the other in one
+    // list: a key change holds the chords of many bars on every staff, and one list is read
+    // through and filled in one go where a list per chord is allocated and fetched apiece.
     struct State
     {
-        std::vector<BarKey> keys;                 // bars _first.._last
-        std::vector<std::vector<Note>> chords;    // every chord in those bars, voice by voice
+        std::vector<BarKey> keys;        // bars _first.._last
+        std::vector<Note> heads;         // the chords' heads in turn
+        std::vector<std::size_t> ends;   // where each chord's heads end in `heads`
+        std::size_t NumChords() const { return ends.size(); }
+        std::size_t Begin(std::size_t chord) const { return chord == 0 ? 0 : ends[chord - 1]; }
+        std::size_t Count(std::size_t chord) const { return ends[chord] - Begin(chord); }
     };
 
     Piece* FindPiece() const;

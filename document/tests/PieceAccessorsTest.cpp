@@ -121,3 +121,48 @@ TEST(PieceAccessors, BadlyFilledBarsBarByBarThenStaffByStaff)
     EXPECT_EQ(list, expected);
     EXPECT_FALSE(list.empty());
 }
+
+// The bars told for the next layout: ranges told one after the other join, and the syllables
+// stay linked only while every edit told since the last layout spelled heads anew and nothing
+// else.
+TEST(PieceAccessors, ToldBarsJoinAndKeepTheSyllablesOnlyForSpellingsAlone)
+{
+    struct Told
+    {
+        int first, last;
+        bool spellingsOnly;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Told> told;
+        int first, last;
+        bool spellingsOnly;
+    };
+    const Case cases[] = {
+        {"one key change", {{10, 40, true}}, 10, 40, true},
+        {"a note edit", {{12, 12, false}}, 12, 12, false},
+        {"a key change, then a note edit", {{10, 40, true}, {5, 5, false}}, 5, 40, false},
+        {"a note edit, then a key change", {{5, 5, false}, {10, 40, true}}, 5, 40, false},
+        {"two key changes", {{10, 40, true}, {50, 60, true}}, 10, 60, true},
+        {"a key change, then an edit of no bar", {{10, 40, true}, {0, -1, false}}, 10, 40, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Piece piece(&doc);
+        for (const Told& t : c.told)
+            piece.NoteEditedBars(t.first, t.last, t.spellingsOnly);
+        EXPECT_TRUE(piece._editedBarsKnown);
+        EXPECT_EQ(piece._editedFirst, c.first);
+        EXPECT_EQ(piece._editedLast, c.last);
+        EXPECT_EQ(piece._editedSpellingsOnly, c.spellingsOnly);
+    }
+    // A key change told after a layout forgot an edit of other kinds keeps the syllables.
+    Doc doc;
+    Piece piece(&doc);
+    piece.NoteEditedBars(5, 5);
+    piece._editedBarsKnown = false;
+    piece.NoteEditedBars(10, 40, true);
+    EXPECT_TRUE(piece._editedSpellingsOnly);
+}

@@ -164,10 +164,11 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         if (_piece._editedBarsKnown && first > last && !ChangeWaitsForPreparation())
             return;
         // What an edit that told its bars changed, for the layout of the lines: a voice it left
-        // alone keeps its syllables linked as the last layout linked them.
+        // alone keeps its syllables linked as the last layout linked them, and so does every
+        // voice after an edit that only spelled heads anew (their events and syllables stand).
         if (_piece._editedBarsKnown && first <= last)
             for (const Voice* v : _piece._voices)
-                layout._voicesChanged.push_back(v->TestUpdateFlags(4 | 8));
+                layout._voicesChanged.push_back(!_piece._editedSpellingsOnly && v->TestUpdateFlags(4 | 8));
         // Clef changes edited since the last layout reach the staff bars first: the leads
         // and the clefs drawn inside bars follow them.
         for (MasterStaff* staff : _piece._staves)

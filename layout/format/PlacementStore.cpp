@@ -12,18 +12,83 @@
 
 #include <algorithm>
 
+std::size_t PlacementStore::Home(const void* element) const
+{
+    // The addresses of the elements differ in their low bits by their alignment only: a
+    // multiplication spreads the bits that differ over the top, which picks the slot.
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(element));
+    const std::uint64_t mixed = (key >> 3) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> 32) & (_slots.size() - 1);
+}
+
+void PlacementStore::Grow() const
+{
+    std::vector<Slot> old;
+    old.swap(_slots);
+    _slots.assign(old.empty() ? 1024 : old.size() * 2, Slot());
+    for (const Slot& slot : old)
+        if (slot.element) {
+            std::size_t i = Home(slot.element);
+            while (_slots[i].element)
+                i = (i + 1) & (_slots.size() - 1);
+            _slots[i] = slot;
+        }
+}
+
 void PlacementStore::Put(const void* element, const Placed& placed) const
 {
-    if (placed.IsNone())
-        _placed.erase(element);
-    else
-        _placed[element] = placed;
+    if (placed.IsNone()) {
+        Erase(element);
+        return;
+    }
+    if ((_count + 1) * 2 > _slots.size())
+        Grow();
+    std::size_t i = Home(element);
+    while (_slots[i].element && _slots[i].element != element)
+        i = (i + 1) & (_slots.size() - 1);
+    if (!_slots[i].element) {
+        _slots[i].element = element;
+        ++_count;
+    }
+    _slots[i].placed = placed;
 }
 
 PlacementStore::Placed PlacementStore::Find(const void* element) const
 {
-    const auto it = _placed.find(element);
-    return it == _placed.end() ? Placed() : it->second;
+    if (_count == 0)
+        return Placed();
+    for (std::size_t i = Home(element);; i = (i + 1) & (_slots.size() - 1)) {
+        if (_slots[i].element == element)
+            return _slots[i].placed;
+        if (!_slots[i].element)
+            return Placed();
+    }
+}
+
+void PlacementStore::Erase(const void* element) const
+{
+    if (_count == 0)
+        return;
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t i = Home(element);
+    while (_slots[i].element != element) {
+        if (!_slots[i].element)
+            return;
+        i = (i + 1) & mask;
+    }
+    // The entries after the freed slot that their probe reached only through it move back
+    // into it, so that every entry stays reachable from its home without marks of deleted ones.
+    for (std::size_t j = (i + 1) & mask; _slots[j].element; j = (j + 1) & mask) {
+        const std::size_t home = Home(_slots[j].element);
+        // Whether `home` lies cyclically in (i, j]: then the entry stays where it is.
+        const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+        if (stays)
+            continue;
+        _slots[i] = _slots[j];
+        i = j;
+    }
+    _slots[i] = Slot();
+    --_count;
 }
 
 CPoint PlacementStore::AdditionShift(const EventAddition& addition) const
@@ -44,7 +109,7 @@ int PlacementStore::LyricsShift(const EventLyrics& lyrics) const
 
 void PlacementStore::DropShift(const EventAddition& addition) const
 {
-    _placed.erase(&addition);
+    Erase(&addition);
 }
 
 void PlacementStore::DropShift(const Crescendo& wedge) const
@@ -56,7 +121,7 @@ void PlacementStore::DropShift(const Crescendo& wedge) const
 
 void PlacementStore::Forget(const void* element) const
 {
-    _placed.erase(element);
+    Erase(element);
 }
 
 void PlacementStore::SetAdditionShift(const EventAddition& addition, CPoint shift)

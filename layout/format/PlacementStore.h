@@ -11,7 +11,9 @@
 #include "core/stream/CRect.h"
 #include "notation/AutoPlacement.h"
 
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 class Event;
 
@@ -31,7 +33,7 @@ public:
     void SetWedgeTrim(Crescendo& wedge, int start, int end);
     void SetLyricsShift(const EventLyrics& lyrics, int shiftY);
     // How many elements hold a move.
-    std::size_t Size() const { return _placed.size(); }
+    std::size_t Size() const { return _count; }
 
 private:
     struct Placed
@@ -41,10 +43,23 @@ private:
         int trimEnd = 0;
         bool IsNone() const { return shift == CPoint() && trimStart == 0 && trimEnd == 0; }
     };
+    struct Slot
+    {
+        const void* element = nullptr;   // null: free
+        Placed placed;
+    };
     void Put(const void* element, const Placed& placed) const;
     Placed Find(const void* element) const;
+    void Erase(const void* element) const;
+    std::size_t Home(const void* element) const;
+    void Grow() const;
 
-    mutable std::unordered_map<const void*, Placed> _placed;
+    // An open table probed slot by slot from each element's home: a layout of a large score
+    // looks up and sets the moves of every mark of its systems, and a lookup here reads one
+    // or two neighbouring slots where a node map chases a pointer per bucket. Its size is a
+    // power of two, at most half full.
+    mutable std::vector<Slot> _slots;
+    mutable std::size_t _count = 0;
 };
 
 // The layout's one store (the one InstallLayoutServices installs).

@@ -10,6 +10,7 @@
 #include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Crescendo.h"
+#include "notation/EventLyrics.h"
 #include "notation/EventAddition.h"
 #include "notation/Geometry.h"
 #include "notation/Slur.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -351,6 +354,66 @@ TEST(Autoplace, CopiesCarryNoMoveAndAnElementTakesItsMoveAlong)
         ASSERT_GT(ThePlacementStore().Size(), kept);
     }
     EXPECT_EQ(ThePlacementStore().Size(), kept);
+}
+
+// The store holds the moves of many elements at once; dropping some (a move of zero, or the
+// element forgotten) leaves every other one found with its own move, in whatever order they
+// go, also once the table has grown past its first size. The elements are picked at random
+// from a large array, so that their addresses meet in the table as those of a score's do.
+TEST(Autoplace, TheStoreKeepsEveryOtherMoveWhenSomeAreDropped)
+{
+    struct Case
+    {
+        const char* name;
+        int count;
+        bool (*dropped)(int i, int count);
+    };
+    const Case cases[] = {
+        {"every second", 3000, [](int i, int) { return i % 2 == 0; }},
+        {"every third, by forgetting", 3000, [](int i, int) { return i % 3 == 1; }},
+        {"the first half", 5000, [](int i, int count) { return i < count / 2; }},
+        {"all but the last", 2500, [](int i, int count) { return i + 1 < count; }},
+        {"none", 700, [](int, int) { return false; }},
+    };
+    std::vector<EventLyrics> pool(60000);
+    std::vector<std::size_t> order(pool.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::mt19937 random(49);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shuffle(order.begin(), order.end(), random);
+        const auto element = [&](int i) -> EventLyrics& { return pool[order[static_cast<std::size_t>(i)]]; };
+        PlacementStore store;
+        for (int i = 0; i < c.count; ++i)
+            store.SetLyricsShift(element(i), i + 1);
+        ASSERT_EQ(store.Size(), static_cast<std::size_t>(c.count));
+        int kept = c.count;
+        for (int i = 0; i < c.count; ++i) {
+            if (!c.dropped(i, c.count))
+                continue;
+            if (i % 3 == 1)
+                store.Forget(&element(i));
+            else
+                store.SetLyricsShift(element(i), 0);
+            --kept;
+        }
+        EXPECT_EQ(store.Size(), static_cast<std::size_t>(kept));
+        int wrong = 0;
+        for (int i = 0; i < c.count; ++i) {
+            const int expected = c.dropped(i, c.count) ? 0 : i + 1;
+            wrong += store.LyricsShift(element(i)) != expected ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0);
+        // Set again after the drops: each one is found once, with its new move.
+        for (int i = 0; i < c.count; ++i)
+            store.SetLyricsShift(element(i), -(i + 1));
+        EXPECT_EQ(store.Size(), static_cast<std::size_t>(c.count));
+        wrong = 0;
+        for (int i = 0; i < c.count; ++i)
+            wrong += store.LyricsShift(element(i)) != -(i + 1) ? 1 : 0;
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST(Autoplace, AnAttachmentDraggedByHandStaysWhereItWasDropped)

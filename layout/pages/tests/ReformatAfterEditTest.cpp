@@ -248,7 +248,7 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
          [](Doc& d, Piece& p) {
              const int changed = p.ChangeKey(Key(-2), 1, 499);
              p.SetUpdateFlags(Piece::kAllFormatting);
-             p.NoteEditedBars(499, 499 + std::max(changed, 1) - 1);
+             p.NoteEditedBars(499, 499 + std::max(changed, 1) - 1, true);
              ToolUpdate(d, p, 2);
              return InsertNoteAndReformat(d, p, 99, true);
          }},
@@ -368,7 +368,8 @@ bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar, int key, bool adapt =
         changed = piece.ChangeKey(Key(key), adapt ? 1 : 2, bar);
         piece.SetUpdateFlags(Piece::kAllFormatting);
     }
-    piece.NoteEditedBars(bar, bar + std::max(changed, 1) - 1);
+    // As the key tool tells it: the heads spelled anew, every event and syllable kept.
+    piece.NoteEditedBars(bar, bar + std::max(changed, 1) - 1, true);
     ToolUpdate(doc, piece, 2);
     return true;
 }
