@@ -155,7 +155,7 @@ void SONote::Layout()
             _fmtflags |= kFmtAdditions | kFmtVertical;
     }
     if (_fmtflags & kFmtHorizontal) {
-        ShiftHeads();
+        ShiftHeads(m);
         MeasureHeads(m, true);
         PlaceHeads(m, true);
         PlaceFlag(m, true);
@@ -207,9 +207,27 @@ void SONote::LayoutOnTablature(const ChordMetrics& m)
 
 // -- heads on either side of the stem
 
-void SONote::ShiftHeads()
+void SONote::ShiftHeads(const ChordMetrics& m)
 {
     const int count = std::min<int>(_noteCount, static_cast<int>(_notes.size()));
+    // Heads a step apart or on one line meet; so do heads further apart where one of them is
+    // taller than a staff space (a slash reaches a space above and below its line) and would
+    // cover a good part of the other, more than a quarter of a space.
+    const int step = ToStaffUnits(1);
+    const auto meet = [&](int low, int high) {
+        const int d = _notes[static_cast<size_t>(high)]._line - _notes[static_cast<size_t>(low)]._line;
+        if (d <= 1)
+            return true;
+        const Note& a = _notes[static_cast<size_t>(low)];
+        const Note& b = _notes[static_cast<size_t>(high)];
+        // Plain heads are a space high; a fourth apart, even a slash two spaces high clears
+        // the other head.
+        if ((a._head == 0 && b._head == 0) || d > 3)
+            return false;
+        const int nominal = _noteValue._nominalValue;
+        const int reach = (m.Box(a.GetHeadGlyph(nominal)).Height() + m.Box(b.GetHeadGlyph(nominal)).Height()) / 2;
+        return reach - d * step > step / 2;
+    };
     const auto place = [this](int i, bool other) {
         Note& n = _notes[static_cast<size_t>(i)];
         if (n._flags & Note::kUserSide)
@@ -223,13 +241,13 @@ void SONote::ShiftHeads()
             place(0, false);
             for (int j = 1; j < count; ++j) {
                 const int d = line(j) - line(j - 1);
-                place(j, d == 0 || (d == 1 && !shifted(j - 1)));
+                place(j, d == 0 || (meet(j - 1, j) && !shifted(j - 1)));
             }
         } else {
             place(count - 1, false);
             for (int i = count - 2; i >= 0; --i) {
                 const int d = line(i + 1) - line(i);
-                place(i, d == 0 || (d == 1 && !shifted(i + 1)));
+                place(i, d == 0 || (meet(i, i + 1) && !shifted(i + 1)));
             }
         }
     }

@@ -217,7 +217,7 @@ public:
     void PlaceDots();
 
     // -- layout steps (ChordLayout.cpp); with store false only the values drawing needs
-    void ShiftHeads();   // seconds and unisons to the other side of the stem
+    void ShiftHeads(const ChordMetrics& m);   // seconds, unisons and heads too tall for a third to the other side of the stem
     void MeasureHeads(const ChordMetrics& m, bool store);
     void PlaceHeads(const ChordMetrics& m, bool store);
     void PlaceFlag(const ChordMetrics& m, bool store);

@@ -663,8 +663,22 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
         return;
     if (_badOctave)
         chord->_color = 255;
+    // A chord stands on one staff, and all its heads stand on that staff's lines under its
+    // clef. A chord whose notes the file spreads over two staves stands on its voice's own
+    // staff where one of them is written there, so a right hand's chord with its lowest notes
+    // written in the lower staff stays in the upper one; its heads so far move there.
+    int staff = state.homeStaff + chord->_extern;
+    if (_staff != staff && _staff == state.homeStaff && _headTemplate.string < 0) {
+        staff = state.homeStaff;
+        chord->_extern = 0;
+        for (int k = 0; k < chord->GetNoteCount(); ++k) {
+            Note& head = chord->GetNote(k);
+            head._line = static_cast<int8_t>(HeadLine(state, head._step, staff, _clefs) - 7 * OctaveShiftOf(staff));
+        }
+        chord->SortHeads();
+    }
     // Under an octave line the heads stand the line's octaves below (above) their pitch.
-    _headTemplate.line = HeadLine(state, _pitch.step, _staff, _clefs) - 7 * OctaveShiftOf(_staff);
+    _headTemplate.line = HeadLine(state, _pitch.step, staff, _clefs) - 7 * OctaveShiftOf(staff);
     _headTemplate.accidental = ReadAccidentalCode(state);
     if (_xml.FindElement("notehead"))
         _headTemplate.head = NoteheadFromText(_xml.GetData());

@@ -138,6 +138,59 @@ TEST(ChordLayout, SecondsAndUnisonsGoToTheOtherSideOfTheStem)
     EXPECT_TRUE(ShiftedLines(fixed).empty());
 }
 
+// The test metrics with heads as tall as the chord's staff space, and a slash head (the slash
+// family's quarter) two spaces high.
+ChordMetrics TallSlashMetrics(const SONote& chord, int size)
+{
+    ChordMetrics m = TestMetrics(chord, size);
+    const int step = chord.ToStaffUnits(1);
+    m.box = [box = m.box, step](int glyph) -> StaffGlyphBox {
+        if (glyph == 16)
+            return {0, -2 * step, 215, 2 * step};
+        if (glyph == 7)   // the black head
+            return {0, -step, 190, step};
+        return box(glyph);
+    };
+    return m;
+}
+
+TEST(ChordLayout, AHeadTooTallForAThirdGoesToTheOtherSideOfTheStem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> lines;
+        std::vector<int> slashes;   // lines of slash heads
+        int stem;
+        std::vector<int> shifted;
+    };
+    const std::vector<Case> cases = {
+        {"a slash a third under a head, stem up", {2, 4}, {2}, 0, {4}},
+        {"a slash a third under a head, stem down", {2, 4}, {2}, 1, {2}},
+        {"a slash a third over a head, stem up", {2, 4}, {4}, 0, {4}},
+        {"a slash a fourth under a head", {2, 5}, {2}, 0, {}},
+        {"a slash under two heads a third apart", {2, 4, 6}, {2}, 0, {4}},
+        {"two plain heads a third apart", {2, 4}, {}, 0, {}},
+    };
+    ChordLayoutFixture f;
+    ScopedChordMetrics tall(&TallSlashMetrics);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* chord = new SONote(f.voice);
+        chord->SetNoteValue(kQuarterValue, 1);
+        for (int line : c.lines) {
+            Note head(line, 30 + line, 0);
+            if (std::find(c.slashes.begin(), c.slashes.end(), line) != c.slashes.end())
+                head._head = 1;   // the slash family
+            chord->AddHead(head);
+        }
+        f.voice->AddEventToBar(chord, 0);
+        chord->SetStemDirection(c.stem);
+        chord->Layout();
+        EXPECT_EQ(ShiftedLines(*chord), c.shifted);
+    }
+}
+
 TEST(ChordLayout, HeadColumnsAndTheStemRange)
 {
     ChordLayoutFixture f;

@@ -752,6 +752,47 @@ TEST(NotesImport, CrossStaffNoteAndMidMeasureClef)
     EXPECT_EQ(Chord(ev[2])->GetNote(0)._line, 4);   // D3 on the middle line
 }
 
+TEST(NotesImport, AChordSpreadOverTwoStavesStandsOnOneStaffUnderItsClef)
+{
+    // Voice 1 lives on staff 1 (treble clef), staff 2 has the bass clef; the chord is the first
+    // bar's. Lines count steps
+    // from the staff's bottom line: E4 is the treble staff's 0, G2 the bass staff's.
+    auto note = [](const char* step, int octave, int staff, bool chord) {
+        return std::string("<note>") + (chord ? "<chord/>" : "") + "<pitch><step>" + step + "</step><octave>"
+               + std::to_string(octave) + "</octave></pitch><duration>4</duration><voice>1</voice>"
+               + "<type>whole</type><staff>" + std::to_string(staff) + "</staff></note>";
+    };
+    struct Case
+    {
+        const char* name;
+        std::string notes;
+        int extern_;
+        std::vector<int> lines;
+    };
+    const std::vector<Case> cases = {
+        {"its lowest notes written in the lower staff, its highest in the voice's own",
+         note("A", 3, 2, false) + note("C", 4, 2, true) + note("E", 4, 1, true) + note("G", 4, 1, true), 0,
+         {-4, -2, 0, 2}},
+        {"its first note in the voice's own staff, a lower one in the lower staff",
+         note("E", 4, 1, false) + note("C", 4, 2, true), 0, {-2, 0}},
+        {"all its notes in the lower staff", note("C", 3, 2, false) + note("E", 3, 2, true), 1, {3, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two more bars on staff 1 keep it the voice's own staff.
+        const std::string more = note("E", 4, 1, false);
+        auto r = ImportText(Score({c.notes, more, more}, 1, 0, "4/4", 2));
+        ASSERT_FALSE(r->fatal);
+        auto ev = r->Events(0);
+        ASSERT_EQ(ev.size(), 3u);
+        EXPECT_EQ(ev[0]->_extern, c.extern_);
+        const SONote* chord = Chord(ev[0]);
+        ASSERT_EQ(chord->GetNoteCount(), static_cast<int>(c.lines.size()));
+        for (int k = 0; k < chord->GetNoteCount(); ++k)
+            EXPECT_EQ(chord->GetNote(k)._line, c.lines[static_cast<size_t>(k)]) << "head " << k;
+    }
+}
+
 TEST(NotesImport, EveryVoiceOfAStaffReadsTheClefInForceAtItsTime)
 {
     // Voice 1 changes the staff to the treble clef at its third beat; voice 2, read after the

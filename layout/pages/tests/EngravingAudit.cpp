@@ -1605,14 +1605,16 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
                 out.Add("dots on each other", Where(page, d) + ": two dots of one note at one spot");
         }
 
-    // Heads of different times over each other. Heads of one time stand at one x (a unison of
-    // two voices) or side by side (a second), where they may touch by a stem's width; heads of
-    // different times that collide cover a good part of each other.
+    // Heads of different times over each other. Heads of one time stand at one spot (a unison
+    // of two voices: one x and one height, though the two heads' shapes may differ) or side by
+    // side (a second), where they may touch by a stem's width; heads of different times that
+    // collide cover a good part of each other, and so do two heads a step apart drawn at one x.
     for (size_t a = 0; a < heads.size(); ++a)
         for (size_t b = a + 1; b < heads.size(); ++b) {
             const CRect& p = heads[a]->box;
             const CRect& q = heads[b]->box;
-            if (std::abs(p.left - q.left) <= kAuditTolerance)
+            if (std::abs(p.left - q.left) <= kAuditTolerance
+                && std::abs((p.top + p.bottom) - (q.top + q.bottom)) <= 2 * kAuditTolerance)
                 continue;
             const int across = std::min(p.right, q.right) - std::max(p.left, q.left);
             const int down = std::min(p.bottom, q.bottom) - std::max(p.top, q.top);
