@@ -416,6 +416,40 @@ TEST(EngravingAudit, ClefChangesStandInRoomOfTheirOwnBeforeTheirNotes)
     EXPECT_EQ(changes, 3 + 1 + 9 + 9);
 }
 
+TEST(EngravingAudit, AClefChangeStandsClearOfTheWholeColumnBeforeAndAtItsTime)
+{
+    // One staff of two voices changing clef inside its bars after flagged eighths and a dotted
+    // half, where the voice that does not carry the change has a sharp or a flat at the change's
+    // time: the clef stands left of that accidental too, and a gap clear of the heads, dots and
+    // flags before it, also in crowded bars.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/clef-change-under-two-voices.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const auto& [kind, count] : f.counts)
+        EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int largest = 0;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)
+            largest = std::max(largest, i.fontHeight);
+    // Every change, the two of the first bars and two in each crowded bar, is printed, and each
+    // has an accidental of the other voice right of it and clear of it.
+    int changes = 0;
+    for (const AuditItem& c : items) {
+        if (c.kind != AuditItem::kGlyph || c.code < 0xE050 || c.code >= 0xE07D || c.fontHeight >= largest)
+            continue;
+        ++changes;
+        const AuditItem* next = nullptr;
+        for (const AuditItem& a : items)
+            if (a.kind == AuditItem::kAccidental && a.box.left >= c.box.left && a.box.top < c.box.bottom
+                && a.box.bottom > c.box.top && (!next || a.box.left < next->box.left))
+                next = &a;
+        ASSERT_NE(next, nullptr) << "the change at " << c.box.left;
+        EXPECT_GE(next->box.left, c.box.right) << "the change at " << c.box.left << " stands on the other voice's accidental";
+    }
+    EXPECT_EQ(changes, 2 + 2 * 8);
+}
+
 TEST(EngravingAudit, AWholeBarRestStandsClearOfTheClefChangeAtTheNextBarline)
 {
     // A viola's bars of eighths and whole-bar rests, its clef changing at the barline after each
