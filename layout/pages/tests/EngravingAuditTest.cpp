@@ -14,6 +14,14 @@
 // round it, and named by its own path. The few that make no score are listed with the reason.
 #include "layout/pages/tests/EngravingAudit.h"
 #include "core/text/CodePage.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "interchange/musicxml/MusicXMLImport.h"
+#include "interchange/musicxml/XMLParser.h"
+#include "testing/RecordingUi.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/SnippetScore.h"
 #include "testing/Golden.h"
@@ -448,6 +456,54 @@ TEST(EngravingAudit, AClefChangeStandsClearOfTheWholeColumnBeforeAndAtItsTime)
         EXPECT_GE(next->box.left, c.box.right) << "the change at " << c.box.left << " stands on the other voice's accidental";
     }
     EXPECT_EQ(changes, 2 + 2 * 8);
+}
+
+TEST(EngravingAudit, AClefChangeKeepsItsPlaceInItsColumnWhenTheBarsAreLaidOutAgain)
+{
+    // The carrying event's left edge is widened for the clef by the layout: laid out again,
+    // after an edit told of another bar (its events keep their layout) or from scratch (they
+    // are laid out anew), every change stands where it stood, neither moving on nor back.
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    std::string text, why;
+    ASSERT_TRUE(ReadMusicXMLText(SourcePath("layout/pages/tests/data/clef-change-under-two-voices.musicxml").string(),
+                                 text, &why))
+        << why;
+    auto doc = std::make_unique<Doc>();
+    {
+        XMLParser parser(text.c_str(), doc.get());
+        ASSERT_EQ(parser.Import(), 0);
+    }
+    doc->Reformat();
+    Piece& piece = *doc->GetPiece(0);
+    const MasterStaff& staff = *piece.GetStaff(0);
+    // Each change inside a bar: where it is drawn from its time's x, and the left edges of the
+    // events at its time.
+    auto places = [&staff]() {
+        std::vector<std::vector<int>> out;
+        for (const ClefChange& c : staff._clefChanges) {
+            if (c.time <= 0 || c.atBar)
+                continue;
+            std::vector<int> place{c.bar, c.time, c.relpos};
+            for (const Voice* v : staff._voices)
+                for (const Event* e = v->GetBarRecord(c.bar)._first; e && e->_ibar == c.bar; e = e->_next)
+                    if (e->_time == c.time)
+                        place.push_back(e->_xLeft);
+            out.push_back(place);
+        }
+        return out;
+    };
+    const std::vector<std::vector<int>> first = places();
+    ASSERT_EQ(first.size(), 2u + 2u * 8u);
+    piece.NoteEditedBars(5, 5);
+    piece.SetUpdateFlags(Piece::kPrepareBars);
+    doc->ReformatActivePiece();
+    piece.NoteEditedBars(0, -1);
+    EXPECT_EQ(places(), first) << "after an edit told of bar 6";
+    piece._format.reset();
+    piece.Rebuild();
+    doc->Reformat();
+    EXPECT_EQ(places(), first) << "laid out from scratch";
 }
 
 TEST(EngravingAudit, AWholeBarRestStandsClearOfTheClefChangeAtTheNextBarline)
