@@ -55,6 +55,10 @@ struct ClefChange
     int32_t pos = 0;
     int16_t relpos = 0;
     int16_t userpos = 0;
+    // Set by the layout, not kept in files: the width the clef prints in inside the bar, and
+    // the room it takes left of the event it stands at (that event's left edge moved by it).
+    int16_t width = 0;
+    int16_t room = 0;
 
     BarTime Position() const { return {bar, time}; }
     void ShiftBar(int from, int count) { if (bar >= from) bar += count; }

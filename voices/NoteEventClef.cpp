@@ -39,5 +39,7 @@ int NoteEvent::PlaceClefChange()
     }
     _xLeft = static_cast<int16_t>(_xLeft - Scale(30) - width);
     change.relpos = _xLeft;
+    change.width = static_cast<int16_t>(width);
+    change.room = static_cast<int16_t>(Scale(30) + width);
     return width;
 }

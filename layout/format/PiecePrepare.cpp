@@ -145,6 +145,50 @@ void KeepStaffNodesApart(const Piece& piece, MasterBar& master, int bar)
     }
 }
 
+// A clef changed inside a bar belongs to the whole column at its time, not to the one event
+// that carries it: it stands left of the leftmost head, accidental or shifted chord of every
+// voice of the staff there, and a third of a space clear of what the column before it prints
+// (its heads, dots, flags and accidentals, of every voice), which the bar's springs keep
+// because the carrying event's left edge takes that gap too. The event's own left edge is
+// found again from the room the clef took before, so a column laid out once more (or not at
+// all since) gets the same place.
+void PlaceClefChangesInTheirColumns(MasterStaff& staff, int first, int last)
+{
+    for (ClefChange& c : staff._clefChanges) {
+        if (c.time <= 0 || c.atBar || c.bar < first || c.bar > last || c.width <= 0)
+            continue;
+        Event* marked = nullptr;
+        Event* column[Piece::kMaxVoices] = {};
+        size_t count = 0;
+        for (Voice* voice : staff._voices) {
+            if (c.bar >= voice->GetBarCount() || !HasEventsIn(*voice, c.bar) || count == static_cast<size_t>(Piece::kMaxVoices))
+                continue;
+            const BarRecord& record = voice->GetBarRecord(c.bar);
+            Event* e = record._first;
+            for (int i = 0; e && i < record._count && e->_time <= c.time; ++i, e = e->_next)
+                if (e->_time == c.time && !e->IsGrace()) {
+                    column[count++] = e;
+                    if (!marked && e->GetAuxFlag())
+                        marked = e;
+                    break;
+                }
+        }
+        if (!marked)
+            continue;
+        // The carrying event's own left edge, as its layout left it before the clef's room.
+        const int own = marked->_xLeft + c.room;
+        int left = own;
+        for (size_t i = 0; i < count; ++i)
+            if (column[i] != marked)
+                left = std::min(left, column[i]->_xLeft + column[i]->_xShift - marked->_xShift);
+        const int gap = marked->ToStaffUnits(2) / 3;
+        const int clefLeft = left - marked->Scale(30) - c.width;
+        marked->_xLeft = static_cast<int16_t>(clefLeft - gap);
+        c.relpos = static_cast<int16_t>(clefLeft);
+        c.room = static_cast<int16_t>(own - marked->_xLeft);
+    }
+}
+
 }  // namespace
 
 void PieceLayouter::PrepareFormatting(bool linesFollow)
@@ -229,6 +273,9 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _piece._staves)
             staff->ArrangeRestsOfTwoVoices(first, last);
+        for (MasterStaff* staff : _piece._staves)
+            if (!staff->_clefChanges.empty())
+                PlaceClefChangesInTheirColumns(*staff, first, last);
         // The lead widths of the staff bars whose contents changed. After an edit that told its
         // bars, only the bars whose master bar a changed staff bar marked are looked at: reading
         // every staff bar of a long score costs more than the few leads that changed.

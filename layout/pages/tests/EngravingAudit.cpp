@@ -484,7 +484,7 @@ const std::vector<std::string>& AuditFindingKinds()
         "hairpin over text",  "hairpin over staff line", "stem through staff",  "tremolo over head",
         "hairpin over hairpin", "volta hooks meet", "pedal signs stacked", "head over barline", "sign over head", "sign over sign", "sign over text",
         "no closing barline", "clefs meet", "staves too close", "clef over note", "dots on each other", "not printed", "slur over mark",
-        "turned text over its line",
+        "turned text over its line", "clef touches note",
     };
     return kinds;
 }
@@ -1532,13 +1532,34 @@ void AuditPage(const std::vector<AuditItem>& items, int page, const CRect& paper
             clefs.push_back(&i);
     // Nor does a clef, a change of clef within a bar too, stand on a note: the change has its
     // room before the note it stands at.
+    // Nor does it touch what stands beside it: a head, dot, accidental, rest or flag of the
+    // column before it (of any voice) or of its own note closer than an eighth of a space reads
+    // as drawn into the clef.
+    auto besideTheClef = [](const AuditItem& o) {
+        return o.kind == AuditItem::kHead || o.kind == AuditItem::kAccidental || o.kind == AuditItem::kRest
+               || (o.kind == AuditItem::kGlyph && o.code >= 0xE240 && o.code < 0xE260);
+    };
     for (const AuditItem* c : clefs) {
         const CRect inner = Deflated(c->box, kAuditTolerance);
+        bool over = false;
         for (const AuditItem& o : all)
             if ((o.kind == AuditItem::kHead || o.kind == AuditItem::kAccidental || o.kind == AuditItem::kRest)
                 && Overlaps(inner, o.box)) {
                 out.Add("clef over note", Where(page, c->box) + ": " + Describe(*c) + " over " + Describe(o) + " at "
                                               + std::to_string(o.box.left) + "," + std::to_string(o.box.top));
+                over = true;
+                break;
+            }
+        if (over)
+            continue;
+        const int gap = std::max(c->fontHeight / 32, 1);
+        const CRect widened(c->box.left - gap, c->box.top + kAuditTolerance, c->box.right + gap,
+                            c->box.bottom - kAuditTolerance);
+        for (const AuditItem& o : all)
+            if (besideTheClef(o) && Overlaps(widened, o.box)) {
+                out.Add("clef touches note", Where(page, c->box) + ": " + Describe(*c) + " less than "
+                                                 + std::to_string(gap) + " from " + Describe(o) + " at "
+                                                 + std::to_string(o.box.left) + "," + std::to_string(o.box.top));
                 break;
             }
     }

@@ -14,6 +14,14 @@
 // round it, and named by its own path. The few that make no score are listed with the reason.
 #include "layout/pages/tests/EngravingAudit.h"
 #include "core/text/CodePage.h"
+#include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "interchange/musicxml/MusicXMLImport.h"
+#include "interchange/musicxml/XMLParser.h"
+#include "testing/RecordingUi.h"
+#include "voices/Event.h"
+#include "voices/Voice.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/SnippetScore.h"
 #include "testing/Golden.h"
@@ -414,6 +422,88 @@ TEST(EngravingAudit, ClefChangesStandInRoomOfTheirOwnBeforeTheirNotes)
     EXPECT_GE(systemClefs, 4) << "the bars fill more than one system";
     EXPECT_EQ(systemClefs % 2, 0);
     EXPECT_EQ(changes, 3 + 1 + 9 + 9);
+}
+
+TEST(EngravingAudit, AClefChangeStandsClearOfTheWholeColumnBeforeAndAtItsTime)
+{
+    // One staff of two voices changing clef inside its bars after flagged eighths and a dotted
+    // half, where the voice that does not carry the change has a sharp or a flat at the change's
+    // time: the clef stands left of that accidental too, and a gap clear of the heads, dots and
+    // flags before it, also in crowded bars.
+    std::vector<AuditItem> items;
+    const AuditFindings f =
+        AuditScoreFile(SourcePath("layout/pages/tests/data/clef-change-under-two-voices.musicxml"), 1 << 30, &items);
+    ASSERT_TRUE(f.error.empty()) << f.error;
+    for (const auto& [kind, count] : f.counts)
+        EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
+    int largest = 0;
+    for (const AuditItem& i : items)
+        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)
+            largest = std::max(largest, i.fontHeight);
+    // Every change, the two of the first bars and two in each crowded bar, is printed, and each
+    // has an accidental of the other voice right of it and clear of it.
+    int changes = 0;
+    for (const AuditItem& c : items) {
+        if (c.kind != AuditItem::kGlyph || c.code < 0xE050 || c.code >= 0xE07D || c.fontHeight >= largest)
+            continue;
+        ++changes;
+        const AuditItem* next = nullptr;
+        for (const AuditItem& a : items)
+            if (a.kind == AuditItem::kAccidental && a.box.left >= c.box.left && a.box.top < c.box.bottom
+                && a.box.bottom > c.box.top && (!next || a.box.left < next->box.left))
+                next = &a;
+        ASSERT_NE(next, nullptr) << "the change at " << c.box.left;
+        EXPECT_GE(next->box.left, c.box.right) << "the change at " << c.box.left << " stands on the other voice's accidental";
+    }
+    EXPECT_EQ(changes, 2 + 2 * 8);
+}
+
+TEST(EngravingAudit, AClefChangeKeepsItsPlaceInItsColumnWhenTheBarsAreLaidOutAgain)
+{
+    // The carrying event's left edge is widened for the clef by the layout: laid out again,
+    // after an edit told of another bar (its events keep their layout) or from scratch (they
+    // are laid out anew), every change stands where it stood, neither moving on nor back.
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    std::string text, why;
+    ASSERT_TRUE(ReadMusicXMLText(SourcePath("layout/pages/tests/data/clef-change-under-two-voices.musicxml").string(),
+                                 text, &why))
+        << why;
+    auto doc = std::make_unique<Doc>();
+    {
+        XMLParser parser(text.c_str(), doc.get());
+        ASSERT_EQ(parser.Import(), 0);
+    }
+    doc->Reformat();
+    Piece& piece = *doc->GetPiece(0);
+    const MasterStaff& staff = *piece.GetStaff(0);
+    // Each change inside a bar: where it is drawn from its time's x, and the left edges of the
+    // events at its time.
+    auto places = [&staff]() {
+        std::vector<std::vector<int>> out;
+        for (const ClefChange& c : staff._clefChanges) {
+            if (c.time <= 0 || c.atBar)
+                continue;
+            std::vector<int> place{c.bar, c.time, c.relpos};
+            for (const Voice* v : staff._voices)
+                for (const Event* e = v->GetBarRecord(c.bar)._first; e && e->_ibar == c.bar; e = e->_next)
+                    if (e->_time == c.time)
+                        place.push_back(e->_xLeft);
+            out.push_back(place);
+        }
+        return out;
+    };
+    const std::vector<std::vector<int>> first = places();
+    ASSERT_EQ(first.size(), 2u + 2u * 8u);
+    piece.NoteEditedBars(5, 5);
+    piece.SetUpdateFlags(Piece::kPrepareBars);
+    doc->ReformatActivePiece();
+    piece.NoteEditedBars(0, -1);
+    EXPECT_EQ(places(), first) << "after an edit told of bar 6";
+    piece._format.reset();
+    piece.Rebuild();
+    doc->Reformat();
+    EXPECT_EQ(places(), first) << "laid out from scratch";
 }
 
 TEST(EngravingAudit, AWholeBarRestStandsClearOfTheClefChangeAtTheNextBarline)
