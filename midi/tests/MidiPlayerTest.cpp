@@ -12,6 +12,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -425,8 +426,10 @@ TEST(MidiPlayer, ThePrioritySettingBecomesANiceValueOrTheRealTimePolicy)
         niceSeen = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
         ApplyPlayThreadPriority(PlayThreadPriorityFor(15));
     }).join();
-    EXPECT_TRUE(lowered);
-    EXPECT_EQ(niceSeen, getpriority(PRIO_PROCESS, 0) + 5);
+    // A process already at the lowest priority (run under `nice -n 19`) has nothing to lower.
+    const int base = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(lowered, base < 19);
+    EXPECT_EQ(niceSeen, std::min(base + 5, 19));
 }
 
 // The default setting on the thread that plays: real time where the system grants it

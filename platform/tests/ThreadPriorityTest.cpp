@@ -75,7 +75,8 @@ TEST(ThreadPriority, NiceStepsAndNothing)
     ThreadPriorityRequest lower;
     lower.niceStep = 3;   // a lower priority is always allowed
     Seen seen = OnThread(lower);
-    EXPECT_EQ(seen.result, ThreadPriorityResult::Nice);
+    // A process already at the lowest priority (run under `nice -n 19`) has nothing to lower.
+    EXPECT_EQ(seen.result, base < 19 ? ThreadPriorityResult::Nice : ThreadPriorityResult::Unchanged);
     EXPECT_EQ(seen.nice, std::min(base + 3, 19));
     EXPECT_FALSE(seen.realTime);
 
