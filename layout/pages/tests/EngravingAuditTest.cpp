@@ -395,6 +395,36 @@ TEST(EngravingAudit, DynamicsUnderTheUpperStaffKeepClearOfTheStemsRisingFromTheL
     EXPECT_EQ(dynamics, 1);
 }
 
+namespace {
+
+// The clefs drawn: those that start the staves are the largest, the changes smaller.
+struct DrawnClefs {
+    std::vector<const AuditItem*> changes;
+    int systemClefs = 0;
+};
+
+DrawnClefs ClefsOf(const std::vector<AuditItem>& items)
+{
+    const auto isClef = [](const AuditItem& i) {
+        return i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D;
+    };
+    int largest = 0;
+    for (const AuditItem& i : items)
+        if (isClef(i))
+            largest = std::max(largest, i.fontHeight);
+    DrawnClefs clefs;
+    for (const AuditItem& i : items)
+        if (isClef(i)) {
+            if (i.fontHeight < largest)
+                clefs.changes.push_back(&i);
+            else
+                ++clefs.systemClefs;
+        }
+    return clefs;
+}
+
+}  // namespace
+
 TEST(EngravingAudit, ClefChangesStandInRoomOfTheirOwnBeforeTheirNotes)
 {
     // A piano's clefs changing after a rest and before a note with a sharp, in one staff while
@@ -411,17 +441,10 @@ TEST(EngravingAudit, ClefChangesStandInRoomOfTheirOwnBeforeTheirNotes)
     // inside the first three bars, one at the third bar line, and in the nine bars from the
     // fourth on one at every bar line (before a system's end, where the next system starts
     // with the changed clef) and one at every bar's second note.
-    int largest = 0;
-    for (const AuditItem& i : items)
-        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)
-            largest = std::max(largest, i.fontHeight);
-    int changes = 0, systemClefs = 0;
-    for (const AuditItem& i : items)
-        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)
-            ++(i.fontHeight < largest ? changes : systemClefs);
-    EXPECT_GE(systemClefs, 4) << "the bars fill more than one system";
-    EXPECT_EQ(systemClefs % 2, 0);
-    EXPECT_EQ(changes, 3 + 1 + 9 + 9);
+    const DrawnClefs clefs = ClefsOf(items);
+    EXPECT_GE(clefs.systemClefs, 4) << "the bars fill more than one system";
+    EXPECT_EQ(clefs.systemClefs % 2, 0);
+    EXPECT_EQ(clefs.changes.size(), 3u + 1 + 9 + 9);
 }
 
 TEST(EngravingAudit, AClefChangeStandsClearOfTheWholeColumnBeforeAndAtItsTime)
@@ -436,17 +459,11 @@ TEST(EngravingAudit, AClefChangeStandsClearOfTheWholeColumnBeforeAndAtItsTime)
     ASSERT_TRUE(f.error.empty()) << f.error;
     for (const auto& [kind, count] : f.counts)
         EXPECT_EQ(count, 0) << kind << "\n" << testing::PrintToString(f.examples);
-    int largest = 0;
-    for (const AuditItem& i : items)
-        if (i.kind == AuditItem::kGlyph && i.code >= 0xE050 && i.code < 0xE07D)
-            largest = std::max(largest, i.fontHeight);
     // Every change, the two of the first bars and two in each crowded bar, is printed, and each
     // has an accidental of the other voice right of it and clear of it.
-    int changes = 0;
-    for (const AuditItem& c : items) {
-        if (c.kind != AuditItem::kGlyph || c.code < 0xE050 || c.code >= 0xE07D || c.fontHeight >= largest)
-            continue;
-        ++changes;
+    const DrawnClefs clefs = ClefsOf(items);
+    for (const AuditItem* change : clefs.changes) {
+        const AuditItem& c = *change;
         const AuditItem* next = nullptr;
         for (const AuditItem& a : items)
             if (a.kind == AuditItem::kAccidental && a.box.left >= c.box.left && a.box.top < c.box.bottom
@@ -455,7 +472,7 @@ TEST(EngravingAudit, AClefChangeStandsClearOfTheWholeColumnBeforeAndAtItsTime)
         ASSERT_NE(next, nullptr) << "the change at " << c.box.left;
         EXPECT_GE(next->box.left, c.box.right) << "the change at " << c.box.left << " stands on the other voice's accidental";
     }
-    EXPECT_EQ(changes, 2 + 2 * 8);
+    EXPECT_EQ(clefs.changes.size(), 2u + 2 * 8);
 }
 
 TEST(EngravingAudit, AClefChangeKeepsItsPlaceInItsColumnWhenTheBarsAreLaidOutAgain)

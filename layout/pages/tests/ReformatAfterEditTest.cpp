@@ -207,13 +207,22 @@ bool WidenBarsAndReformat(Doc& doc, Piece& piece, int first, int last, int steps
 
 const char kScore[] = "openscore-orchestra/Beethoven_Op.125_4.mxl";
 
-TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
+// The score in the corpus, or nothing where the corpus is absent.
+std::filesystem::path CorpusScore()
 {
     const std::filesystem::path root = CorpusFolder();
     if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+        return {};
+    return root / kScore;
+}
+
+TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
         GTEST_SKIP() << "no corpus";
     std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
     ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
     Piece& piece = *doc->GetPiece(0);
@@ -281,11 +290,11 @@ TEST(ReformatAfterEdit, LaysTheScoreOutAsAFormatFromScratchDoes)
 // ends with, the one printed, is the one a format from scratch at the size kept gives.
 TEST(ReformatAfterEdit, AnImportWhoseStavesGotSmallerEndsAsAFormatFromScratch)
 {
-    const std::filesystem::path root = CorpusFolder();
-    if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
         GTEST_SKIP() << "no corpus";
     std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
     Piece& piece = *doc->GetPiece(0);
     ASSERT_GT(piece._rebuiltForFit, 0) << "the staves kept their size";
@@ -380,8 +389,8 @@ bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar, int key, bool adapt =
 // step the score stands as a format from scratch lays it out.
 TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoes)
 {
-    const std::filesystem::path root = CorpusFolder();
-    if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
@@ -392,7 +401,7 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         ~ClearHistory() { TheUndoManager().Clear(); }
     } clearHistory;
     std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
     ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
     // The edits start from a format from scratch, which is what they are compared with: the
@@ -520,8 +529,8 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
 // the bars and put the whole voices back.
 TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
 {
-    const std::filesystem::path root = CorpusFolder();
-    if (root.empty() || !std::filesystem::is_regular_file(root / kScore))
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
@@ -532,7 +541,7 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         ~ClearHistory() { TheUndoManager().Clear(); }
     } clearHistory;
     std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(root / kScore, why);
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
     ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
     FormatFromScratch(*doc, *doc->GetActivePiece());
