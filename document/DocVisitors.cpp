@@ -47,8 +47,9 @@ void VisitPieceTexts(Piece& piece, TextVisitor& visitor)
             visitor._iStaff = s;
             visitor._iVoice = v;
             visitor.VisitVoice(*voice);
+            BarIndexCounter counter;
             for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
-                e->VisitTexts(visitor);
+                e->VisitTexts(visitor, counter.IndexOf(*e));
         }
     }
     visitor._iVoice = -1;

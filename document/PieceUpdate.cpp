@@ -167,11 +167,13 @@ void Piece::Rebuild()
     ArrangeHeaderTexts();
     SetHeaderTextWidth();
     SetUpdateFlags(kPages);
-    for (Voice* voice : _voices)
+    for (Voice* voice : _voices) {
+        BarIndexCounter counter;
         for (Event* e = voice->GetFirstEvent(); e; e = e->_next) {
             e->SetStateBits(kFmtLayoutMask);
-            e->VisitTexts(reformat);
+            e->VisitTexts(reformat, counter.IndexOf(*e));
         }
+    }
     for (MasterStaff* staff : _staves) {
         ReformatText(staff->GetNameText());
         ReformatText(staff->GetAbbrevText());

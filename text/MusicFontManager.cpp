@@ -333,6 +333,8 @@ void MusicFontManager::ClearEntries()
 {
     _font.clear();
     _sizeMap.clear();
+    _lastSizeKey = -1;
+    _lastSizeIndex = -1;
     _metrics.clear();
 }
 
@@ -418,9 +420,14 @@ int MusicFontManager::GetFontIndex(int size, float scale)
     scale = std::min(scale, 100.0f);
     // In 64 bits: the largest size times 65536 passes the int range.
     const int64_t key = int64_t{size} * 65536 + static_cast<int64_t>(scale * 256);
+    if (key == _lastSizeKey && _lastSizeIndex >= 0)
+        return _lastSizeIndex;
     const auto found = _sizeMap.find(key);
-    if (found != _sizeMap.end())
+    if (found != _sizeMap.end()) {
+        _lastSizeKey = key;
+        _lastSizeIndex = found->second;
         return found->second;
+    }
     auto entry = std::make_unique<MusicFontEntry>();
     entry->size = size;
     entry->scale = scale;
@@ -431,6 +438,8 @@ int MusicFontManager::GetFontIndex(int size, float scale)
     _font.push_back(std::move(entry));
     const int index = static_cast<int>(_font.size()) - 1;
     _sizeMap[key] = index;
+    _lastSizeKey = key;
+    _lastSizeIndex = index;
     return index;
 }
 

@@ -188,6 +188,10 @@ private:
     float _scale = -1;
     std::vector<std::unique_ptr<MusicFontEntry>> _font;
     std::map<int64_t, int> _sizeMap;   // key: size x 65536 + scale x 256
+    // The key asked for last and its index: the notes of a staff ask for one
+    // size after another, once per note and layout.
+    int64_t _lastSizeKey = -1;
+    int _lastSizeIndex = -1;
     // key: height, size x scale, engraving scale: a font drawn at another zoom may have the
     // height of another font, but its engraving values stay those of its own staff
     std::map<std::tuple<int, int, float>, std::unique_ptr<GlyphMetrics>> _metrics;

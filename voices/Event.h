@@ -317,6 +317,9 @@ public:
     void CollectChords(std::vector<ChordBase>& collector) const;
     void CollectGrids(std::vector<ChordBase>& collector) const;
     void VisitTexts(TextVisitor& visitor);
+    // The same, told the event's index among the events of its bar (what
+    // BarIndexCounter gives a walk along the voice).
+    void VisitTexts(TextVisitor& visitor, int indexInBar);
     // Hands the shape of each shape addition to the visitor; a visitor that is
     // also a DocumentLocation is told the event's bar and its index in the bar.
     void VisitShapes(ShapeVisitor& visitor);
@@ -464,4 +467,18 @@ public:
 private:
     // What a record and SetData both take first: value, duration, clef, size, staff extent, grace bits.
     void LoadValueAndStaffData(const EventData& data);
+};
+
+// An event's index among the events of its bar, for a walk that meets the
+// events of a voice in order: counted on from the event before instead of
+// from the bar's first event each time. An event met out of order is counted
+// from its bar's first event.
+class BarIndexCounter
+{
+public:
+    int IndexOf(const Event& e);
+
+private:
+    const Event* _last = nullptr;   // counted on from its bar's first event
+    int _index = 0;
 };

@@ -379,12 +379,35 @@ void Event::CollectGrids(std::vector<ChordBase>& collector) const
             collector.push_back(static_cast<const EventGrid*>(a)->Symbol().GetChord());
 }
 
+int BarIndexCounter::IndexOf(const Event& e)
+{
+    const Voice* voice = e._pVoice;
+    if (!voice || e._ibar < 0 || e._ibar >= voice->GetBarCount()) {
+        _last = nullptr;
+        return 0;
+    }
+    const Event* first = voice->GetBarRecord(e._ibar)._first;
+    if (&e != first && _last && _last->_next == &e && _last->_ibar == e._ibar && _last->_pVoice == voice) {
+        _last = &e;
+        return ++_index;
+    }
+    int n = 0;
+    const Event* p = first;
+    for (; p && p != &e; p = p->_next)
+        ++n;
+    _last = p ? &e : nullptr;
+    _index = n;
+    return n;
+}
+
 void Event::VisitTexts(TextVisitor& visitor)
 {
-    int indexInBar = 0;
-    if (_pVoice && _ibar >= 0 && _ibar < _pVoice->GetBarCount())
-        for (const Event* e = _pVoice->GetBarRecord(_ibar)._first; e && e != this; e = e->_next)
-            ++indexInBar;
+    BarIndexCounter counter;
+    VisitTexts(visitor, counter.IndexOf(*this));
+}
+
+void Event::VisitTexts(TextVisitor& visitor, int indexInBar)
+{
     visitor._iBar = _ibar;
     visitor._reserved1 = indexInBar;
     visitor._type = 2;

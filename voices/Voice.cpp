@@ -95,19 +95,9 @@ int Voice::CountEvents() const
     return EventIterator::FromRange(_events).Count();
 }
 
-MasterStaff* Voice::GetMasterStaffAt(int offset) const
+void Voice::BadSubscript()
 {
-    if (!_masterStaves)
-        return nullptr;
-    const int i = _staffIndex + offset;
-    if (i < 0 || i >= static_cast<int>(_masterStaves->size()))
-        VoiceBadSubscript();
-    return (*_masterStaves)[static_cast<size_t>(i)];
-}
-
-MasterStaff* Voice::GetMasterStaff() const
-{
-    return GetMasterStaffAt(0);
+    VoiceBadSubscript();
 }
 
 MasterBar* Voice::GetMasterBar(int bar) const
@@ -275,20 +265,6 @@ void Voice::CountLyricLines()
 int Voice::GetLastEventBar() const
 {
     return _events._last ? _events._last->_ibar : -1;
-}
-
-BarRecord& Voice::GetBarRecord(int bar)
-{
-    if (bar < 0 || bar >= static_cast<int>(_bars.size()))
-        VoiceBadSubscript();
-    return _bars[static_cast<size_t>(bar)];
-}
-
-const BarRecord& Voice::GetBarRecord(int bar) const
-{
-    if (bar < 0 || bar >= static_cast<int>(_bars.size()))
-        VoiceBadSubscript();
-    return _bars[static_cast<size_t>(bar)];
 }
 
 // -- event chain

@@ -99,8 +99,17 @@ public:
     int CountEvents() const;
     int GetStaffIndex() const { return _staffIndex; }
     int GetVoiceIndex() const { return _voiceIndex; }
-    MasterStaff* GetMasterStaff() const;                  // null without staves
-    MasterStaff* GetMasterStaffAt(int offset) const;
+    // Asked for by nearly every event of every layout: kept inline.
+    MasterStaff* GetMasterStaff() const { return GetMasterStaffAt(0); }   // null without staves
+    MasterStaff* GetMasterStaffAt(int offset) const
+    {
+        if (!_masterStaves)
+            return nullptr;
+        const int i = _staffIndex + offset;
+        if (i < 0 || i >= static_cast<int>(_masterStaves->size()))
+            BadSubscript();
+        return (*_masterStaves)[static_cast<size_t>(i)];
+    }
     MasterBar* GetMasterBar(int bar) const;               // null without a bar list
     Piece* GetPiece() const;
     StaffBar* GetStaffBar(int bar, int offset = 0) const;
@@ -134,8 +143,18 @@ public:
     void CountLyricLines();
     int GetLastEventBar() const;
 
-    BarRecord& GetBarRecord(int bar);                     // checked index
-    const BarRecord& GetBarRecord(int bar) const;
+    BarRecord& GetBarRecord(int bar)                      // checked index
+    {
+        if (bar < 0 || bar >= static_cast<int>(_bars.size()))
+            BadSubscript();
+        return _bars[static_cast<size_t>(bar)];
+    }
+    const BarRecord& GetBarRecord(int bar) const
+    {
+        if (bar < 0 || bar >= static_cast<int>(_bars.size()))
+            BadSubscript();
+        return _bars[static_cast<size_t>(bar)];
+    }
     Event* GetFirstEvent() const { return _events._first; }
     Event* GetLastEvent() const { return _events._last; }
     EventList& GetEventList() { return _events; }
@@ -516,6 +535,7 @@ public:
     static std::string PathText(std::string text);
 
 private:
+    [[noreturn]] static void BadSubscript();
     void InsertTieGroup(TieGroup* g);
     void SerializeHeader(BinaryStream& s);
     void RebuildBarRecordsAfterRead(bool report);

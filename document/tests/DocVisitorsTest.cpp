@@ -14,9 +14,14 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "text/TextVisitor.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
 #include "voices/StaffGeometry.h"
+#include "voices/Voice.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -134,4 +139,61 @@ TEST(DocVisitors, PurgeScaledStylesKeepsTheUsedHeightsAnd700)
     EXPECT_EQ(g.P(0).GetPieceText(0)->GetStyle().scale, 1);
     EXPECT_EQ(g.P(0).GetPieceText(1)->GetStyle().scale, 0);   // its variant was dropped
     EXPECT_EQ(g.P(1).GetStaff(0)->_lyricStyle, 1);
+}
+
+namespace {
+
+int IndexByWalkFromBarStart(const Event& e)
+{
+    const Voice* voice = e._pVoice;
+    if (!voice || e._ibar < 0 || e._ibar >= voice->GetBarCount())
+        return 0;
+    int n = 0;
+    for (const Event* p = voice->GetBarRecord(e._ibar)._first; p && p != &e; p = p->_next)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+// A walk along the voice is told each event's index in its bar as a count from
+// the bar's first event gives it: in order, backwards, skipping events, and
+// starting in the middle of a bar.
+TEST(DocVisitors, EventsAreCountedInTheirBarsAsFromTheBarsFirstEvent)
+{
+    const char* const voices[] = {
+        "Music\nVoice\n 4c 4d 4e 4f | 2g 2a | 1b |\nEnd\nEnd\n",
+        "Music\nVoice\n 1c | 1d | 4e 4f 4g 4a |\nEnd\nEnd\n",
+        "Music\nVoice\n 4c 4d 4p 4e | 4f 4g 2a |\nEnd\nEnd\n",
+    };
+    for (const char* text : voices) {
+        SCOPED_TRACE(text);
+        DocVisitorsLoaded g(text);
+        Voice* voice = g.P().GetVoice(0);
+        ASSERT_NE(voice, nullptr);
+        std::vector<const Event*> events;
+        for (const Event* e = voice->GetFirstEvent(); e; e = e->_next)
+            events.push_back(e);
+        ASSERT_GE(events.size(), 3u);
+
+        BarIndexCounter inOrder;
+        bool counted = false;
+        for (const Event* e : events) {
+            EXPECT_EQ(inOrder.IndexOf(*e), IndexByWalkFromBarStart(*e));
+            counted = counted || IndexByWalkFromBarStart(*e) > 0;
+        }
+        EXPECT_TRUE(counted);
+
+        BarIndexCounter backwards;
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            EXPECT_EQ(backwards.IndexOf(**it), IndexByWalkFromBarStart(**it));
+
+        BarIndexCounter skipping;
+        for (size_t i = 0; i < events.size(); i += 2)
+            EXPECT_EQ(skipping.IndexOf(*events[i]), IndexByWalkFromBarStart(*events[i]));
+
+        BarIndexCounter fromTheMiddle;
+        for (size_t i = 1; i < events.size(); ++i)
+            EXPECT_EQ(fromTheMiddle.IndexOf(*events[i]), IndexByWalkFromBarStart(*events[i]));
+    }
 }

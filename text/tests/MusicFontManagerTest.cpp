@@ -76,6 +76,28 @@ TEST_F(MusicFontTest, FontIndexPerSizeAndScale)
     EXPECT_THROW(m.GetBaseMetrics(7), std::out_of_range);
 }
 
+// The size asked for last is answered without the search: sizes asked for in
+// turn, each again at once or after another, keep their own entries.
+TEST_F(MusicFontTest, FontIndexOfSizesAskedForInTurn)
+{
+    MusicFontManager m("Tavrin");
+    const int small = m.GetFontIndex(500, 1.0f);
+    const int normal = m.GetFontIndex(700, 1.0f);
+    const struct { int size; float scale; int index; int height; } asks[] = {
+        {700, 1.0f, normal, -700}, {700, 1.0f, normal, -700}, {500, 1.0f, small, -500},
+        {700, 1.0f, normal, -700}, {500, 1.0f, small, -500}, {500, 1.0f, small, -500},
+    };
+    for (const auto& ask : asks) {
+        const int index = m.GetFontIndex(ask.size, ask.scale);
+        EXPECT_EQ(index, ask.index) << ask.size;
+        EXPECT_EQ(m.GetEntry(index).height, ask.height) << ask.size;
+    }
+    const int third = m.GetFontIndex(700, 0.5f);
+    EXPECT_EQ(third, 2);
+    EXPECT_EQ(m.GetEntry(third).height, -350);
+    EXPECT_EQ(m.GetFontIndex(700, 1.0f), normal);
+}
+
 TEST_F(MusicFontTest, SetScaleSnapsDisplaySizesToMultiplesOfFour)
 {
     MusicFontManager m("Tavrin");
