@@ -349,6 +349,7 @@ void BM_EditTableNinth(benchmark::State& state)
         std::vector<long> args = {};   // the numbers the command reads
         std::function<void(MainController&)> act = nullptr;
         std::vector<double> ms = {};
+        std::vector<double> painted = {};
     };
     std::vector<Edit> edits = {
         {"note", "SLAdd3rdUp", false},
@@ -363,7 +364,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"value", "SLValueToggleDot", false},
         {"delete", "SLDeleteNotes", false},
     };
-    std::vector<double> undoMs, redoMs;
+    std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
     const fs::path ninth = NinthFile();
     if (ninth.empty()) {
@@ -394,10 +395,14 @@ void BM_EditTableNinth(benchmark::State& state)
             }
             return false;
         };
-        const auto timed = [&](const std::function<void()>& act) {
+        // Until drawn: the edit, its paint and whatever the window handles after it; `painted`
+        // gets the time until the paint alone has shown the edit (the layout of the systems
+        // past the page shown may follow on the message loop's next turn).
+        const auto timed = [&](const std::function<void()>& act, std::vector<double>& painted) {
             const auto t0 = Clock::now();
             act();
             UpdateWindow(h);
+            painted.push_back(Milliseconds(t0, Clock::now()));
             ProcessPendingMessages();
             return Milliseconds(t0, Clock::now());
         };
@@ -408,7 +413,8 @@ void BM_EditTableNinth(benchmark::State& state)
                 if (!select(edit.twoEvents))
                     continue;
                 const int before = TheUndoManager().UndoCount();
-                const double ms = timed([&] {
+                const double ms = timed(
+                    [&] {
                     if (edit.act) {
                         edit.act(window);
                         return;
@@ -419,13 +425,16 @@ void BM_EditTableNinth(benchmark::State& state)
                             lua_pushnumber(L, static_cast<lua_Number>(n));
                     }
                     window.ExecuteCommand(edit.command);
-                });
-                if (TheUndoManager().UndoCount() == before)
+                    },
+                    edit.painted);
+                if (TheUndoManager().UndoCount() == before) {
+                    edit.painted.pop_back();
                     continue;   // the command found nothing to do: not counted, nothing to undo
+                }
                 edit.ms.push_back(ms);
                 ++steps;
-                undoMs.push_back(timed([&] { window.Undo(); }));
-                redoMs.push_back(timed([&] { window.Redo(); }));
+                undoMs.push_back(timed([&] { window.Undo(); }, undoPainted));
+                redoMs.push_back(timed([&] { window.Redo(); }, redoPainted));
                 window.Undo();
                 ProcessPendingMessages();
             }
@@ -442,10 +451,15 @@ void BM_EditTableNinth(benchmark::State& state)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    for (const Edit& edit : edits)
+    for (const Edit& edit : edits) {
         state.counters[edit.counter] = median(edit.ms);
+        if (chosen(edit.counter))
+            state.counters[std::string(edit.counter) + "_painted"] = median(edit.painted);
+    }
     state.counters["undo"] = median(undoMs);
     state.counters["redo"] = median(redoMs);
+    state.counters["undo_painted"] = median(undoPainted);
+    state.counters["redo_painted"] = median(redoPainted);
     state.counters["steps"] = steps;
     state.SetLabel("target 16 ms per edit, until drawn");
 }

@@ -416,6 +416,22 @@ public:
     // (DocActivePiece.cpp) In piece view the active piece's single system again and the views
     // told; else the active piece justified again and the pages laid out. Nothing without one.
     void ReformatActivePiece();
+    // A told edit's layout lays out first the systems up to the pages the window showed last
+    // (and the one after them) and leaves the rest of its systems waiting; everything that
+    // reads the layout past those pages (painting them, clicks, commands, printing, saving)
+    // calls FinishLayout first. The window says what it shows at each paint; -1 shows nothing,
+    // and then nothing waits.
+    void SetShownPages(int first, int last);
+    bool LayoutWaits() const;
+    // Whether painting the page (the document's index) must wait for the layout to finish.
+    bool LayoutWaitsForPage(int page) const;
+    // The waiting systems laid out and the pages placed again, as a layout of them at once
+    // would have left them; nothing when none waits.
+    void FinishLayout();
+    int _shownFirstPage = -1, _shownLastPage = -1;
+    // True while FinishLayout tells the views of the pages it placed again when every page
+    // the window showed stands as drawn (no staff size changed).
+    bool _shownPagesStand = false;
     // -- after a load or a change of global settings; stamps (DocFileSteps.cpp)
     void RebuildAllPieces();                      // every piece rebuilt, then Reformat
     void UpdateAllPieces();                       // the active index checked, every piece checked

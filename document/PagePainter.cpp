@@ -58,6 +58,9 @@ void SetPagePainter(const PagePainter* painter)
 
 void Doc::PaintPage(XDC& dc, int pageIndex)
 {
+    // A page past those the window showed may still change by the systems left waiting.
+    if (LayoutWaitsForPage(pageIndex))
+        FinishLayout();
     try {
         ThePagePainter().PaintPage(*this, dc, pageIndex);
     } catch (...) {

@@ -23,6 +23,14 @@ public:
     virtual void FormatToLines(Piece& piece);
     // Page breaking: clears 16.
     virtual void BreakIntoPages(Piece& piece);
+    // A told edit's layout may leave the systems past the pages the window shows for later.
+    // The page of the document's index that may still change by them: every page past the
+    // last one the window showed when they were left (false when none waits).
+    virtual bool WaitsForPage(const Piece& /*piece*/, int /*page*/) const { return false; }
+    virtual bool HasWaitingSystems(const Piece& /*piece*/) const { return false; }
+    // Lays out the systems that wait, as the layout that left them would have; false when
+    // none waited. The pages flag (16) says when the pages must be placed again.
+    virtual bool FinishWaitingSystems(Piece& /*piece*/) { return false; }
     // The diagnostic checks that need the laid-out systems and page frames; they only trace.
     virtual void CheckSystems(const Piece& /*piece*/) const {}
     virtual void CheckPageFrames(const Piece& /*piece*/) const {}

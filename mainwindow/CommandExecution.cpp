@@ -69,6 +69,9 @@ void LayOutWaitingChange(Doc* doc)
 void MainController::RunGuarded(const std::function<void()>& run)
 {
     try {
+        // A command reads the layout as a layout of every system at once leaves it.
+        if (_pDoc)
+            _pDoc->FinishLayout();
         run();
     } catch (const ovExitException&) {
         throw;

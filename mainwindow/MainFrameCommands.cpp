@@ -524,6 +524,7 @@ void MainController::Undo()
 {
     if (!CanUndo())
         return;
+    _pDoc->FinishLayout();
     _pDoc->Undo();
     LayOutRestoredPieces(*_pDoc);
 }
@@ -532,6 +533,7 @@ void MainController::Redo()
 {
     if (!CanRedo())
         return;
+    _pDoc->FinishLayout();
     _pDoc->Redo();
     LayOutRestoredPieces(*_pDoc);
 }

@@ -508,6 +508,9 @@ void MainController::RefreshStatus()
 
 bool MainController::OnTimer(WPARAM id)
 {
+    // The status bar's page count and the automatic save read every system's layout.
+    if (_pDoc && (id == kAutoSaveTimer || id == kStatusTimer))
+        _pDoc->FinishLayout();
     if (id == kAutoSaveTimer) {
         AutoSaveTick();
         return true;

@@ -111,6 +111,9 @@ template <class Body>
 bool DocController::Guarded(const char* handler, Body body)
 {
     try {
+        // Clicks, keys and the tools' hit tests read the layout of every system.
+        if (Doc* doc = GetDoc())
+            doc->FinishLayout();
         return body();
     } catch (const ovExitException&) {
         throw;

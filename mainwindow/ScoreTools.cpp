@@ -324,7 +324,8 @@ void DocController::OnFormatted()
     const bool sameSize = Book()._pageWidth == doc->_pageLayout.width && Book()._pageHeight == doc->_pageLayout.height;
     const bool sameCount = Book()._numPages == doc->NumPages();
     if (sameSize && sameCount) {
-        if (!_h.IsNull())
+        // The systems laid out after the paint lie past the pages it drew.
+        if (!_h.IsNull() && !doc->_shownPagesStand)
             InvalidateRect(_h, nullptr, false);
         return;
     }

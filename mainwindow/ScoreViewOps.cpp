@@ -204,6 +204,14 @@ void ChildController::WaitForSmoothScrolls()
 
 bool ChildController::OnUserMessage(UINT msg, WPARAM wParam, LPARAM, int* handled)
 {
+    if (msg == kFinishLayoutMessage) {
+        // The systems the last edit's layout left for after the paint.
+        if (_pDoc)
+            _pDoc->FinishLayout();
+        if (handled)
+            *handled = 1;
+        return true;
+    }
     if (msg != kSmoothScrollStepMessage)
         return false;
     ScrollBy(static_cast<int>(static_cast<LPARAM>(wParam)), 0);

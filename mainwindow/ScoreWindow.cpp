@@ -273,8 +273,21 @@ bool ChildController::OnPaint()
         PaintScrollView();
     else if (_pageViewSaved && _pDoc && !_pDoc->GetActivePiece())
         PaintNoPiece();
-    else
+    else {
+        // The document hears which pages the window shows: an edit's layout lays them out
+        // first. A page that waits for the layout of the last edit gets it before it is drawn.
+        int first = -1, last = -1;
+        if (_pDoc && !VisiblePages(first, last))
+            first = last = -1;
+        if (_pDoc) {
+            _pDoc->SetShownPages(first, last);
+            if (first >= 0 && _pDoc->LayoutWaitsForPage(last))
+                _pDoc->FinishLayout();
+        }
         PaintPages();
+        if (_pDoc && _pDoc->LayoutWaits() && !_h.IsNull())
+            PostMessage(_h.Handle(), kFinishLayoutMessage, 0, 0);
+    }
     if (DebugSwitches::_painttime) {
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - start);
@@ -295,6 +308,31 @@ void ChildController::SwitchFrozenPicture(bool showKey)
         state = state == 0 ? 1 : 4;
     else if (state == 2 || state == 3)
         state = state == 2 ? 3 : 2;
+}
+
+bool ChildController::VisiblePages(int& first, int& last) const
+{
+    first = last = -1;
+    if (!_pDoc || _scale <= 0 || _h.IsNull())
+        return false;
+    const RECT client = GetClientRect(_h);
+    const int width = client.right, height = client.bottom;
+    const int pageWidth = static_cast<int>(_bookView._pageWidth * _scale);
+    const int pageHeight = static_cast<int>(_bookView._pageHeight * _scale);
+    for (int k = 0; k < _bookView.NumCells(); ++k) {
+        const int page = _bookView.GetPageIndex(k);
+        if (page == -2)
+            continue;
+        if (page < 0 || page >= _pDoc->NumPages())
+            break;
+        const CPoint origin = _bookView.GetPageOrigin(page);
+        const int x = _docOffset.x + origin.x, y = _docOffset.y + origin.y;
+        if (x + pageWidth <= 0 || x >= width || y + pageHeight <= 0 || y >= height)
+            continue;
+        first = first < 0 ? page : std::min(first, page);
+        last = std::max(last, page);
+    }
+    return first >= 0;
 }
 
 void ChildController::PaintPages()

@@ -27,6 +27,9 @@ class StepClock;
 // One step of a smooth scroll, posted by its thread: wParam the pixels
 // (signed) the view moves to the right.
 constexpr UINT kSmoothScrollStepMessage = WM_USER + 108;
+// Posted by a paint that drew the pages while systems of the last edit's layout wait: the
+// next turn of the message loop lays them out.
+constexpr UINT kFinishLayoutMessage = WM_USER + 109;
 class ProcessWinController;
 struct GraphicExportSettings;
 struct HtmlSiteResult;
@@ -229,6 +232,8 @@ public:
 
 private:
     void PaintPages();
+    // The first and last page with a pixel in the window (false when none has).
+    bool VisiblePages(int& first, int& last) const;
     void PaintScrollView();
     void PaintNoPiece();
     // The book as one "page" of the roll-view system's size.

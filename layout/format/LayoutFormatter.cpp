@@ -33,6 +33,17 @@ public:
         PieceLayouter(piece).FormatToLines();
     }
     void FormatSingleSystem(Piece& piece) override { PieceLayouter(piece).FormatSingleSystem(); }
+    bool WaitsForPage(const Piece& piece, int page) const override
+    {
+        const PieceLayout* layout = piece.FindLayout();
+        return layout && layout->HasDeferredSystems() && page > layout->_deferredAfterPage;
+    }
+    bool HasWaitingSystems(const Piece& piece) const override
+    {
+        const PieceLayout* layout = piece.FindLayout();
+        return layout && layout->HasDeferredSystems();
+    }
+    bool FinishWaitingSystems(Piece& piece) override { return PieceLayouter(piece).FinishDeferredSystems(); }
     void BreakIntoPages(Piece& piece) override
     {
         // A piece placed on a page (added music, a free piece) stands on that one page.

@@ -8,6 +8,8 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "document/DocPage.h"
+#include "document/PieceFrame.h"
 #include "voices/StaffBar.h"
 #include "layout/format/AccidentalReach.h"
 #include "layout/format/Autoplace.h"
@@ -40,8 +42,21 @@ void PieceLayouter::SetSystemWidth()
 
 int PieceLayouter::FormatToLines()
 {
+    // Systems still waiting from the last layout are laid out with this one's: with the bars
+    // of an edit that told its own (their syllables are linked already), or in a whole layout.
+    PieceLayout& layout = _piece.GetLayout();
+    if (layout.HasDeferredSystems()) {
+        if (_piece._editedBarsKnown)
+            _piece.NoteEditedBars(layout._deferredFirst, layout._deferredLast, true);
+        _piece.SetUpdateFlags(Piece::kJustify);
+        layout._deferredFirst = 0;
+        layout._deferredLast = -1;
+        layout._deferredAfterPage = -1;
+    }
     const int result = FormatLinesOnce();
-    FitStaffSizeToPage();
+    // The tallest system is known once every system is laid out.
+    if (!layout.HasDeferredSystems())
+        FitStaffSizeToPage();
     return result;
 }
 
@@ -170,9 +185,6 @@ int PieceLayouter::FormatLinesOnce()
                 layout._systems[i]->_width = places[i].width;
                 layout._systems[i]->_fullWidth = places[i].fullWidth;
             }
-    for (int b = first; b <= last; ++b)
-        FinishBar(b);
-    UpdateBarLineNumbers(false);
     // Told that no bar changed, with the lines kept: the syllables, beams and spans are as
     // the last layout left them.
     const bool unchanged = restricted && first > last && !ChangeWaitsForPreparation();
@@ -184,6 +196,70 @@ int PieceLayouter::FormatLinesOnce()
         for (size_t v = 0; v < _piece._voices.size(); ++v)
             if (!someVoices || changed[v])
                 _piece._voices[v]->LinkSyllables();
+    // The systems of the told bars past the pages the window shows, and past the one after
+    // them (where it stands decides what the last of those pages holds), wait: the window is
+    // drawn first, and FinishDeferredSystems lays them out before anything else reads them.
+    int now = last;
+    if (restricted && !unchanged) {
+        const int cut = FirstSystemToDefer(first, last);
+        if (cut >= 0) {
+            now = layout._systems[static_cast<size_t>(cut)]->_firstBar - 1;
+            layout._deferredFirst = now + 1;
+            layout._deferredLast = last;
+            layout._deferredAfterPage = _piece._pDoc->_shownLastPage;
+        }
+    }
+    LayOutBars(first, now, restricted, unchanged, breakLines);
+    return 0;
+}
+
+int PieceLayouter::FirstSystemToDefer(int first, int last) const
+{
+    const PieceLayout& layout = *_piece.FindLayout();
+    const Doc* doc = _piece._pDoc;
+    if (!doc || doc->_shownLastPage < 0 || !layout._pagesValid || _piece._placement != VListElement::kFlow
+        || doc->_shownLastPage >= doc->NumPages())
+        return -1;
+    // The piece's page record on the last page shown: the systems up to its last one, and the
+    // one after it, are laid out at once.
+    int record = -1;
+    for (const DocPage::Entry& entry : doc->GetPage(doc->_shownLastPage)->GetEntries())
+        if (entry.element == &_piece && entry.frame)
+            record = static_cast<const PieceFrame*>(entry.frame)->GetFrameIndex();
+    if (record < 0 || record >= static_cast<int>(layout._pages.size()))
+        return -1;
+    const int cut = layout._pages[static_cast<size_t>(record)].lastSystem + 2;
+    if (cut <= 0 || cut >= layout.NumSystems())
+        return -1;
+    // Only a part of the told systems waits, and at least one of them is laid out now.
+    const SystemLine& system = *layout._systems[static_cast<size_t>(cut)];
+    if (system._firstBar <= first || system._firstBar > last)
+        return -1;
+    return cut;
+}
+
+bool PieceLayouter::FinishDeferredSystems()
+{
+    PieceLayout* layout = _piece.FindLayout();
+    if (!layout || !layout->HasDeferredSystems())
+        return false;
+    const int first = layout->_deferredFirst, last = std::min(layout->_deferredLast, _piece.NumBars() - 1);
+    layout->_deferredFirst = 0;
+    layout->_deferredLast = -1;
+    layout->_deferredAfterPage = -1;
+    if (first <= last)
+        LayOutBars(first, last, true, false, false);
+    FitStaffSizeToPage();
+    return true;
+}
+
+void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchanged, bool breakLines)
+{
+    PieceLayout& layout = _piece.GetLayout();
+    auto laidOut = [&](const SystemLine& system) { return !restricted || system.Holds(first, last); };
+    for (int b = first; b <= last; ++b)
+        FinishBar(b);
+    UpdateBarLineNumbers(false);
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
     if (!layout._layoutLock && !unchanged) {
@@ -254,7 +330,6 @@ int PieceLayouter::FormatLinesOnce()
     }
     _piece.ClearUpdateFlags(Piece::kLineBreaks | Piece::kJustify | Piece::kPrepareBars);
     ComputeSystemDistances();
-    return 0;
 }
 
 void PieceLayouter::UpdateVerticalExtents(int first, int last)

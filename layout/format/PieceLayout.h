@@ -46,6 +46,13 @@ public:
     // that told its bars found changed; empty when it prepared every voice or none is known.
     // Read once by the layout of the lines that follows.
     std::vector<bool> _voicesChanged;
+    // The bars of the systems a told edit's layout left for later: those past the pages the
+    // window showed, and past the system after them (first > last when none wait). Pages up to
+    // `_deferredAfterPage` (the document's index) stand as they will when the rest is laid out.
+    int _deferredFirst = 0;
+    int _deferredLast = -1;
+    int _deferredAfterPage = -1;
+    bool HasDeferredSystems() const { return _deferredFirst <= _deferredLast; }
     // the page the systems are laid out on
     int _pageHeight = 27000;
     int _headerHeight = 0;

@@ -87,6 +87,10 @@ public:
 
     // -- the driver (PieceFormatDriver.cpp)
     int FormatToLines();
+    // The systems the last told layout left waiting (those past the pages the window showed)
+    // laid out as that layout would have laid them out; false when none waited. The pages are
+    // placed again by the caller (the piece's pages flag says when they must be).
+    bool FinishDeferredSystems();
     void FinishBar(int bar);
     // The voices' and staves' bar extents (notes, lyrics, staff-bar objects) for measuring the rows.
     // The vertical reach of the bars first..last (every bar by default).
@@ -183,6 +187,13 @@ public:
 private:
     // One formatting pass at the piece's present staff size.
     int FormatLinesOnce();
+    // The lines' layout of the bars first..last after their justification: the events placed,
+    // the beams, spans, marks and rows of the systems that hold them (of every system unless
+    // `restricted`), the staves measured and the systems' distances.
+    void LayOutBars(int first, int last, bool restricted, bool unchanged, bool breakLines);
+    // The first system of the told bars first..last that may wait (past the pages the window
+    // showed and the system after them), -1 when every one is laid out at once.
+    int FirstSystemToDefer(int first, int last) const;
     // A system still taller than a page after its staves came as close as they may: the
     // piece's staff size comes down just far enough that its tallest system fits, and the
     // piece is laid out again at that size. Nothing changes where every system fits.

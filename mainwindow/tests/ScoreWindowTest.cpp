@@ -6,6 +6,7 @@
 #include "mainwindow/Program.h"
 
 #include "Lib/Cursors.h"
+#include "Lib/MessageLoop.h"
 #include "Lib/QtImageReader.h"
 #include "Lib/WinHandles.h"
 #include "commands/tables/CommandManagerList.h"
@@ -33,7 +34,9 @@
 #include "interchange/export/HtmlSite.h"
 #include "mainwindow/tests/MainWindowProbe.h"
 #include "mainwindow/tests/ToolHintProbe.h"
+#include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/Key.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 #include "document/MasterStaff.h"
@@ -1335,4 +1338,106 @@ TEST_F(ScoreWindowTest, ZoomingInFromTheToolbarKeepsTheCentreInView)
     ASSERT_EQ(drift.size(), 3u);
     for (const QPoint& d : drift)
         EXPECT_LE(d.manhattanLength(), 4) << d.x() << "," << d.y();
+}
+
+namespace {
+
+// The key tool's edit from `bar` to the next change of key: one step, the bars told, the
+// active piece laid out again with its lines kept (in a score of one short voice the new key's
+// width would move them, and every system would be laid out anyway); false when the key stayed.
+bool ChangeKeyFrom(Doc& doc, int bar)
+{
+    Piece& piece = *doc.GetActivePiece();
+    const int current = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_key.Value();
+    int changed = 0;
+    {
+        CommandHolder step;
+        step.BeginKeyChange(&piece, bar, "Change key");
+        changed = piece.ChangeKey(Key(current == 3 ? -3 : 3), 1, bar);
+        piece.SetUpdateFlags(Piece::kPrepareBars | Piece::kJustify | Piece::kPages);
+    }
+    if (changed <= 0)
+        return false;
+    piece.ClearUpdateFlags(Piece::kLineBreaks);
+    piece.NoteEditedBars(bar, bar + changed - 1, true);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+}  // namespace
+
+// A key change over a score of many pages lays out at once only the systems up to the pages
+// the window shows (and the one after them); the rest waits for the message loop's next turn.
+// A click, a command, an undo or the paint of a page further on right after the edit, before
+// that turn, finds every system laid out.
+TEST_F(ScoreWindowTest, AClickCommandUndoOrPaintRightAfterAKeyChangeFindsEverySystemLaidOut)
+{
+    const fs::path score = Root() / "long.oxel";
+    AppFixture::WriteFile(score, Score(900));
+    struct Reader
+    {
+        const char* name;
+        std::function<void(MainController&)> read;
+    };
+    std::vector<std::string> failures;
+    Run(
+        [&](MainController& window) {
+            DocController& view = window.ScoreWindow();
+            Doc& doc = window.GetDoc();
+            LogTool<1> tool(&doc);
+            view.SetBaseTool(&tool);
+            QWidget* widget = ScoreWidget(window);
+            const std::vector<Reader> readers = {
+                {"a click on the page shown",
+                 [&](MainController&) {
+                     const QPoint onPage = PointOnPage(view, 0, CPoint(5000, 5000));
+                     QTest::mousePress(widget, Qt::LeftButton, {}, onPage);
+                     QTest::mouseRelease(widget, Qt::LeftButton, {}, onPage);
+                 }},
+                {"a named command", [](MainController& w) { w.ExecuteCommand("GoToLastPage"); }},
+                {"the undo",
+                 [&](MainController& w) {
+                     w.Undo();
+                     UpdateWindow(view.ToolWindow());
+                 }},
+                {"the paint of the page after the one shown",
+                 [&](MainController&) {
+                     const CPoint origin = view.Book().GetPageOrigin(doc._shownLastPage + 1);
+                     view.ScrollToAndRepaint(view.BookPosition().x + origin.x, view.BookPosition().y + origin.y);
+                     UpdateWindow(view.ToolWindow());
+                 }},
+                {"the paint and the message loop's next turn",
+                 [&](MainController&) {
+                     UpdateWindow(view.ToolWindow());
+                     ProcessPendingMessages();
+                 }},
+            };
+            for (const Reader& reader : readers) {
+                // The window shows the first page again and has drawn it.
+                view.ScrollToAndRepaint(view.BookPosition().x, view.BookPosition().y);
+                UpdateWindow(view.ToolWindow());
+                ProcessPendingMessages();
+                if (doc._shownFirstPage != 0 || doc.NumPages() < doc._shownLastPage + 3) {
+                    failures.push_back(std::string(reader.name) + ": the window shows page "
+                                       + std::to_string(doc._shownFirstPage) + " of " + std::to_string(doc.NumPages()));
+                    continue;
+                }
+                if (!ChangeKeyFrom(doc, 1) || !doc.LayoutWaits()) {
+                    failures.push_back(std::string(reader.name) + ": the key change left no system waiting");
+                    continue;
+                }
+                reader.read(window);
+                if (doc.LayoutWaits() && std::string(reader.name) != "the undo")
+                    failures.push_back(std::string(reader.name) + ": systems still wait");
+                ProcessPendingMessages();
+                if (doc.LayoutWaits())
+                    failures.push_back(std::string(reader.name) + ": systems wait after the next turn");
+            }
+            view.ClearBaseTool();
+        },
+        score);
+    ASSERT_TRUE(_look.looked);
+    EXPECT_EQ(failures, std::vector<std::string>());
+    // The click reached the tool on the first page.
+    EXPECT_NE(std::find(ToolLog().begin(), ToolLog().end(), "LDown page 0"), ToolLog().end());
 }

@@ -385,9 +385,40 @@ bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar, int key, bool adapt =
 
 }  // namespace
 
+namespace {
+
+// The places of the events of bars first..last in every voice, in voice and bar order.
+std::vector<int> EventPlaces(Piece& piece, int first, int last)
+{
+    std::vector<int> places;
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        for (int b = first; b <= last && b < voice->GetBarCount(); ++b) {
+            const Event* e = voice->GetBarRecord(b)._first;
+            for (int n = 0; e && n < voice->GetBarRecord(b)._count; ++n, e = e->_next)
+                places.push_back(e->GetX());
+        }
+    }
+    return places;
+}
+
+// The document's index of the page that holds `bar`'s system.
+int PageOfBar(Piece& piece, int bar)
+{
+    const PieceLayout& layout = piece.GetLayout();
+    const int system = layout.FindSystemOfBar(bar);
+    return system < 0 ? -1 : layout._firstPage + layout.GetSystem(system)->_pageIndex;
+}
+
+}  // namespace
+
 // Each command through the pool as the window runs it, then its undo and its redo: after every
 // step the score stands as a format from scratch lays it out.
-TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoes)
+namespace {
+
+// With `pageShown` the window shows the edited bar's page: each step lays out that page first,
+// and what waits is laid out before the layout is read.
+void RunCommandTable(bool pageShown)
 {
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
@@ -441,6 +472,10 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
             piece->_selectedRanges.clear();
             piece->_selectedBlocks = {{kBar, staff, kBar, staff}};
         }
+        if (pageShown) {
+            const int shown = PageOfBar(*piece, kBar);
+            doc->SetShownPages(shown, shown);
+        }
         std::vector<std::string> steps;
         std::vector<const Voice*> voicesBefore;
         for (int v = 0; v < piece->NumVoices(); ++v)
@@ -458,6 +493,11 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
         }
         for (const std::string& step : steps) {
             SCOPED_TRACE(step);
+            if (pageShown && step == "the edit") {
+                EXPECT_TRUE(doc->LayoutWaits()) << "the key change laid out every system at once";
+            }
+            if (pageShown)
+                doc->FinishLayout();
             if (step == "its undo") {
                 // The undo puts the document back and the window lays out what waits, every
                 // system on its page: the systems hold the bars a format from scratch gives them,
@@ -468,6 +508,8 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
                 const int fromRecords = snapshots.fromRecords;
                 TheUndoManager().Undo();
                 LayOutAfterStep(*doc);
+                if (pageShown)
+                    doc->FinishLayout();
                 piece = doc->GetActivePiece();
                 if (c.command && c.undoKeepsVoices) {
                     // The told bars came back from the records the command kept of them.
@@ -495,6 +537,8 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
             if (step == "its redo") {
                 TheUndoManager().Redo();
                 LayOutAfterStep(*doc);
+                if (pageShown)
+                    doc->FinishLayout();
             }
             // The command and its redo told their bars: only their systems were laid out.
             if (c.command) {
@@ -519,6 +563,20 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
             }
         }
     }
+}
+
+}  // namespace
+
+TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    RunCommandTable(false);
+}
+
+// The same with the window showing the edited bar's page: the systems past it wait (the key
+// changes reach far enough for that) and are laid out before the comparison.
+TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoesWithThePageShownFirst)
+{
+    RunCommandTable(true);
 }
 
 // Each told command through the pool and at once its undo, as the window runs them (no format
@@ -587,5 +645,106 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         EXPECT_EQ(voices, voicesBefore) << "the undo put whole voices back";
         EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
         EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
+    }
+}
+
+
+// With the window showing the page of bar 500, the key change from there to the next change
+// of key lays out at once only the systems up to that page and the one after it; the shown page
+// is drawn as it will stand, while the other systems wait. Whatever reads the layout next (a
+// page past the shown one printed, the next edit, the undo and the redo) gets it laid out first,
+// and then the score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythingReadsIt)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    struct Reader
+    {
+        const char* name;
+        // Reads the layout right after the key change.
+        std::function<void(Doc&, int shown)> read;
+        // Whether the systems still wait after it: only the page shown was drawn; or an edit
+        // laid out, which leaves the systems of its own bars past the page shown waiting.
+        enum { kFinished, kStillWaits, kEdit } after = kFinished;
+    };
+    const std::vector<Reader> readers = {
+        {"the page shown drawn", [](Doc& d, int shown) { PagesText(d, shown); }, Reader::kStillWaits},
+        {"the page after it printed", [](Doc& d, int shown) { PagesText(d, shown + 1); }},
+        {"every page printed", [](Doc& d, int) { PagesText(d); }},
+        {"a page far on printed", [](Doc& d, int shown) { PagesText(d, shown + 10); }},
+        {"the next edit, in a bar before",
+         [](Doc& d, int) { InsertNoteAndReformat(d, *d.GetActivePiece(), 99, true); }, Reader::kEdit},
+        {"the undo", [](Doc& d, int) {
+             TheUndoManager().Undo();
+             LayOutAfterStep(d);
+         }, Reader::kEdit},
+        {"the undo and the redo", [](Doc& d, int) {
+             TheUndoManager().Undo();
+             LayOutAfterStep(d);
+             TheUndoManager().Redo();
+             LayOutAfterStep(d);
+         }, Reader::kEdit},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        Piece* piece = doc->GetActivePiece();
+        const int shown = PageOfBar(*piece, kBar);
+        ASSERT_GE(shown, 0);
+        doc->SetShownPages(shown, shown);
+        const int current = piece->GetBarList().GetBar(kBar)->_key.Value();
+        ASSERT_TRUE(ChangeKeyAndReformat(*doc, *piece, kBar, current == 3 ? -3 : 3));
+        // Waiting: the systems past the one after the shown page, their events where the
+        // layout before the key change placed them.
+        ASSERT_TRUE(doc->LayoutWaits());
+        EXPECT_FALSE(doc->LayoutWaitsForPage(shown));
+        EXPECT_TRUE(doc->LayoutWaitsForPage(shown + 1));
+        const PieceLayout& layout = piece->GetLayout();
+        ASSERT_LE(layout._deferredFirst, layout._deferredLast);
+        EXPECT_GT(layout._deferredFirst, kBar);
+        const int waitFirst = layout._deferredFirst, waitLast = layout._deferredLast;
+        const std::vector<int> waiting = EventPlaces(*piece, waitFirst, waitLast);
+        const std::string shownPage = PagesText(*doc, shown);
+        EXPECT_TRUE(doc->LayoutWaits()) << "drawing the page shown laid out the systems after it";
+
+        reader.read(*doc, shown);
+        piece = doc->GetActivePiece();
+        if (reader.after == Reader::kFinished)
+            EXPECT_FALSE(doc->LayoutWaits());
+        else if (reader.after == Reader::kStillWaits)
+            EXPECT_TRUE(doc->LayoutWaits());
+        doc->FinishLayout();
+        EXPECT_FALSE(doc->LayoutWaits());
+        EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kPages));
+        if (reader.after == Reader::kStillWaits) {
+            // The waiting systems were laid out only now, and the page shown stands as drawn.
+            EXPECT_NE(EventPlaces(*piece, waitFirst, waitLast), waiting);
+            EXPECT_EQ(FirstDifference(shownPage, PagesText(*doc, shown)), "");
+        }
+        doc->SetShownPages(-1, -1);
+        const std::string after = LayoutText(*piece);
+        std::string pages;
+        for (int p = shown; p <= shown + 3; ++p)
+            pages += PagesText(*doc, p);
+        FormatFromScratch(*doc, *piece);
+        EXPECT_EQ(FirstDifference(after, LayoutText(*piece)), "");
+        if (LayoutText(*piece) == after) {
+            std::string fresh;
+            for (int p = shown; p <= shown + 3; ++p)
+                fresh += PagesText(*doc, p);
+            EXPECT_EQ(FirstDifference(pages, fresh), "");
+        }
     }
 }
