@@ -435,7 +435,10 @@ void BM_EditTableNinth(benchmark::State& state)
                 ++steps;
                 undoMs.push_back(timed([&] { window.Undo(); }, undoPainted));
                 redoMs.push_back(timed([&] { window.Redo(); }, redoPainted));
+                // Untimed, and settled as the timed steps are: drawn, and what the paint left
+                // for the message loop's next turn done, so that the next edit starts idle.
                 window.Undo();
+                UpdateWindow(h);
                 ProcessPendingMessages();
             }
         }
