@@ -531,7 +531,43 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
             const void* open = std::memchr(text + token.next, '<', size - token.next);
             token.next = open ? static_cast<size_t>(static_cast<const char*>(open) - text) : size;
         }
-        const int type = ParseNode(token, node);
+        // Most tags of a score are a bare start tag, an empty element or an
+        // end tag: those are read here in place, the tokenizer takes the rest.
+        int type = -3;
+        if (token.next + 1 < size) {
+            const size_t p = token.next;
+            const char c1 = text[p + 1];
+            if (IsNameStart(c1)) {
+                const size_t q = NameEnd(_doc, p + 1, size, false);
+                if (q < size && text[q] == '>') {
+                    node.emptyElement = false;
+                    token.next = q + 1;
+                } else if (q + 1 < size && text[q] == '/' && text[q + 1] == '>') {
+                    node.emptyElement = true;
+                    token.next = q + 2;
+                }
+                if (token.next != p) {
+                    type = NodeElement;
+                    node.nameStart = p + 1;
+                    node.nameLength = q - (p + 1);
+                }
+            } else if (c1 == '/') {
+                const size_t q = NameEnd(_doc, p + 2, size, false);
+                if (q < size && text[q] == '>') {
+                    type = 0;
+                    node.nameStart = p + 2;
+                    node.nameLength = q - (p + 2);
+                    token.next = q + 1;
+                }
+            }
+            if (type != -3) {
+                node.type = type;
+                node.start = p;
+                node.length = token.next - p;
+            }
+        }
+        if (type == -3)
+            type = ParseNode(token, node);
         if (type == -2)
             break;
         if (type == NodeElement) {
@@ -542,6 +578,8 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
             e.startTagLength = static_cast<uint32_t>(node.length);
             e.length = e.startTagLength;
             e.parent = parent;
+            if (node.nameLength <= ElementNameLengthMask)
+                e.flags = static_cast<uint32_t>(node.nameLength);
             ElementPos& p = _table[parent];
             if (!p.firstChild) {
                 p.firstChild = pos;
@@ -563,6 +601,9 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
         } else if (type == 0) {
             const std::string_view name(_doc.data() + node.nameStart, node.nameLength);
             const auto matches = [&](const OpenElement& open) {
+                if (!ignoreCase)
+                    return open.nameLength == name.size() &&
+                           std::memcmp(text + open.nameStart, name.data(), name.size()) == 0;
                 return NamesEqual(std::string_view(_doc.data() + open.nameStart, open.nameLength), name);
             };
             std::ptrdiff_t match = -1;
@@ -802,6 +843,8 @@ std::string_view XMLDocument::TagNameView(uint32_t pos) const
         return {};
     const ElementPos& e = _table[pos];
     const size_t start = e.start + 1;
+    if (const uint32_t known = e.flags & ElementNameLengthMask)
+        return std::string_view(_doc.data() + start, known);
     return std::string_view(_doc.data() + start, NameEnd(_doc, start, e.start + e.startTagLength, false) - start);
 }
 
@@ -809,7 +852,10 @@ void XMLDocument::ElementAttributeStart(uint32_t pos, TokenPos& token) const
 {
     const ElementPos& e = _table[pos];
     token.limit = e.start + e.startTagLength;
-    token.next = NameEnd(_doc, e.start + 1, token.limit, false);
+    if (const uint32_t known = e.flags & ElementNameLengthMask)
+        token.next = e.start + 1 + known;
+    else
+        token.next = NameEnd(_doc, e.start + 1, token.limit, false);
 }
 
 // Sets up the attribute scan of the element at `pos` (node type 1) or of the
@@ -860,35 +906,43 @@ uint32_t XMLDocument::FindElementPosition(uint32_t parent, uint32_t after, std::
 {
     if (parent >= _table.size() || after >= _table.size())
         return 0;
-    bool deep = false;
-    uint32_t candidate;
-    if (path.substr(0, 2) == "//") {
-        deep = true;
-        path.remove_prefix(2);
-        candidate = _table[after].firstChild ? _table[after].firstChild : NextAfterSubtree(after);
-    } else if (path.substr(0, 1) == "/") {
-        path.remove_prefix(1);
-        candidate = _table[0].firstChild;
-    } else {
-        candidate = after ? _table[after].next : _table[parent].firstChild;
-        // The common search, one element name among siblings, compares the
-        // name in place: the same answer as the step below without taking
-        // every sibling's name apart.
-        if (!(_flags & DocIgnoreCase) && IsPlainName(path)) {
-            const char* s = _doc.data();
-            const size_t n = path.size();
-            for (uint32_t c = candidate; c; c = _table[c].next) {
-                const ElementPos& e = _table[c];
-                const size_t start = size_t{e.start} + 1;
-                const size_t limit = std::min(size_t{e.start} + e.startTagLength, _doc.size());
-                if (start + n <= limit && s[start] == path[0] && std::memcmp(s + start, path.data(), n) == 0 &&
-                    (start + n == limit || IsNameEnd(s[start + n])))
-                    return c;
-            }
-            return 0;
+    if (path.empty())
+        return after ? _table[after].next : _table[parent].firstChild;
+    if (path[0] == '/') {
+        if (path.size() > 1 && path[1] == '/') {
+            const uint32_t candidate = _table[after].firstChild ? _table[after].firstChild : NextAfterSubtree(after);
+            return FindElementByPath(candidate, true, path.substr(2));
         }
+        return FindElementByPath(_table[0].firstChild, false, path.substr(1));
     }
+    const uint32_t candidate = after ? _table[after].next : _table[parent].firstChild;
+    // The common search, one element name among siblings, compares the name's
+    // length the parse noted and then the name in place: the same answer as
+    // the step search without taking every sibling's name apart.
+    if ((_flags & DocIgnoreCase) || !IsPlainName(path))
+        return FindElementByPath(candidate, false, path);
+    const char* s = _doc.data();
+    const size_t n = path.size();
+    for (uint32_t c = candidate; c; c = _table[c].next) {
+        const ElementPos& e = _table[c];
+        const size_t start = size_t{e.start} + 1;
+        if (const uint32_t known = e.flags & ElementNameLengthMask) {
+            if (known == n && s[start] == path[0] && std::memcmp(s + start, path.data(), n) == 0)
+                return c;
+            continue;
+        }
+        const size_t limit = std::min(size_t{e.start} + e.startTagLength, _doc.size());
+        if (start + n <= limit && s[start] == path[0] && std::memcmp(s + start, path.data(), n) == 0 &&
+            (start + n == limit || IsNameEnd(s[start + n])))
+            return c;
+    }
+    return 0;
+}
 
+// The step search of FindElementPosition from the first candidate of the
+// first step on.
+uint32_t XMLDocument::FindElementByPath(uint32_t candidate, bool deep, std::string_view path) const
+{
     for (;;) {
         if (path.empty())
             return candidate;

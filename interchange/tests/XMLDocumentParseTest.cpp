@@ -458,3 +458,100 @@ TEST(XMLDocumentParse, CopyKeepsTextTableAndCursor)
     EXPECT_FALSE(copy.FindElement());
     EXPECT_EQ(copy.GetElementPos(5).firstChild, 0u);
 }
+
+namespace {
+
+// The name of an element read from the text itself: from after "<" to the
+// first blank, "/" or ">".
+std::string NameInText(const XMLDocument& doc, uint32_t pos)
+{
+    const std::string& text = doc.GetDocText();
+    const size_t start = doc.GetElementPos(pos).start + 1;
+    const size_t end = text.find_first_of(" \t\r\n/>", start);
+    return text.substr(start, end - start);
+}
+
+// Every child of the root: its name as the document gives it, the text's
+// own, and the search by that name from the first child finds the first
+// child of that name.
+void ExpectChildrenFoundByName(XMLDocument& doc)
+{
+    const uint32_t root = doc.GetElementPos(0).firstChild;
+    ASSERT_NE(root, 0u);
+    for (uint32_t c = doc.GetElementPos(root).firstChild; c; c = doc.GetElementPos(c).next) {
+        const std::string name = NameInText(doc, c);
+        SCOPED_TRACE(name.size() > 40 ? name.substr(0, 40) + "..." : name);
+        EXPECT_EQ(doc.GetTagNameAt(c), name);
+        uint32_t first = doc.GetElementPos(root).firstChild;
+        while (NameInText(doc, first) != name)
+            first = doc.GetElementPos(first).next;
+        doc.SetPosition(0, root, 0);
+        doc.EnterElement();
+        if (name.find_first_of("[]=") == std::string::npos) {
+            ASSERT_TRUE(doc.FindElement(name));
+            EXPECT_EQ(doc.GetCurrentPos(), first);
+        }
+        // The search goes on after the cursor: the next one of that name, or none.
+        uint32_t next = doc.GetElementPos(first).next;
+        while (next && NameInText(doc, next) != name)
+            next = doc.GetElementPos(next).next;
+        doc.SetPosition(root, first, 0);
+        if (name.find_first_of("[]=") == std::string::npos) {
+            EXPECT_EQ(doc.FindElement(name), next != 0);
+            EXPECT_EQ(doc.GetCurrentPos(), next ? next : first);
+        }
+    }
+}
+
+} // namespace
+
+// A search by name among siblings compares the name's length first: whatever
+// follows the name in the tag, an element added by an edit and a name too long
+// to note its length, each is found by its whole name and by no part of it.
+TEST(XMLDocumentParse, SiblingsAreFoundByTheirWholeName)
+{
+    const std::string longName(70000, 'n');
+    const char* const documents[] = {
+        "<r><a/><ab/><a/><abc>x</abc><b x='1'/><ab\n/><ab\t x=\"2\">y</ab></r>",
+        "<r><note default-x=\"1\"><pitch/></note><note/><notations/><note>z</note></r>",
+        "<r><a[1]/><a/><a=b/><a]/><a/></r>",
+        "<r><duration>1</duration><duration x='a>b'/><dot/><dot/></r>",
+    };
+    for (const char* text : documents) {
+        SCOPED_TRACE(text);
+        XMLDocument doc(text);
+        ASSERT_TRUE(doc.IsWellFormed());
+        ExpectChildrenFoundByName(doc);
+    }
+
+    XMLDocument tall("<r><" + longName + "/><n/><" + longName + " x='1'></" + longName + "></r>");
+    ASSERT_TRUE(tall.IsWellFormed());
+    ExpectChildrenFoundByName(tall);
+    tall.SetPosition(0, tall.GetElementPos(0).firstChild, 0);
+    ASSERT_TRUE(tall.FindChildElement(longName));
+    EXPECT_EQ(tall.GetChildTagName(), longName);
+    ASSERT_TRUE(tall.FindChildElement(longName));
+    EXPECT_EQ(tall.GetChildAttribute("x"), "1");
+    EXPECT_FALSE(tall.FindChildElement(longName.substr(1)));
+
+    // Elements added after the parse, and attributes set on read ones.
+    XMLDocument edited("<r><a/><bb x='1'/></r>");
+    ASSERT_TRUE(edited.FindElement("r"));
+    ASSERT_TRUE(edited.EnterElement());
+    ASSERT_TRUE(edited.FindElement("bb"));
+    ASSERT_TRUE(edited.AddElement("b"));
+    ASSERT_TRUE(edited.AddElement("bbb", "t"));
+    const uint32_t a = edited.GetElementPos(edited.GetElementPos(0).firstChild).firstChild;
+    ASSERT_TRUE(edited.SetAttribute(a, "y", "2"));
+    ASSERT_TRUE(edited.AddNode(XD::NodeElement, "bb"));
+    ASSERT_TRUE(edited.SetAttribute(edited.GetCurrentPos(), "z", "3"));
+    EXPECT_EQ(edited.GetDocText(), "<r><a y=\"2\"/><bb x='1'/><b/>\r\n<bbb>t</bbb><bb z=\"3\"/>\r\n</r>");
+    ExpectChildrenFoundByName(edited);
+    edited.SetPosition(0, 0, 0);
+    ASSERT_TRUE(edited.FindElement("r"));
+    ASSERT_TRUE(edited.FindChildElement("a"));
+    EXPECT_EQ(edited.GetChildAttribute("y"), "2");
+    ASSERT_TRUE(edited.FindChildElement("bb"));
+    ASSERT_TRUE(edited.FindChildElement("bb"));
+    EXPECT_EQ(edited.GetChildAttribute("z"), "3");
+}
