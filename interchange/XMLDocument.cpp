@@ -770,6 +770,44 @@ bool XMLDocument::FindAttribute(TokenPos& token, std::string_view name, int n, b
 {
     const char* s = _doc.data();
     int index = 0;
+    if (!name.empty()) {
+        // Attributes written as name="value" or name='value', one after the
+        // other, are stepped over here in one run; at anything else the scan
+        // below goes on from the attribute where this one stopped.
+        const size_t lim = std::min(token.limit, _doc.size());
+        const bool ignoreCase = _flags & DocIgnoreCase;
+        size_t p = token.next;
+        for (;;) {
+            size_t a = p;
+            while (a < lim && IsSpace(s[a]))
+                ++a;
+            if (a >= lim)
+                break;
+            const char c = s[a];
+            if (c == '"' || c == '\'' || c == '=' || c == '/' || c == '>' || c == '?')
+                break;
+            size_t q = a + 1;
+            while (q < lim && !IsTokenEnd(s[q]))
+                ++q;
+            if (q + 1 >= lim || s[q] != '=' || (s[q + 1] != '"' && s[q + 1] != '\''))
+                break;
+            const void* close = std::memchr(s + q + 2, s[q + 1], lim - q - 2);
+            if (!close)
+                break;
+            const size_t end = static_cast<size_t>(static_cast<const char*>(close) - s);
+            if ((ignoreCase || (q - a <= name.size() && c == name[0])) && Match(a, q - a, name)) {
+                if (hasValue)
+                    *hasValue = true;
+                token.start = q + 2;
+                token.end = end - 1;
+                token.next = end + 1;
+                token.quoted = true;
+                return true;
+            }
+            p = end + 1;
+        }
+        token.next = p;
+    }
     for (;;) {
         const size_t blankStart = token.next;
         if (!FindNameToken(token)) {
@@ -1404,9 +1442,11 @@ std::string XMLDocument::GetElementPath(uint32_t pos) const
 
 std::string XMLDocument::UnescapeText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
     const size_t n = text.size();
+    if (n == 0 || !std::memchr(text.data(), '&', n))
+        return std::string(text);
+    std::string out;
+    out.reserve(n);
     size_t i = 0;
     while (i < n) {
         const void* amp = std::memchr(text.data() + i, '&', n - i);

@@ -555,3 +555,56 @@ TEST(XMLDocumentParse, SiblingsAreFoundByTheirWholeName)
     ASSERT_TRUE(edited.FindChildElement("bb"));
     EXPECT_EQ(edited.GetChildAttribute("z"), "3");
 }
+
+// Attributes by name over every way a start tag writes them: the values
+// quoted either way, without quotes, without a value, after a stray "=" or
+// quote, names that begin another name; and where a new attribute goes.
+TEST(XMLDocumentParse, AttributesByNameWhateverComesBefore)
+{
+    struct Case { const char* tag; const char* name; const char* value; };
+    const Case cases[] = {
+        {"<a x=\"1\" y='2'/>", "x", "1"},
+        {"<a x=\"1\" y='2'/>", "y", "2"},
+        {"<a xy=\"1\" x='2'/>", "x", "2"},
+        {"<a x=\"1\" xy='2'/>", "xy", "2"},
+        {"<a x=\"1\"/>", "xy", ""},
+        {"<a   x = \"1\"\ty\n=\n'2'>t</a>", "y", "2"},
+        {"<a x=1 y=\"2\"/>", "y", "2"},
+        {"<a x=\"1\" y=2 z='3'>t</a>", "z", "3"},
+        {"<a x=\"1\" y=2 z='3'>t</a>", "y", "2"},
+        {"<a x=\"1\" flag y='2'/>", "y", "2"},
+        {"<a x=\"1\" flag y='2'/>", "flag", "flag"},
+        {"<a x=\"1\" = y='2'/>", "y", "2"},
+        {"<a x=\"1\" 'q' y='2'/>", "y", "2"},
+        {"<a x=\"a>b\" y='c\"d'/>", "y", "c\"d"},
+        {"<a x=\"1\" / y='2'/>", "y", ""},
+        {"<a x=\"&lt;&amp;\" y='&#65;'/>", "x", "<&"},
+        {"<a x=\"&lt;&amp;\" y='&#65;'/>", "y", "A"},
+        {"<a x=\"\" y='2'/>", "x", ""},
+        {"<a x=\"\" y='2'/>", "y", "2"},
+        {"<a x\"=\"1\" x='2'/>", "x", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.name);
+        XMLDocument doc(c.tag);
+        ASSERT_TRUE(doc.FindElement("a"));
+        EXPECT_EQ(doc.GetAttribute(c.name), c.value);
+    }
+
+    struct Added { const char* tag; const char* result; };
+    const Added added[] = {
+        {"<a x=\"1\" y='2'/>", "<a x=\"1\" y='2' n=\"v\"/>"},
+        {"<a x=\"1\"  >t</a>", "<a x=\"1\" n=\"v\"  >t</a>"},
+        {"<a x=\"1\" flag>t</a>", "<a x=\"1\" flag n=\"v\">t</a>"},
+        {"<a n='0' x=\"1\"/>", "<a n=\"v\" x=\"1\"/>"},
+        {"<a x=\"1\" n='0'/>", "<a x=\"1\" n=\"v\"/>"},
+    };
+    for (const Added& c : added) {
+        SCOPED_TRACE(c.tag);
+        XMLDocument doc(c.tag);
+        ASSERT_TRUE(doc.FindElement("a"));
+        ASSERT_TRUE(doc.SetAttribute(doc.GetCurrentPos(), "n", "v"));
+        EXPECT_EQ(doc.GetDocText(), c.result);
+        EXPECT_EQ(doc.GetAttribute("n"), "v");
+    }
+}
