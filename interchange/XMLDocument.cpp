@@ -28,6 +28,7 @@ enum : unsigned char {
     kClassNameEnd = 2,    // ends a tag name or an end-tag name
     kClassTargetEnd = 4,  // ends the target of a processing instruction
     kClassNotPlain = 8,   // never part of a path that is one plain name
+    kClassTokenEnd = 16,  // ends a name token of the attribute scan
 };
 
 constexpr std::array<unsigned char, 256> kByteClass = [] {
@@ -39,6 +40,8 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
     table[static_cast<unsigned char>('?')] = kClassTargetEnd;
     for (const char c : {'=', '[', ']'})
         table[static_cast<unsigned char>(c)] = kClassNotPlain;
+    for (const char c : {' ', '\t', '\n', '\r', '=', '>', '/', '?'})
+        table[static_cast<unsigned char>(c)] |= kClassTokenEnd;
     return table;
 }();
 
@@ -90,7 +93,7 @@ bool IsNameStart(char c)
 // Ends a name token of the attribute scan.
 bool IsTokenEnd(char c)
 {
-    return IsSpace(c) || c == '=' || c == '>' || c == '/' || c == '?';
+    return HasClass(c, kClassTokenEnd);
 }
 
 // Ends a step of a path, and a name compared by TokenPos matching.
@@ -194,12 +197,14 @@ XMLDocument& XMLDocument::operator=(XMLDocument&& other) noexcept
     _nodeLength = other._nodeLength;
     _table = std::move(other._table);
     _saved = std::move(other._saved);
+    _savedUnnamed = other._savedUnnamed;
     other._doc.clear();
     other._result = "Empty document";
     other._flags = 0;
     other.ClearCursor();
     other._table.assign(1, ElementPos());
     other._saved.clear();
+    other._savedUnnamed = SavedPos();
     return *this;
 }
 
@@ -471,6 +476,7 @@ bool XMLDocument::ParseDocument()
 {
     ClearCursor();
     _saved.clear();
+    _savedUnnamed = SavedPos();
     _table.clear();
     _table.reserve(CountStartTags(_doc) + 1);
     AdviseHugePages(_table.data(), _table.capacity() * sizeof(ElementPos));
@@ -534,6 +540,7 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
         // Most tags of a score are a bare start tag, an empty element or an
         // end tag: those are read here in place, the tokenizer takes the rest.
         int type = -3;
+        bool closesLast = false;
         if (token.next + 1 < size) {
             const size_t p = token.next;
             const char c1 = text[p + 1];
@@ -552,7 +559,20 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
                     node.nameLength = q - (p + 1);
                 }
             } else if (c1 == '/') {
-                const size_t q = NameEnd(_doc, p + 2, size, false);
+                // Nearly always the end tag of the element open last: its
+                // name is compared in place before the text is scanned for one.
+                size_t q = 0;
+                if (!stack.empty() && !ignoreCase) {
+                    const OpenElement& open = stack.back();
+                    const size_t end = p + 2 + open.nameLength;
+                    if (end < size && text[end] == '>' &&
+                        std::memcmp(text + p + 2, text + open.nameStart, open.nameLength) == 0) {
+                        q = end;
+                        closesLast = true;
+                    }
+                }
+                if (!q)
+                    q = NameEnd(_doc, p + 2, size, false);
                 if (q < size && text[q] == '>') {
                     type = 0;
                     node.nameStart = p + 2;
@@ -607,7 +627,7 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
                 return NamesEqual(std::string_view(_doc.data() + open.nameStart, open.nameLength), name);
             };
             std::ptrdiff_t match = -1;
-            if (!stack.empty() && matches(stack.back())) {
+            if (closesLast || (!stack.empty() && matches(stack.back()))) {
                 match = static_cast<std::ptrdiff_t>(stack.size()) - 1;
             } else if (!stack.empty()) {
                 if (!counting && stack.size() > 32) {
@@ -1231,18 +1251,28 @@ bool XMLDocument::SavePosition(std::string_view name)
     } else {
         saved.pos = _parent;
     }
-    _saved[std::string(name)] = saved;
+    saved.flags |= 4;
+    if (name.empty())
+        _savedUnnamed = saved;
+    else
+        _saved[std::string(name)] = saved;
     return true;
 }
 
 bool XMLDocument::RestorePosition(std::string_view name)
 {
-    if (!name.data() || _saved.empty())
+    if (!name.data())
         return false;
-    const auto it = _saved.find(std::string(name));
-    if (it == _saved.end() || it->second.pos >= _table.size())
+    const SavedPos* found = nullptr;
+    if (name.empty()) {
+        found = (_savedUnnamed.flags & 4) ? &_savedUnnamed : nullptr;
+    } else if (!_saved.empty()) {
+        const auto it = _saved.find(std::string(name));
+        found = it != _saved.end() ? &it->second : nullptr;
+    }
+    if (!found || found->pos >= _table.size())
         return false;
-    const SavedPos& saved = it->second;
+    const SavedPos& saved = *found;
     if (saved.flags & 2) {
         _child = saved.pos;
         _current = _table[_child].parent;

@@ -218,7 +218,7 @@ private:
 
     struct SavedPos {
         uint32_t pos = 0;
-        unsigned flags = 0;    // 1 an element was current, 2 a child element was current
+        unsigned flags = 0;    // 1 an element was current, 2 a child element was current, 4 saved
     };
 
     // Parsing.
@@ -264,6 +264,9 @@ private:
     size_t _nodeLength = 0;
     std::vector<ElementPos> _table;   // record 0 is the document record
     std::unordered_map<std::string, SavedPos> _saved;
+    // The place saved under the empty name, which the importer saves and
+    // restores around nearly every note: kept beside the map, never hashed.
+    SavedPos _savedUnnamed;
 };
 
 // Rebuilds the document with line breaks and `count` copies of `character`

@@ -608,3 +608,30 @@ TEST(XMLDocumentParse, AttributesByNameWhateverComesBefore)
         EXPECT_EQ(doc.GetAttribute("n"), "v");
     }
 }
+
+// The place saved under the empty name is kept as one under any other name:
+// a copy and a move take it along, a new text forgets it, and saving again
+// replaces it.
+TEST(XMLDocumentParse, ThePlaceSavedUnderTheEmptyNameIsKeptAsAnyOther)
+{
+    XMLDocument doc("<r><a>1</a><b>2</b></r>");
+    ASSERT_TRUE(doc.FindElement("//a"));
+    ASSERT_TRUE(doc.SavePosition(""));
+    ASSERT_TRUE(doc.FindElement("b"));
+    ASSERT_TRUE(doc.SavePosition("b"));
+    XMLDocument copy(doc);
+    ASSERT_TRUE(copy.RestorePosition(""));
+    EXPECT_EQ(copy.GetData(), "1");
+    XMLDocument moved(std::move(copy));
+    ASSERT_TRUE(moved.RestorePosition(""));
+    EXPECT_EQ(moved.GetData(), "1");
+    EXPECT_FALSE(copy.RestorePosition(""));
+    ASSERT_TRUE(moved.RestorePosition("b"));
+    ASSERT_TRUE(moved.SavePosition(""));
+    moved.SetPosition(0, 0, 0);
+    ASSERT_TRUE(moved.RestorePosition(""));
+    EXPECT_EQ(moved.GetData(), "2");
+    ASSERT_TRUE(moved.SetDocText("<r><a>3</a></r>"));
+    EXPECT_FALSE(moved.RestorePosition(""));
+    EXPECT_FALSE(moved.RestorePosition("b"));
+}
