@@ -524,6 +524,23 @@ TEST(XMLDocumentParse, SiblingsAreFoundByTheirWholeName)
         ExpectChildrenFoundByName(doc);
     }
 
+    // A name holding a path's step marks is searched as that path, whether an
+    // element of that very name is there or not.
+    XMLDocument marks("<r><a[1]/><a x='1'/><a=b/><a]/><a x='2'/><b[1] y='3'/></r>");
+    ASSERT_TRUE(marks.IsWellFormed());
+    struct Step { const char* path; const char* x; };
+    const Step steps[] = {{"a[1]", "1"}, {"a[2]", "2"}, {"a=b", "1"}, {"a]", "1"}, {"a[@x='2']", "2"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.path);
+        marks.SetPosition(0, 0, 0);
+        ASSERT_TRUE(marks.FindElement("r"));
+        ASSERT_TRUE(marks.FindChildElement(step.path));
+        EXPECT_EQ(marks.GetChildAttribute("x"), step.x);
+    }
+    marks.SetPosition(0, 0, 0);
+    ASSERT_TRUE(marks.FindElement("r"));
+    EXPECT_FALSE(marks.FindChildElement("b[1]"));  // no element named "b"
+
     XMLDocument tall("<r><" + longName + "/><n/><" + longName + " x='1'></" + longName + "></r>");
     ASSERT_TRUE(tall.IsWellFormed());
     ExpectChildrenFoundByName(tall);
