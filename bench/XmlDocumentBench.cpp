@@ -1,5 +1,6 @@
 // XmlDocumentBench.cpp: throughput of the XML document on a 10 MB
-// MusicXML-shaped score: parse, walk every element, indent and write back.
+// MusicXML-shaped score: parse, walk every element, read every note's children
+// and attributes by name, indent and write back.
 // The bar: the parse must reach at least 100 MB/s (see the label).
 #include "interchange/XMLDocument.h"
 
@@ -173,6 +174,55 @@ void BM_XmlWriteFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.GetDocText().size());
 }
 BENCHMARK(BM_XmlWriteFile)->Unit(benchmark::kMillisecond);
+
+// Every note read as an importer reads it: its children asked for by name
+// from the note's start again and again (some of them absent), its
+// attributes by name, its numbers and texts.
+size_t ReadEveryNoteByName(XMLDocument& doc)
+{
+    size_t found = 0;
+    doc.SetPosition(0, 0, 0);
+    doc.FindElement("score-partwise");
+    doc.EnterElement();
+    while (doc.FindElement("part")) {
+        doc.EnterElement();
+        while (doc.FindElement("measure")) {
+            benchmark::DoNotOptimize(doc.GetAttribute("number"));
+            doc.EnterElement();
+            while (doc.FindElement("note")) {
+                const uint32_t note = doc.GetCurrentPos();
+                const uint32_t parent = doc.GetParentPos();
+                benchmark::DoNotOptimize(doc.GetAttribute("print-object"));
+                benchmark::DoNotOptimize(doc.GetAttribute("default-x"));
+                benchmark::DoNotOptimize(doc.GetAttribute("default-y"));
+                for (const char* name : {"pitch", "duration", "voice", "type", "time-modification", "stem",
+                                         "staff", "beam", "notations", "lyric", "accidental"}) {
+                    doc.SetPosition(note, 0, 0);
+                    if (doc.FindElement(name)) {
+                        ++found;
+                        if (!doc.GetElementPos(doc.GetCurrentPos()).firstChild)
+                            benchmark::DoNotOptimize(doc.GetData());
+                    }
+                }
+                doc.SetPosition(parent, note, 0);
+            }
+            doc.LeaveElement();
+        }
+        doc.LeaveElement();
+    }
+    return found;
+}
+
+void BM_XmlReadNotesByName(benchmark::State& state)
+{
+    XMLDocument doc(Score());
+    size_t found = 0;
+    for (auto _ : state)
+        found = ReadEveryNoteByName(doc);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * doc.GetDocText().size());
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_XmlReadNotesByName)->Unit(benchmark::kMillisecond);
 
 // The three steps in one: parse, walk, write back.
 void BM_XmlParseWalkWrite(benchmark::State& state)

@@ -28,6 +28,7 @@ enum : unsigned char {
     kClassNameEnd = 2,    // ends a tag name or an end-tag name
     kClassTargetEnd = 4,  // ends the target of a processing instruction
     kClassNotPlain = 8,   // never part of a path that is one plain name
+    kClassTokenEnd = 16,  // ends a name token of the attribute scan
 };
 
 constexpr std::array<unsigned char, 256> kByteClass = [] {
@@ -39,6 +40,8 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
     table[static_cast<unsigned char>('?')] = kClassTargetEnd;
     for (const char c : {'=', '[', ']'})
         table[static_cast<unsigned char>(c)] = kClassNotPlain;
+    for (const char c : {' ', '\t', '\n', '\r', '=', '>', '/', '?'})
+        table[static_cast<unsigned char>(c)] |= kClassTokenEnd;
     return table;
 }();
 
@@ -90,7 +93,7 @@ bool IsNameStart(char c)
 // Ends a name token of the attribute scan.
 bool IsTokenEnd(char c)
 {
-    return IsSpace(c) || c == '=' || c == '>' || c == '/' || c == '?';
+    return HasClass(c, kClassTokenEnd);
 }
 
 // Ends a step of a path, and a name compared by TokenPos matching.
@@ -194,12 +197,14 @@ XMLDocument& XMLDocument::operator=(XMLDocument&& other) noexcept
     _nodeLength = other._nodeLength;
     _table = std::move(other._table);
     _saved = std::move(other._saved);
+    _savedUnnamed = other._savedUnnamed;
     other._doc.clear();
     other._result = "Empty document";
     other._flags = 0;
     other.ClearCursor();
     other._table.assign(1, ElementPos());
     other._saved.clear();
+    other._savedUnnamed = SavedPos();
     return *this;
 }
 
@@ -471,6 +476,7 @@ bool XMLDocument::ParseDocument()
 {
     ClearCursor();
     _saved.clear();
+    _savedUnnamed = SavedPos();
     _table.clear();
     _table.reserve(CountStartTags(_doc) + 1);
     AdviseHugePages(_table.data(), _table.capacity() * sizeof(ElementPos));
@@ -531,7 +537,57 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
             const void* open = std::memchr(text + token.next, '<', size - token.next);
             token.next = open ? static_cast<size_t>(static_cast<const char*>(open) - text) : size;
         }
-        const int type = ParseNode(token, node);
+        // Most tags of a score are a bare start tag, an empty element or an
+        // end tag: those are read here in place, the tokenizer takes the rest.
+        int type = -3;
+        bool closesLast = false;
+        if (token.next + 1 < size) {
+            const size_t p = token.next;
+            const char c1 = text[p + 1];
+            if (IsNameStart(c1)) {
+                const size_t q = NameEnd(_doc, p + 1, size, false);
+                if (q < size && text[q] == '>') {
+                    node.emptyElement = false;
+                    token.next = q + 1;
+                } else if (q + 1 < size && text[q] == '/' && text[q + 1] == '>') {
+                    node.emptyElement = true;
+                    token.next = q + 2;
+                }
+                if (token.next != p) {
+                    type = NodeElement;
+                    node.nameStart = p + 1;
+                    node.nameLength = q - (p + 1);
+                }
+            } else if (c1 == '/') {
+                // Nearly always the end tag of the element open last: its
+                // name is compared in place before the text is scanned for one.
+                size_t q = 0;
+                if (!stack.empty() && !ignoreCase) {
+                    const OpenElement& open = stack.back();
+                    const size_t end = p + 2 + open.nameLength;
+                    if (end < size && text[end] == '>' &&
+                        std::memcmp(text + p + 2, text + open.nameStart, open.nameLength) == 0) {
+                        q = end;
+                        closesLast = true;
+                    }
+                }
+                if (!q)
+                    q = NameEnd(_doc, p + 2, size, false);
+                if (q < size && text[q] == '>') {
+                    type = 0;
+                    node.nameStart = p + 2;
+                    node.nameLength = q - (p + 2);
+                    token.next = q + 1;
+                }
+            }
+            if (type != -3) {
+                node.type = type;
+                node.start = p;
+                node.length = token.next - p;
+            }
+        }
+        if (type == -3)
+            type = ParseNode(token, node);
         if (type == -2)
             break;
         if (type == NodeElement) {
@@ -542,6 +598,8 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
             e.startTagLength = static_cast<uint32_t>(node.length);
             e.length = e.startTagLength;
             e.parent = parent;
+            if (node.nameLength <= ElementNameLengthMask)
+                e.flags = static_cast<uint32_t>(node.nameLength);
             ElementPos& p = _table[parent];
             if (!p.firstChild) {
                 p.firstChild = pos;
@@ -563,10 +621,13 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
         } else if (type == 0) {
             const std::string_view name(_doc.data() + node.nameStart, node.nameLength);
             const auto matches = [&](const OpenElement& open) {
+                if (!ignoreCase)
+                    return open.nameLength == name.size() &&
+                           std::memcmp(text + open.nameStart, name.data(), name.size()) == 0;
                 return NamesEqual(std::string_view(_doc.data() + open.nameStart, open.nameLength), name);
             };
             std::ptrdiff_t match = -1;
-            if (!stack.empty() && matches(stack.back())) {
+            if (closesLast || (!stack.empty() && matches(stack.back()))) {
                 match = static_cast<std::ptrdiff_t>(stack.size()) - 1;
             } else if (!stack.empty()) {
                 if (!counting && stack.size() > 32) {
@@ -729,6 +790,44 @@ bool XMLDocument::FindAttribute(TokenPos& token, std::string_view name, int n, b
 {
     const char* s = _doc.data();
     int index = 0;
+    if (!name.empty()) {
+        // Attributes written as name="value" or name='value', one after the
+        // other, are stepped over here in one run; at anything else the scan
+        // below goes on from the attribute where this one stopped.
+        const size_t lim = std::min(token.limit, _doc.size());
+        const bool ignoreCase = _flags & DocIgnoreCase;
+        size_t p = token.next;
+        for (;;) {
+            size_t a = p;
+            while (a < lim && IsSpace(s[a]))
+                ++a;
+            if (a >= lim)
+                break;
+            const char c = s[a];
+            if (c == '"' || c == '\'' || c == '=' || c == '/' || c == '>' || c == '?')
+                break;
+            size_t q = a + 1;
+            while (q < lim && !IsTokenEnd(s[q]))
+                ++q;
+            if (q + 1 >= lim || s[q] != '=' || (s[q + 1] != '"' && s[q + 1] != '\''))
+                break;
+            const void* close = std::memchr(s + q + 2, s[q + 1], lim - q - 2);
+            if (!close)
+                break;
+            const size_t end = static_cast<size_t>(static_cast<const char*>(close) - s);
+            if ((ignoreCase || (q - a <= name.size() && c == name[0])) && Match(a, q - a, name)) {
+                if (hasValue)
+                    *hasValue = true;
+                token.start = q + 2;
+                token.end = end - 1;
+                token.next = end + 1;
+                token.quoted = true;
+                return true;
+            }
+            p = end + 1;
+        }
+        token.next = p;
+    }
     for (;;) {
         const size_t blankStart = token.next;
         if (!FindNameToken(token)) {
@@ -802,6 +901,8 @@ std::string_view XMLDocument::TagNameView(uint32_t pos) const
         return {};
     const ElementPos& e = _table[pos];
     const size_t start = e.start + 1;
+    if (const uint32_t known = e.flags & ElementNameLengthMask)
+        return std::string_view(_doc.data() + start, known);
     return std::string_view(_doc.data() + start, NameEnd(_doc, start, e.start + e.startTagLength, false) - start);
 }
 
@@ -809,7 +910,10 @@ void XMLDocument::ElementAttributeStart(uint32_t pos, TokenPos& token) const
 {
     const ElementPos& e = _table[pos];
     token.limit = e.start + e.startTagLength;
-    token.next = NameEnd(_doc, e.start + 1, token.limit, false);
+    if (const uint32_t known = e.flags & ElementNameLengthMask)
+        token.next = e.start + 1 + known;
+    else
+        token.next = NameEnd(_doc, e.start + 1, token.limit, false);
 }
 
 // Sets up the attribute scan of the element at `pos` (node type 1) or of the
@@ -860,35 +964,43 @@ uint32_t XMLDocument::FindElementPosition(uint32_t parent, uint32_t after, std::
 {
     if (parent >= _table.size() || after >= _table.size())
         return 0;
-    bool deep = false;
-    uint32_t candidate;
-    if (path.substr(0, 2) == "//") {
-        deep = true;
-        path.remove_prefix(2);
-        candidate = _table[after].firstChild ? _table[after].firstChild : NextAfterSubtree(after);
-    } else if (path.substr(0, 1) == "/") {
-        path.remove_prefix(1);
-        candidate = _table[0].firstChild;
-    } else {
-        candidate = after ? _table[after].next : _table[parent].firstChild;
-        // The common search, one element name among siblings, compares the
-        // name in place: the same answer as the step below without taking
-        // every sibling's name apart.
-        if (!(_flags & DocIgnoreCase) && IsPlainName(path)) {
-            const char* s = _doc.data();
-            const size_t n = path.size();
-            for (uint32_t c = candidate; c; c = _table[c].next) {
-                const ElementPos& e = _table[c];
-                const size_t start = size_t{e.start} + 1;
-                const size_t limit = std::min(size_t{e.start} + e.startTagLength, _doc.size());
-                if (start + n <= limit && s[start] == path[0] && std::memcmp(s + start, path.data(), n) == 0 &&
-                    (start + n == limit || IsNameEnd(s[start + n])))
-                    return c;
-            }
-            return 0;
+    if (path.empty())
+        return after ? _table[after].next : _table[parent].firstChild;
+    if (path[0] == '/') {
+        if (path.size() > 1 && path[1] == '/') {
+            const uint32_t candidate = _table[after].firstChild ? _table[after].firstChild : NextAfterSubtree(after);
+            return FindElementByPath(candidate, true, path.substr(2));
         }
+        return FindElementByPath(_table[0].firstChild, false, path.substr(1));
     }
+    const uint32_t candidate = after ? _table[after].next : _table[parent].firstChild;
+    // The common search, one element name among siblings, compares the name's
+    // length the parse noted and then the name in place: the same answer as
+    // the step search without taking every sibling's name apart.
+    if ((_flags & DocIgnoreCase) || !IsPlainName(path))
+        return FindElementByPath(candidate, false, path);
+    const char* s = _doc.data();
+    const size_t n = path.size();
+    for (uint32_t c = candidate; c; c = _table[c].next) {
+        const ElementPos& e = _table[c];
+        const size_t start = size_t{e.start} + 1;
+        if (const uint32_t known = e.flags & ElementNameLengthMask) {
+            if (known == n && s[start] == path[0] && std::memcmp(s + start, path.data(), n) == 0)
+                return c;
+            continue;
+        }
+        const size_t limit = std::min(size_t{e.start} + e.startTagLength, _doc.size());
+        if (start + n <= limit && s[start] == path[0] && std::memcmp(s + start, path.data(), n) == 0 &&
+            (start + n == limit || IsNameEnd(s[start + n])))
+            return c;
+    }
+    return 0;
+}
 
+// The step search of FindElementPosition from the first candidate of the
+// first step on.
+uint32_t XMLDocument::FindElementByPath(uint32_t candidate, bool deep, std::string_view path) const
+{
     for (;;) {
         if (path.empty())
             return candidate;
@@ -1139,18 +1251,28 @@ bool XMLDocument::SavePosition(std::string_view name)
     } else {
         saved.pos = _parent;
     }
-    _saved[std::string(name)] = saved;
+    saved.flags |= 4;
+    if (name.empty())
+        _savedUnnamed = saved;
+    else
+        _saved[std::string(name)] = saved;
     return true;
 }
 
 bool XMLDocument::RestorePosition(std::string_view name)
 {
-    if (!name.data() || _saved.empty())
+    if (!name.data())
         return false;
-    const auto it = _saved.find(std::string(name));
-    if (it == _saved.end() || it->second.pos >= _table.size())
+    const SavedPos* found = nullptr;
+    if (name.empty()) {
+        found = (_savedUnnamed.flags & 4) ? &_savedUnnamed : nullptr;
+    } else if (!_saved.empty()) {
+        const auto it = _saved.find(std::string(name));
+        found = it != _saved.end() ? &it->second : nullptr;
+    }
+    if (!found || found->pos >= _table.size())
         return false;
-    const SavedPos& saved = it->second;
+    const SavedPos& saved = *found;
     if (saved.flags & 2) {
         _child = saved.pos;
         _current = _table[_child].parent;
@@ -1350,9 +1472,11 @@ std::string XMLDocument::GetElementPath(uint32_t pos) const
 
 std::string XMLDocument::UnescapeText(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
     const size_t n = text.size();
+    if (n == 0 || !std::memchr(text.data(), '&', n))
+        return std::string(text);
+    std::string out;
+    out.reserve(n);
     size_t i = 0;
     while (i < n) {
         const void* amp = std::memchr(text.data() + i, '&', n - i);

@@ -50,8 +50,13 @@ public:
         DocIgnoreCase = 8,   // names compare without regard to case
     };
 
-    // Element flags (ElementPos::flags).
+    // Element flags (ElementPos::flags). The low bits hold the length of the
+    // tag name as the parse found it, so that a search by name compares a
+    // number before it reads the text; 0 where it is not known (an element
+    // added by an edit, a name longer than the mask holds) and the name is
+    // measured in the text instead.
     enum ElementFlags : uint32_t {
+        ElementNameLengthMask = 0xFFFF,
         ElementFirstChild = 0x80000,
         ElementNoEndTag = 0x100000,
         ElementIllFormedInside = 0x200000,
@@ -213,7 +218,7 @@ private:
 
     struct SavedPos {
         uint32_t pos = 0;
-        unsigned flags = 0;    // 1 an element was current, 2 a child element was current
+        unsigned flags = 0;    // 1 an element was current, 2 a child element was current, 4 saved
     };
 
     // Parsing.
@@ -237,6 +242,7 @@ private:
 
     // Element search.
     uint32_t FindElementPosition(uint32_t parent, uint32_t after, std::string_view path) const;
+    uint32_t FindElementByPath(uint32_t candidate, bool deep, std::string_view path) const;
     uint32_t NextAfterSubtree(uint32_t pos) const;
 
     // Editing.
@@ -258,6 +264,9 @@ private:
     size_t _nodeLength = 0;
     std::vector<ElementPos> _table;   // record 0 is the document record
     std::unordered_map<std::string, SavedPos> _saved;
+    // The place saved under the empty name, which the importer saves and
+    // restores around nearly every note: kept beside the map, never hashed.
+    SavedPos _savedUnnamed;
 };
 
 // Rebuilds the document with line breaks and `count` copies of `character`

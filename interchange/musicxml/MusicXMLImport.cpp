@@ -19,7 +19,10 @@
 #include "voices/Voice.h"
 #include "voices/Volta.h"
 
+#include "interchange/musicxml/ZipChecksum.h"
+
 #include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <fstream>
@@ -95,6 +98,10 @@ public:
             // One byte more than the text: the read that finds the end needs room too.
             out.reserve(std::min<std::size_t>({static_cast<std::size_t>(info.uncompressed_size), limit, plausible}) + 1);
             AdviseHugePages(out.data(), out.capacity());
+            // A deflated entry without encryption is unpacked here and summed
+            // by the fast checksum; the archive reader hands over its packed bytes.
+            if (info.compression_method == Z_DEFLATED && !(info.flag & 1))
+                return ReadDeflated(out, limit, static_cast<uint32_t>(info.crc));
         }
         if (unzOpenCurrentFile(_file) != UNZ_OK)
             return 1;
@@ -122,6 +129,60 @@ public:
         }
         out.resize(used);
         return unzCloseCurrentFile(_file) == UNZ_OK ? 0 : 1;
+    }
+
+    // ReadCurrent for a deflated entry: the same results (0, 1 damaged or a
+    // wrong checksum, 2 larger than `limit`).
+    int ReadDeflated(std::string& out, std::size_t limit, uint32_t checksum)
+    {
+        int method = 0, level = 0;
+        if (unzOpenCurrentFile2(_file, &method, &level, 1) != UNZ_OK)
+            return 1;
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
+            unzCloseCurrentFile(_file);
+            return 1;
+        }
+        constexpr std::size_t kChunk = 1 << 16;
+        std::vector<unsigned char> packed(kChunk);
+        std::size_t used = 0;
+        int result = 0;
+        for (int status = Z_OK; status != Z_STREAM_END;) {
+            if (stream.avail_in == 0) {
+                const int n = unzReadCurrentFile(_file, packed.data(), static_cast<unsigned>(packed.size()));
+                if (n <= 0) {
+                    result = 1;  // unreadable, or the packed bytes end before the stream does
+                    break;
+                }
+                stream.next_in = packed.data();
+                stream.avail_in = static_cast<uInt>(n);
+            }
+            if (out.size() == used)
+                out.resize(out.capacity() > used ? out.capacity() : used + kChunk);
+            const std::size_t room = std::min(out.size() - used, kChunk);
+            stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+            stream.avail_out = static_cast<uInt>(room);
+            status = inflate(&stream, Z_NO_FLUSH);
+            used += room - stream.avail_out;
+            if (status != Z_OK && status != Z_STREAM_END) {
+                result = 1;
+                break;
+            }
+            if (used > limit) {
+                result = 2;
+                break;
+            }
+        }
+        inflateEnd(&stream);
+        unzCloseCurrentFile(_file);
+        if (result == 0 && ZipChecksum(0, reinterpret_cast<const unsigned char*>(out.data()), used) != checksum)
+            result = 1;
+        if (result != 0) {
+            out.clear();
+            return result;
+        }
+        out.resize(used);
+        return 0;
     }
 
 private:

@@ -49,7 +49,7 @@ constexpr int kMaxVoicesPerPart = Piece::kMaxVoices;
 
 int ToInt(const std::string& text)
 {
-    return std::atoi(text.c_str());
+    return XMLParser::IntFromText(text);
 }
 
 // The measure cursor of a damaged file (huge or many backups and forwards)
@@ -1101,6 +1101,38 @@ int XMLParser::CheckRange(int value, int min, int max)
 }
 
 // ---------------------------------------------------------------- value readers
+
+// What the C library's atoi makes of the text, read in place: blanks, a sign,
+// the digits up to the first other character; a value beyond a long is
+// clamped to it and then cut to an int, as strtol and the cast do.
+int XMLParser::IntFromText(std::string_view text)
+{
+    const char* s = text.data();
+    const char* const end = s + text.size();
+    while (s < end && (*s == ' ' || (*s >= '\t' && *s <= '\r')))
+        ++s;
+    bool negative = false;
+    if (s < end && (*s == '+' || *s == '-')) {
+        negative = *s == '-';
+        ++s;
+    }
+    constexpr unsigned long long kLimit = static_cast<unsigned long long>(LONG_MAX) + 1;
+    unsigned long long value = 0;
+    bool overflow = false;
+    for (; s < end && *s >= '0' && *s <= '9'; ++s) {
+        const unsigned digit = static_cast<unsigned>(*s - '0');
+        if (value > (kLimit - digit) / 10)
+            overflow = true;
+        else
+            value = value * 10 + digit;
+    }
+    long result;
+    if (negative)
+        result = overflow || value == kLimit ? LONG_MIN : -static_cast<long>(value);
+    else
+        result = overflow || value == kLimit ? LONG_MAX : static_cast<long>(value);
+    return static_cast<int>(result);
+}
 
 int XMLParser::GetDataInt()
 {

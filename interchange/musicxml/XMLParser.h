@@ -114,6 +114,7 @@ public:
     int CheckRange(int value, int min, int max);
 
     // -- value readers on the XML cursor (atoi; 0 when absent)
+    static int IntFromText(std::string_view text);
     int GetDataInt();
     int GetChildDataInt();
     int GetAttribInt(std::string_view name);

@@ -28,6 +28,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -442,7 +443,15 @@ void XMLParser::ResetNoteStatus(size_t queuedBefore)
 
 std::string XMLParser::EditActionText() const
 {
-    return "EditImportFile(" + std::to_string(_noteStart) + "," + std::to_string(_noteLength) + ")";
+    // Written into one buffer: every note of a large score asks for it.
+    static constexpr std::string_view kHead = "EditImportFile(";
+    char buffer[kHead.size() + 2 * 20 + 2];
+    char* p = std::copy(kHead.begin(), kHead.end(), buffer);
+    p = std::to_chars(p, buffer + sizeof buffer, _noteStart).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, buffer + sizeof buffer, _noteLength).ptr;
+    *p++ = ')';
+    return std::string(buffer, static_cast<size_t>(p - buffer));
 }
 
 // The time modification of the current note: both counts required. False when there is none.

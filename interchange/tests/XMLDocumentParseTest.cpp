@@ -458,3 +458,197 @@ TEST(XMLDocumentParse, CopyKeepsTextTableAndCursor)
     EXPECT_FALSE(copy.FindElement());
     EXPECT_EQ(copy.GetElementPos(5).firstChild, 0u);
 }
+
+namespace {
+
+// The name of an element read from the text itself: from after "<" to the
+// first blank, "/" or ">".
+std::string NameInText(const XMLDocument& doc, uint32_t pos)
+{
+    const std::string& text = doc.GetDocText();
+    const size_t start = doc.GetElementPos(pos).start + 1;
+    const size_t end = text.find_first_of(" \t\r\n/>", start);
+    return text.substr(start, end - start);
+}
+
+// Every child of the root: its name as the document gives it, the text's
+// own, and the search by that name from the first child finds the first
+// child of that name.
+void ExpectChildrenFoundByName(XMLDocument& doc)
+{
+    const uint32_t root = doc.GetElementPos(0).firstChild;
+    ASSERT_NE(root, 0u);
+    for (uint32_t c = doc.GetElementPos(root).firstChild; c; c = doc.GetElementPos(c).next) {
+        const std::string name = NameInText(doc, c);
+        SCOPED_TRACE(name.size() > 40 ? name.substr(0, 40) + "..." : name);
+        EXPECT_EQ(doc.GetTagNameAt(c), name);
+        uint32_t first = doc.GetElementPos(root).firstChild;
+        while (NameInText(doc, first) != name)
+            first = doc.GetElementPos(first).next;
+        doc.SetPosition(0, root, 0);
+        doc.EnterElement();
+        if (name.find_first_of("[]=") == std::string::npos) {
+            ASSERT_TRUE(doc.FindElement(name));
+            EXPECT_EQ(doc.GetCurrentPos(), first);
+        }
+        // The search goes on after the cursor: the next one of that name, or none.
+        uint32_t next = doc.GetElementPos(first).next;
+        while (next && NameInText(doc, next) != name)
+            next = doc.GetElementPos(next).next;
+        doc.SetPosition(root, first, 0);
+        if (name.find_first_of("[]=") == std::string::npos) {
+            EXPECT_EQ(doc.FindElement(name), next != 0);
+            EXPECT_EQ(doc.GetCurrentPos(), next ? next : first);
+        }
+    }
+}
+
+} // namespace
+
+// A search by name among siblings compares the name's length first: whatever
+// follows the name in the tag, an element added by an edit and a name too long
+// to note its length, each is found by its whole name and by no part of it.
+TEST(XMLDocumentParse, SiblingsAreFoundByTheirWholeName)
+{
+    const std::string longName(70000, 'n');
+    const char* const documents[] = {
+        "<r><a/><ab/><a/><abc>x</abc><b x='1'/><ab\n/><ab\t x=\"2\">y</ab></r>",
+        "<r><note default-x=\"1\"><pitch/></note><note/><notations/><note>z</note></r>",
+        "<r><a[1]/><a/><a=b/><a]/><a/></r>",
+        "<r><duration>1</duration><duration x='a>b'/><dot/><dot/></r>",
+    };
+    for (const char* text : documents) {
+        SCOPED_TRACE(text);
+        XMLDocument doc(text);
+        ASSERT_TRUE(doc.IsWellFormed());
+        ExpectChildrenFoundByName(doc);
+    }
+
+    // A name holding a path's step marks is searched as that path, whether an
+    // element of that very name is there or not.
+    XMLDocument marks("<r><a[1]/><a x='1'/><a=b/><a]/><a x='2'/><b[1] y='3'/></r>");
+    ASSERT_TRUE(marks.IsWellFormed());
+    struct Step { const char* path; const char* x; };
+    const Step steps[] = {{"a[1]", "1"}, {"a[2]", "2"}, {"a=b", "1"}, {"a]", "1"}, {"a[@x='2']", "2"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.path);
+        marks.SetPosition(0, 0, 0);
+        ASSERT_TRUE(marks.FindElement("r"));
+        ASSERT_TRUE(marks.FindChildElement(step.path));
+        EXPECT_EQ(marks.GetChildAttribute("x"), step.x);
+    }
+    marks.SetPosition(0, 0, 0);
+    ASSERT_TRUE(marks.FindElement("r"));
+    EXPECT_FALSE(marks.FindChildElement("b[1]"));  // no element named "b"
+
+    XMLDocument tall("<r><" + longName + "/><n/><" + longName + " x='1'></" + longName + "></r>");
+    ASSERT_TRUE(tall.IsWellFormed());
+    ExpectChildrenFoundByName(tall);
+    tall.SetPosition(0, tall.GetElementPos(0).firstChild, 0);
+    ASSERT_TRUE(tall.FindChildElement(longName));
+    EXPECT_EQ(tall.GetChildTagName(), longName);
+    ASSERT_TRUE(tall.FindChildElement(longName));
+    EXPECT_EQ(tall.GetChildAttribute("x"), "1");
+    EXPECT_FALSE(tall.FindChildElement(longName.substr(1)));
+
+    // Elements added after the parse, and attributes set on read ones.
+    XMLDocument edited("<r><a/><bb x='1'/></r>");
+    ASSERT_TRUE(edited.FindElement("r"));
+    ASSERT_TRUE(edited.EnterElement());
+    ASSERT_TRUE(edited.FindElement("bb"));
+    ASSERT_TRUE(edited.AddElement("b"));
+    ASSERT_TRUE(edited.AddElement("bbb", "t"));
+    const uint32_t a = edited.GetElementPos(edited.GetElementPos(0).firstChild).firstChild;
+    ASSERT_TRUE(edited.SetAttribute(a, "y", "2"));
+    ASSERT_TRUE(edited.AddNode(XD::NodeElement, "bb"));
+    ASSERT_TRUE(edited.SetAttribute(edited.GetCurrentPos(), "z", "3"));
+    EXPECT_EQ(edited.GetDocText(), "<r><a y=\"2\"/><bb x='1'/><b/>\r\n<bbb>t</bbb><bb z=\"3\"/>\r\n</r>");
+    ExpectChildrenFoundByName(edited);
+    edited.SetPosition(0, 0, 0);
+    ASSERT_TRUE(edited.FindElement("r"));
+    ASSERT_TRUE(edited.FindChildElement("a"));
+    EXPECT_EQ(edited.GetChildAttribute("y"), "2");
+    ASSERT_TRUE(edited.FindChildElement("bb"));
+    ASSERT_TRUE(edited.FindChildElement("bb"));
+    EXPECT_EQ(edited.GetChildAttribute("z"), "3");
+}
+
+// Attributes by name over every way a start tag writes them: the values
+// quoted either way, without quotes, without a value, after a stray "=" or
+// quote, names that begin another name; and where a new attribute goes.
+TEST(XMLDocumentParse, AttributesByNameWhateverComesBefore)
+{
+    struct Case { const char* tag; const char* name; const char* value; };
+    const Case cases[] = {
+        {"<a x=\"1\" y='2'/>", "x", "1"},
+        {"<a x=\"1\" y='2'/>", "y", "2"},
+        {"<a xy=\"1\" x='2'/>", "x", "2"},
+        {"<a x=\"1\" xy='2'/>", "xy", "2"},
+        {"<a x=\"1\"/>", "xy", ""},
+        {"<a   x = \"1\"\ty\n=\n'2'>t</a>", "y", "2"},
+        {"<a x=1 y=\"2\"/>", "y", "2"},
+        {"<a x=\"1\" y=2 z='3'>t</a>", "z", "3"},
+        {"<a x=\"1\" y=2 z='3'>t</a>", "y", "2"},
+        {"<a x=\"1\" flag y='2'/>", "y", "2"},
+        {"<a x=\"1\" flag y='2'/>", "flag", "flag"},
+        {"<a x=\"1\" = y='2'/>", "y", "2"},
+        {"<a x=\"1\" 'q' y='2'/>", "y", "2"},
+        {"<a x=\"a>b\" y='c\"d'/>", "y", "c\"d"},
+        {"<a x=\"1\" / y='2'/>", "y", ""},
+        {"<a x=\"&lt;&amp;\" y='&#65;'/>", "x", "<&"},
+        {"<a x=\"&lt;&amp;\" y='&#65;'/>", "y", "A"},
+        {"<a x=\"\" y='2'/>", "x", ""},
+        {"<a x=\"\" y='2'/>", "y", "2"},
+        {"<a x\"=\"1\" x='2'/>", "x", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.name);
+        XMLDocument doc(c.tag);
+        ASSERT_TRUE(doc.FindElement("a"));
+        EXPECT_EQ(doc.GetAttribute(c.name), c.value);
+    }
+
+    struct Added { const char* tag; const char* result; };
+    const Added added[] = {
+        {"<a x=\"1\" y='2'/>", "<a x=\"1\" y='2' n=\"v\"/>"},
+        {"<a x=\"1\"  >t</a>", "<a x=\"1\" n=\"v\"  >t</a>"},
+        {"<a x=\"1\" flag>t</a>", "<a x=\"1\" flag n=\"v\">t</a>"},
+        {"<a n='0' x=\"1\"/>", "<a n=\"v\" x=\"1\"/>"},
+        {"<a x=\"1\" n='0'/>", "<a x=\"1\" n=\"v\"/>"},
+    };
+    for (const Added& c : added) {
+        SCOPED_TRACE(c.tag);
+        XMLDocument doc(c.tag);
+        ASSERT_TRUE(doc.FindElement("a"));
+        ASSERT_TRUE(doc.SetAttribute(doc.GetCurrentPos(), "n", "v"));
+        EXPECT_EQ(doc.GetDocText(), c.result);
+        EXPECT_EQ(doc.GetAttribute("n"), "v");
+    }
+}
+
+// The place saved under the empty name is kept as one under any other name:
+// a copy and a move take it along, a new text forgets it, and saving again
+// replaces it.
+TEST(XMLDocumentParse, ThePlaceSavedUnderTheEmptyNameIsKeptAsAnyOther)
+{
+    XMLDocument doc("<r><a>1</a><b>2</b></r>");
+    ASSERT_TRUE(doc.FindElement("//a"));
+    ASSERT_TRUE(doc.SavePosition(""));
+    ASSERT_TRUE(doc.FindElement("b"));
+    ASSERT_TRUE(doc.SavePosition("b"));
+    XMLDocument copy(doc);
+    ASSERT_TRUE(copy.RestorePosition(""));
+    EXPECT_EQ(copy.GetData(), "1");
+    XMLDocument moved(std::move(copy));
+    ASSERT_TRUE(moved.RestorePosition(""));
+    EXPECT_EQ(moved.GetData(), "1");
+    EXPECT_FALSE(copy.RestorePosition(""));
+    ASSERT_TRUE(moved.RestorePosition("b"));
+    ASSERT_TRUE(moved.SavePosition(""));
+    moved.SetPosition(0, 0, 0);
+    ASSERT_TRUE(moved.RestorePosition(""));
+    EXPECT_EQ(moved.GetData(), "2");
+    ASSERT_TRUE(moved.SetDocText("<r><a>3</a></r>"));
+    EXPECT_FALSE(moved.RestorePosition(""));
+    EXPECT_FALSE(moved.RestorePosition("b"));
+}

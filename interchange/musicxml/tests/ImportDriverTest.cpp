@@ -6,6 +6,7 @@
 #include "document/MasterStaff.h"
 #include "interchange/musicxml/ImportUi.h"
 #include "interchange/musicxml/MusicXMLImport.h"
+#include "interchange/musicxml/ZipChecksum.h"
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "files/oxel/OxelReading.h"
@@ -282,6 +283,7 @@ TEST(ImportDriver, BrokenCompressedFilesSayWhy)
         {"no-musicxml-root.mxl", 2, "names no MusicXML root file"},
         {"missing-root.mxl", 3, "lacks its root file: gone.xml"},
         {"damaged.mxl", 4, "is damaged"},
+        {"wrong-checksum.mxl", 4, "is damaged"},  // unpacks, but not to the bytes packed
     };
     for (const Case& c : cases) {
         std::string bytes, why;
@@ -373,4 +375,53 @@ TEST(ImportDriver, OxelMusicXMLBlockFillsItsPiece)
     EXPECT_EQ(doc.GetPiece(1)->NumBars(), 2);
     EXPECT_EQ(StaffName(doc, 2, 0), "Oboe");
     EXPECT_EQ(doc.GetPiece(2)->NumBars(), 3);
+}
+
+namespace {
+
+// CRC-32 of the zip format a bit at a time, straight from its definition.
+uint32_t ChecksumBitByBit(const std::string& bytes)
+{
+    uint32_t r = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        r ^= static_cast<unsigned char>(c);
+        for (int k = 0; k < 8; ++k)
+            r = (r & 1) ? 0xEDB88320u ^ (r >> 1) : r >> 1;
+    }
+    return ~r;
+}
+
+} // namespace
+
+// The checksum of unpacked entries: the known values, and over every length
+// up to a few hundred bytes, at every start within a block, in one go and in
+// pieces, the fast sum agrees with the sum taken a bit at a time.
+TEST(ImportDriver, EntryChecksumsAgreeWithTheirDefinition)
+{
+    const auto sum = [](const std::string& s) {
+        return ZipChecksum(0, reinterpret_cast<const unsigned char*>(s.data()), s.size());
+    };
+    EXPECT_EQ(sum(""), 0u);
+    EXPECT_EQ(sum("123456789"), 0xCBF43926u);
+    EXPECT_EQ(sum("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
+    std::string bytes;
+    uint32_t seed = 2024;
+    for (int i = 0; i < 4096 + 80; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += static_cast<char>(seed >> 23);
+    }
+    EXPECT_EQ(sum(bytes), ChecksumBitByBit(bytes));
+    EXPECT_EQ(sum(std::string(100000, '\0')), ChecksumBitByBit(std::string(100000, '\0')));
+    for (size_t start = 0; start < 17; ++start)
+        for (size_t length = 0; length < 300; ++length) {
+            const std::string part = bytes.substr(start, length);
+            const uint32_t expected = ChecksumBitByBit(part);
+            ASSERT_EQ(sum(part), expected) << start << " " << length;
+            ASSERT_EQ(ZipChecksumByTable(0, reinterpret_cast<const unsigned char*>(part.data()), part.size()),
+                      expected);
+            // In two pieces, each continuing the sum before.
+            const size_t cut = length / 3;
+            const auto* p = reinterpret_cast<const unsigned char*>(part.data());
+            ASSERT_EQ(ZipChecksum(ZipChecksum(0, p, cut), p + cut, length - cut), expected) << start << " " << length;
+        }
 }

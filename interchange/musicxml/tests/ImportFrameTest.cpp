@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
 using namespace importtest;
 
 namespace {
@@ -712,4 +716,36 @@ TEST(ImportFrame, CheckRange)
     EXPECT_EQ(parser.CheckRange(0, 1, 16), 1);
     EXPECT_EQ(parser.CheckRange(17, 1, 16), 16);
     EXPECT_EQ(parser.GetErrors().size(), 2u);
+}
+
+// The numbers of the file read in place come out as the C library's atoi
+// reads them: blanks, signs, junk after the digits, values beyond an int and
+// beyond a long, and random texts of digits, signs and blanks.
+TEST(ImportFrame, NumbersReadAsTheCLibraryReadsThem)
+{
+    const char* const texts[] = {
+        "", "0", "480", "-3", "+7", " 12", "\t\n\v\f\r 5", "12 ", "1e3", "3.75", "-0", "+-1", "- 1",
+        "abc", "0x10", "007", "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296",
+        "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+        "99999999999999999999999", "-99999999999999999999999", "12\xA0", "\xA0" "12", "１", "5<",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(XMLParser::IntFromText(text), std::atoi(text));
+    }
+    uint32_t seed = 12345;
+    const char alphabet[] = "0123456789+- \t9x.";
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        seed = seed * 1103515245u + 12345u;
+        const int length = static_cast<int>((seed >> 16) % 24);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+        }
+        SCOPED_TRACE(text);
+        ASSERT_EQ(XMLParser::IntFromText(text), std::atoi(text.c_str()));
+    }
+    // Only the characters of the view count.
+    EXPECT_EQ(XMLParser::IntFromText(std::string_view("1234", 2)), 12);
 }
