@@ -918,7 +918,9 @@ bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
            || std::find(std::begin(kSideSigns), std::end(kSideSigns), id) != std::end(kSideSigns);
 }
 
-Autoplace::SpanIndex::SpanIndex(const Piece& piece)
+Autoplace::SpanIndex::SpanIndex(const Piece& piece) : SpanIndex(piece, INT_MIN, INT_MAX) {}
+
+Autoplace::SpanIndex::SpanIndex(const Piece& piece, int first, int last)
 {
     _voices.resize(static_cast<std::size_t>(std::max(piece.NumVoices(), 0)));
     for (int v = 0; v < piece.NumVoices(); ++v) {
@@ -929,7 +931,8 @@ Autoplace::SpanIndex::SpanIndex(const Piece& piece)
         std::vector<Entry>& entries = _voices[static_cast<std::size_t>(v)];
         entries.reserve(voice->_spans.size());
         for (std::size_t i = 0; i < voice->_spans.size(); ++i)
-            entries.push_back(Entry{voice->_spans[i]->GetFromBar(), i, voice->_spans[i]});
+            if (const int bar = voice->_spans[i]->GetFromBar(); bar >= first && bar <= last)
+                entries.push_back(Entry{bar, i, voice->_spans[i]});
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
             return a.bar != b.bar ? a.bar < b.bar : a.order < b.order;
         });
