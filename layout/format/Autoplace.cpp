@@ -138,7 +138,7 @@ constexpr int kPedalRelease = 61;
 
 int PedalSignOf(const EventAddition& a)
 {
-    const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    const auto* symbol = AsMusicSymbol(a.GetSymbol());
     const int id = symbol ? symbol->GetId() : -1;
     return id == kPedalPress || id == kPedalPressShort || id == kPedalRelease ? id : -1;
 }
@@ -147,7 +147,7 @@ int RankOf(const EventAddition& a)
 {
     if (a.GetAdditionType() == kAutoplaceTextType)
         return 2;
-    const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    const auto* symbol = AsMusicSymbol(a.GetSymbol());
     return symbol && GetMusicSymbolInfo(symbol->GetId()).category == kDynamicsCategory ? 1 : 0;
 }
 
@@ -908,7 +908,7 @@ bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
         return true;
     if (type != kAutoplaceSymbolType)
         return false;
-    const auto* symbol = dynamic_cast<const MusicSymbol*>(addition.GetSymbol());
+    const auto* symbol = AsMusicSymbol(addition.GetSymbol());
     if (!symbol || symbol->GetId() < 0 || symbol->GetId() >= kMusicSymbolCount)
         return false;
     const int id = symbol->GetId();
