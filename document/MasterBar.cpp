@@ -15,6 +15,7 @@
 #include "voices/Volta.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -143,11 +144,13 @@ void MasterBar::SetNumberParts(int number, int letterCount, int letterIndex)
     _number = static_cast<int16_t>(number);
     _letterCount = static_cast<unsigned char>(letterCount);
     _letterIndex = static_cast<unsigned char>(letterIndex);
+    // Every layout numbers every bar again: the digits are written without a formatted print.
     char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%d", _number);
+    const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, static_cast<int>(_number));
+    const size_t length = static_cast<size_t>(written.ptr - buffer);
     // Five characters hold every 16-bit number from -9999 on; no terminator when all five are used.
     std::memset(_numberText, 0, sizeof _numberText);
-    std::memcpy(_numberText, buffer, std::min(std::strlen(buffer), sizeof _numberText));
+    std::memcpy(_numberText, buffer, std::min(length, sizeof _numberText));
 }
 
 int MasterBar::GetIndex() const

@@ -62,7 +62,7 @@ void ForEachChordInContext(const MasterStaff& staff, int bar, Fn fn)
     staff.InitBarContext(bar, context);
     for (Event* e : staff.CollectBarEvents(bar)) {
         TakeEventPlace(*e, context);
-        if (auto* chord = dynamic_cast<SONote*>(e))
+        if (SONote* chord = e->AsChord())
             fn(*chord, context);
     }
 }

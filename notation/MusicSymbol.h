@@ -50,6 +50,14 @@ private:
     int16_t _code = 0;
 };
 
+// The symbol as a music symbol, or null. Only a music symbol is of that kind; the layout asks
+// this of every mark of the bars it lays out, where a cast through the symbol's bases costs
+// more than the question it answers.
+inline const MusicSymbol* AsMusicSymbol(const SymbolBase* symbol)
+{
+    return symbol && symbol->GetKind() == SymbolBase::kMusicSymbol ? static_cast<const MusicSymbol*>(symbol) : nullptr;
+}
+
 // The glyph stored for digit d (1 to 9) in a symbol shortcut file ("SymbolShortcuts.lua":
 // the table "Symbolkeys", entry d, its third number); -1 when the file, the table, the
 // entry or a number is missing, or the script fails. The file runs at the restricted level.

@@ -31,6 +31,7 @@ class ShapeVisitor;
 class TextVisitor;
 struct PlaybackEffect;
 class EventLyrics;
+class SONote;
 class Syllable;
 class XDC;
 struct LyricCharAttr;
@@ -117,6 +118,10 @@ public:
     virtual bool CalcJoinedValue(NoteValue&) const { return false; }
     virtual bool CanJoinWithNext() const { return false; }
     virtual bool IsRest() const { return false; }
+    // The event as a chord, or null: the layout asks this of every event of the bars it lays
+    // out, where a cast through the event's several bases costs more than the work it guards.
+    virtual SONote* AsChord() { return nullptr; }
+    virtual const SONote* AsChord() const { return nullptr; }
     virtual int GetLeftExtent() const { return GetFullLeftWidth(); }
     virtual int GetRightExtent() const { return GetFullRightWidth(); }
     virtual int GetStemEnd() const = 0;

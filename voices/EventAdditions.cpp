@@ -45,7 +45,7 @@ const MusicSymbol* HeldMusicSymbol(const EventAddition& a)
 {
     if (a.GetAdditionType() != kSymbolAddition)
         return nullptr;
-    const auto* m = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    const auto* m = AsMusicSymbol(a.GetSymbol());
     return m && m->GetId() >= 0 && m->GetId() < kMusicSymbolCount ? m : nullptr;
 }
 
@@ -54,7 +54,7 @@ const MusicSymbol* HeldMusicSymbol(const EventAddition& a)
 const MusicSymbol* PlacedMusicSymbol(const EventAddition& a)
 {
     if (a.GetAdditionType() == 2) {
-        const auto* m = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+        const auto* m = AsMusicSymbol(a.GetSymbol());
         return m && m->GetId() >= 0 && m->GetId() < kMusicSymbolCount ? m : nullptr;
     }
     return HeldMusicSymbol(a);

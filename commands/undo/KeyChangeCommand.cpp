@@ -29,7 +29,7 @@ void ForEachChordInBars(Piece& piece, int first, int last, Fn fn)
             Event* e = r._first;
             for (int i = 0; e && i < r._count; ++i, e = e->_next)
                 if (e->_ibar == b)
-                    if (auto* chord = dynamic_cast<SONote*>(e))
+                    if (SONote* chord = e->AsChord())
                         fn(*voice, *chord);
         }
     }

@@ -35,6 +35,24 @@ TEST(MasterBar, SuccessorsContinueTime)
     EXPECT_EQ(afterPickup._previousKey, Key(0));
 }
 
+// A bar's number as text: every digit, at most five characters (a longer number loses its
+// last ones), and nothing left of a longer number the bar had before.
+TEST(MasterBar, NumberTextsHoldTheDigitsOfTheNumber)
+{
+    MasterBar bar(nullptr, Key(0), kMasterBar44);
+    const struct
+    {
+        int number;
+        const char* text;
+    } cases[] = {{0, "0"}, {7, "7"}, {32767, "32767"}, {-32768, "-3276"}, {-1, "-1"}, {480, "480"}, {1, "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        bar.SetNumberParts(c.number, 0, 0);
+        EXPECT_EQ(bar._number, c.number);
+        EXPECT_EQ(bar.GetNumberText(), c.text);
+    }
+}
+
 TEST(MasterBar, NumbersStepsAndTexts)
 {
     MasterBar bar(nullptr, Key(0), kMasterBar44);

@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -138,7 +139,7 @@ constexpr int kPedalRelease = 61;
 
 int PedalSignOf(const EventAddition& a)
 {
-    const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    const auto* symbol = AsMusicSymbol(a.GetSymbol());
     const int id = symbol ? symbol->GetId() : -1;
     return id == kPedalPress || id == kPedalPressShort || id == kPedalRelease ? id : -1;
 }
@@ -147,7 +148,7 @@ int RankOf(const EventAddition& a)
 {
     if (a.GetAdditionType() == kAutoplaceTextType)
         return 2;
-    const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    const auto* symbol = AsMusicSymbol(a.GetSymbol());
     return symbol && GetMusicSymbolInfo(symbol->GetId()).category == kDynamicsCategory ? 1 : 0;
 }
 
@@ -296,6 +297,46 @@ void SetPedalSignsSideBySide(std::span<Candidate> marks, int noteEnd, int gap)
     }
 }
 
+// The piece's voices by the staff they belong to, and those that cross staves, each in the
+// piece's order: every row of a system asks which voices draw in it, and walking every voice
+// of a large score for each row of each system costs more than many rows' own music.
+struct RowVoices
+{
+    explicit RowVoices(const Piece& piece)
+    {
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            const Voice* voice = piece.GetVoice(v);
+            if (!voice)
+                continue;
+            if (const int staff = voice->GetStaffIndex(); staff >= 0) {
+                if (static_cast<size_t>(staff) >= own.size())
+                    own.resize(static_cast<size_t>(staff) + 1);
+                own[static_cast<size_t>(staff)].push_back(v);
+            }
+            if (voice->IsCrossStaff())
+                crossing.push_back(v);
+        }
+    }
+    // The voices of staff `staff`.
+    const std::vector<int>& Own(int staff) const
+    {
+        static const std::vector<int> kNone;
+        return staff >= 0 && static_cast<size_t>(staff) < own.size() ? own[static_cast<size_t>(staff)] : kNone;
+    }
+    // The voices that draw in staff `staff`: its own and those crossing staves, once each.
+    const std::vector<int>& Drawing(int staff)
+    {
+        drawing.clear();
+        const std::vector<int>& mine = Own(staff);
+        std::set_union(mine.begin(), mine.end(), crossing.begin(), crossing.end(), std::back_inserter(drawing));
+        return drawing;
+    }
+
+    std::vector<std::vector<int>> own;
+    std::vector<int> crossing;
+    std::vector<int> drawing;
+};
+
 // The row's music and its candidates: the events drawn in the staff in the system's bars (of
 // its own voices and the notes other staves' voices cross into it, whose attachments are drawn
 // from this staff too), and the spans of its voices that start in them; the chord symbols
@@ -303,22 +344,19 @@ void SetPedalSignsSideBySide(std::span<Candidate> marks, int noteEnd, int gap)
 void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::vector<PlaceBox>& music,
                 std::vector<PlaceBox>& signs, std::vector<Candidate>& candidates, std::vector<ChordBox>& chords,
                 int staffMiddle,
-                const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans, PlacedBefore* before)
+                const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans, PlacedBefore* before,
+                RowVoices& voices)
 {
     Piece& piece = *system._pPiece;
     std::vector<CRect> accidentals;
-    for (int v = 0; v < piece.NumVoices(); ++v) {
+    for (int v : voices.Drawing(staffIndex)) {
         Voice* voice = piece.GetVoice(v);
-        if (!voice)
-            continue;
         const bool own = voice->GetStaffIndex() == staffIndex;
-        if (!own && !voice->IsCrossStaff())
-            continue;
         VisitShownEvents(system, *voice, staffIndex, [&](Event& event, int x, const PlaceBox* beam) {
             Event* e = &event;
             const size_t firstMark = candidates.size();
             music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
-            if (const auto* chord = dynamic_cast<const SONote*>(e))
+            if (const SONote* chord = e->AsChord())
                 AddAccidentalBoxes(*chord, x, accidentals, music);
             if (beam)
                 music.push_back(*beam);
@@ -398,7 +436,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
 // notes of the staff below and the stems rising to a beam between the staves; low notes and
 // stems of the staff above). In row `row`'s frame, cut off at the other staff's lines.
 void CollectReachIntoGap(const SystemLine& system, const SystemRow& row, const SystemRow& other,
-                         std::vector<PlaceBox>& reach)
+                         std::vector<PlaceBox>& reach, RowVoices& voices)
 {
     reach.clear();
     Piece& piece = *system._pPiece;
@@ -418,10 +456,8 @@ void CollectReachIntoGap(const SystemLine& system, const SystemRow& row, const S
         b.bottom += shift;
         reach.push_back(b);
     };
-    for (int v = 0; v < piece.NumVoices(); ++v) {
+    for (int v : voices.Drawing(other.staff)) {
         const Voice* voice = piece.GetVoice(v);
-        if (!voice || (voice->GetStaffIndex() != other.staff && !voice->IsCrossStaff()))
-            continue;
         VisitShownEvents(system, *voice, other.staff, [&](const Event& e, int x, const PlaceBox* beam) {
             add(PlaceBox{x - e.GetLeftWidth(), x + e.GetRightWidth(), e._yTop, e._yBot});
             if (beam)
@@ -434,16 +470,14 @@ void CollectReachIntoGap(const SystemLine& system, const SystemRow& row, const S
 // the staff below, under the staff above): they share the gap with this row's wedges there.
 // Their horizontal extents only, as the rows may not have their places yet.
 void CollectDynamicsInGap(const SystemLine& system, const SystemRow& row, const SystemRow& other,
-                          std::vector<PlaceBox>& dynamics)
+                          std::vector<PlaceBox>& dynamics, RowVoices& voices)
 {
     dynamics.clear();
     Piece& piece = *system._pPiece;
     const bool below = other.offset > row.offset || (other.offset == row.offset && other.staff > row.staff);
     const int otherMiddle = (other.upperStaff + other.lowerStaff) / 2;
-    for (int v = 0; v < piece.NumVoices(); ++v) {
+    for (int v : voices.Drawing(other.staff)) {
         const Voice* voice = piece.GetVoice(v);
-        if (!voice || (voice->GetStaffIndex() != other.staff && !voice->IsCrossStaff()))
-            continue;
         VisitShownEvents(system, *voice, other.staff, [&](const Event& e, int x, const PlaceBox*) {
             for (const EventAddition* a : e._additions) {
                 if (RankOf(*a) != 1 || !Autoplace::IsPlacedAutomatically(*a)
@@ -587,15 +621,15 @@ void PlaceChordLine(std::vector<ChordBox>& chords, std::vector<PlaceBox>& music,
 // some bars, another's in others) share the height; where verses of two voices meet, the later
 // voice's go below the earlier's. `placed` receives each verse where it stands.
 void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int staffBottom, int gap, int room,
-                 const std::vector<PlaceBox>& music, std::vector<PlaceBox>& placed)
+                 const std::vector<PlaceBox>& music, std::vector<PlaceBox>& placed, const RowVoices& voices)
 {
     Piece& piece = *system._pPiece;
     int musicBottom = staffBottom;
     for (const PlaceBox& m : music)
         musicBottom = std::max(musicBottom, m.bottom);
-    for (int v = 0; v < piece.NumVoices(); ++v) {
+    for (int v : voices.Own(staffIndex)) {
         Voice* voice = piece.GetVoice(v);
-        if (!voice || voice->GetStaffIndex() != staffIndex || voice->_lyricLineCount == 0)
+        if (voice->_lyricLineCount == 0)
             continue;
         const int lastBar = std::min(system._lastBar, voice->GetBarCount() - 1);
         if (system._firstBar > lastBar)
@@ -908,7 +942,7 @@ bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
         return true;
     if (type != kAutoplaceSymbolType)
         return false;
-    const auto* symbol = dynamic_cast<const MusicSymbol*>(addition.GetSymbol());
+    const auto* symbol = AsMusicSymbol(addition.GetSymbol());
     if (!symbol || symbol->GetId() < 0 || symbol->GetId() >= kMusicSymbolCount)
         return false;
     const int id = symbol->GetId();
@@ -918,7 +952,9 @@ bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
            || std::find(std::begin(kSideSigns), std::end(kSideSigns), id) != std::end(kSideSigns);
 }
 
-Autoplace::SpanIndex::SpanIndex(const Piece& piece)
+Autoplace::SpanIndex::SpanIndex(const Piece& piece) : SpanIndex(piece, INT_MIN, INT_MAX) {}
+
+Autoplace::SpanIndex::SpanIndex(const Piece& piece, int first, int last)
 {
     _voices.resize(static_cast<std::size_t>(std::max(piece.NumVoices(), 0)));
     for (int v = 0; v < piece.NumVoices(); ++v) {
@@ -929,7 +965,8 @@ Autoplace::SpanIndex::SpanIndex(const Piece& piece)
         std::vector<Entry>& entries = _voices[static_cast<std::size_t>(v)];
         entries.reserve(voice->_spans.size());
         for (std::size_t i = 0; i < voice->_spans.size(); ++i)
-            entries.push_back(Entry{voice->_spans[i]->GetFromBar(), i, voice->_spans[i]});
+            if (const int bar = voice->_spans[i]->GetFromBar(); bar >= first && bar <= last)
+                entries.push_back(Entry{bar, i, voice->_spans[i]});
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
             return a.bar != b.bar ? a.bar < b.bar : a.order < b.order;
         });
@@ -983,6 +1020,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
     std::vector<PlaceBox> gapAbove, gapBelow;
     PlacedBefore before;
     std::vector<const void*> fitted;
+    RowVoices voices(*system._pPiece);
     // Placing between the staves again moves only what goes between them: the rest keeps
     // the places the rows were spaced for.
     if (!betweenStaves)
@@ -1012,13 +1050,13 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         fitted.clear();
         signs.clear();
         CollectRow(system, row.staff, height, music, signs, candidates, chords, staffMiddle, index, spans,
-                   betweenStaves ? &before : nullptr);
+                   betweenStaves ? &before : nullptr, voices);
         reachAbove.clear();
         reachBelow.clear();
         if (betweenStaves && r > 0)
-            CollectReachIntoGap(system, row, system._rows[r - 1], reachAbove);
+            CollectReachIntoGap(system, row, system._rows[r - 1], reachAbove, voices);
         if (betweenStaves && r + 1 < system._rows.size())
-            CollectReachIntoGap(system, row, system._rows[r + 1], reachBelow);
+            CollectReachIntoGap(system, row, system._rows[r + 1], reachBelow, voices);
         const int gap = height * kMusicGapEighths / 8;
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
@@ -1027,9 +1065,9 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         gapBelow.clear();
         const bool wedges = std::any_of(candidates.begin(), candidates.end(), [](const Candidate& c) { return c.wedge; });
         if (wedges && r > 0)
-            CollectDynamicsInGap(system, row, system._rows[r - 1], gapAbove);
+            CollectDynamicsInGap(system, row, system._rows[r - 1], gapAbove, voices);
         if (wedges && r + 1 < system._rows.size())
-            CollectDynamicsInGap(system, row, system._rows[r + 1], gapBelow);
+            CollectDynamicsInGap(system, row, system._rows[r + 1], gapBelow, voices);
         TrimWedgesAtTheirDynamics(candidates, gapAbove, gapBelow, gap / 2, height / 4, height / 2, systemLeft,
                                   systemRight);
         TrimWedgesAtEachOther(candidates, gap / 2, height / 2);
@@ -1138,7 +1176,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         // were put (articulations, ornaments, fingerings).
         signs.insert(signs.end(), music.begin() + static_cast<std::ptrdiff_t>(notesEnd), music.end());
         PlaceBarTexts(system, row, r == 0, gap, room, signs, texts);
-        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses);
+        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses, voices);
         // What the row draws, column by column: the room its neighbours must leave it.
         RowSkyline& reach = system.RowReach(r);
         reach.Reset(systemRight, staffTop, staffBottom);

@@ -36,6 +36,10 @@ class SpanIndex
 {
 public:
     explicit SpanIndex(const Piece& piece);
+    // Only the spans that start in the bars first..last: the systems laid out again after an
+    // edit ask for no others, and sorting every span of a long score for them costs more than
+    // their placement.
+    SpanIndex(const Piece& piece, int first, int last);
     // The spans of the voice (by its index in the piece) that start in the bars first..last,
     // in the order the voice lists them.
     void Collect(int voice, int first, int last, std::vector<SpannedObject*>& spans) const;

@@ -34,7 +34,7 @@ bool TakesRoom(const EventAddition& a)
         return dynamic_cast<const EventText*>(&a) != nullptr;
     if (a.GetAdditionType() != kRoomSymbolAddition)
         return false;
-    const auto* symbol = dynamic_cast<const MusicSymbol*>(a.GetSymbol());
+    const auto* symbol = AsMusicSymbol(a.GetSymbol());
     if (!symbol || symbol->GetId() < 0 || symbol->GetId() >= kMusicSymbolCount)
         return false;
     // Pedal signs of close notes would stand on each other just as dynamics would.

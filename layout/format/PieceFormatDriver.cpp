@@ -279,8 +279,9 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     }
     // With the lyrics, beams and bars in place, what hangs on the notes is moved clear of
     // the music before the extents are measured, so that the rows make room for it.
-    // Each system looks up the spans that start in its bars, not every span of the piece.
-    const Autoplace::SpanIndex spans(_piece);
+    // Each system looks up the spans that start in its bars, not every span of the piece; the
+    // index holds those of the bars laid out.
+    const Autoplace::SpanIndex spans(_piece, first, last);
     for (auto& system : layout._systems)
         if (laidOut(*system)) {
             system->RefreshRows();

@@ -13,15 +13,30 @@
 #include <memory>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
 class PieceLineSource : public LineBreakSource
 {
 public:
-    explicit PieceLineSource(const Piece& piece) : _piece(piece) {}
+    explicit PieceLineSource(const Piece& piece) : _piece(piece)
+    {
+        // The total fit asks for the width of a line millions of times in a long score. A line's
+        // indents are the last given ones from there on, and its name room that of every line
+        // after the first, so from line `alike` on every line is as wide: the widths up to it
+        // are all there are.
+        const int alike = std::max<int>({1, static_cast<int>(piece._leftIndent.size()) - 1,
+                                         static_cast<int>(piece._rightIndent.size()) - 1});
+        const PieceLayouter layouter = PieceLayouter::Of(piece);
+        for (int line = 0; line <= alike; ++line)
+            _widths.push_back(layouter.GetLineWidth(line));
+    }
     int NumBars() const override { return _piece.NumBars(); }
-    int GetLineWidth(int line) const override { return PieceLayouter::Of(_piece).GetLineWidth(line); }
+    int GetLineWidth(int line) const override
+    {
+        return _widths[static_cast<size_t>(std::clamp(line, 0, static_cast<int>(_widths.size()) - 1))];
+    }
     double GetLineStretch(int first, int end, int width) const override
     {
         // Built at the first question: the total fit asks for several lines ending at every bar.
@@ -37,6 +52,7 @@ public:
 
 private:
     const Piece& _piece;
+    std::vector<int> _widths;   // of lines 0, 1, ..., the last for every line after it
     mutable std::unique_ptr<LineStretchTable> _stretches;
 };
 

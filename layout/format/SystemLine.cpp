@@ -687,14 +687,14 @@ void SystemLine::MeasureRows(const Autoplace::SpanIndex* spans)
 bool SystemLine::EnforceStaffDistances()
 {
     bool moved = false;
+    const std::vector<NameReach> names = RowNameReaches();
     for (size_t i = 1; i < _rows.size(); ++i) {
         const MasterStaff* staff = _pPiece->GetStaff(_rows[i].staff);
         const int setting = staff->_dy > 0 ? staff->_dy : kDefaultStaffDistance;
         int byExtents = _rows[i - 1].lowerContent - _rows[i].upperContent + kStaffContentGap;
         // The names before the staves keep apart as the contents do.
-        int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
-        if (RowNameReach(i - 1, upperTop, upperBottom) && RowNameReach(i, lowerTop, lowerBottom))
-            byExtents = std::max(byExtents, upperBottom - lowerTop + kNameGap);
+        if (names[i - 1].shown && names[i].shown)
+            byExtents = std::max(byExtents, names[i - 1].bottom - names[i].top + kNameGap);
         if (byExtents > setting)
             moved = true;
         _rows[i].offset = _rows[i - 1].offset + std::max(setting, byExtents);
@@ -741,6 +741,34 @@ bool SystemLine::RowNameReach(size_t row, int& top, int& bottom) const
     top = middle + box.top;
     bottom = middle + box.bottom;
     return top < bottom;
+}
+
+std::vector<SystemLine::NameReach> SystemLine::RowNameReaches() const
+{
+    std::vector<NameReach> reaches(_rows.size());
+    if (_nameMode != 1 && _nameMode != 2)
+        return reaches;
+    // The last staff the group names of the rows walked so far cover; a row's staff up to it
+    // is named by its group.
+    int covered = INT_MIN;
+    for (size_t row = 0; row < _rows.size(); ++row) {
+        const MasterStaff* staff = _pPiece->GetStaff(_rows[row].staff);
+        const bool inGroup = _rows[row].staff <= covered;
+        if (staff && staff->_group >= 1)
+            covered = std::max(covered, _rows[row].staff + staff->_group);
+        if (!staff || staff->_group >= 1 || inGroup)
+            continue;
+        const TextObject* name = _nameMode == 2 ? staff->GetNameText() : staff->GetAbbrevText();
+        if (!name)
+            continue;
+        const CRect box = name->GetBox();
+        const int middle = -staff->_height / 2;
+        NameReach& reach = reaches[row];
+        reach.top = middle + box.top;
+        reach.bottom = middle + box.bottom;
+        reach.shown = reach.top < reach.bottom;
+    }
+    return reaches;
 }
 
 bool SystemLine::RowClefReach(size_t row, int& top, int& bottom) const
@@ -807,14 +835,16 @@ void SystemLine::StaffGapFloors(std::vector<int>& gaps, std::vector<int>& conten
     content.assign(n, 0);
     columns.assign(n, 0);
     boxes.assign(n, 0);
+    // The page fit asks this of every system it squeezes, for every pair of rows.
+    const std::vector<NameReach> names = RowNameReaches();
     for (size_t i = 1; i < n; ++i) {
         const SystemRow& upper = _rows[i - 1];
         const SystemRow& lower = _rows[i];
         gaps[i] = lower.offset - upper.offset;
         boxes[i] = upper.lowerStaff - lower.upperStaff + (lower.lowerStaff - lower.upperStaff) / 2;
         int upperTop = 0, upperBottom = 0, lowerTop = 0, lowerBottom = 0;
-        if (RowNameReach(i - 1, upperTop, upperBottom) && RowNameReach(i, lowerTop, lowerBottom))
-            boxes[i] = std::max(boxes[i], upperBottom - lowerTop + kNameGap);
+        if (names[i - 1].shown && names[i].shown)
+            boxes[i] = std::max(boxes[i], names[i - 1].bottom - names[i].top + kNameGap);
         // A treble clef's tail reaches down at its left, its loop up at its right: their boxes
         // may overlap by a quarter of a space before the clefs meet.
         if (RowClefReach(i - 1, upperTop, upperBottom) && RowClefReach(i, lowerTop, lowerBottom))

@@ -161,6 +161,15 @@ public:
     // The reach of the name the system shows before the row's staff, from the row's line;
     // false where it shows none of its own (no names in this system, or a group's name).
     bool RowNameReach(size_t row, int& top, int& bottom) const;
+    // The same for every row in one walk over the rows (RowNameReach walks the rows above the
+    // one it is asked for): one per row, `shown` false where RowNameReach answers false.
+    struct NameReach
+    {
+        bool shown = false;
+        int top = 0;
+        int bottom = 0;
+    };
+    std::vector<NameReach> RowNameReaches() const;
     // The reach of the clef the system starts the row's staff with, from the row's line; false
     // where it draws none.
     bool RowClefReach(size_t row, int& top, int& bottom) const;

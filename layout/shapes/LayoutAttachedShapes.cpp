@@ -56,6 +56,10 @@ public:
 
     bool IsGlissando(const EventAddition& addition) const override
     {
+        // Every event's marks are asked at each spacing of its bar: only a shape holder is of
+        // the holder's kind, which is cheaper to ask than a cast of every mark.
+        if (addition.GetAdditionType() != EventShape::kAdditionType)
+            return false;
         const auto* holder = dynamic_cast<const EventShape*>(&addition);
         return holder && dynamic_cast<const GlissandoLine*>(holder->GetShape());
     }

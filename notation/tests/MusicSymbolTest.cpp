@@ -1,5 +1,8 @@
 // MusicSymbolTest.cpp: the music symbol held by event and bar symbols.
 #include "notation/MusicSymbol.h"
+#include "notation/ChordSymbol.h"
+#include "notation/EventGrid.h"
+#include "notation/MusicString.h"
 
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/RecordingDC.h"
@@ -12,6 +15,7 @@
 #include <sstream>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 TEST(MusicSymbol, HeldSymbolRoundTripsWithItsKind)
 {
@@ -70,4 +74,22 @@ TEST(MusicSymbol, DrawsItsGlyphFromTheMusicFont)
     }
     ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
     ExpectMatchesGolden(dc.Text(), "notation/tests/data/music-symbol-ref.draw");
+}
+
+// Every kind of symbol answers as a music symbol exactly when it is one, as the layout asks it
+// of every mark of the bars it lays out.
+TEST(MusicSymbol, EachKindOfSymbolAnswersAsAMusicSymbolExactlyWhenItIsOne)
+{
+    std::vector<std::unique_ptr<SymbolBase>> symbols;
+    symbols.push_back(std::make_unique<MusicSymbol>(3));
+    symbols.push_back(std::make_unique<MusicString>());
+    symbols.push_back(std::make_unique<FretNumeral>(2));
+    symbols.push_back(std::make_unique<ChordSymbol>());
+    symbols.push_back(std::make_unique<GridSymbol>());
+    for (const std::unique_ptr<SymbolBase>& symbol : symbols) {
+        SCOPED_TRACE(symbol->GetKind());
+        EXPECT_EQ(AsMusicSymbol(symbol.get()), dynamic_cast<const MusicSymbol*>(symbol.get()));
+    }
+    EXPECT_NE(AsMusicSymbol(symbols.front().get()), nullptr);
+    EXPECT_EQ(AsMusicSymbol(nullptr), nullptr);
 }

@@ -16,6 +16,7 @@
 #include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
 #include "voices/EventIterator.h"
+#include "voices/PlacedNote.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
 
@@ -155,6 +156,28 @@ TEST(EventRecord, EveryKindRoundTrips)
         EXPECT_EQ(WriteEvent(*back), bytes);
         EXPECT_EQ(typeid(*back), typeid(*e));
     }
+}
+
+// Every kind of event answers as a chord exactly when it is one (a chord placed in a text too),
+// as the layout asks it of every event of the bars it lays out.
+TEST(EventRecord, EachKindAnswersAsAChordExactlyWhenItIsOne)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(1);
+    std::vector<std::unique_ptr<Event>> events;
+    for (int kind : {kEventChord, kEventRest, kEventBarRest, kEventMultibarRest, kEventBarRepeat})
+        events.push_back(v.CreateEventOfKind(kind, 0, 5));
+    events.push_back(std::make_unique<PlacedNote>(&v));
+    int chords = 0;
+    for (const std::unique_ptr<Event>& e : events) {
+        SCOPED_TRACE(typeid(*e).name());
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->AsChord(), dynamic_cast<SONote*>(e.get()));
+        const Event& constant = *e;
+        EXPECT_EQ(constant.AsChord(), dynamic_cast<const SONote*>(&constant));
+        chords += e->AsChord() ? 1 : 0;
+    }
+    EXPECT_EQ(chords, 2);
 }
 
 TEST(EventRecord, ChordFieldsSurvive)

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,44 @@ TEST(FormatSteps, EachLineBreakModeGivesItsLines)
         // with the list of the last breaking.
         EXPECT_EQ(p.GetLayout()._lastBreaks.BarCounts(), counts);
     }
+}
+
+// The total fit takes each line's width from its indents: the last indent given on either side
+// holds for every line after it, so the lines from the third on, indented by half the width and
+// more, take fewer bars than the second.
+TEST(FormatSteps, TheTotalFitGivesEveryLineAfterTheLastIndentThatIndentsWidth)
+{
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", 40) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    p._lineBreakMode = 0;
+    p._barsPerLine = 0;
+    Reformat(p);
+    const std::vector<int> plain = p.GetAllLineBarCounts();
+    ASSERT_GE(plain.size(), 3u);
+    const int width = p.GetLayout()._systemWidth;
+    ASSERT_GT(width, 0);
+    // Indents set by hand: the left one of the third line on, the right one of the fourth on.
+    p._autoIndent = false;
+    p._leftIndent = {0, 0, width / 2};
+    p._rightIndent = {0, 0, 0, width / 8};
+    Reformat(p);
+    const std::vector<int> counts = p.GetAllLineBarCounts();
+    ASSERT_GE(counts.size(), 5u);
+    int bars = 0;
+    for (size_t line = 0; line < counts.size(); ++line) {
+        SCOPED_TRACE(line);
+        bars += counts[line];
+        const SystemLine& system = *p.GetLayout().GetSystem(static_cast<int>(line));
+        const int expected = line < 2 ? width : line == 2 ? width - width / 2 : width - width / 2 - width / 8;
+        EXPECT_EQ(system._lineWidth, expected);
+        // The last line may be shorter; the narrow lines before it hold fewer bars than the wide ones,
+        // and those from the fourth on as many as each other.
+        if (line >= 2 && line + 1 < counts.size())
+            EXPECT_LT(counts[line], counts[1]);
+        if (line >= 3 && line + 1 < counts.size())
+            EXPECT_LE(std::abs(counts[line] - counts[3]), 1);
+    }
+    EXPECT_EQ(bars, 40);
 }
 
 TEST(FormatSteps, TheTotalFitTraceShowsEveryStepAndTheLinesItFound)

@@ -262,6 +262,39 @@ TEST(PageFit, TheNamesOfASqueezedSystemStayApart)
     }
 }
 
+// The names' reaches of all rows, found in one walk, are those asked row by row: a staff that
+// names a group, and the staves its group covers, show none of their own.
+TEST(PageFit, TheNameReachesOfAllRowsAreThoseOfEachRow)
+{
+    FormattedPiece f(Staves(8, 2, "1c"));
+    Piece& p = f.P();
+    for (int s = 0; s < p.NumStaves(); ++s)
+        p.GetStaff(s)->SetNames("Violino\\" + std::to_string(s + 1), "Vl.\\" + std::to_string(s + 1));
+    p.GetStaff(2)->_group = 2;
+    p.GetStaff(4)->_group = 1;
+    p.GetStaff(6)->_group = 3;
+    Layout(*f.doc, p);
+    const SystemLine& s = f.System(0);
+    ASSERT_EQ(s.NumRows(), 8);
+    ASSERT_TRUE(s._nameMode == 1 || s._nameMode == 2);
+    const std::vector<SystemLine::NameReach> reaches = s.RowNameReaches();
+    ASSERT_EQ(reaches.size(), 8u);
+    std::vector<int> shown;
+    for (size_t r = 0; r < reaches.size(); ++r) {
+        SCOPED_TRACE(r);
+        int top = 0, bottom = 0;
+        const bool one = s.RowNameReach(r, top, bottom);
+        EXPECT_EQ(reaches[r].shown, one);
+        if (one) {
+            EXPECT_EQ(reaches[r].top, top);
+            EXPECT_EQ(reaches[r].bottom, bottom);
+            shown.push_back(static_cast<int>(r));
+        }
+    }
+    // Rows 2 to 7 are group heads or covered by one; rows 0 and 1 show their names.
+    EXPECT_EQ(shown, (std::vector<int>{0, 1}));
+}
+
 TEST(PageFit, StavesThatFitOnlyOnTopOfEachOtherGetSmallerInstead)
 {
     // Staves that the page holds only a staff space apart: a treble clef's tail then stands on

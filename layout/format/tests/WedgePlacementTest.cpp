@@ -216,3 +216,44 @@ TEST(WedgePlaceAcrossSystems, RowsMeasuredWithTheSpansLookedUpReachAsFarAsByWalk
     }
     EXPECT_GE(widened, 3) << "the systems' wedge parts did not reach below their staves: the case shows nothing";
 }
+
+// An index of some bars' spans, as the layout after an edit builds for the systems it lays out
+// again, finds in those bars the spans the whole piece's index finds there, in the voice's
+// order, and none of the bars outside them: a system measured with it reaches as far.
+TEST(WedgePlaceAcrossSystems, AnIndexOfSomeBarsFindsTheirSpansAndNoOthers)
+{
+    WedgePiece w(WedgeScore("below", "type=\"diminuendo\" spread=\"15\" default-y=\"-110\"",
+                            "type=\"stop\" spread=\"0\"", 6, 5),
+                 2);
+    ASSERT_TRUE(w.piece);
+    PieceLayout& layout = w.piece->GetLayout();
+    ASSERT_GE(layout.NumSystems(), 3);
+    const Autoplace::SpanIndex whole(*w.piece);
+    const SystemLine& middle = *layout.GetSystem(1);
+    const Autoplace::SpanIndex some(*w.piece, middle._firstBar, middle._lastBar);
+    const Voice& voice = *w.piece->GetVoice(0);
+    int found = 0;
+    for (int s = 0; s < layout.NumSystems(); ++s) {
+        SCOPED_TRACE(s);
+        const SystemLine& system = *layout.GetSystem(s);
+        std::vector<SpannedObject*> fromWhole, fromSome;
+        whole.Collect(voice, system._firstBar, system._lastBar, fromWhole);
+        some.Collect(voice, system._firstBar, system._lastBar, fromSome);
+        if (s == 1) {
+            EXPECT_EQ(fromSome, fromWhole);
+            found += static_cast<int>(fromSome.size());
+        } else {
+            EXPECT_TRUE(fromSome.empty());
+        }
+    }
+    EXPECT_GE(found, 1) << "no span starts in the middle system: the case shows nothing";
+    SystemLine& system = *layout.GetSystem(1);
+    system.MeasureRows(&whole);
+    const std::vector<SystemRow> measured = system._rows;
+    system.MeasureRows(&some);
+    ASSERT_EQ(system._rows.size(), measured.size());
+    for (size_t r = 0; r < measured.size(); ++r) {
+        EXPECT_EQ(system._rows[r].upperExtent, measured[r].upperExtent);
+        EXPECT_EQ(system._rows[r].lowerExtent, measured[r].lowerExtent);
+    }
+}
