@@ -41,6 +41,8 @@ class Interval;
 class MasterBar;
 class Piece;
 class DistanceTable;
+class SONote;
+class BarRepeat;
 class TextObject;
 class OxelWriter;
 class XMLDocument;
@@ -117,6 +119,11 @@ public:
     virtual bool CalcJoinedValue(NoteValue&) const { return false; }
     virtual bool CanJoinWithNext() const { return false; }
     virtual bool IsRest() const { return false; }
+    // The chord or the bar repeat this event is, or null: asked by the walks over every
+    // event of a layout or a page, where a dynamic_cast cost more than the work it guarded.
+    virtual SONote* AsChord() { return nullptr; }
+    virtual const SONote* AsChord() const { return nullptr; }
+    virtual BarRepeat* AsBarRepeat() { return nullptr; }
     virtual int GetLeftExtent() const { return GetFullLeftWidth(); }
     virtual int GetRightExtent() const { return GetFullRightWidth(); }
     virtual int GetStemEnd() const = 0;

@@ -387,7 +387,7 @@ void BarRepeat::Draw(XDC& dc, int dx, const EventDrawContext& context)
 
 bool DrawEvent(XDC& dc, Event& event, int dx, const EventDrawContext& context, int bar)
 {
-    if (auto* chord = dynamic_cast<SONote*>(&event)) {
+    if (SONote* chord = event.AsChord()) {
         DrawChord(dc, *chord, dx, context);
         return true;
     }

@@ -33,6 +33,8 @@ public:
     SONote(Voice* voice, EventData& data, bool sort);
 
     Event* Clone() const override;
+    SONote* AsChord() override { return this; }
+    const SONote* AsChord() const override { return this; }
     void GetData(EventData& data) const override;
     void SetData(const EventData& data) override;
     void Layout() override;

@@ -36,7 +36,7 @@ void ExtendBarExtentsByAccidentals(Voice& voice, int first, int last)
         Event* e = record._first;
         for (int n = 0; e && n < record._count; ++n, e = e->_next) {
             // A chord drawn in another staff counts there, as the voice's own extents do.
-            const auto* chord = dynamic_cast<const SONote*>(e);
+            const SONote* chord = e->AsChord();
             if (!chord || e->_extern != 0 || e->_ibar != b)
                 continue;
             boxes.clear();

@@ -318,7 +318,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
             Event* e = &event;
             const size_t firstMark = candidates.size();
             music.push_back(PlaceBox{x - e->GetLeftWidth(), x + e->GetRightWidth(), e->_yTop, e->_yBot});
-            if (const auto* chord = dynamic_cast<const SONote*>(e))
+            if (const SONote* chord = e->AsChord())
                 AddAccidentalBoxes(*chord, x, accidentals, music);
             if (beam)
                 music.push_back(*beam);

@@ -16,6 +16,7 @@
 #include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
 #include "voices/EventIterator.h"
+#include "voices/PlacedNote.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
 
@@ -155,6 +156,37 @@ TEST(EventRecord, EveryKindRoundTrips)
         EXPECT_EQ(WriteEvent(*back), bytes);
         EXPECT_EQ(typeid(*back), typeid(*e));
     }
+}
+
+// The walks over every event ask an event whether it is a chord or a bar repeat instead of
+// casting it: every kind answers as its class is, a placed note as the chord it is, and a
+// clone as its original.
+TEST(EventRecord, EveryKindAnswersWhetherItIsAChordOrABarRepeatAsItsClassDoes)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(4);
+    Fill(v);
+    auto* placed = new PlacedNote(&v);
+    placed->AddHead(Note(4, 32, 0, 0));
+    v.AddEventToBar(placed, 3);
+    v.RebuildBarRecords();
+    int chords = 0, repeats = 0, others = 0;
+    for (Event* e = v.GetFirstEvent(); e; e = e->_next) {
+        SCOPED_TRACE(typeid(*e).name());
+        const Event& constant = *e;
+        EXPECT_EQ(e->AsChord(), dynamic_cast<SONote*>(e));
+        EXPECT_EQ(constant.AsChord(), dynamic_cast<const SONote*>(&constant));
+        EXPECT_EQ(e->AsBarRepeat(), dynamic_cast<BarRepeat*>(e));
+        const std::unique_ptr<Event> clone(e->Clone());
+        EXPECT_EQ(clone->AsChord() != nullptr, e->AsChord() != nullptr);
+        EXPECT_EQ(clone->AsBarRepeat() != nullptr, e->AsBarRepeat() != nullptr);
+        chords += e->AsChord() != nullptr;
+        repeats += e->AsBarRepeat() != nullptr;
+        others += !e->AsChord() && !e->AsBarRepeat();
+    }
+    EXPECT_EQ(chords, 2);
+    EXPECT_EQ(repeats, 1);
+    EXPECT_EQ(others, 3);   // the rest, the bar rest, the multibar rest
 }
 
 TEST(EventRecord, ChordFieldsSurvive)
