@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <tuple>
 
 #include <algorithm>
@@ -1137,4 +1139,33 @@ TEST(SONoteSpelling, TheChosenSpellingIsRememberedByThePiece)
     const Pitch& chosen = f.piece._preferredSpellings.at(1);
     EXPECT_EQ(chosen.Step(), c->GetNote(0)._step % 7);
     EXPECT_EQ(chosen.Alteration(), -1);
+}
+
+// Staff steps in document units round half away from zero, as the library's lround does, for
+// every staff size and scale, halves exactly met (a staff of 700 at 1.0 makes 87.5 a step)
+// and negative step counts too.
+TEST(ChordLayout, StaffStepsRoundHalfAwayFromZeroForEveryStaffSize)
+{
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    const struct
+    {
+        int size;
+        double scale;
+    } staves[] = {{700, 1.0}, {700, 0.65}, {400, 1.0}, {500, 0.8}, {733, 0.7142857}, {1, 1.0}, {0, 1.0},
+                  {100000, 3.5}};
+    const SONote chord(f.voice);
+    for (const auto& s : staves) {
+        staff._size = s.size;
+        staff._scale = s.scale;
+        for (int n = -200; n <= 200; ++n) {
+            SCOPED_TRACE(testing::Message() << s.size << " x " << s.scale << ", " << n << " steps");
+            EXPECT_EQ(chord.ToStaffUnits(n), static_cast<int>(std::lround(n * (s.size * s.scale) / 8.0)));
+        }
+    }
+    staff._size = 700;
+    staff._scale = 1.0;
+    EXPECT_EQ(chord.ToStaffUnits(1), 88);
+    EXPECT_EQ(chord.ToStaffUnits(-1), -88);
+    EXPECT_EQ(chord.ToStaffUnits(3), 263);
 }
