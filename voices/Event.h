@@ -42,6 +42,7 @@ class MasterBar;
 class Piece;
 class DistanceTable;
 class SONote;
+class SORest;
 class BarRepeat;
 class TextObject;
 class OxelWriter;
@@ -119,10 +120,12 @@ public:
     virtual bool CalcJoinedValue(NoteValue&) const { return false; }
     virtual bool CanJoinWithNext() const { return false; }
     virtual bool IsRest() const { return false; }
-    // The chord or the bar repeat this event is, or null: asked by the walks over every
-    // event of a layout or a page, where a dynamic_cast cost more than the work it guarded.
+    // The chord, the rest or the bar repeat this event is, or null: asked by the walks over
+    // every event of a layout or a page, where a dynamic_cast cost more than the work it
+    // guarded. A rest here is the rest of a beat (`SORest`), not a whole-bar rest.
     virtual SONote* AsChord() { return nullptr; }
     virtual const SONote* AsChord() const { return nullptr; }
+    virtual SORest* AsRest() { return nullptr; }
     virtual BarRepeat* AsBarRepeat() { return nullptr; }
     virtual int GetLeftExtent() const { return GetFullLeftWidth(); }
     virtual int GetRightExtent() const { return GetFullRightWidth(); }

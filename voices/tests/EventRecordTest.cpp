@@ -158,10 +158,10 @@ TEST(EventRecord, EveryKindRoundTrips)
     }
 }
 
-// The walks over every event ask an event whether it is a chord or a bar repeat instead of
-// casting it: every kind answers as its class is, a placed note as the chord it is, and a
-// clone as its original.
-TEST(EventRecord, EveryKindAnswersWhetherItIsAChordOrABarRepeatAsItsClassDoes)
+// The walks over every event ask an event whether it is a chord, a rest or a bar repeat
+// instead of casting it: every kind answers as its class is, a placed note as the chord it
+// is, a whole-bar rest as no rest of a beat, and a clone as its original.
+TEST(EventRecord, EveryKindAnswersWhetherItIsAChordARestOrABarRepeatAsItsClassDoes)
 {
     Voice v(nullptr, nullptr);
     v.AppendBars(4);
@@ -170,23 +170,27 @@ TEST(EventRecord, EveryKindAnswersWhetherItIsAChordOrABarRepeatAsItsClassDoes)
     placed->AddHead(Note(4, 32, 0, 0));
     v.AddEventToBar(placed, 3);
     v.RebuildBarRecords();
-    int chords = 0, repeats = 0, others = 0;
+    int chords = 0, rests = 0, repeats = 0, others = 0;
     for (Event* e = v.GetFirstEvent(); e; e = e->_next) {
         SCOPED_TRACE(typeid(*e).name());
         const Event& constant = *e;
         EXPECT_EQ(e->AsChord(), dynamic_cast<SONote*>(e));
         EXPECT_EQ(constant.AsChord(), dynamic_cast<const SONote*>(&constant));
         EXPECT_EQ(e->AsBarRepeat(), dynamic_cast<BarRepeat*>(e));
+        EXPECT_EQ(e->AsRest(), dynamic_cast<SORest*>(e));
         const std::unique_ptr<Event> clone(e->Clone());
+        EXPECT_EQ(clone->AsRest() != nullptr, e->AsRest() != nullptr);
         EXPECT_EQ(clone->AsChord() != nullptr, e->AsChord() != nullptr);
         EXPECT_EQ(clone->AsBarRepeat() != nullptr, e->AsBarRepeat() != nullptr);
         chords += e->AsChord() != nullptr;
+        rests += e->AsRest() != nullptr;
         repeats += e->AsBarRepeat() != nullptr;
-        others += !e->AsChord() && !e->AsBarRepeat();
+        others += !e->AsChord() && !e->AsRest() && !e->AsBarRepeat();
     }
     EXPECT_EQ(chords, 2);
+    EXPECT_EQ(rests, 1);
     EXPECT_EQ(repeats, 1);
-    EXPECT_EQ(others, 3);   // the rest, the bar rest, the multibar rest
+    EXPECT_EQ(others, 2);   // the bar rest, the multibar rest
 }
 
 TEST(EventRecord, ChordFieldsSurvive)
