@@ -30,6 +30,7 @@
 #include FT_FONT_FORMATS_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -426,8 +427,15 @@ MusicFontManager::~MusicFontManager()
     ClearEntries();
 }
 
+uint64_t MusicFontManager::NextEntriesStamp()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 void MusicFontManager::ClearEntries()
 {
+    _entriesStamp = NextEntriesStamp();
     _font.clear();
     _sizeMap.clear();
     _lastSizeKey = -1;
@@ -485,6 +493,7 @@ void MusicFontManager::SetMusicFont(const std::string& name, bool tolerant)
 
 void MusicFontManager::RebuildEntries()
 {
+    _entriesStamp = NextEntriesStamp();
     _metrics.clear();
     for (auto& entry : _font) {
         entry->height = Round(static_cast<float>(entry->size) * entry->scale * _row.heightFactor);

@@ -1169,3 +1169,54 @@ TEST(ChordLayout, StaffStepsRoundHalfAwayFromZeroForEveryStaffSize)
     EXPECT_EQ(chord.ToStaffUnits(-1), -88);
     EXPECT_EQ(chord.ToStaffUnits(3), 263);
 }
+
+// The staff font's metrics are kept from one chord to the next while the staff's size, scale
+// and stem factor and the note size stay: a change of any of them, asked for in turn and back,
+// gives the metrics of that staff and size each time.
+TEST(ChordLayout, StaffFontMetricsFollowEachChangeOfTheStaffAndTheNoteSize)
+{
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    const SONote chord(f.voice);
+    const auto row = [](const ChordMetrics& m) {
+        std::vector<int> values{m.stemThickness, m.accDistance, m.accColumnGap, m.flagExtra, m.tabDigitWidth,
+                                m.Width(ChordGlyph::kDot), m.Box(ChordGlyph::kFlagOneUp).bottom};
+        for (int i = 0; i < 6; ++i) {
+            values.push_back(m.stemLength[i]);
+            values.push_back(m.shortUp[i]);
+            values.push_back(m.shortDown[i]);
+        }
+        return values;
+    };
+    const struct
+    {
+        int size;
+        double scale;
+        float stemFactor;
+        int noteSize;
+    } cases[] = {{700, 1.0, 1.0f, 0}, {700, 1.0, 1.5f, 0}, {700, 0.7, 1.0f, 0},
+                 {500, 1.0, 1.0f, 0}, {700, 1.0, 1.0f, 1}, {700, 1.0, 1.0f, 2}};
+    const auto ask = [&](size_t i) {
+        staff._size = cases[i].size;
+        staff._scale = cases[i].scale;
+        staff._stemFactor = cases[i].stemFactor;
+        return row(GetChordMetrics(chord, cases[i].noteSize));
+    };
+    // In turn: each case differs from the one before in one or two of the values.
+    std::vector<std::vector<int>> first;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        first.push_back(ask(i));
+        if (i > 0)
+            EXPECT_NE(first[i], first[0]);   // each differs from the plain staff's
+    }
+    // Each after the plain staff, which it differs from in one value only.
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << " after the plain staff");
+        EXPECT_EQ(ask(0), first[0]);
+        EXPECT_EQ(ask(i), first[i]);
+    }
+    staff._size = 700;
+    staff._scale = 1.0;
+    staff._stemFactor = 1.0f;
+}
