@@ -99,6 +99,9 @@ struct QtDC::Strokes
     int width = 0;
     int style = 0;
     QPainterPath curve;
+    // Curves in `curve` not yet drawn (paper only), stroked with `pen`, which the
+    // painter holds while they wait: anything else drawn draws them first.
+    int waiting = 0;
 };
 
 QtDC::QtDC() = default;
@@ -106,6 +109,7 @@ QtDC::~QtDC() = default;
 
 void QtDC::FlushGlyphs() const
 {
+    DrawKeptCurves();
     if (!_batch)
         return;
     DrawKeptFills();
@@ -130,6 +134,20 @@ void QtDC::DrawKeptFills() const
         _painter->setPen(pen);
     }
     _batch->fills.clear();
+}
+
+void QtDC::DrawKeptCurves() const
+{
+    if (!_strokes || _strokes->waiting == 0)
+        return;
+    if (_painter && _painter->isActive()) {
+        if (_painter->brush().style() != Qt::NoBrush)
+            _painter->setBrush(Qt::NoBrush);
+        _painter->setPen(_strokes->pen);
+        _painter->drawPath(_strokes->curve);
+    }
+    _strokes->curve.clear();
+    _strokes->waiting = 0;
 }
 
 void QtDC::DrawKeptGlyphs() const
@@ -304,23 +322,46 @@ void QtDC::DevPolygon(const std::vector<CPoint>& points)
 
 void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
 {
-    FlushGlyphs();
     // A Bezier curve stays inside the hull of its points.
-    if (!_painter || points.size() < 4 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin()))
+    if (!_painter || points.size() < 4 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin())) {
+        FlushGlyphs();
         return;
+    }
+    if (!_strokes)
+        _strokes = std::make_unique<Strokes>();
+    Strokes& kept = *_strokes;
+    if (kept.waiting > 0) {
+        // Curves wait only behind curves of the pen they were made with.
+        const Pen* pen = CurrentPen();
+        if (kept.color != pen->Color() || kept.width != pen->Width() || kept.style != pen->Style())
+            DrawKeptCurves();
+    } else {
+        FlushGlyphs();
+    }
     UsePen();
-    // One path, emptied and filled again for each curve, keeps its memory.
-    QPainterPath& path = _strokes->curve;
-    path.clear();
+    // One path, emptied and filled again after it is drawn, keeps its memory.
+    QPainterPath& path = kept.curve;
+    if (kept.waiting == 0)
+        path.clear();
     path.moveTo(points[0].x, points[0].y);
     for (size_t i = 1; i + 2 < points.size(); i += 3)
         path.cubicTo(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, points[i + 2].x,
                      points[i + 2].y);
+    if (!_raster && IsOnePixel(CurrentPen())) {
+        // On paper the hairlines of a bracket's hooks wait for the next: a PDF
+        // page then strokes them as one path instead of setting the stroke up
+        // for each. A hairline is a device pixel wide however it is stroked;
+        // a wider pen is not batched, since a viewer smooths the edges of one
+        // stroke of many curves otherwise than those of many strokes.
+        ++kept.waiting;
+        return;
+    }
     // Drawn with the painter's own pen and no brush: strokePath would set both and put them
-    // back for each curve, and a PDF page writes each change of state anew.
+    // back for each curve.
     if (_painter->brush().style() != Qt::NoBrush)
         _painter->setBrush(Qt::NoBrush);
     _painter->drawPath(path);
+    path.clear();
 }
 
 void QtDC::DevRectangle(const CRect& r)
@@ -374,6 +415,7 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
     // On paper (stems, bar lines, staff lines) a fill waits with the glyphs
     // of its colour, so that it does not cut their run in two; another colour
     // draws what waits first.
+    DrawKeptCurves();
     const QColor fill = ToQColor(color);
     if (!_batch)
         _batch = std::make_unique<GlyphBatch>();
@@ -564,6 +606,7 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         // marks on the page stays as drawn. On paper a page then holds one
         // text object for a run; on the screen a run is drawn at once,
         // without setting the font and the pen for each glyph.
+        DrawKeptCurves();
         const QColor color = ToQColor(GetDcTextColor());
         if (!_batch)
             _batch = std::make_unique<GlyphBatch>();

@@ -84,9 +84,10 @@ private:
     struct GlyphBatch;
     // The Qt pen UsePen made last and the path DevPolyBezier fills: a slur or
     // a bracket is many curves of one pen, and making a pen and a path for
-    // each cost more than handing them to the page.
+    // each cost more than handing them to the page. On paper consecutive
+    // curves of one pen wait in that path and are stroked as one.
     struct Strokes;
-    std::unique_ptr<Strokes> _strokes;
+    mutable std::unique_ptr<Strokes> _strokes;
 
     void UsePen();
     void UseBrush();
@@ -119,6 +120,7 @@ private:
     mutable std::unique_ptr<GlyphBatch> _batch;
     void DrawKeptGlyphs() const;
     void DrawKeptFills() const;
+    void DrawKeptCurves() const;
 };
 
 // The end point of a one-pixel line that leaves out its last pixel: one step

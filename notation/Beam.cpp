@@ -86,7 +86,7 @@ Event* Beam::CollectEvents()
     Event* last = nullptr;
     for (Event* e = _from; e; e = e->_next) {
         if (graces || !e->IsGrace() || e == _from) {
-            _eventStems.push_back({e, 0, 0, dynamic_cast<SORest*>(e) != nullptr, 0});
+            _eventStems.push_back({e, 0, 0, e->AsRest() != nullptr, 0});
             e->_fmtflags |= kFmtHorizontal;
             e->_beamMember = 1;
             if (Voice* v = e->GetVoice())

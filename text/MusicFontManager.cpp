@@ -27,8 +27,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_BBOX_H
+#include FT_FONT_FORMATS_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -84,6 +87,7 @@ public:
             FT_Done_Face(_music);
         _music = nullptr;
         _musicTried = false;
+        Forget();
     }
 
     FT_Face TextFace(bool italic)
@@ -112,6 +116,7 @@ public:
     {
         if (face)
             FT_Done_Face(face);
+        Forget();
     }
 
     // The black box and advance of one glyph at an em of `em` units; false
@@ -126,21 +131,114 @@ public:
         const FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0)
             return false;
+        if (IsCff(face))
+            return MeasureCff(face, index, box);
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
             return false;
-        box.advance = static_cast<int32_t>((face->glyph->advance.x + 32) >> 6);
-        if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE || face->glyph->outline.n_points == 0)
-            return true;  // no ink (a space)
-        FT_BBox b;
-        FT_Outline_Get_BBox(&face->glyph->outline, &b);
-        box.left = static_cast<int32_t>(std::floor(b.xMin / 64.0));
-        box.right = static_cast<int32_t>(std::ceil(b.xMax / 64.0));
-        box.top = -static_cast<int32_t>(std::ceil(b.yMax / 64.0));
-        box.bottom = -static_cast<int32_t>(std::floor(b.yMin / 64.0));
+        const bool ink = face->glyph->format == FT_GLYPH_FORMAT_OUTLINE && face->glyph->outline.n_points > 0;
+        SetBox(ink ? &face->glyph->outline : nullptr, face->glyph->advance.x, box);
         return true;
     }
 
 private:
+    // A glyph's outline in font units, as the face's CFF outlines come before scaling.
+    struct Unscaled
+    {
+        bool loaded = false;
+        FT_Pos advance = 0;
+        std::vector<FT_Vector> points;
+        std::vector<char> tags;
+        std::vector<short> contours;
+    };
+
+    static void SetBox(const FT_Outline* outline, FT_Pos advance, GlyphBox& box)
+    {
+        box.advance = static_cast<int32_t>((advance + 32) >> 6);
+        if (!outline)
+            return;  // no ink (a space)
+        FT_BBox b;
+        FT_Outline_Get_BBox(const_cast<FT_Outline*>(outline), &b);
+        box.left = static_cast<int32_t>(std::floor(b.xMin / 64.0));
+        box.right = static_cast<int32_t>(std::ceil(b.xMax / 64.0));
+        box.top = -static_cast<int32_t>(std::ceil(b.yMax / 64.0));
+        box.bottom = -static_cast<int32_t>(std::floor(b.yMin / 64.0));
+    }
+
+    // What was kept of closed faces: a face opened later may take a closed one's address.
+    void Forget()
+    {
+        _unscaled.clear();
+        _unscaledFace = nullptr;
+        _formatFace = nullptr;
+    }
+
+    bool IsCff(FT_Face face)
+    {
+        if (face != _formatFace) {
+            const char* format = FT_Get_Font_Format(face);
+            _formatFace = face;
+            _formatCff = format && std::strcmp(format, "CFF") == 0;
+        }
+        return _formatCff;
+    }
+
+    // Unhinted, a CFF glyph is drawn at the scale of its font units and every
+    // point then multiplied by the size's scale, whatever the size: the outline
+    // is loaded once and scaled here as the loader scales it, and each height
+    // measured costs a multiplication per point instead of running the glyph's
+    // program again (measuring the music font at a new height took the
+    // longest part of a first run). TrueType glyphs are scaled otherwise (their
+    // composite parts' offsets on their own) and load as before.
+    bool MeasureCff(FT_Face face, FT_UInt index, GlyphBox& box)
+    {
+        if (face != _unscaledFace) {
+            _unscaled.clear();
+            _unscaledFace = face;
+        }
+        Unscaled& glyph = _unscaled[index];
+        if (!glyph.loaded) {
+            if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
+                _unscaled.erase(index);
+                return false;
+            }
+            const FT_GlyphSlot slot = face->glyph;
+            glyph.loaded = true;
+            glyph.advance = slot->advance.x;
+            if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+                const FT_Outline& o = slot->outline;
+                glyph.points.assign(o.points, o.points + o.n_points);
+                glyph.tags.assign(o.tags, o.tags + o.n_points);
+                glyph.contours.assign(o.contours, o.contours + o.n_contours);
+            }
+        }
+        const FT_Fixed xScale = face->size->metrics.x_scale;
+        const FT_Fixed yScale = face->size->metrics.y_scale;
+        if (glyph.points.empty()) {
+            SetBox(nullptr, FT_MulFix(glyph.advance, xScale), box);
+            return true;
+        }
+        _scaled.resize(glyph.points.size());
+        for (size_t i = 0; i < glyph.points.size(); ++i) {
+            _scaled[i].x = FT_MulFix(glyph.points[i].x, xScale);
+            _scaled[i].y = FT_MulFix(glyph.points[i].y, yScale);
+        }
+        FT_Outline outline{};
+        outline.n_points = static_cast<decltype(outline.n_points)>(_scaled.size());
+        outline.n_contours = static_cast<decltype(outline.n_contours)>(glyph.contours.size());
+        outline.points = _scaled.data();
+        outline.tags = glyph.tags.data();
+        outline.contours = glyph.contours.data();
+        SetBox(&outline, FT_MulFix(glyph.advance, xScale), box);
+        return true;
+    }
+
+    // The outlines of the one face measured last, by glyph index.
+    std::unordered_map<FT_UInt, Unscaled> _unscaled;
+    FT_Face _unscaledFace = nullptr;
+    std::vector<FT_Vector> _scaled;
+    FT_Face _formatFace = nullptr;
+    bool _formatCff = false;
+
     GlyphOutlines()
     {
         if (FT_Init_FreeType(&_library) != 0)
@@ -329,8 +427,15 @@ MusicFontManager::~MusicFontManager()
     ClearEntries();
 }
 
+uint64_t MusicFontManager::NextEntriesStamp()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+
 void MusicFontManager::ClearEntries()
 {
+    _entriesStamp = NextEntriesStamp();
     _font.clear();
     _sizeMap.clear();
     _lastSizeKey = -1;
@@ -388,6 +493,7 @@ void MusicFontManager::SetMusicFont(const std::string& name, bool tolerant)
 
 void MusicFontManager::RebuildEntries()
 {
+    _entriesStamp = NextEntriesStamp();
     _metrics.clear();
     for (auto& entry : _font) {
         entry->height = Round(static_cast<float>(entry->size) * entry->scale * _row.heightFactor);

@@ -132,6 +132,9 @@ public:
     void SetScale(float scale);
     float GetScale() const { return _scale; }
     GlyphMetrics* GetBaseMetrics(int index);
+    // Changes whenever the entries' metrics may change (another font, the entries rebuilt or
+    // cleared), and differs between managers: while it stays, an index keeps its metrics.
+    uint64_t EntriesStamp() const { return _entriesStamp; }
     const MusicFontEntry& GetEntry(int index) const { return *_font.at(static_cast<size_t>(index)); }
     int FontCount() const { return static_cast<int>(_font.size()); }
 
@@ -191,6 +194,8 @@ private:
     // The key asked for last and its index: the notes of a staff ask for one
     // size after another, once per note and layout.
     int64_t _lastSizeKey = -1;
+    uint64_t _entriesStamp = NextEntriesStamp();
+    static uint64_t NextEntriesStamp();
     int _lastSizeIndex = -1;
     // key: height, size x scale, engraving scale: a font drawn at another zoom may have the
     // height of another font, but its engraving values stay those of its own staff

@@ -15,6 +15,7 @@ public:
     BarRepeat(Voice* voice, EventData& data, int type);
 
     Event* Clone() const override;
+    BarRepeat* AsBarRepeat() override { return this; }
     void GetData(EventData& data) const override;
     void SetData(const EventData& data) override;
     void Layout() override;

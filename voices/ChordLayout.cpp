@@ -50,6 +50,25 @@ struct MetricsInputs
 ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
 {
     const MasterStaff* staff = chord.GetMasterStaff();
+    // Everything below follows from the staff's size, scale and stem factor, the size factor
+    // of the note size and the font entries: while those stay, the metrics made last are
+    // given again without finding the font entry and its lengths again.
+    struct Key
+    {
+        bool staff = false;
+        int32_t size = 0;
+        double scale = 0;
+        float stemFactor = 0, sizeFactor = 0;
+        uint64_t entries = 0;
+        bool operator==(const Key&) const = default;
+    };
+    const Key key{staff != nullptr, staff ? staff->_size : 0, staff ? staff->_scale : 0.0,
+                  staff ? staff->_stemFactor : 0.0f, StaffFont::SizeFactor(staff, noteSize),
+                  TheMusicFontManager().EntriesStamp()};
+    thread_local Key lastKey;
+    thread_local ChordMetrics lastMade;
+    if (key.entries != 0 && key == lastKey)
+        return lastMade;
     const StaffFont font = StaffFont::ForStaff(staff, noteSize);
     MetricsInputs in;
     in.fontIndex = font.index;
@@ -69,8 +88,11 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     }
     thread_local MetricsInputs lastInputs;
     thread_local ChordMetrics last;
-    if (in == lastInputs)
+    if (in == lastInputs) {
+        lastKey = key;
+        lastMade = last;
         return last;
+    }
 
     ChordMetrics m;
     // A glyph's box depends on the font's index alone; capturing no more keeps the
@@ -98,6 +120,8 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     }
     lastInputs = in;
     last = m;
+    lastKey = key;
+    lastMade = m;
     return m;
 }
 

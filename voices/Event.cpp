@@ -324,7 +324,14 @@ int Event::ToStaffUnits(int n) const
 {
     const MasterStaff* staff = GetMasterStaff();
     const double height = staff ? staff->_size * staff->_scale : 400.0;
-    return static_cast<int>(std::lround(n * height / 8.0));
+    const double x = n * height / 8.0;
+    // Rounded half away from zero as std::lround does, without the library call: the layout
+    // asks this nearly two million times for a large score. The fraction x - trunc(x) is exact.
+    if (!(std::abs(x) < 0x1p52))
+        return static_cast<int>(std::lround(x));
+    const auto whole = static_cast<long>(x);
+    const double fraction = x - static_cast<double>(whole);
+    return static_cast<int>(fraction >= 0.5 ? whole + 1 : fraction <= -0.5 ? whole - 1 : whole);
 }
 
 void Event::WriteColor(std::string& out, uint32_t color)

@@ -31,7 +31,6 @@ class ShapeVisitor;
 class TextVisitor;
 struct PlaybackEffect;
 class EventLyrics;
-class SONote;
 class Syllable;
 class XDC;
 struct LyricCharAttr;
@@ -42,6 +41,9 @@ class Interval;
 class MasterBar;
 class Piece;
 class DistanceTable;
+class SONote;
+class SORest;
+class BarRepeat;
 class TextObject;
 class OxelWriter;
 class XMLDocument;
@@ -118,10 +120,13 @@ public:
     virtual bool CalcJoinedValue(NoteValue&) const { return false; }
     virtual bool CanJoinWithNext() const { return false; }
     virtual bool IsRest() const { return false; }
-    // The event as a chord, or null: the layout asks this of every event of the bars it lays
-    // out, where a cast through the event's several bases costs more than the work it guards.
+    // The chord, the rest or the bar repeat this event is, or null: asked by the walks over
+    // every event of a layout or a page, where a dynamic_cast cost more than the work it
+    // guarded. A rest here is the rest of a beat (`SORest`), not a whole-bar rest.
     virtual SONote* AsChord() { return nullptr; }
     virtual const SONote* AsChord() const { return nullptr; }
+    virtual SORest* AsRest() { return nullptr; }
+    virtual BarRepeat* AsBarRepeat() { return nullptr; }
     virtual int GetLeftExtent() const { return GetFullLeftWidth(); }
     virtual int GetRightExtent() const { return GetFullRightWidth(); }
     virtual int GetStemEnd() const = 0;

@@ -387,8 +387,18 @@ void BarRepeat::Draw(XDC& dc, int dx, const EventDrawContext& context)
 
 bool DrawEvent(XDC& dc, Event& event, int dx, const EventDrawContext& context, int bar)
 {
-    if (auto* chord = dynamic_cast<SONote*>(&event)) {
+    if (SONote* chord = event.AsChord()) {
         DrawChord(dc, *chord, dx, context);
+        return true;
+    }
+    // The classes below are apart, a multibar rest a kind of bar rest: the order of the
+    // questions only puts the cheap ones first.
+    if (SORest* rest = event.AsRest()) {
+        rest->Draw(dc, dx, context);
+        return true;
+    }
+    if (BarRepeat* repeat = event.AsBarRepeat()) {
+        repeat->Draw(dc, dx, context);
         return true;
     }
     if (auto* multibar = dynamic_cast<MultibarRest*>(&event)) {
@@ -397,14 +407,6 @@ bool DrawEvent(XDC& dc, Event& event, int dx, const EventDrawContext& context, i
     }
     if (auto* barRest = dynamic_cast<BarRest*>(&event)) {
         barRest->Draw(dc, dx, context, bar);
-        return true;
-    }
-    if (auto* rest = dynamic_cast<SORest*>(&event)) {
-        rest->Draw(dc, dx, context);
-        return true;
-    }
-    if (auto* repeat = dynamic_cast<BarRepeat*>(&event)) {
-        repeat->Draw(dc, dx, context);
         return true;
     }
     return false;

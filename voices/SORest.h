@@ -43,6 +43,7 @@ public:
     SORest(Voice* voice, EventData& data);
 
     Event* Clone() const override;
+    SORest* AsRest() override { return this; }
     void GetData(EventData& data) const override;
     void SetData(const EventData& data) override;
     void Layout() override;

@@ -55,7 +55,7 @@ void Voice::MarkRepeatBarBreaks()
 {
     // A two-bar repeat is drawn across its barline: no line break may fall there.
     for (Event* e = _events._first; e; e = e->_next)
-        if (auto* r = dynamic_cast<BarRepeat*>(e); r && r->_type == BarRepeat::DOUBLEBAR2)
+        if (BarRepeat* r = e->AsBarRepeat(); r && r->_type == BarRepeat::DOUBLEBAR2)
             if (MasterBar* mb = GetMasterBar(e->_ibar))
                 mb->_lineBreakWish = -1;
 }

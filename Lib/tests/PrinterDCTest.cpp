@@ -159,6 +159,81 @@ TEST(PdfDC, MusicSymbolsInARowMakeOneTextObjectAndKeepTheirOrderWithMarksOfAnoth
     EXPECT_EQ(Count(pages[1], " Tj\n"), 1u) << pages[1];
 }
 
+
+// A bracket's hook is a stack of hairline curves: on paper they make one path
+// stroked once. Curves of a wider pen are stroked one by one (a viewer smooths
+// the edges of one stroke otherwise than those of several), and whatever is
+// drawn between curves, a fill, a glyph, a hairline of another colour, keeps
+// its place: it ends the stack before it.
+TEST(PdfDC, HairlineCurvesInARowMakeOnePathAndKeepTheirOrderWithOtherMarks)
+{
+    EnsureQtApp();
+    TempFolder folder;
+    const std::string path = (folder / "curves.pdf").string();
+    const auto curveAt = [](XDC& dc, int y) {
+        const CPoint p[4] = {{dc.Scale(2000), dc.Scale(y)}, {dc.Scale(2400), dc.Scale(y - 100)},
+                             {dc.Scale(2800), dc.Scale(y - 100)}, {dc.Scale(3200), dc.Scale(y)}};
+        dc.DrawPolyBezier(p, 4);
+    };
+    {
+        PdfDC dc(path, 21000, 29700, 600);
+        ASSERT_TRUE(dc.IsValid());
+        dc.SetScaleFromDevice(1.0f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        const Pen hair(0, 1);
+        dc.SelectPen(&hair);
+        for (int i = 0; i < 5; ++i)
+            curveAt(dc, 3000 + i);   // one path
+        dc.FillSolidRect(CRect(dc.Scale(4000), dc.Scale(2000), dc.Scale(4010), dc.Scale(3000)), 0);
+        for (int i = 0; i < 3; ++i)
+            curveAt(dc, 4000 + i);   // another, after the fill
+        const Font music(LogFont{-200, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "TavrinJazz"});
+        dc.SelectFont(&music);
+        dc.DrawGlyph(dc.Scale(2000), dc.Scale(5000), U'\uE0A4');
+        curveAt(dc, 5000);            // a third, after the glyph
+        const Pen red(RGB(200, 0, 0), 1);
+        dc.SelectPen(&red);
+        curveAt(dc, 5001);            // a fourth: another colour
+        dc.RestorePen();
+        const Pen wide(0, 6);
+        dc.SelectPen(&wide);
+        for (int i = 0; i < 2; ++i)
+            curveAt(dc, 6000 + i);   // one path each
+        dc.RestoreObjects();
+        ASSERT_TRUE(dc.NewPage());
+        dc.SelectPen(&hair);
+        curveAt(dc, 3000);            // drawn on its own page
+        dc.FillSolidRect(CRect(dc.Scale(4000), dc.Scale(2000), dc.Scale(4010), dc.Scale(3000)), 0);
+        dc.RestoreObjects();
+        EXPECT_TRUE(dc.Finish());
+    }
+    const std::vector<std::string> pages = PageContents(TempFolder::Read(path));
+    ASSERT_EQ(pages.size(), 2u);
+    const std::string& first = pages[0];
+    EXPECT_EQ(Count(first, " c\n"), 12u) << first;
+    EXPECT_EQ(Count(first, " m\n"), 12u) << first;
+    EXPECT_EQ(Count(first, "\nS\n"), 6u) << first;
+    const size_t fill = first.find(" re\n");
+    const size_t glyph = first.find("BT\n");
+    const size_t redPen = first.find("0.784313");
+    ASSERT_NE(fill, std::string::npos) << first;
+    ASSERT_NE(glyph, std::string::npos) << first;
+    ASSERT_NE(redPen, std::string::npos) << first;
+    // Five curves and their one stroke before the fill, three and one after it
+    // before the glyph, one after the glyph before the red one.
+    EXPECT_EQ(Count(first.substr(0, fill), " c\n"), 5u) << first;
+    EXPECT_EQ(Count(first.substr(0, fill), "\nS\n"), 1u) << first;
+    EXPECT_EQ(Count(first.substr(fill, glyph - fill), " c\n"), 3u) << first;
+    EXPECT_EQ(Count(first.substr(fill, glyph - fill), "\nS\n"), 1u) << first;
+    EXPECT_EQ(Count(first.substr(glyph, redPen - glyph), " c\n"), 1u) << first;
+    EXPECT_EQ(Count(first.substr(glyph, redPen - glyph), "\nS\n"), 1u) << first;
+    EXPECT_EQ(Count(first.substr(redPen), " c\n"), 3u) << first;
+    EXPECT_EQ(Count(first.substr(redPen), "\nS\n"), 3u) << first;
+    // The curve of the second page is drawn there, before that page's fill.
+    EXPECT_EQ(Count(pages[1], " c\n"), 1u) << pages[1];
+    EXPECT_LT(pages[1].find(" c\n"), pages[1].find(" re\n")) << pages[1];
+}
 TEST(PdfDC, UnwritableTargetFailsWithoutAFile)
 {
     EnsureQtApp();

@@ -359,3 +359,21 @@ TEST_F(MusicFontTest, DumpListsSizesMetricsAndBoxes)
     EXPECT_NE(out.find("Zeichenabmessungen (Tavrin):\n"), std::string::npos);
     EXPECT_NE(out.find("                   clefg' "), std::string::npos);
 }
+
+// What is kept of an entry's metrics elsewhere is kept while the stamp stays: asking for
+// sizes leaves it, rebuilding the entries for another font changes it, and two managers
+// never share one.
+TEST_F(MusicFontTest, EntriesStampChangesWhenTheEntriesMayChange)
+{
+    MusicFontManager manager("Tavrin");
+    const uint64_t first = manager.EntriesStamp();
+    manager.GetFontIndex(700, 1.0f);
+    manager.GetFontIndex(500, 0.65f);
+    EXPECT_EQ(manager.EntriesStamp(), first);
+    manager.SetMusicFont("TavrinJazz", true);
+    const uint64_t rebuilt = manager.EntriesStamp();
+    EXPECT_NE(rebuilt, first);
+    MusicFontManager other("Tavrin");
+    EXPECT_NE(other.EntriesStamp(), rebuilt);
+    EXPECT_NE(other.EntriesStamp(), first);
+}

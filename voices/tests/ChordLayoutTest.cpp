@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <tuple>
 
 #include <algorithm>
@@ -1137,4 +1139,84 @@ TEST(SONoteSpelling, TheChosenSpellingIsRememberedByThePiece)
     const Pitch& chosen = f.piece._preferredSpellings.at(1);
     EXPECT_EQ(chosen.Step(), c->GetNote(0)._step % 7);
     EXPECT_EQ(chosen.Alteration(), -1);
+}
+
+// Staff steps in document units round half away from zero, as the library's lround does, for
+// every staff size and scale, halves exactly met (a staff of 700 at 1.0 makes 87.5 a step)
+// and negative step counts too.
+TEST(ChordLayout, StaffStepsRoundHalfAwayFromZeroForEveryStaffSize)
+{
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    const struct
+    {
+        int size;
+        double scale;
+    } staves[] = {{700, 1.0}, {700, 0.65}, {400, 1.0}, {500, 0.8}, {733, 0.7142857}, {1, 1.0}, {0, 1.0},
+                  {100000, 3.5}};
+    const SONote chord(f.voice);
+    for (const auto& s : staves) {
+        staff._size = s.size;
+        staff._scale = s.scale;
+        for (int n = -200; n <= 200; ++n) {
+            SCOPED_TRACE(testing::Message() << s.size << " x " << s.scale << ", " << n << " steps");
+            EXPECT_EQ(chord.ToStaffUnits(n), static_cast<int>(std::lround(n * (s.size * s.scale) / 8.0)));
+        }
+    }
+    staff._size = 700;
+    staff._scale = 1.0;
+    EXPECT_EQ(chord.ToStaffUnits(1), 88);
+    EXPECT_EQ(chord.ToStaffUnits(-1), -88);
+    EXPECT_EQ(chord.ToStaffUnits(3), 263);
+}
+
+// The staff font's metrics are kept from one chord to the next while the staff's size, scale
+// and stem factor and the note size stay: a change of any of them, asked for in turn and back,
+// gives the metrics of that staff and size each time.
+TEST(ChordLayout, StaffFontMetricsFollowEachChangeOfTheStaffAndTheNoteSize)
+{
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    const SONote chord(f.voice);
+    const auto row = [](const ChordMetrics& m) {
+        std::vector<int> values{m.stemThickness, m.accDistance, m.accColumnGap, m.flagExtra, m.tabDigitWidth,
+                                m.Width(ChordGlyph::kDot), m.Box(ChordGlyph::kFlagOneUp).bottom};
+        for (int i = 0; i < 6; ++i) {
+            values.push_back(m.stemLength[i]);
+            values.push_back(m.shortUp[i]);
+            values.push_back(m.shortDown[i]);
+        }
+        return values;
+    };
+    const struct
+    {
+        int size;
+        double scale;
+        float stemFactor;
+        int noteSize;
+    } cases[] = {{700, 1.0, 1.0f, 0}, {700, 1.0, 1.5f, 0}, {700, 0.7, 1.0f, 0},
+                 {500, 1.0, 1.0f, 0}, {700, 1.0, 1.0f, 1}, {700, 1.0, 1.0f, 2}};
+    const auto ask = [&](size_t i) {
+        staff._size = cases[i].size;
+        staff._scale = cases[i].scale;
+        staff._stemFactor = cases[i].stemFactor;
+        return row(GetChordMetrics(chord, cases[i].noteSize));
+    };
+    // In turn: each case differs from the one before in one or two of the values.
+    std::vector<std::vector<int>> first;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        first.push_back(ask(i));
+        if (i > 0)
+            EXPECT_NE(first[i], first[0]);   // each differs from the plain staff's
+    }
+    // Each after the plain staff, which it differs from in one value only.
+    for (size_t i = 1; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i << " after the plain staff");
+        EXPECT_EQ(ask(0), first[0]);
+        EXPECT_EQ(ask(i), first[i]);
+    }
+    staff._size = 700;
+    staff._scale = 1.0;
+    staff._stemFactor = 1.0f;
 }

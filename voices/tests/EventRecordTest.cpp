@@ -180,6 +180,41 @@ TEST(EventRecord, EachKindAnswersAsAChordExactlyWhenItIsOne)
     EXPECT_EQ(chords, 2);
 }
 
+// The walks over every event ask an event whether it is a chord, a rest or a bar repeat
+// instead of casting it: every kind answers as its class is, a placed note as the chord it
+// is, a whole-bar rest as no rest of a beat, and a clone as its original.
+TEST(EventRecord, EveryKindAnswersWhetherItIsAChordARestOrABarRepeatAsItsClassDoes)
+{
+    Voice v(nullptr, nullptr);
+    v.AppendBars(4);
+    Fill(v);
+    auto* placed = new PlacedNote(&v);
+    placed->AddHead(Note(4, 32, 0, 0));
+    v.AddEventToBar(placed, 3);
+    v.RebuildBarRecords();
+    int chords = 0, rests = 0, repeats = 0, others = 0;
+    for (Event* e = v.GetFirstEvent(); e; e = e->_next) {
+        SCOPED_TRACE(typeid(*e).name());
+        const Event& constant = *e;
+        EXPECT_EQ(e->AsChord(), dynamic_cast<SONote*>(e));
+        EXPECT_EQ(constant.AsChord(), dynamic_cast<const SONote*>(&constant));
+        EXPECT_EQ(e->AsBarRepeat(), dynamic_cast<BarRepeat*>(e));
+        EXPECT_EQ(e->AsRest(), dynamic_cast<SORest*>(e));
+        const std::unique_ptr<Event> clone(e->Clone());
+        EXPECT_EQ(clone->AsRest() != nullptr, e->AsRest() != nullptr);
+        EXPECT_EQ(clone->AsChord() != nullptr, e->AsChord() != nullptr);
+        EXPECT_EQ(clone->AsBarRepeat() != nullptr, e->AsBarRepeat() != nullptr);
+        chords += e->AsChord() != nullptr;
+        rests += e->AsRest() != nullptr;
+        repeats += e->AsBarRepeat() != nullptr;
+        others += !e->AsChord() && !e->AsRest() && !e->AsBarRepeat();
+    }
+    EXPECT_EQ(chords, 2);
+    EXPECT_EQ(rests, 1);
+    EXPECT_EQ(repeats, 1);
+    EXPECT_EQ(others, 2);   // the bar rest, the multibar rest
+}
+
 TEST(EventRecord, ChordFieldsSurvive)
 {
     Voice v(nullptr, nullptr);
