@@ -75,9 +75,13 @@ public:
 
 private:
     bool Restore(const std::string& bytes);
+    // Only the bars in which the voice differs from `bytes` put back into the voice that stands,
+    // and only their systems laid out again; false where that cannot be done.
+    bool RestoreChangedBars(const std::string& bytes);
 
     std::string _after;
     Voice* _voice;                    // not owned; invalid once the command is stored
+    int _pieceIndex = -1;
 };
 
 // Sounding pitch on or off for the whole document (Doc::SetConcertPitch) as one undo step: the
