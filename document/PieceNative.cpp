@@ -687,6 +687,25 @@ bool Piece::ReadVoiceSnapshotChangedBars(BinaryStream& s, const std::function<vo
     return true;
 }
 
+bool Piece::FindVoiceSnapshotChangedBars(BinaryStream& s, const std::function<void(BinaryStream&)>& prepare,
+                                         int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    s.SerializeMark("VOIC");
+    int32_t staff = 0, index = 0;
+    s.Serialize(staff);
+    s.Serialize(index);
+    if (staff < 0 || staff >= NumStaves())
+        return false;
+    MasterStaff* owner = _staves[static_cast<size_t>(staff)];
+    if (index < 0 || index >= owner->NumVoices())
+        return false;
+    std::vector<int32_t> lines;
+    std::unique_ptr<Voice> fresh = ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines);
+    return owner->_voices[static_cast<size_t>(index)]->FindDifferingBars(*fresh, prepare, first, last);
+}
+
 bool Piece::ReadVoiceSnapshotRecordedBars(BinaryStream& s, int32_t begin, int32_t end, BinaryStream& bars,
                                           int first, int last, const std::function<bool(Voice&)>& matches)
 {

@@ -126,6 +126,22 @@ bool VoiceWrapCommand::Restore(const std::string& bytes)
     return false;
 }
 
+bool VoiceWrapCommand::ChangedBars(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return !_before.empty() && _doc->IsValidPieceIndex(_pieceIndex) && _pieceIndex == _doc->GetActivePieceIndex()
+           && TheSnapshots().FindVoiceChangedBars(*_doc, _before, first, last);
+}
+
+bool BarsTheNewestStepChanged(const Doc& doc, int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    const auto* step = dynamic_cast<const VoiceWrapCommand*>(TheUndoManager().NewestUndo());
+    return step && step->GetDoc() == &doc && step->ChangedBars(first, last);
+}
+
 bool VoiceWrapCommand::Undo() { return Restore(_before); }
 bool VoiceWrapCommand::Redo() { return Restore(_after); }
 

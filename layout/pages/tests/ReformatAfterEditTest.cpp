@@ -6,6 +6,8 @@
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
+#include "commands/undo/DocCommand.h"
+#include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
@@ -17,6 +19,7 @@
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Slur.h"
+#include "notation/SpannedObject.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
@@ -633,6 +636,26 @@ bool VoiceStep(Doc& doc, Piece& piece, Voice& voice, const std::function<void()>
     return true;
 }
 
+// The same, told as the tools that know their step's reach tell it: the bars the step changed
+// in its voice (`first` > `last`: found by the step), on a piece laid out as it stands.
+bool ToldVoiceStep(Doc& doc, Piece& piece, Voice& voice, const std::function<void()>& edit, int first = 0,
+                   int last = -1)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    {
+        CommandHolder step;
+        step.BeginVoiceWrap(&voice, "tool step");
+        edit();
+    }
+    if (first > last)
+        EXPECT_TRUE(BarsTheNewestStepChanged(doc, first, last)) << "the step cannot tell its bars";
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 }  // namespace
 
 // The mouse tools' steps over one voice or one event, then their undo and redo as the window
@@ -707,6 +730,42 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
          },
          // A step over one event puts its data back and leaves the piece to a whole layout.
          false, false},
+        {"a note deleted by a right click, its bars told by its step",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             return ToldVoiceStep(d, p, voice, [&] {
+                 p.RemoveEventFromRanges(chord);
+                 voice.DeleteEvent(chord, 0);
+             });
+         },
+         false},
+        // The span tool tells the bars of the slur's ends, before and after each step of the drag.
+        {"a slur drawn over three bars, its bars told",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             Event* to = kBar + 2 < voice.GetBarCount() ? voice.GetBarRecord(kBar + 2)._first : nullptr;
+             if (!to || to->_ibar != kBar + 2)
+                 return false;
+             return ToldVoiceStep(d, p, voice, [&] { voice.CreateSlur(chord, to, 0, Slur::SOLID); }, kBar,
+                                  kBar + 2);
+         }},
+        {"a slur deleted by a right click, its bars told by its step",
+         [](Doc& d, Piece& p) {
+             for (int v = 0; v < p.NumVoices(); ++v) {
+                 Voice& voice = *p.GetVoice(v);
+                 for (SpannedObject* span : voice._spans)
+                     if (dynamic_cast<Slur*>(span) && !span->IsBroken() && span->GetFromBar() >= kBar - 5
+                         && span->GetToBar() <= kBar + 5)
+                         return ToldVoiceStep(d, p, voice, [&] { voice.DeleteSpan(span); });
+             }
+             return false;
+         }},
         // Two bars far apart in one step: what lies between them comes back with them, or, where
         // a slur's system parts lie there, the whole voice.
         {"notes deleted in bars 300 and 700 in one step",
@@ -733,11 +792,16 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
         const int undoSteps = TheUndoManager().UndoCount();
         ASSERT_TRUE(c.edit(*doc, *piece));
         ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the edit made no undo step";
-        // The edit, laid out whole by the window, against a format from scratch.
+        // The edit, laid out by the window, against a format from scratch.
         {
             const std::string layout = LayoutText(*piece);
+            const int system = piece->GetLayout().FindSystemOfBar(kBar);
+            ASSERT_GE(system, 0);
+            const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
+            const std::string pages = PagesText(*doc, page);
             FormatFromScratch(*doc, *piece);
             ASSERT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
+            EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
         }
         for (const char* step : {"its undo", "its redo"}) {
             SCOPED_TRACE(step);
