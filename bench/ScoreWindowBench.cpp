@@ -341,6 +341,28 @@ void BM_EditTableNinth(benchmark::State& state)
         doc.ReformatActivePiece();
         InvalidateRect(ScoreHandle(window), nullptr, true);
     };
+    // The span tool's slur over the two selected events: a step over their voice, the bars of
+    // the slur's ends told to the layout the window runs, as the tool tells them.
+    const auto drawSlur = [](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        if (piece._selectedRanges.empty())
+            return;
+        Event* from = piece._selectedRanges.front().first;
+        Event* to = piece._selectedRanges.front().last;
+        piece._selectedRanges.clear();
+        Voice& voice = *from->GetVoice();
+        {
+            CommandHolder step;
+            step.BeginVoiceWrap(&voice, "Add slur");
+            voice.CreateSlur(from, to, 0, 0);
+        }
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece.NoteEditedBars(std::min(from->_ibar, to->_ibar), std::max(from->_ibar, to->_ibar));
+        doc.ReformatActivePiece();
+        InvalidateRect(ScoreHandle(window), nullptr, true);
+    };
     struct Edit
     {
         const char* counter;
@@ -349,6 +371,10 @@ void BM_EditTableNinth(benchmark::State& state)
         std::vector<long> args = {};   // the numbers the command reads
         std::function<void(MainController&)> act = nullptr;
         std::vector<double> ms = {};
+        // Its Undo and Redo counted apart ("<counter> undo", "<counter> redo"), not in the
+        // table's own Undo and Redo.
+        bool ownUndo = false;
+        std::vector<double> undoMs = {}, redoMs = {};
     };
     std::vector<Edit> edits = {
         {"note", "SLAdd3rdUp", false},
@@ -362,6 +388,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"transpose", "SLChromaticShiftUp", true},
         {"value", "SLValueToggleDot", false},
         {"delete", "SLDeleteNotes", false},
+        {"tool slur", nullptr, true, {}, drawSlur, {}, true},
     };
     std::vector<double> undoMs, redoMs;
     int steps = 0;
@@ -424,8 +451,8 @@ void BM_EditTableNinth(benchmark::State& state)
                     continue;   // the command found nothing to do: not counted, nothing to undo
                 edit.ms.push_back(ms);
                 ++steps;
-                undoMs.push_back(timed([&] { window.Undo(); }));
-                redoMs.push_back(timed([&] { window.Redo(); }));
+                (edit.ownUndo ? edit.undoMs : undoMs).push_back(timed([&] { window.Undo(); }));
+                (edit.ownUndo ? edit.redoMs : redoMs).push_back(timed([&] { window.Redo(); }));
                 window.Undo();
                 ProcessPendingMessages();
             }
@@ -442,8 +469,13 @@ void BM_EditTableNinth(benchmark::State& state)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    for (const Edit& edit : edits)
+    for (const Edit& edit : edits) {
         state.counters[edit.counter] = median(edit.ms);
+        if (edit.ownUndo) {
+            state.counters[std::string(edit.counter) + " undo"] = median(edit.undoMs);
+            state.counters[std::string(edit.counter) + " redo"] = median(edit.redoMs);
+        }
+    }
     state.counters["undo"] = median(undoMs);
     state.counters["redo"] = median(redoMs);
     state.counters["steps"] = steps;
