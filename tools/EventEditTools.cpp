@@ -5,7 +5,6 @@
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
-#include "commands/undo/WrapCommand.h"
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -15,6 +14,7 @@
 #include "tools/LinePopups.h"
 #include "tools/ShapePopups.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolKeys.h"
 #include "voices/BarRepeat.h"
@@ -51,37 +51,27 @@ void PushedWithReformat(ToolResult& result, Tool* self)
     result.redraw = true;
 }
 
-// Whether the event's piece stands laid out with nothing waiting: only then are the bars a step
-// over its voice changed all there is to lay out again after it.
-bool VoiceStepMayTellItsBars(const Doc* doc, const Event& event)
+// A bar rest or a bar repeat reaches the bars beside it and what the master bars keep: its
+// deletion is laid out whole.
+bool DeletionKeepsToItsBars(const Event& event)
 {
-    const Voice* voice = event.GetVoice();
-    const Piece* piece = voice ? voice->GetPiece() : nullptr;
-    // A bar rest or a bar repeat reaches the bars beside it and what the master bars keep.
-    return doc && piece && !dynamic_cast<const BarRest*>(&event) && !dynamic_cast<const BarRepeat*>(&event)
-           && StandsLaidOutAndSettled(*doc, *piece);
-}
-
-// The bars the step just finished changed in its voice, told with the result.
-void TellBarsOfStep(ToolResult& result, const Doc* doc, bool mayTell)
-{
-    int first = 0, last = -1;
-    if (mayTell && doc && BarsTheNewestStepChanged(*doc, first, last))
-        result.TellEditedBars(first, last);
+    return !dynamic_cast<const BarRest*>(&event) && !dynamic_cast<const BarRepeat*>(&event);
 }
 
 } // namespace
 
 void TEventRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
-    const bool mayTell = VoiceStepMayTellItsBars(_pDoc, *_event);
+    const bool tell = DeletionKeepsToItsBars(*_event);
+    const VoiceStepBars bars(_pDoc, _event->GetVoice());
     CommandHolder holder;
     holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Delete note/rest"));
     DeleteEventOf(_event);
     _event = nullptr;
     holder.Finish();
     PushedWithReformat(result, this);
-    TellBarsOfStep(result, _pDoc, mayTell);
+    if (tell)
+        bars.Tell(result);
 }
 
 void TEventPairRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)

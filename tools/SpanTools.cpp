@@ -4,7 +4,6 @@
 
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
-#include "commands/undo/WrapCommand.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
@@ -24,6 +23,7 @@
 #include "notation/SpannedObject.h"
 #include "tools/ClickSearch.h"
 #include "tools/LinePopups.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "tools/VoltaTools.h"
 #include "voices/Event.h"
@@ -336,7 +336,7 @@ void TSpanRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
         return;
     // The step is this press's own: one the click search handed over is not needed.
     DiscardCommand();
-    const bool tell = SpanEditMayTellItsBars(_pDoc, voice);
+    const VoiceStepBars bars(_pDoc, voice);
     {
         CommandHolder holder;
         holder.BeginVoiceWrap(voice, DeleteSpanCaption());
@@ -346,9 +346,7 @@ void TSpanRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
     result.updateLevel = 2;
     result.redraw = true;
     // The bars the span's parts reached, as the step finds them in its voice.
-    int first = 0, last = -1;
-    if (tell && _pDoc && BarsTheNewestStepChanged(*_pDoc, first, last))
-        result.TellEditedBars(first, last);
+    bars.Tell(result);
 }
 
 void TSpanRemover::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned)

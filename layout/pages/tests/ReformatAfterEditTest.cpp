@@ -755,6 +755,19 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
              return ToldVoiceStep(d, p, voice, [&] { voice.CreateSlur(chord, to, 0, Slur::SOLID); }, kBar,
                                   kBar + 2);
          }},
+        // The slur popup's new style, a step over the slur's voice.
+        {"a slur's style changed by its popup, its bars told by its step",
+         [](Doc& d, Piece& p) {
+             for (int v = 0; v < p.NumVoices(); ++v) {
+                 Voice& voice = *p.GetVoice(v);
+                 for (SpannedObject* span : voice._spans)
+                     if (auto* slur = dynamic_cast<Slur*>(span); slur && !span->IsBroken()
+                                                                 && span->GetFromBar() >= kBar - 5
+                                                                 && span->GetToBar() <= kBar + 5)
+                         return ToldVoiceStep(d, p, voice, [&] { slur->_style = Slur::DASHED; });
+             }
+             return false;
+         }},
         {"a slur deleted by a right click, its bars told by its step",
          [](Doc& d, Piece& p) {
              for (int v = 0; v < p.NumVoices(); ++v) {
