@@ -275,8 +275,9 @@ public:
     // beam or tie group differing between them reaches in either voice, widened until no object
     // of either reaches both into those bars and out of them. `prepare` sets up the writing streams
     // the events and objects are compared in (as the caller's own records are written). False when
-    // they do not differ, or when an object's reach cannot be told or a system part lies beside
-    // the bars (the bars could not be exchanged on their own).
+    // they do not differ, when they differ in the staves they reach, or when an object's reach
+    // cannot be told or a system part lies beside the bars (the bars could not be exchanged on
+    // their own).
     bool FindDifferingBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int& first, int& last);
     // The record of bars first .. last alone: their bar entries and events, the spans, tuplets,
     // beams and tie groups lying wholly in them with their places in this voice's lists, and

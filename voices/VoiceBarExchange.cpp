@@ -371,6 +371,11 @@ bool Voice::FindDifferingBars(Voice& other, const std::function<void(BinaryStrea
     last = -1;
     if (&other == this || other.GetBarCount() != GetBarCount())
         return false;
+    // The staves the voice reaches belong to no bar: a voice that came to reach others differs
+    // beyond any bars.
+    if (_lowestStaff != other._lowestStaff || _highestStaff != other._highestStaff
+        || _trackVolume != other._trackVolume || _storedByte != other._storedByte)
+        return false;
     Comparer comparer(prepare);
     Range range;
     // The events, from the front until they part, then from the back down to there.

@@ -647,8 +647,9 @@ bool ToldVoiceStep(Doc& doc, Piece& piece, Voice& voice, const std::function<voi
         step.BeginVoiceWrap(&voice, "tool step");
         edit();
     }
-    if (first > last)
+    if (first > last) {
         EXPECT_TRUE(BarsTheNewestStepChanged(doc, first, last)) << "the step cannot tell its bars";
+    }
     piece._keepLineBreaks = false;
     piece.SetUpdateFlags(Piece::kAllFormatting);
     piece.NoteEditedBars(first, last);
