@@ -341,6 +341,28 @@ void BM_EditTableNinth(benchmark::State& state)
         doc.ReformatActivePiece();
         InvalidateRect(ScoreHandle(window), nullptr, true);
     };
+    // The span tool's slur over the two selected events: a step over their voice, the bars of
+    // the slur's ends told to the layout the window runs, as the tool tells them.
+    const auto drawSlur = [](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        if (piece._selectedRanges.empty())
+            return;
+        Event* from = piece._selectedRanges.front().first;
+        Event* to = piece._selectedRanges.front().last;
+        piece._selectedRanges.clear();
+        Voice& voice = *from->GetVoice();
+        {
+            CommandHolder step;
+            step.BeginVoiceWrap(&voice, "Add slur");
+            voice.CreateSlur(from, to, 0, 0);
+        }
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece.NoteEditedBars(std::min(from->_ibar, to->_ibar), std::max(from->_ibar, to->_ibar));
+        doc.ReformatActivePiece();
+        InvalidateRect(ScoreHandle(window), nullptr, true);
+    };
     struct Edit
     {
         const char* counter;
@@ -349,7 +371,11 @@ void BM_EditTableNinth(benchmark::State& state)
         std::vector<long> args = {};   // the numbers the command reads
         std::function<void(MainController&)> act = nullptr;
         std::vector<double> ms = {};
-        std::vector<double> painted = {};
+        // Its Undo and Redo counted apart ("<counter> undo", "<counter> redo"), not in the
+        // table's own Undo and Redo.
+        bool ownUndo = false;
+        std::vector<double> undoMs = {}, redoMs = {};
+        std::vector<double> painted = {}, undoPainted = {}, redoPainted = {};
     };
     std::vector<Edit> edits = {
         {"note", "SLAdd3rdUp", false},
@@ -363,6 +389,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"transpose", "SLChromaticShiftUp", true},
         {"value", "SLValueToggleDot", false},
         {"delete", "SLDeleteNotes", false},
+        {"tool slur", nullptr, true, {}, drawSlur, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
@@ -433,8 +460,10 @@ void BM_EditTableNinth(benchmark::State& state)
                 }
                 edit.ms.push_back(ms);
                 ++steps;
-                undoMs.push_back(timed([&] { window.Undo(); }, undoPainted));
-                redoMs.push_back(timed([&] { window.Redo(); }, redoPainted));
+                (edit.ownUndo ? edit.undoMs : undoMs)
+                    .push_back(timed([&] { window.Undo(); }, edit.ownUndo ? edit.undoPainted : undoPainted));
+                (edit.ownUndo ? edit.redoMs : redoMs)
+                    .push_back(timed([&] { window.Redo(); }, edit.ownUndo ? edit.redoPainted : redoPainted));
                 // Untimed, and settled as the timed steps are: drawn, and what the paint left
                 // for the message loop's next turn done, so that the next edit starts idle.
                 window.Undo();
@@ -458,6 +487,14 @@ void BM_EditTableNinth(benchmark::State& state)
         state.counters[edit.counter] = median(edit.ms);
         if (chosen(edit.counter))
             state.counters[std::string(edit.counter) + "_painted"] = median(edit.painted);
+        if (edit.ownUndo) {
+            state.counters[std::string(edit.counter) + " undo"] = median(edit.undoMs);
+            state.counters[std::string(edit.counter) + " redo"] = median(edit.redoMs);
+            if (chosen(edit.counter)) {
+                state.counters[std::string(edit.counter) + " undo_painted"] = median(edit.undoPainted);
+                state.counters[std::string(edit.counter) + " redo_painted"] = median(edit.redoPainted);
+            }
+        }
     }
     state.counters["undo"] = median(undoMs);
     state.counters["redo"] = median(redoMs);

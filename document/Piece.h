@@ -825,6 +825,17 @@ public:
     // caller then puts the whole voice back).
     bool ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
                                const std::function<bool(Voice&, int32_t, int32_t)>& matches);
+    // The same where the caller does not know the bars: those in which the voice that stands and
+    // the snapshot's differ (Voice::FindDifferingBars, comparing in streams `prepare` sets up) are
+    // put back, and given in `first` .. `last`. False, the voice as it was, when they cannot be
+    // told, cannot be put back alone, or the voice with them is not the snapshot's.
+    bool ReadVoiceSnapshotChangedBars(BinaryStream& s, const std::function<void(BinaryStream&)>& prepare,
+                                      const std::function<bool(Voice&, int32_t, int32_t)>& matches, int& first,
+                                      int& last);
+    // The bars in which the voice that stands differs from the snapshot's, found as above; the
+    // voice is left as it is. False when they cannot be told or the voices do not differ.
+    bool FindVoiceSnapshotChangedBars(BinaryStream& s, const std::function<void(BinaryStream&)>& prepare,
+                                      int& first, int& last);
     // The same from the record of those bars alone (Voice::WriteBarsRecord, in `bars`), taken
     // with the snapshot in `s` (read up to its voice's staff), whose voice record lies at
     // begin .. end: the rest of the snapshot's voice is not read. `matches` is given the voice.

@@ -643,6 +643,69 @@ bool Piece::ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
     return true;
 }
 
+bool Piece::ReadVoiceSnapshotChangedBars(BinaryStream& s, const std::function<void(BinaryStream&)>& prepare,
+                                         const std::function<bool(Voice&, int32_t, int32_t)>& matches, int& first,
+                                         int& last)
+{
+    first = 0;
+    last = -1;
+    s.SerializeMark("VOIC");
+    int32_t staff = 0, index = 0;
+    s.Serialize(staff);
+    s.Serialize(index);
+    if (staff < 0 || staff >= NumStaves())
+        return false;
+    MasterStaff* owner = _staves[static_cast<size_t>(staff)];
+    if (index < 0 || index >= owner->NumVoices())
+        return false;
+    Voice* voice = owner->_voices[static_cast<size_t>(index)];
+    std::vector<int32_t> lines;
+    int32_t begin = 0, end = 0;
+    std::unique_ptr<Voice> fresh =
+        ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines, &begin, &end);
+    int a = 0, b = -1;
+    if (!voice->FindDifferingBars(*fresh, prepare, a, b))
+        return false;
+    s.SerializeMark("SLCT");
+    const std::vector<SelectedBlock> blocks = _selectedBlocks;
+    ReadSelection(s);
+    if (!voice->ExchangeBars(*fresh, a, b)) {
+        _selectedBlocks = blocks;
+        return false;
+    }
+    if (!matches(*voice, begin, end)) {
+        voice->ExchangeBars(*fresh, a, b);
+        _selectedBlocks = blocks;
+        return false;
+    }
+    RemoveVoiceRanges(staff, index);
+    voice->MarkPlaybackOutdated();
+    owner->SetUpdateFlags(28);
+    SetUpdateFlags(kPrepareBars | kJustify | kPages);
+    first = a;
+    last = b;
+    return true;
+}
+
+bool Piece::FindVoiceSnapshotChangedBars(BinaryStream& s, const std::function<void(BinaryStream&)>& prepare,
+                                         int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    s.SerializeMark("VOIC");
+    int32_t staff = 0, index = 0;
+    s.Serialize(staff);
+    s.Serialize(index);
+    if (staff < 0 || staff >= NumStaves())
+        return false;
+    MasterStaff* owner = _staves[static_cast<size_t>(staff)];
+    if (index < 0 || index >= owner->NumVoices())
+        return false;
+    std::vector<int32_t> lines;
+    std::unique_ptr<Voice> fresh = ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines);
+    return owner->_voices[static_cast<size_t>(index)]->FindDifferingBars(*fresh, prepare, first, last);
+}
+
 bool Piece::ReadVoiceSnapshotRecordedBars(BinaryStream& s, int32_t begin, int32_t end, BinaryStream& bars,
                                           int first, int last, const std::function<bool(Voice&)>& matches)
 {

@@ -57,6 +57,25 @@ public:
     {
         return false;
     }
+    // A voice snapshot as TakeVoice writes it put back in the bars alone in which it differs from
+    // the voice that stands, into that voice object, as RestoreVoiceBars does; `first` .. `last`
+    // are those bars. For an undo step that knows its voice but not the bars its edit changed.
+    // False, the voice as it was, where the service cannot tell the bars or put them back alone.
+    virtual bool RestoreVoiceChangedBars(Doc& /*doc*/, const std::string& /*voice*/, int& first, int& last)
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    // The bars in which the voice that stands differs from a voice snapshot as TakeVoice writes
+    // it, the voice left as it is: for a tool that tells the layout what its step changed. False
+    // where the service cannot tell.
+    virtual bool FindVoiceChangedBars(Doc& /*doc*/, const std::string& /*voice*/, int& first, int& last)
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
     // A voice snapshot as TakeVoice writes it, and in `bars` beside it the record of its bars
     // first .. last alone, from which RestoreVoiceBars puts those bars back without reading the
     // whole voice; `bars` stays empty where the service keeps no such record or where the bars

@@ -14,6 +14,7 @@
 #include "tools/LinePopups.h"
 #include "tools/ShapePopups.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolKeys.h"
 #include "voices/BarRepeat.h"
@@ -50,16 +51,27 @@ void PushedWithReformat(ToolResult& result, Tool* self)
     result.redraw = true;
 }
 
+// A bar rest or a bar repeat reaches the bars beside it and what the master bars keep: its
+// deletion is laid out whole.
+bool DeletionKeepsToItsBars(const Event& event)
+{
+    return !dynamic_cast<const BarRest*>(&event) && !dynamic_cast<const BarRepeat*>(&event);
+}
+
 } // namespace
 
 void TEventRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
+    const bool tell = DeletionKeepsToItsBars(*_event);
+    const VoiceStepBars bars(_pDoc, _event->GetVoice());
     CommandHolder holder;
     holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Delete note/rest"));
     DeleteEventOf(_event);
     _event = nullptr;
     holder.Finish();
     PushedWithReformat(result, this);
+    if (tell)
+        bars.Tell(result);
 }
 
 void TEventPairRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)

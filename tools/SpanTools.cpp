@@ -3,6 +3,7 @@
 #include "tools/SpanTools.h"
 
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
@@ -22,11 +23,13 @@
 #include "notation/SpannedObject.h"
 #include "tools/ClickSearch.h"
 #include "tools/LinePopups.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "tools/VoltaTools.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -170,6 +173,26 @@ SpannedObject* TSpanTool::CreateSpan(Event* from, Event* to)
     }
 }
 
+namespace {
+
+// Whether the voice's piece stands laid out with nothing waiting: only then are the bars an edit
+// of one of its spans tells all there is to lay out again.
+bool SpanEditMayTellItsBars(const Doc* doc, const Voice* voice)
+{
+    const Piece* piece = voice ? voice->GetPiece() : nullptr;
+    return doc && piece && StandsLaidOutAndSettled(*doc, *piece);
+}
+
+// A span drawn from note to note by the span tool whose ends are all it reaches: a slur, a wedge
+// or a dashed line.
+bool EndsAreItsReach(int kind)
+{
+    return kind == TSpanTool::kSlur || kind == TSpanTool::kCrescendo || kind == TSpanTool::kDecrescendo
+           || kind == TSpanTool::kDashLine;
+}
+
+} // namespace
+
 void TSpanTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     // An object under the click answers for itself.
@@ -192,6 +215,7 @@ void TSpanTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
     Event* to = event;
     if (_kind == kSlur)
         ChooseSlurEnds(event, click._hitOffsetX, from, to);
+    const bool tell = EndsAreItsReach(_kind) && SpanEditMayTellItsBars(_pDoc, voice);
     auto command = std::make_unique<CommandHolder>();
     command->BeginVoiceWrap(voice, AddSpanCaption());
     SpannedObject* span = CreateSpan(from, to);
@@ -202,8 +226,12 @@ void TSpanTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
     auto* extender = new TSpanExtender(_pDoc, span, _kind == kSlur);
     extender->_pHost = _pHost;
     extender->TakeCommand(command);
+    extender->TellBarsOfEnds(EndsAreItsReach(_kind));
     result.SetPush(extender);
     result.updateLevel = 2;
+    if (tell && span->_from && span->_to)
+        result.TellEditedBars(std::min(span->_from->_ibar, span->_to->_ibar),
+                              std::max(span->_from->_ibar, span->_to->_ibar));
 }
 
 void TSpanTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
@@ -224,6 +252,9 @@ void TSpanExtender::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     result.SetPop();
     result.updateLevel = 2;
     result.redraw = true;
+    // The drag laid out every step of it: the release changes no bar, only the lines may move.
+    if (_tellsBars && _anchor && SpanEditMayTellItsBars(_pDoc, _anchor->GetVoice()))
+        result.TellEditedBars(0, -1);
 }
 
 void TSpanExtender::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
@@ -240,6 +271,10 @@ void TSpanExtender::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
         return;
     if (e == _last || e->GetVoice() != voice)
         return;
+    // The bars the span reached before this step and those it reaches after it.
+    const bool tell = _tellsBars && _span->_from && _span->_to && SpanEditMayTellItsBars(_pDoc, voice);
+    int first = tell ? std::min(_span->_from->_ibar, _span->_to->_ibar) : 0;
+    int last = tell ? std::max(_span->_from->_ibar, _span->_to->_ibar) : -1;
     _last = e;
     if (e == _anchor) {
         _span->DetachFromEvents();
@@ -260,6 +295,11 @@ void TSpanExtender::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
     result.updateLevel = 2;
     result.redraw = true;
     result.handled = true;
+    if (tell && _span->_from && _span->_to) {
+        first = std::min({first, static_cast<int>(_span->_from->_ibar), static_cast<int>(_span->_to->_ibar)});
+        last = std::max({last, static_cast<int>(_span->_from->_ibar), static_cast<int>(_span->_to->_ibar)});
+        result.TellEditedBars(first, last);
+    }
 }
 
 void TSpanExtender::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
@@ -296,6 +336,7 @@ void TSpanRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
         return;
     // The step is this press's own: one the click search handed over is not needed.
     DiscardCommand();
+    const VoiceStepBars bars(_pDoc, voice);
     {
         CommandHolder holder;
         holder.BeginVoiceWrap(voice, DeleteSpanCaption());
@@ -304,6 +345,8 @@ void TSpanRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
     result.SetPush(this);
     result.updateLevel = 2;
     result.redraw = true;
+    // The bars the span's parts reached, as the step finds them in its voice.
+    bars.Tell(result);
 }
 
 void TSpanRemover::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned)

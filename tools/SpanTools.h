@@ -63,12 +63,16 @@ public:
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
 
     SpannedObject* Span() const { return _span; }
+    // The span's ends change nothing but the bars they leave and reach: each step of the drag
+    // tells those bars to the layout.
+    void TellBarsOfEnds(bool tell) { _tellsBars = tell; }
 
 private:
     SpannedObject* _span;   // not owned
     Event* _anchor;
     Event* _last;
     bool _sameSystem;
+    bool _tellsBars = false;
 };
 
 // Deletes a span with all its system parts: on a right press as a tool, or

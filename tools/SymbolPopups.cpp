@@ -21,6 +21,7 @@
 #include "notation/Tuplet.h"
 #include "notation/VSymbol.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolHost.h"
 #include "voices/Event.h"
@@ -216,12 +217,16 @@ bool TTupletPopup::Act(int choice, ToolResult& result, ClickInfo&)
     if (!voice)
         return false;
     result.handled = true;
+    // The step over the tuplet's voice tells the layout the bars it changed.
+    const VoiceStepBars bars(_pDoc, voice);
     if (choice == _discard) {
         CommandHolder holder;
         holder.BeginVoiceWrap(voice, SymbolPopupText("Delete triplet", "n-tole l\xF6schen"));
         voice->DeleteTuplet(_tuplet);
         _tuplet = nullptr;
+        holder.Finish();
         result.updateLevel = 2;
+        bars.Tell(result);
         return true;
     }
     if (choice == _above || choice == _below) {
@@ -233,7 +238,9 @@ bool TTupletPopup::Act(int choice, ToolResult& result, ClickInfo&)
         holder.BeginVoiceWrap(voice, SymbolPopupText("Change tripletposition",
                                                      "Triolenklammer-Position wechseln"));
         _tuplet->FlipLocation();
+        holder.Finish();
         result.updateLevel = 2;
+        bars.Tell(result);
         return true;
     }
     if (choice == _bracket) {

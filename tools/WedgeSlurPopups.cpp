@@ -10,6 +10,7 @@
 #include "notation/Crescendo.h"
 #include "notation/Slur.h"
 #include "notation/SymbolTools.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/Voice.h"
 
@@ -45,6 +46,7 @@ bool TWedgePopup::Act(int choice, ToolResult& result, ClickInfo&)
     if (!voice)
         return false;
     result.handled = true;
+    const VoiceStepBars bars(_pDoc, voice);
     if (choice == _delete) {
         CommandHolder holder;
         holder.BeginVoiceWrap(voice, _7_("Delete wedge", "Gabel l\xF6schen", "", "", "", "", ""));
@@ -65,6 +67,9 @@ bool TWedgePopup::Act(int choice, ToolResult& result, ClickInfo&)
     }
     result.updateLevel = 2;
     result.redraw = true;
+    // The step over the wedge's voice tells the bars it changed there.
+    if (choice != _properties)
+        bars.Tell(result);
     return true;
 }
 
@@ -116,6 +121,7 @@ bool TSlurPopup::Act(int choice, ToolResult& result, ClickInfo&)
         if (choice == _positions[i])
             position = i;
     }
+    const VoiceStepBars bars(_pDoc, voice);
     if (choice == _delete) {
         CommandHolder holder;
         holder.BeginVoiceWrap(voice, _7_("Delete slur", "Bogen l\xF6schen", "Legatobogen wissen", "Slet legatobue",
@@ -148,6 +154,10 @@ bool TSlurPopup::Act(int choice, ToolResult& result, ClickInfo&)
     }
     result.updateLevel = 2;
     result.redraw = true;
+    // A deleted slur or a new style: the step over the slur's voice tells the bars it changed.
+    // (A new position lays the piece out itself.)
+    if (choice == _delete || style >= 0)
+        bars.Tell(result);
     return true;
 }
 

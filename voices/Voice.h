@@ -16,6 +16,7 @@
 #include <climits>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -269,6 +270,15 @@ public:
     // out of them, when a system part lies next to them, or when the two hold different numbers
     // of objects outside them.
     bool ExchangeBars(Voice& source, int first, int last);
+    // The bars in which this voice and `other`, a voice of the same staff and bars, differ: where
+    // their events part, from the front and from the back, and the bars that each span, tuplet,
+    // beam or tie group differing between them reaches in either voice, widened until no object
+    // of either reaches both into those bars and out of them. `prepare` sets up the writing streams
+    // the events and objects are compared in (as the caller's own records are written). False when
+    // they do not differ, when they differ in the staves they reach, or when an object's reach
+    // cannot be told or a system part lies beside the bars (the bars could not be exchanged on
+    // their own).
+    bool FindDifferingBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int& first, int& last);
     // The record of bars first .. last alone: their bar entries and events, the spans, tuplets,
     // beams and tie groups lying wholly in them with their places in this voice's lists, and
     // the voice's lyric line counts. False, the record of no use, when an object reaches into

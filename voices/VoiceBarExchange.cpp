@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -245,6 +247,209 @@ bool Voice::ExchangeBars(Voice& source, int first, int last)
     }
     SetUpdateFlags(1 | 4 | 8 | 16);
     source.SetUpdateFlags(1 | 4 | 8 | 16);
+    return true;
+}
+
+namespace {
+
+// Two writing streams over strings of their own, each object's bytes compared as it is written.
+class Comparer
+{
+public:
+    explicit Comparer(const std::function<void(BinaryStream&)>& prepare)
+    {
+        _a.OpenWriteMemory(&_bytesA);
+        _b.OpenWriteMemory(&_bytesB);
+        if (prepare) {
+            prepare(_a);
+            prepare(_b);
+        }
+    }
+    // Whether the two objects write the same bytes, each in its own stream.
+    template <class Write>
+    bool Same(Write&& writeA, Write&& writeB)
+    {
+        const int32_t a = _a.GetPos(), b = _b.GetPos();
+        writeA(_a);
+        writeB(_b);
+        const int32_t endA = _a.GetPos(), endB = _b.GetPos();
+        return endA - a == endB - b
+               && _bytesA.compare(static_cast<size_t>(a), static_cast<size_t>(endA - a), _bytesB,
+                                  static_cast<size_t>(b), static_cast<size_t>(endB - b))
+                      == 0;
+    }
+    bool SameEvents(Event* x, Event* y)
+    {
+        if (x->_ibar != y->_ibar)
+            return false;
+        const auto write = [](Event* e) {
+            return [e](BinaryStream& s) {
+                uint32_t id = s.GetObjectId(e);
+                s.Serialize(id);
+                e->Write(s);
+            };
+        };
+        return Same(write(x), write(y));
+    }
+
+private:
+    std::string _bytesA, _bytesB;
+    BinaryStream _a, _b;
+};
+
+struct Range
+{
+    int first = INT_MAX;
+    int last = INT_MIN;
+    bool known = true;
+
+    void Add(int bar)
+    {
+        first = std::min(first, bar);
+        last = std::max(last, bar);
+    }
+    void Add(const Reach& r)
+    {
+        if (!r.known || r.lo > r.hi) {
+            known = false;
+            return;
+        }
+        Add(r.lo);
+        Add(r.hi);
+    }
+};
+
+// The objects of the two lists that differ, from the front and from the back, add the bars they
+// reach in either list.
+template <class T, class Write>
+void AddDifferingObjects(Comparer& comparer, const std::vector<T*>& mine, const std::vector<T*>& theirs,
+                         Write&& write, Range& range)
+{
+    const auto same = [&](T* a, T* b) {
+        const Reach ra = ReachOf(*a), rb = ReachOf(*b);
+        return ra.known && rb.known && ra.lo == rb.lo && ra.hi == rb.hi && ra.linked == rb.linked
+               && comparer.Same(write(a, mine), write(b, theirs));
+    };
+    size_t front = 0;
+    while (front < mine.size() && front < theirs.size() && same(mine[front], theirs[front]))
+        ++front;
+    size_t backMine = mine.size(), backTheirs = theirs.size();
+    while (backMine > front && backTheirs > front && same(mine[backMine - 1], theirs[backTheirs - 1])) {
+        --backMine;
+        --backTheirs;
+    }
+    for (size_t i = front; i < backMine; ++i)
+        range.Add(ReachOf(*mine[i]));
+    for (size_t i = front; i < backTheirs; ++i)
+        range.Add(ReachOf(*theirs[i]));
+}
+
+// Widens the range over every object of the list that reaches both into it and out of it;
+// false when a system part lies beside it or an object's reach is not known.
+template <class T>
+bool WidenOver(const std::vector<T*>& list, Range& range, bool& widened)
+{
+    for (const T* object : list) {
+        const Reach r = ReachOf(*object);
+        const Side side = SideOf(r, range.first, range.last);
+        if (side != Side::kAcross)
+            continue;
+        if (!r.known || r.lo > r.hi || r.linked)
+            return false;
+        range.Add(r.lo);
+        range.Add(r.hi);
+        widened = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Voice::FindDifferingBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    if (&other == this || other.GetBarCount() != GetBarCount())
+        return false;
+    // The staves the voice reaches belong to no bar: a voice that came to reach others differs
+    // beyond any bars.
+    if (_lowestStaff != other._lowestStaff || _highestStaff != other._highestStaff
+        || _trackVolume != other._trackVolume || _storedByte != other._storedByte)
+        return false;
+    Comparer comparer(prepare);
+    Range range;
+    // The events, from the front until they part, then from the back down to there.
+    Event* a = _events._first;
+    Event* b = other._events._first;
+    while (a && b && comparer.SameEvents(a, b)) {
+        a = a->_next;
+        b = b->_next;
+    }
+    if (a || b) {
+        Event* frontA = a;
+        Event* frontB = b;
+        Event* backA = _events._last;
+        Event* backB = other._events._last;
+        bool reachedA = !frontA, reachedB = !frontB;
+        while (!reachedA && !reachedB && comparer.SameEvents(backA, backB)) {
+            reachedA = backA == frontA;
+            reachedB = backB == frontB;
+            backA = backA->_prev;
+            backB = backB->_prev;
+        }
+        // The events between the two walks' stops differ, in either voice.
+        for (Event* e = frontA; e && !reachedA; e = e->_next) {
+            range.Add(e->_ibar);
+            if (e == backA)
+                break;
+        }
+        for (Event* e = frontB; e && !reachedB; e = e->_next) {
+            range.Add(e->_ibar);
+            if (e == backB)
+                break;
+        }
+    }
+    AddDifferingObjects(comparer, _spans, other._spans,
+                        [](SpannedObject* span, const std::vector<SpannedObject*>&) {
+                            return [span](BinaryStream& s) {
+                                uint32_t id = s.GetObjectId(static_cast<MSpan*>(span));
+                                s.Serialize(id);
+                                span->SerializeTyped(s);
+                            };
+                        },
+                        range);
+    AddDifferingObjects(comparer, _tuplets, other._tuplets,
+                        [](Tuplet* t, const std::vector<Tuplet*>&) { return [t](BinaryStream& s) { t->Write(s); }; },
+                        range);
+    AddDifferingObjects(comparer, _beams, other._beams,
+                        [](Beam* beam, const std::vector<Beam*>&) {
+                            return [beam](BinaryStream& s) { beam->Serialize(s); };
+                        },
+                        range);
+    AddDifferingObjects(comparer, _tieGroups, other._tieGroups,
+                        [](TieGroup* g, const std::vector<TieGroup*>& list) {
+                            return [g, &list](BinaryStream& s) { g->Serialize(s, list); };
+                        },
+                        range);
+    if (!range.known || range.first > range.last)
+        return false;
+    range.first = std::max(range.first, 0);
+    range.last = std::min(range.last, GetBarCount() - 1);
+    if (range.first > range.last)
+        return false;
+    // Whatever reaches across the bars' ends belongs to them too.
+    for (bool widened = true; widened;) {
+        widened = false;
+        if (!WidenOver(_spans, range, widened) || !WidenOver(other._spans, range, widened)
+            || !WidenOver(_tuplets, range, widened) || !WidenOver(other._tuplets, range, widened)
+            || !WidenOver(_beams, range, widened) || !WidenOver(other._beams, range, widened)
+            || !WidenOver(_tieGroups, range, widened) || !WidenOver(other._tieGroups, range, widened))
+            return false;
+        range.first = std::max(range.first, 0);
+        range.last = std::min(range.last, GetBarCount() - 1);
+    }
+    first = range.first;
+    last = range.last;
     return true;
 }
 

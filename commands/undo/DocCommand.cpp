@@ -5,6 +5,9 @@
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "voices/Voice.h"
 
 DocCommand::DocCommand(Doc* doc) : _doc(doc)
 {
@@ -48,4 +51,38 @@ void ShowUndoStepImpossible()
 const char* EnglishCaption(const char* english)
 {
     return _7_(english, nullptr, nullptr, nullptr, nullptr, "", nullptr);
+}
+
+namespace {
+
+// An edit the layout has not seen yet: a voice or a staff's clefs marked for it.
+bool ChangeWaitsForLayout(const Piece& piece)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        if (piece.GetVoice(v)->TestUpdateFlags(4 | 8))
+            return true;
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        if (piece.GetStaff(s)->TestUpdateFlags(MasterStaff::kClefChange))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool StandsLaidOutAndSettled(const Doc& doc, const Piece& piece)
+{
+    return !doc.IsPieceView() && doc.GetActivePieceIndex() >= 0 && doc.GetActivePieceIndex() == doc.GetPieceIndex(&piece)
+           && piece.FindLayout() && piece.NumSystems() > 0 && !doc._reformatPending
+           && !piece.TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kIndent
+                                     | Piece::kBarWidths)
+           && !piece._editedBarsKnown && !ChangeWaitsForLayout(piece);
+}
+
+void LayOutToldBars(Doc& doc, Piece& piece, int first, int last)
+{
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece._keepLineBreaks = false;
+    piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    piece._editedBarsKnown = false;
 }

@@ -42,6 +42,16 @@ public:
     bool Undo() override;
 };
 
+class Piece;
+
+// Whether the piece is the document's active piece and stands laid out in the document's pages
+// with nothing waiting for the layout: only then are the bars an undo step tells all there is to
+// lay out again.
+bool StandsLaidOutAndSettled(const Doc& doc, const Piece& piece);
+// The bars first .. last of the piece, put back by an undo step, laid out again with the systems
+// that hold them, as after the edit; the lines may move.
+void LayOutToldBars(Doc& doc, Piece& piece, int first, int last);
+
 // Shows "Undo/Redo-Step not possible." in the program language.
 void ShowUndoStepImpossible();
 

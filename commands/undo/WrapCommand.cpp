@@ -93,17 +93,53 @@ VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption)
     : WrapCommand(DocOfVoice(voice), caption), _voice(voice)
 {
     TAVRIN_ASSERT(voice != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(voice->GetPiece());
     _before = TheSnapshots().TakeVoice(*voice);
 }
 
 void VoiceWrapCommand::TakeAfterSnapshot() { _after = TheSnapshots().TakeVoice(*_voice); }
 
+bool VoiceWrapCommand::RestoreChangedBars(const std::string& bytes)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (!StandsLaidOutAndSettled(*_doc, piece))
+        return false;
+    int first = 0, last = -1;
+    if (!TheSnapshots().RestoreVoiceChangedBars(*_doc, bytes, first, last))
+        return false;
+    // The rest of the voice is as the step found it, and so is its layout.
+    LayOutToldBars(*_doc, piece, first, last);
+    return true;
+}
+
 bool VoiceWrapCommand::Restore(const std::string& bytes)
 {
+    // A voice of a long score is a megabyte: where the step changed a few bars of it, only those
+    // come back, and only their systems are laid out again.
+    if (RestoreChangedBars(bytes))
+        return true;
     if (TheSnapshots().RestoreVoice(*_doc, bytes))
         return true;
     ShowUndoStepImpossible();
     return false;
+}
+
+bool VoiceWrapCommand::ChangedBars(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return !_before.empty() && _doc->IsValidPieceIndex(_pieceIndex) && _pieceIndex == _doc->GetActivePieceIndex()
+           && TheSnapshots().FindVoiceChangedBars(*_doc, _before, first, last);
+}
+
+bool BarsTheNewestStepChanged(const Doc& doc, int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    const auto* step = dynamic_cast<const VoiceWrapCommand*>(TheUndoManager().NewestUndo());
+    return step && step->GetDoc() == &doc && step->ChangedBars(first, last);
 }
 
 bool VoiceWrapCommand::Undo() { return Restore(_before); }

@@ -72,15 +72,27 @@ public:
     bool Redo() override;
     int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
     void TakeAfterSnapshot() override;
+    // The bars in which the voice, as it stands after the edit, differs from the voice the step
+    // kept before it; false where they cannot be told.
+    bool ChangedBars(int& first, int& last) const;
 
 private:
     bool Restore(const std::string& bytes);
+    // Only the bars in which the voice differs from `bytes` put back into the voice that stands,
+    // and only their systems laid out again; false where that cannot be done.
+    bool RestoreChangedBars(const std::string& bytes);
 
     std::string _after;
     Voice* _voice;                    // not owned; invalid once the command is stored
+    int _pieceIndex = -1;
 };
 
 // Sounding pitch on or off for the whole document (Doc::SetConcertPitch) as one undo step: the
 // staves' held-back transpositions travel with the document's record.
 void SetConcertPitchWithUndo(Doc& doc, bool on);
 void ToggleConcertPitchWithUndo(Doc& doc);
+
+// The bars the newest undo step, a step over one voice of the active piece just finished by a
+// tool, changed: for the tool to tell the layout. False for any other step, or where the bars
+// cannot be told.
+bool BarsTheNewestStepChanged(const Doc& doc, int& first, int& last);

@@ -365,6 +365,69 @@ bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>&
     return true;
 }
 
+namespace {
+
+// The events and objects of two voices are compared as a snapshot writes them.
+void PrepareComparison(BinaryStream& s)
+{
+    s._version = kNativeVersion;
+    s._options[kOptionUndo] = 1;
+}
+
+} // namespace
+
+bool NativeSnapshots::FindVoiceChangedBars(Doc& doc, const std::string& bytes, int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    SnapshotReader r(bytes);
+    BinaryStream& s = r.Stream();
+    try {
+        int32_t index = -1;
+        s.Serialize(index);
+        if (doc.IsValidPieceIndex(index) && doc.GetPiece(index)->FindVoiceSnapshotChangedBars(s, PrepareComparison, first, last))
+            return true;
+    } catch (const std::exception&) {
+    }
+    first = 0;
+    last = -1;
+    return false;
+}
+
+bool NativeSnapshots::RestoreVoiceChangedBars(Doc& doc, const std::string& bytes, int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    const auto prepare = PrepareComparison;
+    const auto matches = [this, &bytes](Voice& voice, int32_t begin, int32_t end) {
+        if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())
+            return false;
+        SnapshotWriter w(_voiceHint);
+        voice.Write(w.Stream());
+        const std::string record = w.Finish();
+        return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), record) == 0;
+    };
+    SnapshotReader r(bytes);
+    BinaryStream& s = r.Stream();
+    bool done = false;
+    try {
+        int32_t index = -1;
+        s.Serialize(index);
+        if (!doc.IsValidPieceIndex(index))
+            return false;
+        done = doc.GetPiece(index)->ReadVoiceSnapshotChangedBars(s, prepare, matches, first, last);
+    } catch (const std::exception&) {
+        done = false;   // the whole voice comes back, which reports what is wrong with it
+    }
+    if (!done) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    doc.NotifyDocChanged();
+    return true;
+}
+
 void InstallNativeSnapshots()
 {
     SetSnapshots(&theNativeSnapshots);

@@ -221,3 +221,87 @@ TEST(VoiceBarExchange, BarsKeptInTheirOwnRecordComeBackAndGoAgainInTheVoiceThatS
 }
 
 }  // namespace
+
+namespace {
+
+// One quarter per bar at step 35, each bar of `steps` with its own steps instead.
+void FillBars(Voice& v, int bars, const std::vector<std::pair<int, std::vector<int>>>& steps)
+{
+    for (int b = 0; b < bars; ++b) {
+        std::vector<int> here{35};
+        for (const auto& [bar, own] : steps)
+            if (bar == b)
+                here = own;
+        for (int step : here) {
+            auto* e = new SONote(&v);
+            e->SetNoteValue(kQuarterValue, 1);
+            e->AddHead(Note(step - 37, step, 0));
+            v.AddEventToBar(e, b);
+        }
+        v.CalcEventtimesForBar(b);
+    }
+}
+
+struct DifferenceCase
+{
+    const char* name;
+    std::vector<std::pair<int, std::vector<int>>> mine, theirs;
+    std::function<void(Voice& mine, Voice& theirs)> spans;
+    bool found;
+    int first, last;
+};
+
+}  // namespace
+
+// The bars two voices of the same bars differ in, as an undo step that knows only its voice finds
+// them: where the events part, and what a span differing between them, or reaching across those
+// bars in either, adds.
+TEST(VoiceBarExchange, FindsTheBarsInWhichTwoVoicesDiffer)
+{
+    const auto slur = [](Voice& v, int fromBar, int toBar) {
+        Event* from = v.GetBarRecord(fromBar)._first;
+        Event* to = v.GetBarRecord(toBar)._first;
+        while (to->_next && to->_next->_ibar == toBar)
+            to = to->_next;
+        v.CreateSlur(from, to, 0, 0);
+    };
+    const std::vector<DifferenceCase> cases = {
+        {"the same voices", {}, {}, nullptr, false, 0, -1},
+        {"another note in one bar", {{3, {35}}}, {{3, {40}}}, nullptr, true, 3, 3},
+        {"a note more in one bar", {{3, {35}}}, {{3, {35, 37}}}, nullptr, true, 3, 3},
+        {"a note more in the first bar", {}, {{0, {35, 37}}}, nullptr, true, 0, 0},
+        {"a note less in the last bar", {{7, {35, 37}}}, {}, nullptr, true, 7, 7},
+        {"notes in two bars apart", {}, {{2, {40}}, {5, {40}}}, nullptr, true, 2, 5},
+        {"a slur added in one voice", {}, {}, [&](Voice&, Voice& t) { slur(t, 4, 5); }, true, 4, 5},
+        {"the same slur in both", {}, {}, [&](Voice& m, Voice& t) { slur(m, 4, 5); slur(t, 4, 5); }, false, 0, -1},
+        // The changed bar lies under a slur both voices have: the slur's bars come too.
+        {"a note changed under a slur", {}, {{3, {40}}},
+         [&](Voice& m, Voice& t) { slur(m, 2, 4); slur(t, 2, 4); }, true, 2, 4},
+        {"a slur moved to other bars", {}, {},
+         [&](Voice& m, Voice& t) { slur(m, 1, 2); slur(t, 5, 6); }, true, 1, 6},
+    };
+    for (const DifferenceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoicePiece f(8);
+        Voice& mine = f.V();
+        auto theirs = std::make_unique<Voice>(&f.piece.GetBarList(), &f.piece._staves);
+        theirs->Init(0, 0);
+        theirs->AppendBars(8);
+        FillBars(mine, 8, c.mine);
+        FillBars(*theirs, 8, c.theirs);
+        if (c.spans)
+            c.spans(mine, *theirs);
+        const std::string mineBefore = Content(mine), theirsBefore = Content(*theirs);
+        int first = 0, last = -1;
+        EXPECT_EQ(mine.FindDifferingBars(*theirs, nullptr, first, last), c.found);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+        // Looking changes neither voice, and the bars found can be exchanged on their own.
+        EXPECT_EQ(Content(mine), mineBefore);
+        EXPECT_EQ(Content(*theirs), theirsBefore);
+        if (c.found) {
+            EXPECT_TRUE(mine.ExchangeBars(*theirs, first, last));
+            EXPECT_EQ(Content(mine), theirsBefore);
+        }
+    }
+}

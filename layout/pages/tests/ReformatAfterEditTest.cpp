@@ -5,7 +5,9 @@
 #include "commands/pool/ActionCommand.h"
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "commands/undo/UndoManager.h"
+#include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
@@ -16,6 +18,8 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/Slur.h"
+#include "notation/SpannedObject.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
@@ -745,6 +749,268 @@ TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythi
             for (int p = shown; p <= shown + 3; ++p)
                 fresh += PagesText(*doc, p);
             EXPECT_EQ(FirstDifference(pages, fresh), "");
+        }
+    }
+}
+
+namespace {
+
+// The first chord of `bar` in a voice with a chord and another event after it there.
+SONote* FirstChordOf(Piece& piece, int bar)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        if (bar >= voice->GetBarCount())
+            continue;
+        for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+            if (auto* chord = dynamic_cast<SONote*>(e); chord && e->_next && e->_next->_ibar == bar)
+                return chord;
+    }
+    return nullptr;
+}
+
+struct ToolStepCase
+{
+    const char* name;
+    // Makes the edit inside the tool's undo step; false when the score offers nothing to edit.
+    std::function<bool(Doc&, Piece&)> edit;
+    // The undo and the redo put back only the bars the step changed. A step whose edit moves the
+    // lines leaves the voice, laid out after it, with its slurs cut at other system ends than the
+    // voice the step kept before it: that undo puts the whole voice back (its redo, from the voice
+    // kept before the layout, the bars alone). So does a step whose bars hold a slur's system parts.
+    bool undoTellsItsBars = true;
+    bool redoTellsItsBars = true;
+};
+
+// What a tool that records its edit as a step over one voice does: the voice kept before the
+// edit, the edit, the voice kept after it, and the window's reformat of the tool's result.
+bool VoiceStep(Doc& doc, Piece& piece, Voice& voice, const std::function<void()>& edit)
+{
+    {
+        CommandHolder step;
+        step.BeginVoiceWrap(&voice, "tool step");
+        edit();
+    }
+    ToolUpdate(doc, piece, 2);
+    return true;
+}
+
+// The same, told as the tools that know their step's reach tell it: the bars the step changed
+// in its voice (`first` > `last`: found by the step), on a piece laid out as it stands.
+bool ToldVoiceStep(Doc& doc, Piece& piece, Voice& voice, const std::function<void()>& edit, int first = 0,
+                   int last = -1)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    {
+        CommandHolder step;
+        step.BeginVoiceWrap(&voice, "tool step");
+        edit();
+    }
+    if (first > last) {
+        EXPECT_TRUE(BarsTheNewestStepChanged(doc, first, last)) << "the step cannot tell its bars";
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+}  // namespace
+
+// The mouse tools' steps over one voice or one event, then their undo and redo as the window
+// runs them: the undo and the redo of a step over a voice put back only the bars the step
+// changed, into the voice that stands, and lay out only their systems; after every step the
+// score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    NativeSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    const std::vector<ToolStepCase> cases = {
+        {"a slur by the span tool",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             return VoiceStep(d, p, voice, [&] { voice.CreateSlur(chord, chord->_next, 0, Slur::SOLID); });
+         }},
+        {"a note deleted by a right click",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             return VoiceStep(d, p, voice, [&] {
+                 p.RemoveEventFromRanges(chord);
+                 voice.DeleteEvent(chord, 0);
+             });
+         },
+         false},
+        {"a quarter put in",
+         [](Doc& d, Piece& p) {
+             Voice* voice = VoiceWithEventsIn(p, kBar);
+             if (!voice)
+                 return false;
+             return VoiceStep(d, p, *voice, [&] {
+                 EventData data;
+                 data.noteValue = NoteValue(NVQuarter);
+                 voice->InsertNote(kBar, nullptr, 4, data);
+             });
+         },
+         false},
+        {"an arpeggio set on a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             {
+                 CommandHolder step;
+                 step.BeginEventCommand(chord, "tool step");
+                 chord->SetArpeggio(0);
+                 chord->SetStateBits(kFmtLayoutMask);
+                 chord->GetVoice()->SetUpdateFlags(12);
+             }
+             ToolUpdate(d, p, 2);
+             return true;
+         },
+         // A step over one event puts its data back and leaves the piece to a whole layout.
+         false, false},
+        {"a note deleted by a right click, its bars told by its step",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             return ToldVoiceStep(d, p, voice, [&] {
+                 p.RemoveEventFromRanges(chord);
+                 voice.DeleteEvent(chord, 0);
+             });
+         },
+         false},
+        // The span tool tells the bars of the slur's ends, before and after each step of the drag.
+        {"a slur drawn over three bars, its bars told",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             Event* to = kBar + 2 < voice.GetBarCount() ? voice.GetBarRecord(kBar + 2)._first : nullptr;
+             if (!to || to->_ibar != kBar + 2)
+                 return false;
+             return ToldVoiceStep(d, p, voice, [&] { voice.CreateSlur(chord, to, 0, Slur::SOLID); }, kBar,
+                                  kBar + 2);
+         }},
+        // The slur popup's new style, a step over the slur's voice.
+        {"a slur's style changed by its popup, its bars told by its step",
+         [](Doc& d, Piece& p) {
+             for (int v = 0; v < p.NumVoices(); ++v) {
+                 Voice& voice = *p.GetVoice(v);
+                 for (SpannedObject* span : voice._spans)
+                     if (auto* slur = dynamic_cast<Slur*>(span); slur && !span->IsBroken()
+                                                                 && span->GetFromBar() >= kBar - 5
+                                                                 && span->GetToBar() <= kBar + 5)
+                         return ToldVoiceStep(d, p, voice, [&] { slur->_style = Slur::DASHED; });
+             }
+             return false;
+         }},
+        {"a slur deleted by a right click, its bars told by its step",
+         [](Doc& d, Piece& p) {
+             for (int v = 0; v < p.NumVoices(); ++v) {
+                 Voice& voice = *p.GetVoice(v);
+                 for (SpannedObject* span : voice._spans)
+                     if (dynamic_cast<Slur*>(span) && !span->IsBroken() && span->GetFromBar() >= kBar - 5
+                         && span->GetToBar() <= kBar + 5)
+                         return ToldVoiceStep(d, p, voice, [&] { voice.DeleteSpan(span); });
+             }
+             return false;
+         }},
+        // Two bars far apart in one step: what lies between them comes back with them, or, where
+        // a slur's system parts lie there, the whole voice.
+        {"notes deleted in bars 300 and 700 in one step",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, 299);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             Event* far = 699 < voice.GetBarCount() ? voice.GetBarRecord(699)._first : nullptr;
+             if (!far || far->_ibar != 699)
+                 return false;
+             return VoiceStep(d, p, voice, [&] {
+                 p.RemoveEventFromRanges(chord);
+                 voice.DeleteEvent(chord, 0);
+                 p.RemoveEventFromRanges(far);
+                 voice.DeleteEvent(far, 0);
+             });
+         },
+         false, false},
+    };
+    for (const ToolStepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Piece* piece = doc->GetActivePiece();
+        const int undoSteps = TheUndoManager().UndoCount();
+        ASSERT_TRUE(c.edit(*doc, *piece));
+        ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the edit made no undo step";
+        // The edit, laid out by the window, against a format from scratch.
+        {
+            const std::string layout = LayoutText(*piece);
+            const int system = piece->GetLayout().FindSystemOfBar(kBar);
+            ASSERT_GE(system, 0);
+            const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
+            const std::string pages = PagesText(*doc, page);
+            FormatFromScratch(*doc, *piece);
+            ASSERT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
+            EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+        }
+        for (const char* step : {"its undo", "its redo"}) {
+            SCOPED_TRACE(step);
+            piece = doc->GetActivePiece();
+            std::vector<const Voice*> voicesBefore;
+            for (int v = 0; v < piece->NumVoices(); ++v)
+                voicesBefore.push_back(piece->GetVoice(v));
+            if (std::string(step) == "its undo")
+                TheUndoManager().Undo();
+            else
+                TheUndoManager().Redo();
+            piece = doc->GetActivePiece();
+            if (std::string(step) == "its undo" ? c.undoTellsItsBars : c.redoTellsItsBars) {
+                // The step laid out its bars itself: nothing waits for the window's layout, and
+                // the voices are the objects the layout knows.
+                EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify))
+                    << "the step left the piece to a whole layout";
+                std::vector<const Voice*> voices;
+                for (int v = 0; v < piece->NumVoices(); ++v)
+                    voices.push_back(piece->GetVoice(v));
+                EXPECT_EQ(voices, voicesBefore) << "the step put whole voices back";
+            }
+            LayOutAfterStep(*doc);
+            piece = doc->GetActivePiece();
+            for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)
+                EXPECT_GE(piece->GetLayout().GetSystem(i)->_pageIndex, 0) << "system " << i;
+            const std::string lines = LinesText(*piece);
+            const int system = piece->GetLayout().FindSystemOfBar(kBar);
+            ASSERT_GE(system, 0);
+            const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
+            const std::string pages = PagesText(*doc, page);
+            FormatFromScratch(*doc, *piece);
+            EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
+            if (LinesText(*piece) == lines) {
+                EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+            }
         }
     }
 }
