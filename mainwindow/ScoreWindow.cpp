@@ -52,6 +52,35 @@ FrozenPicture& Frozen()
 
 } // namespace
 
+// Band by band between the rectangles' top and bottom edges.
+void FillDeskAround(XDC& dc, const CRect& area, const std::vector<CRect>& covered, COLORREF color)
+{
+    std::vector<int> edges{area.top, area.bottom};
+    for (const CRect& r : covered) {
+        edges.push_back(std::clamp(static_cast<int>(r.top), static_cast<int>(area.top), static_cast<int>(area.bottom)));
+        edges.push_back(std::clamp(static_cast<int>(r.bottom), static_cast<int>(area.top), static_cast<int>(area.bottom)));
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans;
+    for (size_t k = 0; k + 1 < edges.size(); ++k) {
+        const int top = edges[k], bottom = edges[k + 1];
+        spans.clear();
+        for (const CRect& r : covered)
+            if (r.top <= top && r.bottom >= bottom && r.left < r.right)
+                spans.emplace_back(r.left, r.right);
+        std::sort(spans.begin(), spans.end());
+        int x = area.left;
+        for (const auto& [left, right] : spans) {
+            if (left > x)
+                dc.FillSolidRect(CRect(x, top, std::min(left, static_cast<int>(area.right)), bottom), color);
+            x = std::max(x, right);
+        }
+        if (x < area.right)
+            dc.FillSolidRect(CRect(x, top, area.right, bottom), color);
+    }
+}
+
 ChildController::ChildController()
 {
     const int dpi = ScreenDpi();
@@ -360,21 +389,19 @@ void ChildController::PaintPages()
     if (AppSettings::_simulatePrint) {
         memory->_printing = true;
         memory->FillSolidRect(CRect(0, 0, clipWidth, clipHeight), RGB(255, 255, 255));
-    } else if (!memory->_printing) {
-        memory->FillSolidRect(CRect(0, 0, clipWidth, clipHeight), ToColor(AppSettings::_clientColor));
     }
     if (frozen.state == 4) {
         frozen.picture.reset();
         frozen.state = 0;
     }
-    if (frozen.state == 2 && frozen.picture) {
-        // The picture taken earlier stands in for the pages, in its own size,
-        // at the window's top left corner.
-        const int w = std::min(frozen.picture->Width() - clip.left, clipWidth);
-        const int h = std::min(frozen.picture->Height() - clip.top, clipHeight);
-        if (w > 0 && h > 0)
-            memory->BitBlt(0, 0, w, h, *frozen.picture, clip.left, clip.top, SRCCOPY);
-    } else if (_pDoc && _scale > 0) {
+    const bool showFrozen = frozen.state == 2 && frozen.picture;
+    // The pages the window shows, with their places in the bitmap.
+    struct ShownPage
+    {
+        int page, x, y;
+    };
+    std::vector<ShownPage> shown;
+    if (!showFrozen && _pDoc && _scale > 0) {
         const int pageWidth = static_cast<int>(_bookView._pageWidth * _scale);
         const int pageHeight = static_cast<int>(_bookView._pageHeight * _scale);
         for (int k = 0; k < _bookView.NumCells(); ++k) {
@@ -389,6 +416,30 @@ void ChildController::PaintPages()
             // top edge, has no pixel in it (a window one page wide shows the next page's edge).
             if (x + pageWidth <= 0 || x >= clipWidth || y + pageHeight <= 0 || y >= clipHeight)
                 continue;
+            shown.push_back({page, x, y});
+        }
+    }
+    if (!AppSettings::_simulatePrint && !memory->_printing) {
+        // The desk around the pages; each page's paper fills its own rectangle (less a pixel
+        // at each edge, which the desk's colour takes first) when the page is drawn.
+        std::vector<CRect> papers;
+        memory->SetScaleFromDevice(static_cast<float>(_zoom));
+        const int paperWidth = memory->Scale(_pDoc ? _pDoc->_pageLayout.width : 0);
+        const int paperHeight = memory->Scale(_pDoc ? _pDoc->_pageLayout.height : 0);
+        for (const ShownPage& p : shown)
+            if (paperWidth > 2 && paperHeight > 2)
+                papers.emplace_back(p.x + 1, p.y + 1, p.x + paperWidth - 1, p.y + paperHeight - 1);
+        FillDeskAround(*memory, CRect(0, 0, clipWidth, clipHeight), papers, ToColor(AppSettings::_clientColor));
+    }
+    if (showFrozen) {
+        // The picture taken earlier stands in for the pages, in its own size,
+        // at the window's top left corner.
+        const int w = std::min(frozen.picture->Width() - clip.left, clipWidth);
+        const int h = std::min(frozen.picture->Height() - clip.top, clipHeight);
+        if (w > 0 && h > 0)
+            memory->BitBlt(0, 0, w, h, *frozen.picture, clip.left, clip.top, SRCCOPY);
+    } else if (_pDoc && _scale > 0) {
+        for (const auto& [page, x, y] : shown) {
             memory->SetOrigin(CPoint(x, y));
             memory->SetScaleFromDevice(static_cast<float>(_zoom));
             if (_bookView.IsLeftOfPair(page))

@@ -33,6 +33,12 @@ constexpr UINT kFinishLayoutMessage = WM_USER + 109;
 class ProcessWinController;
 struct GraphicExportSettings;
 struct HtmlSiteResult;
+class XDC;
+
+// Fills `area` with the desk's `color` except inside the `covered` rectangles (they may overlap
+// and reach past the area): the pages' paper fills those next, so the window's largest part is
+// filled once, not twice.
+void FillDeskAround(XDC& dc, const CRect& area, const std::vector<CRect>& covered, COLORREF color);
 
 class ChildController : public WinController, public DocObserver
 {

@@ -6,6 +6,7 @@
 #include "mainwindow/Program.h"
 
 #include "Lib/Cursors.h"
+#include "Lib/MemoryDC.h"
 #include "Lib/MessageLoop.h"
 #include "Lib/QtImageReader.h"
 #include "Lib/WinHandles.h"
@@ -25,6 +26,7 @@
 #include "layout/shapes/SnapShapes.h"
 #include "document/DocOptionsText.h"
 #include "layout/shapes/VShape.h"
+#include "layout/xdc/Bitmap32.h"
 #include "layout/xdc/ImageReader.h"
 #include "mainwindow/BaseTools.h"
 #include "mainwindow/DocController.h"
@@ -1440,4 +1442,48 @@ TEST_F(ScoreWindowTest, AClickCommandUndoOrPaintRightAfterAKeyChangeFindsEverySy
     EXPECT_EQ(failures, std::vector<std::string>());
     // The click reached the tool on the first page.
     EXPECT_NE(std::find(ToolLog().begin(), ToolLog().end(), "LDown page 0"), ToolLog().end());
+}
+
+// The desk is filled around the pages, not under them: every pixel outside the paper's
+// rectangles takes the desk's colour exactly once, and none inside them is touched, whatever
+// the rectangles' number, overlaps and reach past the window.
+TEST(DeskFill, FillsEveryPixelOutsideThePapersAndNoneInside)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<CRect> papers;
+    };
+    const std::vector<Case> cases = {
+        {"no page", {}},
+        {"one page inside", {CRect(5, 4, 20, 25)}},
+        {"one page over the whole window", {CRect(-3, -3, 50, 40)}},
+        {"a page reaching past the left and bottom edges", {CRect(-10, 12, 15, 60)}},
+        {"two pages side by side", {CRect(2, 3, 18, 27), CRect(20, 3, 36, 27)}},
+        {"two pages touching", {CRect(2, 3, 19, 27), CRect(19, 5, 36, 20)}},
+        {"overlapping pages at other heights", {CRect(2, 3, 25, 20), CRect(10, 10, 38, 29)}},
+        {"a page wholly outside", {CRect(60, 60, 80, 80)}},
+        {"an empty rectangle", {CRect(10, 10, 10, 20)}},
+    };
+    constexpr int kWidth = 40, kHeight = 30;
+    const COLORREF sentinel = RGB(1, 2, 3), desk = RGB(200, 100, 50);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryDC dc(kWidth, kHeight, 32);
+        dc.FillSolidRect(CRect(0, 0, kWidth, kHeight), sentinel);
+        FillDeskAround(dc, CRect(0, 0, kWidth, kHeight), c.papers, desk);
+        const Bitmap32 pixels = dc.GrabPixels(CRect(0, 0, kWidth, kHeight));
+        ASSERT_EQ(pixels.Width(), kWidth);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const bool covered = std::any_of(c.papers.begin(), c.papers.end(), [&](const CRect& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+                const COLORREF want = covered ? sentinel : desk;
+                const uint32_t argb = 0xFF000000u | ((want & 0xFFu) << 16) | (want & 0xFF00u) | ((want >> 16) & 0xFFu);
+                wrong += (pixels.Pixel(x, y) | 0xFF000000u) != argb;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
