@@ -25,6 +25,7 @@
 #include "text/TextStyleManager.h"
 #include "voices/Event.h"
 #include "voices/SONote.h"
+#include "voices/Voice.h"
 
 #include <string>
 
@@ -382,6 +383,12 @@ bool TGridPopup::Act(int choice, ToolResult& result, ClickInfo&)
         RenameCommand(_7_("Delete guitarframe", "Griffbild l\xF6schen", "", "", "", "", ""));
     } else if (choice == _toChord) {
         _event->GridsToChords();
+        // The chord symbol takes the place the layout arranges for it, as a format from scratch
+        // gives it, not the grid's.
+        _event->SetStateBits(kFmtAdditions);
+        if (Voice* voice = _event->GetVoice())
+            voice->SetUpdateFlags(4);
+        result.updateLevel = 2;
         RenameCommand(_7_("Change guitarframe to chordsymbol", "Griffbild in Akkordsymbol umwandeln", "", "", "", "",
                           ""));
     } else if (choice == _next) {

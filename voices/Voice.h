@@ -279,6 +279,11 @@ public:
     // cannot be told or a system part lies beside the bars (the bars could not be exchanged on
     // their own).
     bool FindDifferingBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int& first, int& last);
+    // Bars first .. last widened over every span, tuplet, beam and tie group of the voice that
+    // reaches across their ends, for an edit inside them whose layout reaches as far as those
+    // objects do. False when an object's reach cannot be told or a system part lies in or beside
+    // the bars (its other parts lie in systems the bars do not tell).
+    bool WidenOverReaches(int& first, int& last) const;
     // The record of bars first .. last alone: their bar entries and events, the spans, tuplets,
     // beams and tie groups lying wholly in them with their places in this voice's lists, and
     // the voice's lyric line counts. False, the record of no use, when an object reaches into

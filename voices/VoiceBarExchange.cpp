@@ -453,6 +453,26 @@ bool Voice::FindDifferingBars(Voice& other, const std::function<void(BinaryStrea
     return true;
 }
 
+bool Voice::WidenOverReaches(int& first, int& last) const
+{
+    if (first < 0 || first > last || last >= GetBarCount())
+        return false;
+    Range range;
+    range.Add(first);
+    range.Add(last);
+    for (bool widened = true; widened;) {
+        widened = false;
+        if (!WidenOver(_spans, range, widened) || !WidenOver(_tuplets, range, widened)
+            || !WidenOver(_beams, range, widened) || !WidenOver(_tieGroups, range, widened))
+            return false;
+        range.first = std::max(range.first, 0);
+        range.last = std::min(range.last, GetBarCount() - 1);
+    }
+    first = range.first;
+    last = range.last;
+    return true;
+}
+
 VoiceBars::VoiceBars() = default;
 VoiceBars::~VoiceBars() = default;
 

@@ -6,9 +6,12 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/Event.h"
+#include "notation/EventAddition.h"
 #include "voices/EventData.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
+
+#include <algorithm>
 
 Doc* DocOfEvent(const Event* event)
 {
@@ -42,6 +45,47 @@ Event* ResolveEventAddress(Doc& doc, const EventAddress& address)
 
 // -- EventCommand
 
+namespace {
+
+// Additions whose layout stays at their event: symbols, texts, chord symbols and grids. A shape
+// drawn to another note or a trill wave running to the next event reaches further.
+bool StaysAtItsEvent(const EventAddition& addition)
+{
+    const int type = addition.GetAdditionType();
+    return type == 0 || type == 3 || type == 4 || type == 5;
+}
+
+bool AdditionsStayAtTheirEvent(const std::vector<EventAddition*>& additions)
+{
+    return std::all_of(additions.begin(), additions.end(),
+                       [](const EventAddition* a) { return a && StaysAtItsEvent(*a); });
+}
+
+} // namespace
+
+bool EventCommand::ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event& event, const EventData& data,
+                                     int& first, int& last) const
+{
+    // Only where the piece stands laid out with nothing else waiting are the bars all there is.
+    if (!StandsLaidOutAndSettled(doc, piece))
+        return false;
+    EventData current;
+    event.GetData(current);
+    // The event keeps its place in time, its staff and its syllables (a syllable's line runs on
+    // to later events): what changes is laid out in its bar.
+    if (current.kind != data.kind || !(current.noteValue == data.noteValue) || current.numBeats != data.numBeats
+        || current.grace != data.grace || current.extern_ != data.extern_ || current.noteCount != data.noteCount
+        || current.notes.size() != data.notes.size() || current.lenCorr != data.lenCorr
+        || current.beamUser != data.beamUser || current.beamDiv != data.beamDiv || current.lyrics || data.lyrics
+        || !AdditionsStayAtTheirEvent(current.additions) || !AdditionsStayAtTheirEvent(data.additions))
+        return false;
+    // A bar on either side (an accidental or a head's room reaches the next bar's spelling and
+    // the previous bar's last event), widened over what reaches across them.
+    first = std::max(0, _address.bar - 1);
+    last = std::min(voice.GetBarCount() - 1, _address.bar + 1);
+    return event._ibar == _address.bar && voice.WidenOverReaches(first, last);
+}
+
 EventCommand::EventCommand(Event* event, const char* caption)
     : WrapCommand(DocOfEvent(event), caption), _event(event), _beforeData(std::make_unique<EventData>())
 {
@@ -65,12 +109,18 @@ bool EventCommand::Restore(const EventData& data)
         ShowUndoStepImpossible();
         return false;
     }
+    Voice* voice = event->_pVoice;
+    Piece* piece = voice ? voice->GetPiece() : nullptr;
+    int first = 0, last = -1;
+    const bool told = piece && voice && ToldBarsOfRestore(*_doc, *piece, *voice, *event, data, first, last);
     event->SetData(data);
     event->SetStateBits(kFmtLayoutMask);
-    if (Voice* voice = event->_pVoice) {
+    if (voice) {
         voice->SetUpdateFlags(4);
         voice->SetUpdateFlags(12);
-        if (Piece* piece = voice->GetPiece())
+        if (told)
+            LayOutToldBars(*_doc, *piece, first, last);
+        else if (piece)
             piece->SetUpdateFlags(Piece::kAllFormatting);
     }
     return true;

@@ -38,6 +38,10 @@ public:
 
 private:
     bool Restore(const EventData& data);
+    // The bars whose layout putting `data` back into the event changes, when they can be told
+    // and the piece stands laid out: the layout then takes only their systems.
+    bool ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event& event, const EventData& data, int& first,
+                           int& last) const;
 
     EventAddress _address;
     Event* _event;                    // not owned; used for the after copy only

@@ -81,7 +81,11 @@ protected:
         const QPoint p = s.AtEvent(0, 1, 4);
         s.Press(p, Qt::RightButton);
         s.Release(p, Qt::RightButton);
-        RecordEditAndUndo(trace, s.GetDoc(), [&] { return s.Oxel(); });
+        // The layout derives the arpeggio's place: each state is recorded laid out, as the
+        // window shows it after the step.
+        s.Score().ReformatActivePiece();
+        RecordEditAndUndoLaidOut(trace, s.GetDoc(), [&] { return s.Oxel(); },
+                                 [&] { s.Score().ReformatActivePiece(); });
         s.Score().SetBaseTool(old);
     }
 };
@@ -112,7 +116,13 @@ TEST_F(MarkPopupsTest, TheArpeggioPopupDeletesOrSetsTheArrowAsOneStep)
         ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
             auto* chord = dynamic_cast<SONote*>(s.EventAt(0, 1));
             ASSERT_NE(chord, nullptr);
+            // Laid out as the arpeggio tool lays it out: a layout that has not seen the chord's
+            // arpeggio spaces the bar as if it had none, and an undo that lays the chord out
+            // again differs from that.
             chord->SetArpeggio(0);
+            chord->SetStateBits(kFmtLayoutMask);
+            chord->GetVoice()->SetUpdateFlags(12);
+            s.GetPiece().SetUpdateFlags(Piece::kAllFormatting);
             s.GetDoc().Reformat();
             RightClickPopup(s, EventToolRequest::kArpeggioPopup, c.choice, trace);
             has = chord->_arp.HasArpeggio();

@@ -18,6 +18,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/EventSymbol.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "voices/BarRecord.h"
@@ -887,9 +888,40 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
              }
              ToolUpdate(d, p, 2);
              return true;
-         },
-         // A step over one event puts its data back and leaves the piece to a whole layout.
-         false, false},
+         }},
+        // A symbol put at a chord, as the symbol tools put it, a step over the chord alone.
+        {"a symbol put at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             {
+                 CommandHolder step;
+                 step.BeginEventCommand(chord, "tool step");
+                 auto* symbol = new EventSymbol(12);
+                 chord->AddAddition(symbol);
+                 symbol->CalcPosition();
+                 chord->GetVoice()->SetUpdateFlags(12);
+             }
+             ToolUpdate(d, p, 2);
+             return true;
+         }},
+        // The arpeggio set above taken off again by its popup.
+        {"an arpeggio deleted by its popup",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || !chord->_arp.HasArpeggio())
+                 return false;
+             {
+                 CommandHolder step;
+                 step.BeginEventCommand(chord, "tool step");
+                 chord->RemoveArpeggio();
+                 chord->SetStateBits(kFmtLayoutMask);
+                 chord->GetVoice()->SetUpdateFlags(12);
+             }
+             ToolUpdate(d, p, 2);
+             return true;
+         }},
         {"a note deleted by a right click, its bars told by its step",
          [](Doc& d, Piece& p) {
              SONote* chord = FirstChordOf(p, kBar);
