@@ -339,11 +339,11 @@ void ChildController::SwitchFrozenPicture(bool showKey)
         state = state == 2 ? 3 : 2;
 }
 
-bool ChildController::VisiblePages(int& first, int& last) const
+std::vector<ChildController::ShownPage> ChildController::ShownPages() const
 {
-    first = last = -1;
+    std::vector<ShownPage> shown;
     if (!_pDoc || _scale <= 0 || _h.IsNull())
-        return false;
+        return shown;
     const RECT client = GetClientRect(_h);
     const int width = client.right, height = client.bottom;
     const int pageWidth = static_cast<int>(_bookView._pageWidth * _scale);
@@ -356,10 +356,21 @@ bool ChildController::VisiblePages(int& first, int& last) const
             break;
         const CPoint origin = _bookView.GetPageOrigin(page);
         const int x = _docOffset.x + origin.x, y = _docOffset.y + origin.y;
+        // A page that begins at the window's right or bottom edge, or ends at its left or
+        // top edge, has no pixel in it (a window one page wide shows the next page's edge).
         if (x + pageWidth <= 0 || x >= width || y + pageHeight <= 0 || y >= height)
             continue;
-        first = first < 0 ? page : std::min(first, page);
-        last = std::max(last, page);
+        shown.push_back({page, x, y});
+    }
+    return shown;
+}
+
+bool ChildController::VisiblePages(int& first, int& last) const
+{
+    first = last = -1;
+    for (const ShownPage& p : ShownPages()) {
+        first = first < 0 ? p.page : std::min(first, p.page);
+        last = std::max(last, p.page);
     }
     return first >= 0;
 }
@@ -395,30 +406,9 @@ void ChildController::PaintPages()
         frozen.state = 0;
     }
     const bool showFrozen = frozen.state == 2 && frozen.picture;
-    // The pages the window shows, with their places in the bitmap.
-    struct ShownPage
-    {
-        int page, x, y;
-    };
-    std::vector<ShownPage> shown;
-    if (!showFrozen && _pDoc && _scale > 0) {
-        const int pageWidth = static_cast<int>(_bookView._pageWidth * _scale);
-        const int pageHeight = static_cast<int>(_bookView._pageHeight * _scale);
-        for (int k = 0; k < _bookView.NumCells(); ++k) {
-            const int page = _bookView.GetPageIndex(k);
-            if (page == -2)
-                continue;
-            if (page < 0 || page >= _pDoc->NumPages())
-                break;
-            const CPoint origin = _bookView.GetPageOrigin(page);
-            const int x = _docOffset.x + origin.x - clip.left, y = _docOffset.y + origin.y - clip.top;
-            // A page that begins at the window's right or bottom edge, or ends at its left or
-            // top edge, has no pixel in it (a window one page wide shows the next page's edge).
-            if (x + pageWidth <= 0 || x >= clipWidth || y + pageHeight <= 0 || y >= clipHeight)
-                continue;
-            shown.push_back({page, x, y});
-        }
-    }
+    // The pages the window shows, with their places in the bitmap (the window's own: the
+    // bitmap covers it from its top left corner).
+    const std::vector<ShownPage> shown = showFrozen ? std::vector<ShownPage>() : ShownPages();
     if (!AppSettings::_simulatePrint && !memory->_printing) {
         // The desk around the pages; each page's paper fills its own rectangle (less a pixel
         // at each edge, which the desk's colour takes first) when the page is drawn.
@@ -440,6 +430,8 @@ void ChildController::PaintPages()
             memory->BitBlt(0, 0, w, h, *frozen.picture, clip.left, clip.top, SRCCOPY);
     } else if (_pDoc && _scale > 0) {
         for (const auto& [page, x, y] : shown) {
+            if (page >= _pDoc->NumPages())
+                break;   // a layout finished for an earlier page took it away
             memory->SetOrigin(CPoint(x, y));
             memory->SetScaleFromDevice(static_cast<float>(_zoom));
             if (_bookView.IsLeftOfPair(page))

@@ -238,6 +238,12 @@ public:
 
 private:
     void PaintPages();
+    // The pages that have a pixel in the window, each with its top left corner there.
+    struct ShownPage
+    {
+        int page, x, y;
+    };
+    std::vector<ShownPage> ShownPages() const;
     // The first and last page with a pixel in the window (false when none has).
     bool VisiblePages(int& first, int& last) const;
     void PaintScrollView();
