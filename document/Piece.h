@@ -984,6 +984,12 @@ public:
     std::vector<std::shared_ptr<PieceFrame>> _pieceFrames;   // shared: the type is complete in PieceFrame.h
 
 protected:
+    // The snapshot's voice `fresh` (read from `s` up to its selection) exchanged into the voice
+    // that stands at bars first .. last, and the selection read, while the voice with them is the
+    // snapshot's (`matches`); false with the voice and the selection as they were otherwise.
+    bool ExchangeSnapshotVoiceBars(BinaryStream& s, int staff, int index, Voice& fresh, int first, int last,
+                                   int32_t begin, int32_t end,
+                                   const std::function<bool(Voice&, int32_t, int32_t)>& matches);
     // The y the vertical formatting gives the piece; the pre-space counts unless the
     // piece starts a page and may drop it.
     void SetElementY(int y) override;

@@ -616,22 +616,30 @@ bool Piece::ReadVoiceSnapshotBars(BinaryStream& s, int first, int last,
     MasterStaff* owner = _staves[static_cast<size_t>(staff)];
     if (index < 0 || index >= owner->NumVoices())
         return false;
-    Voice* voice = owner->_voices[static_cast<size_t>(index)];
     std::vector<int32_t> lines;
     int32_t begin = 0, end = 0;
     std::unique_ptr<Voice> fresh =
         ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines, &begin, &end);
+    return ExchangeSnapshotVoiceBars(s, staff, index, *fresh, first, last, begin, end, matches);
+}
+
+bool Piece::ExchangeSnapshotVoiceBars(BinaryStream& s, int staff, int index, Voice& fresh, int first, int last,
+                                      int32_t begin, int32_t end,
+                                      const std::function<bool(Voice&, int32_t, int32_t)>& matches)
+{
+    MasterStaff* owner = _staves[static_cast<size_t>(staff)];
+    Voice* voice = owner->_voices[static_cast<size_t>(index)];
     s.SerializeMark("SLCT");
     const std::vector<SelectedBlock> blocks = _selectedBlocks;
     ReadSelection(s);
-    if (!voice->ExchangeBars(*fresh, first, last)) {
+    if (!voice->ExchangeBars(fresh, first, last)) {
         _selectedBlocks = blocks;
         return false;
     }
     // With its bars back the voice must be the snapshot's, whole: its record is compared with
     // the snapshot's own bytes, which the voice was written into when the snapshot was taken.
     if (!matches(*voice, begin, end)) {
-        voice->ExchangeBars(*fresh, first, last);
+        voice->ExchangeBars(fresh, first, last);
         _selectedBlocks = blocks;
         return false;
     }
@@ -666,22 +674,8 @@ bool Piece::ReadVoiceSnapshotChangedBars(BinaryStream& s, const std::function<vo
     int a = 0, b = -1;
     if (!voice->FindDifferingBars(*fresh, prepare, a, b))
         return false;
-    s.SerializeMark("SLCT");
-    const std::vector<SelectedBlock> blocks = _selectedBlocks;
-    ReadSelection(s);
-    if (!voice->ExchangeBars(*fresh, a, b)) {
-        _selectedBlocks = blocks;
+    if (!ExchangeSnapshotVoiceBars(s, staff, index, *fresh, a, b, begin, end, matches))
         return false;
-    }
-    if (!matches(*voice, begin, end)) {
-        voice->ExchangeBars(*fresh, a, b);
-        _selectedBlocks = blocks;
-        return false;
-    }
-    RemoveVoiceRanges(staff, index);
-    voice->MarkPlaybackOutdated();
-    owner->SetUpdateFlags(28);
-    SetUpdateFlags(kPrepareBars | kJustify | kPages);
     first = a;
     last = b;
     return true;
