@@ -99,6 +99,8 @@ struct QtDC::Strokes
     int width = 0;
     int style = 0;
     QPainterPath curve;
+    // The solid brush last handed to the painter for a fill (UseBrush, DevCurveStack).
+    QBrush brush;
     // Curves in `curve` not yet drawn (paper only), stroked with `pen`, which the
     // painter holds while they wait: anything else drawn draws them first.
     int waiting = 0;
@@ -265,10 +267,19 @@ void QtDC::UsePen()
 void QtDC::UseBrush()
 {
     const Brush* brush = CurrentBrush();
-    if (brush->IsNull())
+    if (brush->IsNull()) {
         _painter->setBrush(Qt::NoBrush);
-    else
-        _painter->setBrush(ToQColor(brush->Color()));
+        return;
+    }
+    if (!_strokes)
+        _strokes = std::make_unique<Strokes>();
+    // As with the pen: the brush of the last fill, handed again, sets nothing (a page of
+    // beams otherwise sets the fill colour before every one).
+    QBrush& kept = _strokes->brush;
+    const QColor color = ToQColor(brush->Color());
+    if (kept.style() != Qt::SolidPattern || kept.color() != color)
+        kept = QBrush(color);
+    _painter->setBrush(kept);
 }
 
 void QtDC::DevLine(CPoint a, CPoint b)
@@ -362,6 +373,49 @@ void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
         _painter->setBrush(Qt::NoBrush);
     _painter->drawPath(path);
     path.clear();
+}
+
+bool QtDC::DevCurveStack(const std::vector<CPoint>& first, const std::vector<CPoint>& last, int gap)
+{
+    // On the screen every curve of a stack is drawn, by the pixel rules of its pen. On paper
+    // the area the stack covers is one shape, filled and outlined with the pen: a slur's ten
+    // or twenty curves cost the page a tenth of the bytes. That area is the stack's own only
+    // where neighbouring curves touch: a pen covers its width, and hairlines too close to be
+    // told apart on paper (a 200th of an inch) read as one area there.
+    if (!_painter || _raster || first.size() < 4 || first.size() != last.size() || (first.size() - 1) % 3 != 0)
+        return false;
+    const Pen* pen = CurrentPen();
+    if (pen->IsNull() || pen->Style() != PS_SOLID)
+        return false;
+    const int reach = IsOnePixel(pen) ? std::max(2, _dpi / 200) : pen->Width();
+    if (gap > reach)
+        return false;
+    std::vector<CPoint> both(first);
+    both.insert(both.end(), last.begin(), last.end());
+    if (HiddenPoints(both, PenMargin())) {
+        FlushGlyphs();
+        return true;
+    }
+    FlushGlyphs();
+    UsePen();
+    QPainterPath outline;
+    outline.setFillRule(Qt::WindingFill);
+    outline.moveTo(first[0].x, first[0].y);
+    for (size_t i = 1; i + 2 < first.size(); i += 3)
+        outline.cubicTo(first[i].x, first[i].y, first[i + 1].x, first[i + 1].y, first[i + 2].x, first[i + 2].y);
+    if (last.back() != first.back())
+        outline.lineTo(last.back().x, last.back().y);
+    for (size_t i = last.size() - 1; i >= 3; i -= 3)
+        outline.cubicTo(last[i - 1].x, last[i - 1].y, last[i - 2].x, last[i - 2].y, last[i - 3].x, last[i - 3].y);
+    outline.closeSubpath();
+    // The brush is kept for the next stack of the colour (handing the painter its own brush
+    // again sets nothing on the page); whatever else fills sets its own.
+    QBrush& fill = _strokes->brush;
+    if (fill.style() != Qt::SolidPattern || fill.color() != _strokes->pen.color())
+        fill = QBrush(_strokes->pen.color());
+    _painter->setBrush(fill);
+    _painter->drawPath(outline);
+    return true;
 }
 
 void QtDC::DevRectangle(const CRect& r)

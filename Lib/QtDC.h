@@ -60,6 +60,7 @@ protected:
     void DevPolyline(const std::vector<CPoint>& points) override;
     void DevPolygon(const std::vector<CPoint>& points) override;
     void DevPolyBezier(const std::vector<CPoint>& points) override;
+    bool DevCurveStack(const std::vector<CPoint>& first, const std::vector<CPoint>& last, int gap) override;
     void DevRectangle(const CRect& r) override;
     void DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight) override;
     void DevEllipse(const CRect& r) override;

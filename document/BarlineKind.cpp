@@ -298,17 +298,20 @@ void DrawBracket(XDC& dc, const BarlineDrawMetrics& m, int x, int upper, int low
     const int xs = x - w / 2 + (d == 1 ? h : w - h);
     Pen pen(m.thickColor, 1);
     dc.SelectPen(&pen);
+    // Each hook a stack of hairlines a step of `h` apart, from the bar's end outwards.
     const int top0 = upper + h - w;
-    for (int y = top0; y <= upper; y += h) {
-        const CPoint p[4] = {{xs, y}, {xs + 2 * d * w, y - w / 4}, {xs + 4 * d * w - d * w / 2, top0 - 2 * w},
+    if (top0 <= upper) {
+        const CPoint p[4] = {{xs, top0}, {xs + 2 * d * w, top0 - w / 4}, {xs + 4 * d * w - d * w / 2, top0 - 2 * w},
                              {xs + 4 * d * w, top0 - 3 * w}};
-        dc.DrawPolyBezier(p, 4);
+        const CPoint shift[4] = {{0, h}, {0, h}, {0, 0}, {0, 0}};
+        dc.DrawCurveStack(p, shift, 4, (upper - top0) / h + 1);
     }
     const int bottom0 = lower - h + w;
-    for (int y = bottom0; y >= lower; y -= h) {
-        const CPoint p[4] = {{xs, y}, {xs + 2 * d * w, y + w / 4}, {xs + 4 * d * w - d * w / 2, bottom0 + 2 * w},
+    if (bottom0 >= lower) {
+        const CPoint p[4] = {{xs, bottom0}, {xs + 2 * d * w, bottom0 + w / 4}, {xs + 4 * d * w - d * w / 2, bottom0 + 2 * w},
                              {xs + 4 * d * w, bottom0 + 3 * w}};
-        dc.DrawPolyBezier(p, 4);
+        const CPoint shift[4] = {{0, -h}, {0, -h}, {0, 0}, {0, 0}};
+        dc.DrawCurveStack(p, shift, 4, (bottom0 - lower) / h + 1);
     }
     dc.RestorePen();
 }

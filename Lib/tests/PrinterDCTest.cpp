@@ -234,6 +234,62 @@ TEST(PdfDC, HairlineCurvesInARowMakeOnePathAndKeepTheirOrderWithOtherMarks)
     EXPECT_EQ(Count(pages[1], " c\n"), 1u) << pages[1];
     EXPECT_LT(pages[1].find(" c\n"), pages[1].find(" re\n")) << pages[1];
 }
+// A slur, a tie or a bracket's hook is a stack of curves. On paper a stack whose neighbours
+// touch (no farther apart than the pen is wide; hairlines, at 600 dpi, three device units) is
+// the one area it covers, filled and outlined with the pen: two curves on the page instead of
+// all of them. A stack with gaps, or of a dashed pen, is drawn curve by curve.
+TEST(PdfDC, AStackOfTouchingCurvesIsOneAreaOnPaper)
+{
+    EnsureQtApp();
+    struct Case
+    {
+        int width;
+        int style;
+        int step;
+        bool oneArea;
+    };
+    const Case cases[] = {
+        {1, PS_SOLID, 1, true},  {1, PS_SOLID, 3, true},  {1, PS_SOLID, 4, false},
+        {4, PS_SOLID, 4, true},  {4, PS_SOLID, 5, false}, {4, PS_DASH, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.style) + " " + std::to_string(c.step));
+        TempFolder folder;
+        const std::string path = (folder / "stack.pdf").string();
+        {
+            PdfDC dc(path, 21000, 29700, 600);
+            ASSERT_TRUE(dc.IsValid());
+            dc.SetScaleFromDevice(1.0f);
+            const Pen pen(0, c.width, c.style);
+            dc.SelectPen(&pen);
+            const CPoint points[4] = {{2000, 3000}, {2400, 2900}, {2800, 2900}, {3200, 3000}};
+            const CPoint shift[4] = {{0, 0}, {0, c.step}, {0, c.step}, {0, 0}};
+            dc.DrawCurveStack(points, shift, 4, 6);
+            dc.FillSolidRect(CRect(4000, 2000, 4010, 3000), 0);   // a mark by which the page is found
+            dc.RestoreObjects();
+            EXPECT_TRUE(dc.Finish());
+        }
+        const std::vector<std::string> pages = PageContents(TempFolder::Read(path));
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string& page = pages[0];
+        if (c.oneArea) {
+            EXPECT_EQ(Count(page, " c\n"), 2u) << page;
+            EXPECT_EQ(Count(page, "\nB\n"), 1u) << page;
+            EXPECT_EQ(Count(page, "\nS\n"), 0u) << page;
+            // The outline runs out along the first curve and back along the last one.
+            EXPECT_NE(page.find("2000 3000 m\n2400 2900 2800 2900 3200 3000 c\n"), std::string::npos) << page;
+            const int down = 5 * c.step;
+            EXPECT_NE(page.find("2800 " + std::to_string(2900 + down) + " 2400 " + std::to_string(2900 + down)
+                                + " 2000 3000 c\n"),
+                      std::string::npos)
+                << page;
+        } else {
+            EXPECT_EQ(Count(page, " c\n"), 6u) << page;
+            EXPECT_EQ(Count(page, "\nB\n"), 0u) << page;
+        }
+    }
+}
+
 TEST(PdfDC, UnwritableTargetFailsWithoutAFile)
 {
     EnsureQtApp();

@@ -544,3 +544,41 @@ TEST(QtDC, GlyphsKeptForARunOnABitmapLookAsEachDrawnAloneInTheirOrder)
     EXPECT_EQ(differing, 0);
     EXPECT_GT(ink, 400);
 }
+
+// On the screen a stack of curves keeps the pixel rules of its pen: its pixels are those of
+// its curves drawn one by one.
+TEST(QtDC, ACurveStackOnABitmapIsItsCurvesOneByOne)
+{
+    struct Case
+    {
+        int width;
+        int step;
+    };
+    const Case cases[] = {{1, 1}, {1, 3}, {3, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 10 + c.step);
+        const CPoint points[4] = {{10, 40}, {60, 10}, {140, 10}, {190, 40}};
+        const CPoint shift[4] = {{0, 0}, {0, c.step}, {0, c.step}, {0, 0}};
+        const Pen pen(RGB(0, 0, 0), c.width);
+        auto stack = WhiteBitmap(200, 80);
+        stack->SelectPen(&pen);
+        stack->DrawCurveStack(points, shift, 4, 5);
+        stack->RestorePen();
+        auto oneByOne = WhiteBitmap(200, 80);
+        oneByOne->SelectPen(&pen);
+        for (int k = 0; k < 5; ++k) {
+            const CPoint curve[4] = {points[0], {points[1].x, points[1].y + k * c.step},
+                                     {points[2].x, points[2].y + k * c.step}, points[3]};
+            oneByOne->DrawPolyBezier(curve, 4);
+        }
+        oneByOne->RestorePen();
+        int differing = 0, ink = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 200; ++x) {
+                differing += At(*stack, x, y) != At(*oneByOne, x, y);
+                ink += IsInk(*stack, x, y);
+            }
+        EXPECT_EQ(differing, 0);
+        EXPECT_GT(ink, 300);
+    }
+}

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 bool IsMusicFace(const std::string& faceName)
 {
@@ -573,6 +574,32 @@ void XDC::DrawPolyline(const CPoint* points, int count)
 void XDC::DrawPolyBezier(const CPoint* points, int count)
 {
     DevPolyBezier(Abs(points, count));
+}
+
+void XDC::DrawCurveStack(const CPoint* points, const CPoint* shift, int count, int curves)
+{
+    if (curves <= 0 || count <= 0)
+        return;
+    std::vector<CPoint> curve(points, points + count);
+    if (curves > 1 && count >= 4) {
+        std::vector<CPoint> last(curve);
+        int gap = 0;
+        for (int i = 0; i < count; ++i) {
+            last[i].x += shift[i].x * (curves - 1);
+            last[i].y += shift[i].y * (curves - 1);
+            gap = std::max({gap, std::abs(shift[i].x), std::abs(shift[i].y)});
+        }
+        if (DevCurveStack(Abs(curve.data(), count), Abs(last.data(), count), gap))
+            return;
+    }
+    for (int k = 0; k < curves; ++k) {
+        if (k > 0)
+            for (int i = 0; i < count; ++i) {
+                curve[i].x += shift[i].x;
+                curve[i].y += shift[i].y;
+            }
+        DrawPolyBezier(curve.data(), count);
+    }
 }
 
 void XDC::DrawThickBezier(CPoint* points, int n)

@@ -148,6 +148,11 @@ public:
     void DrawPolygon(const CPoint* points, int count);
     void DrawPolyline(const CPoint* points, int count);
     void DrawPolyBezier(const CPoint* points, int count);
+    // A stack of `curves` polybeziers (3k + 1 points each) of the selected pen: the first is
+    // `points`, and each next one has point i moved on by `shift[i]`. A slur, a tie or a
+    // bracket's hook is such a stack, its neighbours close enough to cover the area between
+    // the first curve and the last; a device may draw that area as one shape instead.
+    void DrawCurveStack(const CPoint* points, const CPoint* shift, int count, int curves);
     void DrawThickBezier(CPoint* points, int n);
     void DrawThickBezierRight(CPoint* points, int n);
     void DrawColoredHLine(int x1, int y, int x2, COLORREF color);
@@ -208,6 +213,16 @@ protected:
     // Outline with the pen, inside with the brush.
     virtual void DevPolygon(const std::vector<CPoint>& points) = 0;
     virtual void DevPolyBezier(const std::vector<CPoint>& points) = 0;
+    // The area a stack of curves covers (see DrawCurveStack), between its first and last
+    // curve; `gap` is the farthest a point moves from one curve to the next. A device that
+    // draws it as one shape answers true; false has the curves drawn one by one.
+    virtual bool DevCurveStack(const std::vector<CPoint>& first, const std::vector<CPoint>& last, int gap)
+    {
+        (void)first;
+        (void)last;
+        (void)gap;
+        return false;
+    }
     virtual void DevRectangle(const CRect& r) = 0;
     virtual void DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight) = 0;
     virtual void DevEllipse(const CRect& r) = 0;

@@ -144,6 +144,28 @@ TEST(XDC, ThickCurveTapersAndLeavesTheCallersPoints)
     EXPECT_EQ(points[1].y, 100);
 }
 
+// A device that draws no stack as one area gets each curve of it, every point moved on by its
+// own shift from the curve before; a single curve or a short one is drawn as it comes.
+TEST(XDC, ACurveStackIsEachOfItsCurvesOnADeviceWithoutAreas)
+{
+    const CPoint points[4] = {{0, 10}, {10, 50}, {20, 50}, {30, 10}};
+    const CPoint shift[4] = {{0, -2}, {1, -2}, {0, 0}, {0, 0}};
+    struct Case { int curves; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {3, {"bezier 4 pts 10,30 20,70 30,70 40,30 w=0", "bezier 4 pts 10,28 21,68 30,70 40,30 w=0",
+             "bezier 4 pts 10,26 22,66 30,70 40,30 w=0"}},
+        {1, {"bezier 4 pts 10,30 20,70 30,70 40,30 w=0"}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.curves);
+        RecordingDC dc;
+        dc.SetOrigin(CPoint(10, 20));
+        dc.DrawCurveStack(points, shift, 4, c.curves);
+        EXPECT_EQ(Lines(dc.Text()), c.expected);
+    }
+}
+
 TEST(XDC, OriginIsAddedToEveryPrimitive)
 {
     RecordingDC dc;
