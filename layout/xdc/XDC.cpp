@@ -608,13 +608,13 @@ void XDC::DrawThickBezier(CPoint* points, int n)
         DrawPolyBezier(points, 4);
         return;
     }
-    points[1].y -= n / 2;
-    points[2].y -= n / 2;
-    for (int i = 0; i < n; ++i) {
-        ++points[1].y;
-        ++points[2].y;
-        DrawPolyBezier(points, 4);
-    }
+    // The inner points go down a pixel per curve, from half the thickness above.
+    points[1].y += 1 - n / 2;
+    points[2].y += 1 - n / 2;
+    const CPoint shift[4] = {{0, 0}, {0, 1}, {0, 1}, {0, 0}};
+    DrawCurveStack(points, shift, 4, n);
+    points[1].y += n - 1;
+    points[2].y += n - 1;
 }
 
 void XDC::DrawThickBezierRight(CPoint* points, int n)
@@ -792,13 +792,12 @@ void XDC::DrawThickCurve(int count, const CPoint* points, int thickness, int ste
     if (step == 0)
         step = 1;
     std::vector<CPoint> copy(points, points + count);
-    for (int i = 1; i + 1 < count; ++i)
-        copy[i].y -= thickness >> 1;
-    for (int s = 0; s < thickness; s += step) {
-        for (int i = 1; i + 1 < count; ++i)
-            copy[i].y += step;
-        DrawPolyBezier(copy.data(), count);
+    std::vector<CPoint> shift(static_cast<size_t>(std::max(count, 0)), CPoint(0, 0));
+    for (int i = 1; i + 1 < count; ++i) {
+        copy[i].y += step - (thickness >> 1);
+        shift[i].y = step;
     }
+    DrawCurveStack(copy.data(), shift.data(), count, (thickness + step - 1) / step);
 }
 
 // ---- pixels
