@@ -88,6 +88,25 @@ struct QtDC::GlyphBatch
     QList<QPointF> positions;
     QColor fillColor;
     QList<QRect> fills;
+    // On paper polygons without a pen (beams) wait with the fills, and the areas of stacks of
+    // curves (DevCurveStack), each with its pen, beside them: between the fills and the glyphs
+    // they then set the pen and the fill on the page once for a stretch instead of for each.
+    QList<QPolygon> polygons;
+    struct Area
+    {
+        QPen pen;
+        QPainterPath path;
+    };
+    std::vector<Area> areas;
+    QColor areaColor;
+
+    // Whether anything waits in another colour than `color`.
+    bool HoldsOtherThan(const QColor& color) const
+    {
+        return (!indexes.isEmpty() && this->color != color)
+               || ((!fills.isEmpty() || !polygons.isEmpty()) && fillColor != color)
+               || (!areas.empty() && areaColor != color);
+    }
 };
 
 struct QtDC::Strokes
@@ -99,7 +118,7 @@ struct QtDC::Strokes
     int width = 0;
     int style = 0;
     QPainterPath curve;
-    // The solid brush last handed to the painter for a fill (UseBrush, DevCurveStack).
+    // The solid brush last handed to the painter for a fill (UseBrush).
     QBrush brush;
     // Curves in `curve` not yet drawn (paper only), stroked with `pen`, which the
     // painter holds while they wait: anything else drawn draws them first.
@@ -115,12 +134,13 @@ void QtDC::FlushGlyphs() const
     if (!_batch)
         return;
     DrawKeptFills();
+    DrawKeptAreas();
     DrawKeptGlyphs();
 }
 
 void QtDC::DrawKeptFills() const
 {
-    if (_batch->fills.isEmpty())
+    if (_batch->fills.isEmpty() && _batch->polygons.isEmpty())
         return;
     if (_painter && _painter->isActive()) {
         // As fillRect does it, without setting and restoring the state for
@@ -132,10 +152,28 @@ void QtDC::DrawKeptFills() const
         _painter->setBrush(_batch->fillColor);
         for (const QRect& fill : _batch->fills)
             _painter->drawRects(&fill, 1);
+        for (const QPolygon& polygon : _batch->polygons)
+            _painter->drawPolygon(polygon, Qt::OddEvenFill);
         _painter->setBrush(brush);
         _painter->setPen(pen);
     }
     _batch->fills.clear();
+    _batch->polygons.clear();
+}
+
+void QtDC::DrawKeptAreas() const
+{
+    if (_batch->areas.empty())
+        return;
+    if (_painter && _painter->isActive()) {
+        _painter->setBrush(_batch->areaColor);
+        for (const GlyphBatch::Area& area : _batch->areas) {
+            _painter->setPen(area.pen);
+            _painter->drawPath(area.path);
+        }
+        _painter->setBrush(Qt::NoBrush);
+    }
+    _batch->areas.clear();
 }
 
 void QtDC::DrawKeptCurves() const
@@ -320,14 +358,28 @@ void QtDC::DevPolyline(const std::vector<CPoint>& points)
 
 void QtDC::DevPolygon(const std::vector<CPoint>& points)
 {
-    FlushGlyphs();
-    if (!_painter || points.size() < 2 || HiddenPoints(points, PenMargin()))
+    if (!_painter || points.size() < 2 || HiddenPoints(points, PenMargin())) {
+        FlushGlyphs();
         return;
-    UsePen();
-    UseBrush();
+    }
     QPolygon polygon;
     for (const CPoint& p : points)
         polygon << QPoint(p.x, p.y);
+    if (!_raster && CurrentPen()->IsNull() && !CurrentBrush()->IsNull()) {
+        // On paper a filled polygon without a pen waits with the fills of its colour.
+        DrawKeptCurves();
+        const QColor color = ToQColor(CurrentBrush()->Color());
+        if (!_batch)
+            _batch = std::make_unique<GlyphBatch>();
+        if (_batch->HoldsOtherThan(color))
+            FlushGlyphs();
+        _batch->fillColor = color;
+        _batch->polygons.append(polygon);
+        return;
+    }
+    FlushGlyphs();
+    UsePen();
+    UseBrush();
     _painter->drawPolygon(polygon, Qt::OddEvenFill);
 }
 
@@ -392,11 +444,9 @@ bool QtDC::DevCurveStack(const std::vector<CPoint>& first, const std::vector<CPo
         return false;
     std::vector<CPoint> both(first);
     both.insert(both.end(), last.begin(), last.end());
-    if (HiddenPoints(both, PenMargin())) {
-        FlushGlyphs();
+    if (HiddenPoints(both, PenMargin()))
         return true;
-    }
-    FlushGlyphs();
+    DrawKeptCurves();
     UsePen();
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);
@@ -408,13 +458,14 @@ bool QtDC::DevCurveStack(const std::vector<CPoint>& first, const std::vector<CPo
     for (size_t i = last.size() - 1; i >= 3; i -= 3)
         outline.cubicTo(last[i - 1].x, last[i - 1].y, last[i - 2].x, last[i - 2].y, last[i - 3].x, last[i - 3].y);
     outline.closeSubpath();
-    // The brush is kept for the next stack of the colour (handing the painter its own brush
-    // again sets nothing on the page); whatever else fills sets its own.
-    QBrush& fill = _strokes->brush;
-    if (fill.style() != Qt::SolidPattern || fill.color() != _strokes->pen.color())
-        fill = QBrush(_strokes->pen.color());
-    _painter->setBrush(fill);
-    _painter->drawPath(outline);
+    // The area waits with the fills and glyphs of its colour (see GlyphBatch).
+    const QColor color = ToQColor(pen->Color());
+    if (!_batch)
+        _batch = std::make_unique<GlyphBatch>();
+    if (_batch->HoldsOtherThan(color))
+        FlushGlyphs();
+    _batch->areaColor = color;
+    _batch->areas.push_back({_strokes->pen, std::move(outline)});
     return true;
 }
 
@@ -473,8 +524,7 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
     const QColor fill = ToQColor(color);
     if (!_batch)
         _batch = std::make_unique<GlyphBatch>();
-    if ((!_batch->indexes.isEmpty() && _batch->color != fill) ||
-        (!_batch->fills.isEmpty() && _batch->fillColor != fill))
+    if (_batch->HoldsOtherThan(fill))
         FlushGlyphs();
     _batch->fillColor = fill;
     _batch->fills.append(ToQRect(r));
@@ -664,7 +714,7 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         const QColor color = ToQColor(GetDcTextColor());
         if (!_batch)
             _batch = std::make_unique<GlyphBatch>();
-        if (!_batch->fills.isEmpty() && _batch->fillColor != color)
+        if (_batch->HoldsOtherThan(color))
             FlushGlyphs();
         if (_batch->font != &entry || _batch->color != color) {
             DrawKeptGlyphs();

@@ -121,6 +121,7 @@ private:
     mutable std::unique_ptr<GlyphBatch> _batch;
     void DrawKeptGlyphs() const;
     void DrawKeptFills() const;
+    void DrawKeptAreas() const;
     void DrawKeptCurves() const;
 };
 

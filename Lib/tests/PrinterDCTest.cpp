@@ -290,6 +290,62 @@ TEST(PdfDC, AStackOfTouchingCurvesIsOneAreaOnPaper)
     }
 }
 
+// On paper a beam (a polygon without a pen) and the area of a slur wait with the fills and
+// glyphs of their colour, so that the glyphs around them stay one text object; a mark of
+// another colour draws what waits first and keeps its place.
+TEST(PdfDC, BeamsAndSlursWaitWithTheMarksOfTheirColour)
+{
+    EnsureQtApp();
+    TempFolder folder;
+    const std::string path = (folder / "waiting.pdf").string();
+    {
+        PdfDC dc(path, 21000, 29700, 600);
+        ASSERT_TRUE(dc.IsValid());
+        dc.SetScaleFromDevice(1.0f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        const Font music(LogFont{-200, 0, 0, 0, 0, 0, 0, 0, SYMBOL_CHARSET, "TavrinJazz"});
+        dc.SelectFont(&music);
+        const auto beam = [&dc](int x, COLORREF color) {
+            const Brush brush(color);
+            dc.SelectPen(StockPen(NULL_PEN));
+            dc.SelectBrush(&brush);
+            const CPoint polygon[4] = {{x, 2100}, {x + 400, 1900}, {x + 400, 2000}, {x, 2200}};
+            dc.DrawPolygon(polygon, 4);
+            dc.RestoreBrush();
+            dc.RestorePen();
+        };
+        dc.DrawGlyph(2000, 3000, U'\uE0A4');
+        beam(2000, 0);
+        const Pen slurPen(0, 2);
+        dc.SelectPen(&slurPen);
+        const CPoint points[4] = {{2000, 3500}, {2400, 3400}, {2800, 3400}, {3200, 3500}};
+        const CPoint shift[4] = {{0, 0}, {0, 1}, {0, 1}, {0, 0}};
+        dc.DrawCurveStack(points, shift, 4, 10);
+        dc.RestorePen();
+        dc.DrawGlyph(2400, 3000, U'\uE0A4');
+        beam(3000, RGB(200, 0, 0));
+        dc.DrawGlyph(2800, 3000, U'\uE0A4');
+        dc.RestoreObjects();
+        EXPECT_TRUE(dc.Finish());
+    }
+    const std::vector<std::string> pages = PageContents(TempFolder::Read(path));
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    const size_t red = page.find("0.784313");
+    ASSERT_NE(red, std::string::npos) << page;
+    const std::string before = page.substr(0, red), after = page.substr(red);
+    // The black beam, the slur and both black glyphs before the red beam, the glyphs in one
+    // text object; the red beam, then the last glyph.
+    EXPECT_EQ(Count(before, "\nf*\n"), 1u) << page;
+    EXPECT_EQ(Count(before, "\nB\n"), 1u) << page;
+    EXPECT_EQ(Count(before, "BT\n"), 1u) << page;
+    EXPECT_EQ(Count(before, " Tj\n"), 2u) << page;
+    EXPECT_EQ(Count(after, "\nf*\n"), 1u) << page;
+    EXPECT_EQ(Count(after, " Tj\n"), 1u) << page;
+    EXPECT_LT(after.find("\nf*\n"), after.find("BT\n")) << page;
+}
+
 TEST(PdfDC, UnwritableTargetFailsWithoutAFile)
 {
     EnsureQtApp();
