@@ -28,6 +28,7 @@
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
+#include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
 #include "voices/Voice.h"
@@ -1107,6 +1108,26 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
                  rest->_display ^= kInvisible;
              });
          }},
+        // A syllable in a line the voice had not: the voice's staff takes more room in every system.
+        {"a syllable put in a new line, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             Event* sung = EventIn(p, kBar - 200, kBar + 200, [](const Event& e) {
+                 return dynamic_cast<const SONote*>(&e) != nullptr && LyricLineCount(e._pLyrics) > 0;
+             });
+             if (!sung)
+                 return false;
+             int lines = 0;
+             for (const Event* e = sung->GetVoice()->GetFirstEvent(); e; e = e->_next)
+                 lines = std::max(lines, LyricLineCount(e->_pLyrics));
+             return FoundStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(sung->GetVoice(), "tool step");
+                     sung->SetLyricText("Freu", lines);
+                 },
+                 false);
+         },
+         false, false},
         // A bar rest reaches what the master bars keep of the bars beside it: its deletion is
         // laid out whole.
         {"a bar rest deleted, the whole piece laid out",
