@@ -197,13 +197,6 @@ bool VoiceWrapCommand::BarsOfTheEdit(int& first, int& last) const
         last = -1;
         return false;
     }
-    first = std::max(0, first - 1);
-    last = std::min(voice.GetBarCount() - 1, last + 1);
-    if (!voice.WidenOverReaches(first, last)) {
-        first = 0;
-        last = -1;
-        return false;
-    }
     return true;
 }
 

@@ -89,8 +89,8 @@ public:
     // The bars in which the voice, as it stands after the edit, differs from the voice the step
     // kept before it; false where they cannot be told.
     bool ChangedBars(int& first, int& last) const;
-    // The changed bars, a bar on either side (a head's spelling or room reaches the next bar and
-    // the last event of the one before) and whatever reaches across them.
+    // The changed bars (ChangedBars), where the voice's lines of syllables kept their count; the
+    // layout prepares a bar on either side of them with them.
     bool BarsOfTheEdit(int& first, int& last) const override;
 
 private:
