@@ -24,7 +24,14 @@
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
+#include "notation/EventSymbol.h"
+#include "tools/AccidentalTools.h"
+#include "tools/NoteEntryTools.h"
+#include "tools/Tool.h"
+#include "voices/EventData.h"
+#include "voices/SONote.h"
 #include "core/MusicTerms/Key.h"
+#include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
@@ -363,6 +370,89 @@ void BM_EditTableNinth(benchmark::State& state)
         doc.ReformatActivePiece();
         InvalidateRect(ScoreHandle(window), nullptr, true);
     };
+    // The mouse tools' own edits through the window's handling of their results, as a press and
+    // a release on the selected event would run them; their results tell no bars. With
+    // TAVRIN_BENCH_UNTOLD set, the window is kept from finding the bars of the tool's step (the
+    // undo history's mark taken after the tool's edit), so that it lays out the whole piece.
+    const bool untold = std::getenv("TAVRIN_BENCH_UNTOLD") != nullptr;
+    const auto answer = [untold](MainController& window, ToolResult& result) {
+        if (untold)
+            result.steps = StepMark::Now();
+        window.ScoreWindow().ProcessToolResult(result);
+    };
+    const auto selectedChord = [](MainController& window) -> SONote* {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        if (piece._selectedRanges.empty())
+            return nullptr;
+        Event* first = piece._selectedRanges.front().first;
+        piece._selectedRanges.clear();
+        for (Event* e = first; e && e->_ibar == first->_ibar; e = e->_next)
+            if (auto* chord = dynamic_cast<SONote*>(e))
+                return chord;
+        return nullptr;
+    };
+    // The accidental tool's press on a chord's first head and its release.
+    const auto toolAccidental = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord)
+            return;
+        Doc& doc = window.GetDoc();
+        auto* tool = new TAccidentalAdder(&doc, chord, 0);
+        ClickInfo click(&doc, 0, 0);
+        ToolResult down;
+        tool->OnLButtonDown(down, click, 0);
+        if (down.action != ToolResult::kPush) {
+            delete tool;
+            return;
+        }
+        answer(window, down);
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
+    // The rest tool's quarter rest put in after the chord's bar's events, press and release.
+    EventData quarterRest;
+    quarterRest.kind = 1;
+    quarterRest.noteValue = NoteValue(NVQuarter);
+    const auto toolRest = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord)
+            return;
+        Doc& doc = window.GetDoc();
+        auto* tool = new TRestInserter(&doc, chord->GetVoice(), chord->_ibar, nullptr, &quarterRest, false);
+        ClickInfo click(&doc, 0, 0);
+        const bool classic = AppSettings::_classicInput;
+        ToolResult down;
+        if (classic)
+            tool->OnLButtonDown(down, click, 0);
+        else
+            tool->OnRButtonDown(down, click, 0);
+        answer(window, down);
+        ToolResult up;
+        if (classic)
+            tool->OnLButtonUp(up, click, 0);
+        else
+            tool->OnRButtonUp(up, click, 0);
+        answer(window, up);
+    };
+    // A mark of the palette put at a chord (a forte, as the table's dynamic), a step over the
+    // chord's data, as the palette's tool makes it, its result telling no bars.
+    const auto toolMark = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord)
+            return;
+        ToolResult result;
+        {
+            CommandHolder step;
+            step.BeginEventCommand(chord, "Add symbol");
+            chord->AddAddition(new EventSymbol(112));
+            chord->GetVoice()->SetUpdateFlags(12);
+        }
+        result.handled = true;
+        result.updateLevel = 2;
+        result.redraw = true;
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -390,6 +480,9 @@ void BM_EditTableNinth(benchmark::State& state)
         {"value", "SLValueToggleDot", false},
         {"delete", "SLDeleteNotes", false},
         {"tool slur", nullptr, true, {}, drawSlur, {}, true},
+        {"tool accidental", nullptr, false, {}, toolAccidental, {}, true},
+        {"tool rest", nullptr, false, {}, toolRest, {}, true},
+        {"tool mark", nullptr, false, {}, toolMark, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

@@ -833,7 +833,8 @@ public:
                                       const std::function<bool(Voice&, int32_t, int32_t)>& matches, int& first,
                                       int& last);
     // The bars in which the voice that stands differs from the snapshot's, found as above; the
-    // voice is left as it is. False when they cannot be told or the voices do not differ.
+    // voice is left as it is. False when they cannot be told, the voices do not differ, or they
+    // differ outside those bars too (Voice::SameOutsideBars).
     bool FindVoiceSnapshotChangedBars(BinaryStream& s, const std::function<void(BinaryStream&)>& prepare,
                                       int& first, int& last);
     // The same from the record of those bars alone (Voice::WriteBarsRecord, in `bars`), taken

@@ -697,7 +697,13 @@ bool Piece::FindVoiceSnapshotChangedBars(BinaryStream& s, const std::function<vo
         return false;
     std::vector<int32_t> lines;
     std::unique_ptr<Voice> fresh = ReadSnapshotVoice(s, &_barList, &_staves, staff, index, NumBars(), lines);
-    return owner->_voices[static_cast<size_t>(index)]->FindDifferingBars(*fresh, prepare, first, last);
+    Voice& voice = *owner->_voices[static_cast<size_t>(index)];
+    // Nothing of the voice outside those bars may have changed: the layout takes them alone.
+    if (voice.FindDifferingBars(*fresh, prepare, first, last) && voice.SameOutsideBars(*fresh, prepare, first, last))
+        return true;
+    first = 0;
+    last = -1;
+    return false;
 }
 
 bool Piece::ReadVoiceSnapshotRecordedBars(BinaryStream& s, int32_t begin, int32_t end, BinaryStream& bars,

@@ -5,6 +5,7 @@
 #include "Lib/WinHandles.h"
 #include "commands/tables/CommandManagerList.h"
 #include "commands/tables/DocCommandTable.h"
+#include "commands/undo/WrapCommand.h"
 #include "core/app/DebugSwitches.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
@@ -237,9 +238,14 @@ bool DocController::ProcessToolResult(ToolResult& result)
             if (piece) {
                 piece->_keepLineBreaks = result.updateLevel == 1;
                 piece->SetUpdateFlags(result.updateLevel == 1 ? 32 : 60);
-                // Told bars are all there is to lay out only when no other change waits.
+                // Told bars are all there is to lay out only when no other change waits. Untold, the
+                // bars of the one step the tool made within this event, where it can tell them.
+                int first = 0, last = -1;
                 if (result.editedBarsKnown && !doc->_reformatPending)
                     piece->NoteEditedBars(result.editedFirstBar, result.editedLastBar, result.editedSpellingsOnly);
+                else if (result.updateLevel == 2 && !doc->_reformatPending
+                         && BarsOfTheStepSince(*doc, result.steps, first, last))
+                    piece->NoteEditedBars(first, last);
                 doc->ReformatActivePiece();
             }
             break;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Lib/WinTypes.h"
+#include "commands/undo/StepMark.h"
 #include "core/stream/CPoint.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ struct ToolResult
     // The edit kept every event and syllable of those bars and changed only how heads are
     // spelled (a new key): the syllables stay linked as they were.
     bool editedSpellingsOnly = false;
+    // The undo history as it stood when the result was made, just before the tool answered its
+    // event: untold, the bars of a step the tool made from start to end within the event are
+    // found from the step's own record (BarsOfTheStepSince).
+    StepMark steps = StepMark::Now();
     // Deletes the object of a delete result; without it the object is a Tool.
     void (*deleteObject)(void* object) = nullptr;
 

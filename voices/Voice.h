@@ -284,6 +284,12 @@ public:
     // objects do. False when an object's reach cannot be told or a system part lies in or beside
     // the bars (its other parts lie in systems the bars do not tell).
     bool WidenOverReaches(int& first, int& last) const;
+    // Whether this voice and `other`, a voice of the same staff and bars, hold the same voice-wide
+    // settings, the same counts of system parts and the same bar entries outside bars first ..
+    // last, and neither holds an event that fills its bar (a bar rest, a multibar rest, a bar
+    // repeat) inside them: for an edit whose bars FindDifferingBars found, that what it changed
+    // lies in those bars and is laid out with them alone.
+    bool SameOutsideBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int first, int last);
     // The record of bars first .. last alone: their bar entries and events, the spans, tuplets,
     // beams and tie groups lying wholly in them with their places in this voice's lists, and
     // the voice's lyric line counts. False, the record of no use, when an object reaches into

@@ -7,7 +7,10 @@
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
 #include "notation/Tuplet.h"
+#include "voices/BarRecord.h"
+#include "voices/BarWideEvent.h"
 #include "voices/Event.h"
+#include "voices/LyricsOwnership.h"
 
 #include <algorithm>
 #include <climits>
@@ -470,6 +473,37 @@ bool Voice::WidenOverReaches(int& first, int& last) const
     }
     first = range.first;
     last = range.last;
+    return true;
+}
+
+bool Voice::SameOutsideBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int first, int last)
+{
+    if (&other == this || other.GetBarCount() != GetBarCount() || first < 0 || first > last || last >= GetBarCount()
+        || _spanTailCount != other._spanTailCount || _beamTailCount != other._beamTailCount
+        || _tieTailCount != other._tieTailCount)
+        return false;
+    // A bar-wide event reaches what the master bars keep of its neighbours (a multibar rest's
+    // count, a repeat's bars).
+    for (Voice* voice : {this, &other})
+        for (int bar = first; bar <= last; ++bar)
+            for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+                if (dynamic_cast<BarWideEvent*>(e))
+                    return false;
+    Comparer comparer(prepare);
+    const auto settings = [](Voice* voice) {
+        return [voice](BinaryStream& s) {
+            voice->_stemOptions.SerializeForVoice(s);
+            s.Serialize(voice->_storedFlag);
+            SerializeVoiceLyricSettings(s, voice->_pLyricSettings);
+        };
+    };
+    if (!comparer.Same(settings(this), settings(&other)))
+        return false;
+    const auto entry = [](BarRecord& record) { return [&record](BinaryStream& s) { record.Serialize(s); }; };
+    for (int bar = 0; bar < GetBarCount(); ++bar)
+        if ((bar < first || bar > last)
+            && !comparer.Same(entry(_bars[static_cast<size_t>(bar)]), entry(other._bars[static_cast<size_t>(bar)])))
+            return false;
     return true;
 }
 

@@ -63,14 +63,9 @@ bool AdditionsStayAtTheirEvent(const std::vector<EventAddition*>& additions)
 
 } // namespace
 
-bool EventCommand::ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event& event, const EventData& data,
-                                     int& first, int& last) const
+bool EventCommand::BarsTheChangeReaches(const Voice& voice, const Event& event, const EventData& current,
+                                        const EventData& data, int& first, int& last) const
 {
-    // Only where the piece stands laid out with nothing else waiting are the bars all there is.
-    if (!StandsLaidOutAndSettled(doc, piece))
-        return false;
-    EventData current;
-    event.GetData(current);
     // The event keeps its place in time, its staff and its syllables (a syllable's line runs on
     // to later events): what changes is laid out in its bar.
     if (current.kind != data.kind || !(current.noteValue == data.noteValue) || current.numBeats != data.numBeats
@@ -86,11 +81,41 @@ bool EventCommand::ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event
     return event._ibar == _address.bar && voice.WidenOverReaches(first, last);
 }
 
+bool EventCommand::ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event& event, const EventData& data,
+                                     int& first, int& last) const
+{
+    // Only where the piece stands laid out with nothing else waiting are the bars all there is.
+    if (!StandsLaidOutAndSettled(doc, piece))
+        return false;
+    EventData current;
+    event.GetData(current);
+    return BarsTheChangeReaches(voice, event, current, data, first, last);
+}
+
+bool EventCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_settledAtBegin || !_afterData || _address.piece != _doc->GetActivePieceIndex())
+        return false;
+    // The event the edit changed, where its address still finds it.
+    const Event* event = ResolveEventAddress(*_doc, _address);
+    const Voice* voice = event ? event->_pVoice : nullptr;
+    if (event != _event || !voice || !BarsTheChangeReaches(*voice, *event, *_afterData, *_beforeData, first, last)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
+}
+
 EventCommand::EventCommand(Event* event, const char* caption)
     : WrapCommand(DocOfEvent(event), caption), _event(event), _beforeData(std::make_unique<EventData>())
 {
     TAVRIN_ASSERT(event != nullptr && _doc != nullptr);
     _address = event->GetEventAddress();
+    const Piece* piece = event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
+    _settledAtBegin = piece && StandsLaidOutAndSettled(*_doc, *piece);
     event->GetData(*_beforeData);
 }
 

@@ -35,9 +35,16 @@ public:
     bool Redo() override;
     int GetSize() const override { return 352; }
     void TakeAfterSnapshot() override;
+    // The event's bar, a bar on either side and what reaches across them, where the edit kept
+    // what ties the event to others (ToldBarsOfRestore's conditions).
+    bool BarsOfTheEdit(int& first, int& last) const override;
 
 private:
     bool Restore(const EventData& data);
+    // Where the event, holding `current`, would hold `data` instead: the bars whose layout that
+    // change reaches, when they can be told.
+    bool BarsTheChangeReaches(const Voice& voice, const Event& event, const EventData& current,
+                              const EventData& data, int& first, int& last) const;
     // The bars whose layout putting `data` back into the event changes, when they can be told
     // and the piece stands laid out: the layout then takes only their systems.
     bool ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event& event, const EventData& data, int& first,
@@ -47,6 +54,7 @@ private:
     Event* _event;                    // not owned; used for the after copy only
     std::unique_ptr<EventData> _beforeData;
     std::unique_ptr<EventData> _afterData;
+    bool _settledAtBegin = false;
 };
 
 class StaffBarCommand : public WrapCommand

@@ -47,6 +47,7 @@ void UndoManager::Push(std::unique_ptr<CommandBase> command)
 {
     if (!command)
         return;
+    ++_pushes;
     DocCommand* docCommand = AsDocCommand(command.get());
     // The change has happened whether or not it can be taken back: the user
     // must still be asked to save it.

@@ -28,6 +28,9 @@ public:
     bool CanRedo() const { return !_redo.empty(); }
     int UndoCount() const { return static_cast<int>(_undo.size()); }
     int RedoCount() const { return static_cast<int>(_redo.size()); }
+    // Every command ever handed to Push, stored or not: a caller compares two counts to learn
+    // whether anything was pushed between them.
+    long long PushCount() const { return _pushes; }
     // The step the next Undo takes back; null without one.
     const CommandBase* NewestUndo() const { return _undo.empty() ? nullptr : _undo.back().get(); }
 
@@ -61,6 +64,7 @@ private:
     std::string _actionCaption;
     std::unique_ptr<CommandGroup> _action;
     int _actionDepth = 0;
+    long long _pushes = 0;
 };
 
 UndoManager& TheUndoManager();

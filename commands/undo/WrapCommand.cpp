@@ -6,12 +6,44 @@
 #include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "voices/Event.h"
+#include "voices/LyricsOwnership.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
-WrapCommand::WrapCommand(Doc* doc, const char* caption) : DocCommand(doc), _caption(caption ? caption : "") {}
+namespace {
+
+long long theStepsBegun = 0;
+
+// The lines of syllables the voice's events hold, and the empty ones among them: a change of
+// either moves the voice's staff in every system, which no bars tell.
+std::pair<int, int> LyricLines(const Voice& voice)
+{
+    std::pair<int, int> lines{0, 0};
+    for (const Event* e = voice._events._first; e; e = e->_next)
+        if (e->_pLyrics) {
+            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
+            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
+        }
+    return lines;
+}
+
+} // namespace
+
+StepMark StepMark::Now()
+{
+    return {theStepsBegun, TheUndoManager().PushCount()};
+}
+
+WrapCommand::WrapCommand(Doc* doc, const char* caption)
+    : DocCommand(doc), _caption(caption ? caption : ""), _begunAs(++theStepsBegun)
+{
+}
 
 // -- DocWrapCommand
 
@@ -93,7 +125,19 @@ VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption)
     : WrapCommand(DocOfVoice(voice), caption), _voice(voice)
 {
     TAVRIN_ASSERT(voice != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(voice->GetPiece());
+    Piece* piece = voice->GetPiece();
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _staff = voice->GetStaffIndex();
+    if (piece && _staff >= 0 && _staff < piece->NumStaves()) {
+        const auto& list = piece->GetStaff(_staff)->_voices;
+        const auto at = std::find(list.begin(), list.end(), voice);
+        if (at != list.end())
+            _index = static_cast<int>(at - list.begin());
+    }
+    _settledAtBegin = piece && StandsLaidOutAndSettled(*_doc, *piece);
+    const std::pair<int, int> lines = LyricLines(*voice);
+    _lyricLines = lines.first;
+    _emptyLyricLines = lines.second;
     _before = TheSnapshots().TakeVoice(*voice);
 }
 
@@ -132,6 +176,38 @@ bool VoiceWrapCommand::ChangedBars(int& first, int& last) const
     last = -1;
     return !_before.empty() && _doc->IsValidPieceIndex(_pieceIndex) && _pieceIndex == _doc->GetActivePieceIndex()
            && TheSnapshots().FindVoiceChangedBars(*_doc, _before, first, last);
+}
+
+bool VoiceWrapCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_settledAtBegin || !ChangedBars(first, last))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (_staff < 0 || _staff >= piece.NumStaves() || _index < 0
+        || _index >= static_cast<int>(piece.GetStaff(_staff)->_voices.size())) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    const Voice& voice = *piece.GetStaff(_staff)->_voices[static_cast<size_t>(_index)];
+    if (LyricLines(voice) != std::make_pair(_lyricLines, _emptyLyricLines)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
+}
+
+bool BarsOfTheStepSince(const Doc& doc, const StepMark& mark, int& first, int& last)
+{
+    first = 0;
+    last = -1;
+    if (TheUndoManager().PushCount() != mark.pushed + 1)
+        return false;
+    const auto* step = dynamic_cast<const WrapCommand*>(TheUndoManager().NewestUndo());
+    return step && step->GetDoc() == &doc && step->BegunAs() > mark.begun && step->BarsOfTheEdit(first, last);
 }
 
 bool BarsTheNewestStepChanged(const Doc& doc, int& first, int& last)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/StepMark.h"
 
 #include <string>
 
@@ -21,9 +22,22 @@ public:
     virtual bool IsUnchanged() const { return false; }
     // A tool names its pending step by the action it ended up doing.
     void SetCaption(const char* caption) { _caption = caption ? caption : ""; }
+    // The count of steps begun before this one and this one (StepMark::begun).
+    long long BegunAs() const { return _begunAs; }
+    // Right after the edit this step recorded, its after state taken: the bars the edit changed,
+    // found from the step's own record, where the edit changed nothing outside them and the piece
+    // stood laid out with nothing waiting when the step began. False where that cannot be told
+    // (so by default): the window then lays out the whole piece.
+    virtual bool BarsOfTheEdit(int& first, int& last) const
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
 
 protected:
     std::string _caption;
+    long long _begunAs = 0;
 };
 
 // The whole document.
@@ -75,6 +89,9 @@ public:
     // The bars in which the voice, as it stands after the edit, differs from the voice the step
     // kept before it; false where they cannot be told.
     bool ChangedBars(int& first, int& last) const;
+    // The changed bars (ChangedBars), where the voice's lines of syllables kept their count; the
+    // layout prepares a bar on either side of them with them.
+    bool BarsOfTheEdit(int& first, int& last) const override;
 
 private:
     bool Restore(const std::string& bytes);
@@ -85,6 +102,11 @@ private:
     std::string _after;
     Voice* _voice;                    // not owned; invalid once the command is stored
     int _pieceIndex = -1;
+    int _staff = -1;
+    int _index = -1;
+    bool _settledAtBegin = false;
+    int _lyricLines = 0;              // when the step began (LyricLineCount's lines of the events)
+    int _emptyLyricLines = 0;
 };
 
 // Sounding pitch on or off for the whole document (Doc::SetConcertPitch) as one undo step: the
@@ -96,3 +118,7 @@ void ToggleConcertPitchWithUndo(Doc& doc);
 // tool, changed: for the tool to tell the layout. False for any other step, or where the bars
 // cannot be told.
 bool BarsTheNewestStepChanged(const Doc& doc, int& first, int& last);
+// The bars the edit made since `mark` changed (WrapCommand::BarsOfTheEdit), where that edit is
+// one step over the document's active piece, begun and pushed since the mark, and the only step
+// pushed since: for the window to lay out only those bars after a tool's event. False otherwise.
+bool BarsOfTheStepSince(const Doc& doc, const StepMark& mark, int& first, int& last);

@@ -5,6 +5,7 @@
 #include "core/stream/BinaryStream.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
+#include "voices/BarRest.h"
 
 #include <gtest/gtest.h>
 
@@ -303,5 +304,54 @@ TEST(VoiceBarExchange, FindsTheBarsInWhichTwoVoicesDiffer)
             EXPECT_TRUE(mine.ExchangeBars(*theirs, first, last));
             EXPECT_EQ(Content(mine), theirsBefore);
         }
+    }
+}
+
+namespace {
+
+struct OutsideCase
+{
+    const char* name;
+    std::function<void(Voice& mine, Voice& theirs)> change;
+    int first, last;
+    bool same;
+};
+
+}  // namespace
+
+// What an edit found in bars first .. last changed nothing else of its voice: the voice-wide
+// settings and the bar entries outside those bars are the same, and no bar-wide event lies in them.
+TEST(VoiceBarExchange, TellsWhetherTwoVoicesAreTheSameOutsideTheirBars)
+{
+    const std::vector<OutsideCase> cases = {
+        {"a note changed in the bars", [](Voice&, Voice& t) { t.GetBarRecord(3)._first->SetNoteValue(kEighthValue, 1); },
+         3, 3, true},
+        {"a bar entry's stem direction outside the bars", [](Voice&, Voice& t) { t._bars[6]._stemDirection = 1; }, 3,
+         3, false},
+        {"a bar entry's stem direction inside the bars", [](Voice&, Voice& t) { t._bars[3]._stemDirection = 1; }, 2,
+         4, true},
+        {"the voice's stems fixed", [](Voice&, Voice& t) { t._stemOptions.SetFixed(1); }, 3, 3, false},
+        {"a system part more", [](Voice&, Voice& t) { t._spanTailCount = 1; }, 3, 3, false},
+        {"a bar rest in the bars",
+         [](Voice&, Voice& t) { t.InsertEventBefore(new BarRest(&t), 4, t.GetBarRecord(5)._first); }, 3, 4, false},
+        {"a bar rest beside the bars",
+         [](Voice& m, Voice& t) {
+             m.InsertEventBefore(new BarRest(&m), 5, m.GetBarRecord(6)._first);
+             t.InsertEventBefore(new BarRest(&t), 5, t.GetBarRecord(6)._first);
+         },
+         3, 4, true},
+    };
+    for (const OutsideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoicePiece f(8);
+        Voice& mine = f.V();
+        auto theirs = std::make_unique<Voice>(&f.piece.GetBarList(), &f.piece._staves);
+        theirs->Init(0, 0);
+        theirs->AppendBars(8);
+        Fill(mine, 8, {35});
+        Fill(*theirs, 8, {35});
+        c.change(mine, *theirs);
+        EXPECT_EQ(mine.SameOutsideBars(*theirs, nullptr, c.first, c.last), c.same);
+        EXPECT_EQ(theirs->SameOutsideBars(mine, nullptr, c.first, c.last), c.same);
     }
 }

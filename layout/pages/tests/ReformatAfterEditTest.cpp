@@ -6,25 +6,31 @@
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/StepMark.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/Beam.h"
 #include "notation/EventSymbol.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "voices/BarRecord.h"
+#include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
+#include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
+#include "voices/SORest.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
@@ -817,6 +823,55 @@ bool ToldVoiceStep(Doc& doc, Piece& piece, Voice& voice, const std::function<voi
     return true;
 }
 
+// What the window does with the result of a tool's event that tells no bars: the tool makes its
+// step from start to end within the event, and the bars that step changed, found from its own
+// record, are all that is laid out again; where the step cannot tell them (`tells` false: it
+// reaches beyond its record, or more than one step was made), the whole piece is.
+bool FoundStep(Doc& doc, Piece& piece, const std::function<void(CommandHolder&)>& edit, bool tells = true)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    const StepMark mark = StepMark::Now();
+    {
+        CommandHolder step;
+        edit(step);
+    }
+    int first = 0, last = -1;
+    const bool found = BarsOfTheStepSince(doc, mark, first, last);
+    EXPECT_EQ(found, tells) << (found ? "the step told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                      : std::string("the step told no bars"));
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (found)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The first beam of a voice lying wholly in bars first .. last, not cut at a system's end.
+Beam* BeamIn(Piece& piece, int first, int last)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (Beam* beam : piece.GetVoice(v)->_beams)
+            if (beam->_fromMode < 0 && beam->_toMode < 0 && beam->GetStemCount() > 1
+                && beam->_eventStems.front().event && beam->_eventStems.back().event
+                && beam->_eventStems.front().event->_ibar >= first && beam->_eventStems.back().event->_ibar <= last)
+                return beam;
+    return nullptr;
+}
+
+// The first event of bars first .. last for which `wanted` holds.
+Event* EventIn(Piece& piece, int first, int last, const std::function<bool(const Event&)>& wanted)
+{
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        Voice* voice = piece.GetVoice(v);
+        for (int bar = first; bar <= last && bar < voice->GetBarCount(); ++bar)
+            for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+                if (wanted(*e))
+                    return e;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // The mouse tools' steps over one voice or one event, then their undo and redo as the window
@@ -970,6 +1025,174 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
                          return ToldVoiceStep(d, p, voice, [&] { voice.DeleteSpan(span); });
              }
              return false;
+         }},
+        // The accidental tool: a sharp on a chord's first head, the chord laid out again within
+        // the step, the bars found by the window from the step.
+        {"an accidental added by the accidental tool, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step");
+                 chord->SetAccidental(0, 2);
+                 chord->_fmtflags |= kFmtHorizontal | kFmtVertical;
+                 chord->Layout();
+             });
+         }},
+        {"the accidental deleted by the accidental tool, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step");
+                 chord->ClearAccidental(0);
+                 if (MasterStaff* staff = chord->GetMasterStaff())
+                     staff->SetUpdateFlags(16);
+                 chord->_fmtflags |= kFmtHorizontal | kFmtVertical;
+                 chord->Layout();
+             });
+         }},
+        {"a rest put in by the rest tool, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice* voice = chord->GetVoice();
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(voice, "tool step");
+                 EventData data;
+                 data.noteValue = NoteValue(NVQuarter);
+                 voice->InsertRest(kBar, nullptr, data);
+             });
+         },
+         false},
+        {"beams taken off by the beam popup, their bars found by the window",
+         [](Doc& d, Piece& p) {
+             Beam* beam = BeamIn(p, kBar - 3, kBar + 3);
+             if (!beam)
+                 return false;
+             Voice* voice = beam->_eventStems.front().event->GetVoice();
+             Event* from = beam->_eventStems.front().event;
+             Event* to = beam->_eventStems.back().event;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(voice, "tool step");
+                 voice->Unbeam(from, to);
+             });
+         },
+         true, false},
+        // A step over one event's data: the symbol tools, the palette's marks at a note.
+        {"a symbol put at a chord, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 auto* symbol = new EventSymbol(12);
+                 chord->AddAddition(symbol);
+                 symbol->CalcPosition();
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        {"a rest hidden by its popup, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             Event* rest = EventIn(p, kBar - 3, kBar + 3, [](const Event& e) {
+                 return dynamic_cast<const SORest*>(&e) != nullptr && !e.IsInvisible();
+             });
+             if (!rest)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(rest, "tool step");
+                 rest->_display ^= kInvisible;
+             });
+         }},
+        // A syllable in a line the voice had not: the voice's staff takes more room in every system.
+        {"a syllable put in a new line, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             Event* sung = EventIn(p, kBar - 200, kBar + 200, [](const Event& e) {
+                 return dynamic_cast<const SONote*>(&e) != nullptr && LyricLineCount(e._pLyrics) > 0;
+             });
+             if (!sung)
+                 return false;
+             int lines = 0;
+             for (const Event* e = sung->GetVoice()->GetFirstEvent(); e; e = e->_next)
+                 lines = std::max(lines, LyricLineCount(e->_pLyrics));
+             return FoundStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(sung->GetVoice(), "tool step");
+                     sung->SetLyricText("Freu", lines);
+                 },
+                 false);
+         },
+         false, false},
+        // A bar rest reaches what the master bars keep of the bars beside it: its deletion is
+        // laid out whole.
+        {"a bar rest deleted, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             Event* rest = EventIn(p, kBar - 10, kBar + 10, [](const Event& e) {
+                 return dynamic_cast<const BarRest*>(&e) != nullptr && dynamic_cast<const MultibarRest*>(&e) == nullptr;
+             });
+             if (!rest)
+                 return false;
+             Voice* voice = rest->GetVoice();
+             return FoundStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(voice, "tool step");
+                     p.RemoveEventFromRanges(rest);
+                     voice->DeleteEvent(rest, 0);
+                 },
+                 false);
+         },
+         false, false},
+        // Two steps within one event: the newest does not show what the other changed.
+        {"two steps within one event, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             SONote* other = FirstChordOf(p, kBar + 1);
+             if (!chord || !other)
+                 return false;
+             bool made = false;
+             FoundStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     {
+                         CommandHolder first;
+                         first.BeginVoiceWrap(other->GetVoice(), "tool step");
+                         other->SetAccidental(0, 4);
+                     }
+                     step.BeginVoiceWrap(chord->GetVoice(), "tool step");
+                     chord->SetAccidental(0, 3);
+                     made = true;
+                 },
+                 false);
+             // One of the two undone, so that the case leaves one step as the others do.
+             TheUndoManager().Undo();
+             LayOutAfterStep(d);
+             return made;
+         }},
+        // A step begun in an earlier event (a drag's, from its press) and pushed in this one.
+        {"a step begun before the event, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             int first = 0, last = -1;
+             bool found = true;
+             {
+                 CommandHolder step;
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step");
+                 chord->SetAccidental(0, 4);
+                 const StepMark mark = StepMark::Now();
+                 step.Finish();
+                 found = BarsOfTheStepSince(d, mark, first, last);
+             }
+             EXPECT_FALSE(found) << "the step told bars " << first << ".." << last;
+             ToolUpdate(d, p, 2);
+             return true;
          }},
         // Two bars far apart in one step: what lies between them comes back with them, or, where
         // a slur's system parts lie there, the whole voice.
