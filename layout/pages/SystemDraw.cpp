@@ -6,6 +6,7 @@
 #include "layout/pages/BarNumberText.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/DrawingPass.h"
+#include "layout/pages/KeptBarParts.h"
 #include "layout/pages/SystemDrawRows.h"
 
 #include "core/app/AppSettings.h"
@@ -557,16 +558,24 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
             // Then, bar by bar, what the voice draws between its events: slurs, beams, ties,
             // tuplets and the other lines. Each is drawn in the system of the bar it starts in
             // (a line across systems has a part there). The voice's lists are walked once for
-            // the whole system, or, in a drawing pass over many pages, once for all of them.
+            // the whole system, or, in a drawing pass over many pages, once for all of them;
+            // on screen the walk is kept for the next paint of the system until it is stale.
             const int dx = dc.Scale(x0);
-            const PieceLayout* layout = piece.FindLayout();
+            PieceLayout* layout = piece.FindLayout();
             const std::vector<Voice::BarParts>* whole = DrawingPass::PartsOfVoice(*voice, layout ? layout->_passes : 0);
             std::vector<Voice::BarParts> own;
             int from = 0;
             if (!whole || first < 0 || static_cast<size_t>(last) >= whole->size()) {
-                own = voice->GetBarParts(first, last);
-                whole = &own;
                 from = first;
+                if (layout && first >= 0) {
+                    if (!layout->_keptBarParts)
+                        layout->_keptBarParts = std::make_shared<KeptBarParts>();
+                    whole = &layout->_keptBarParts->Of(
+                        *voice, first, last, {layout->_passes, layout->_prepareCount, layout->_barLayouts});
+                } else {
+                    own = voice->GetBarParts(first, last);
+                    whole = &own;
+                }
             }
             for (int k = first; k <= last; ++k) {
                 try {
