@@ -157,7 +157,13 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         DrawLeftEdgeBarNumber(dc, rows, x0);
     DrawNames(dc, origin, P, rows, labels);
 
-    // Line starts, bar leads and line ends of every row.
+    // Line starts, bar leads and line ends of every row. A bar's lead merged over the staves is
+    // the same for every row: found once for the system.
+    std::vector<LeadRecord> merged;
+    for (int k = first; k <= last; ++k)
+        merged.push_back(MergedLead(piece, lineStartOnly ? LineStartBar() : k, k == _firstBar ? kLineStartLead : kBarLead));
+    const bool hasLineEnd = !lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars();
+    const LeadRecord endLead = hasLineEnd ? MergedLead(piece, _lastBar + 1, kLineEndLead) : LeadRecord();
     for (size_t r = 0; r < rows.ranges.size(); ++r) {
         const MasterStaff* staff = rows.ranges[r].GetStaff();
         StaffDrawContext context;
@@ -171,14 +177,15 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
                 continue;
             const int x = x0 + GetBar(k)->_xPos;
             const int index = lineStartOnly ? LineStartBar() : k;
+            const LeadRecord* lead = &merged[static_cast<size_t>(k - first)];
             if (k == _firstBar)
-                sb->DrawLineStartLead(dc, x, context, index);
+                sb->DrawLineStartLead(dc, x, context, index, lead);
             else
-                sb->DrawBarLead(dc, context, x, index);
+                sb->DrawBarLead(dc, context, x, index, lead);
         }
-        if (!lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars())
+        if (hasLineEnd)
             if (StaffBar* end = staff ? staff->GetStaffBar(_lastBar + 1) : nullptr)
-                end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX, _lastBar + 1);
+                end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX, _lastBar + 1, &endLead);
         // Clef changes inside the row's bars, before the event they stand at.
         if (!lineStartOnly && staff)
             for (int k = first; k <= last; ++k)
