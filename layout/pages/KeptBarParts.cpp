@@ -17,12 +17,23 @@ struct Mix
         h *= 0xFF51AFD7ED558CCDull;
         h ^= h >> 33;
     }
+    // A voice's lists hold thousands of parts: four chains side by side, each a multiplication
+    // per member, not one long chain of them.
     template <class T>
     void AddList(const std::vector<T*>& list)
     {
-        Add(list.size());
-        for (const T* p : list)
-            Add(reinterpret_cast<uintptr_t>(p));
+        constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+        uint64_t lane[4] = {1, 2, 3, 4};
+        const size_t n = list.size();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            for (size_t k = 0; k < 4; ++k)
+                lane[k] = (lane[k] ^ reinterpret_cast<uintptr_t>(list[i + k])) * kOdd;
+        for (; i < n; ++i)
+            lane[0] = (lane[0] ^ reinterpret_cast<uintptr_t>(list[i])) * kOdd;
+        Add(n);
+        for (uint64_t v : lane)
+            Add(v);
     }
 };
 
@@ -51,9 +62,22 @@ const std::vector<Voice::BarParts>& KeptBarParts::Of(const Voice& voice, int fir
 {
     if (!(_layout == layout)) {
         _layout = layout;
-        _voices.clear();
+        ++_layouts;
+        // A voice not drawn since the layout before is gone or out of sight: forgotten.
+        for (auto it = _voices.begin(); it != _voices.end();)
+            if (it->second.layouts + 1 < _layouts) {
+                it = _voices.erase(it);
+            } else {
+                it->second.systems.clear();
+                ++it;
+            }
     }
-    std::vector<Kept>& systems = _voices[&voice];
+    OfVoice& of = _voices[&voice];
+    if (of.layouts != _layouts) {
+        of.layouts = _layouts;
+        of.systems.clear();
+    }
+    std::vector<Kept>& systems = of.systems;
     const uint64_t state = VoiceState(voice, first, last);
     for (Kept& kept : systems)
         if (kept.first == first && kept.last == last) {

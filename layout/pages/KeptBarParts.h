@@ -39,8 +39,15 @@ private:
     };
     // A window showing many small pages draws many systems; more than this are walked anew.
     static constexpr size_t kSystemsKept = 48;
-    // Every layout forgets all: the voices an undo put in the piece's place do not pile up.
+    struct OfVoice
+    {
+        int layouts = 0;             // the layout its systems were found in
+        std::vector<Kept> systems;   // the oldest first
+    };
+    // Every layout forgets what was found; a voice not drawn in the layout before goes, so that
+    // the voices an undo put in the piece's place do not pile up.
     Layout _layout;
-    std::unordered_map<const Voice*, std::vector<Kept>> _voices;   // each voice's oldest first
+    int _layouts = 0;
+    std::unordered_map<const Voice*, OfVoice> _voices;
     int _walks = 0;
 };
