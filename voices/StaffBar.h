@@ -156,10 +156,14 @@ public:
 
     // -- drawing of the leads, clefs and attachments (StaffBarDraw.cpp); x in document
     // units at the bar's start, the staff row giving the device y of its steps
-    // `barGuess`: the bar's index in its staff where the caller knows it (else it is looked up).
-    void DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row, int barGuess = -1);
-    void DrawBarLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess = -1);
-    void DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess = -1);   // courtesy items of this bar
+    // `barGuess`: the bar's index in its staff where the caller knows it (else it is looked up);
+    // `merged`: the lead of bar `barGuess` merged over the piece's staves (MergedLead), where the
+    // caller drawing every staff of the bar found it once for all of them.
+    void DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row, int barGuess = -1,
+                           const LeadRecord* merged = nullptr);
+    void DrawBarLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess = -1, const LeadRecord* merged = nullptr);
+    void DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess = -1,
+                         const LeadRecord* merged = nullptr);   // courtesy items of this bar
     void DrawClef(XDC& dc, int x, int clef, bool small, uint32_t color, const StaffDrawContext& row) const;
     void PlaceClefChanges(int bar);
     void DrawClefChanges(XDC& dc, int x, int bar, const StaffDrawContext& row) const;

@@ -153,13 +153,13 @@ void StaffBar::DrawKeyChange(XDC& dc, int x, const LeadRecord& r, const StaffDra
     }
 }
 
-void StaffBar::DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row, int barGuess)
+void StaffBar::DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row, int barGuess, const LeadRecord* merged)
 {
     if (!_pMS || !_pMS->_pPiece)
         return;
     const Piece& piece = *_pMS->_pPiece;
     const int bar = _pMS->IndexOfBar(this, barGuess);
-    const LeadRecord r = MergedLead(piece, bar, kLineStartLead);
+    const LeadRecord r = merged && bar == barGuess ? *merged : MergedLead(piece, bar, kLineStartLead);
     const LeadOptions options = LeadOptions::FromPiece(&piece);
     TextState text(dc);
     dc.SetTextColor(0);
@@ -193,13 +193,13 @@ void StaffBar::DrawLineStartLead(XDC& dc, int x, const StaffDrawContext& row, in
         DrawLeadSections(dc, x, r, row);
 }
 
-void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess)
+void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess, const LeadRecord* merged)
 {
     if (!_pMS || !_pMS->_pPiece)
         return;
     const Piece& piece = *_pMS->_pPiece;
     const int bar = _pMS->IndexOfBar(this, barGuess);
-    const LeadRecord r = MergedLead(piece, bar, kBarLead);
+    const LeadRecord r = merged && bar == barGuess ? *merged : MergedLead(piece, bar, kBarLead);
     const LeadOptions options = LeadOptions::FromPiece(&piece);
     const StaffUnits units = UnitsOfStaff(_pMS);
     const StaffFont font = StaffFont::ForStaff(_pMS);
@@ -243,13 +243,13 @@ void StaffBar::DrawBarLead(XDC& dc, const StaffDrawContext& row, int x, int barG
         DrawLeadSections(dc, x, r, row);
 }
 
-void StaffBar::DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess)
+void StaffBar::DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x, int barGuess, const LeadRecord* merged)
 {
     if (!_pMS || !_pMS->_pPiece)
         return;
     const Piece& piece = *_pMS->_pPiece;
     const int bar = _pMS->IndexOfBar(this, barGuess);
-    const LeadRecord r = MergedLead(piece, bar, kLineEndLead);
+    const LeadRecord r = merged && bar == barGuess ? *merged : MergedLead(piece, bar, kLineEndLead);
     const LeadOptions options = LeadOptions::FromPiece(&piece);
     const StaffUnits units = UnitsOfStaff(_pMS);
     const StaffFont font = StaffFont::ForStaff(_pMS);

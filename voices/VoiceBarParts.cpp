@@ -37,32 +37,35 @@ std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
     const auto at = [&](int bar) -> BarParts* {
         return bar >= first && bar <= last ? &bars[static_cast<size_t>(bar - first)] : nullptr;
     };
+    // A part that starts at an event starts in these bars when the event lies in them. The
+    // events are gathered first and a part's event is looked up among them: only the events of
+    // these bars are read, not the first event of every slur, beam, tie and tuplet of the voice,
+    // which would fetch each from memory (a voice has a beam or tie in almost every bar).
+    const std::vector<const Event*> events = EventsOfBarsByAddress(first, last);
+    const auto in = [&](const Event* e) -> BarParts* {
+        return e && std::binary_search(events.begin(), events.end(), e) ? at(e->_ibar) : nullptr;
+    };
     for (SpannedObject* span : _spans) {
         if (!span)
             continue;
-        if (BarParts* parts = at(span->GetFromBar()))
+        // Anchored at a bar (or at nothing), the span starts in that bar.
+        BarParts* parts = span->_barfrom != -1 || !span->_from ? at(span->_barfrom) : in(span->_from);
+        if (parts)
             (dynamic_cast<const Slur*>(span) ? parts->slurs : parts->lines).push_back(span);
     }
-    // A beam starts in these bars when its first event lies in them (or, a piece of a beam cut
-    // at a line, when its own bar does). The events are gathered first: a voice has a beam in
-    // almost every bar, and reading each beam's first event would fetch it from memory.
-    const std::vector<const Event*> events = EventsOfBarsByAddress(first, last);
+    // A beam starts at its first event (or, a piece of a beam cut at a line, in its own bar).
     for (Beam* beam : _beams) {
-        BarParts* parts = nullptr;
-        if (beam->_fromMode >= 0)
-            parts = at(beam->StartBar());
-        else if (beam->_from && std::binary_search(events.begin(), events.end(), beam->_from))
-            parts = at(beam->_from->_ibar);
+        BarParts* parts = beam->_fromMode >= 0 ? at(beam->StartBar()) : in(beam->_from);
         if (parts)
             parts->beams.push_back(beam);
     }
+    // A tie group starts at its first note's event, or, a part on the next line, at its last.
     for (TieGroup* group : _tieGroups)
-        if (BarParts* parts = at(TieGroupBar(*group)))
+        if (BarParts* parts = in(group->_fromEvent ? group->_fromEvent : group->_toEvent))
             parts->ties.push_back(group);
     for (Tuplet* tuplet : _tuplets)
-        if (tuplet->_from)
-            if (BarParts* parts = at(tuplet->_from->_ibar))
-                parts->tuplets.push_back(tuplet);
+        if (BarParts* parts = in(tuplet->_from))
+            parts->tuplets.push_back(tuplet);
     return bars;
 }
 

@@ -256,6 +256,7 @@ bool PieceLayouter::FinishDeferredSystems()
 void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchanged, bool breakLines)
 {
     PieceLayout& layout = _piece.GetLayout();
+    ++layout._barLayouts;
     auto laidOut = [&](const SystemLine& system) { return !restricted || system.Holds(first, last); };
     for (int b = first; b <= last; ++b)
         FinishBar(b);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class KeptBarParts;
+
 // The page records and the system width are the document's part (PieceLayoutRecord).
 class PieceLayout final : public PieceLayoutRecord
 {
@@ -40,6 +42,10 @@ public:
     bool _pagesValid = false;
     int _passes = 0;
     int _prepareCount = 0;
+    int _barLayouts = 0;                // the layouts of bars, those of the systems left to wait too
+    // The voices' parts by bar of the systems drawn on screen, kept for the next paint while
+    // these counts and the voices stay the same (layout/pages); made by the first paint.
+    std::shared_ptr<KeptBarParts> _keptBarParts;
     int _preparedBars = -1;             // the bar count of the last preparation, -1 none whole
     bool _systemsKept = true;           // this format's line breaking kept the systems as they were
     // The voices, by their place in the piece's list, that the last preparation after an edit

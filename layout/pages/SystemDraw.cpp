@@ -6,6 +6,7 @@
 #include "layout/pages/BarNumberText.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/pages/DrawingPass.h"
+#include "layout/pages/KeptBarParts.h"
 #include "layout/pages/SystemDrawRows.h"
 
 #include "core/app/AppSettings.h"
@@ -156,7 +157,13 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         DrawLeftEdgeBarNumber(dc, rows, x0);
     DrawNames(dc, origin, P, rows, labels);
 
-    // Line starts, bar leads and line ends of every row.
+    // Line starts, bar leads and line ends of every row. A bar's lead merged over the staves is
+    // the same for every row: found once for the system.
+    std::vector<LeadRecord> merged;
+    for (int k = first; k <= last; ++k)
+        merged.push_back(MergedLead(piece, lineStartOnly ? LineStartBar() : k, k == _firstBar ? kLineStartLead : kBarLead));
+    const bool hasLineEnd = !lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars();
+    const LeadRecord endLead = hasLineEnd ? MergedLead(piece, _lastBar + 1, kLineEndLead) : LeadRecord();
     for (size_t r = 0; r < rows.ranges.size(); ++r) {
         const MasterStaff* staff = rows.ranges[r].GetStaff();
         StaffDrawContext context;
@@ -170,14 +177,15 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
                 continue;
             const int x = x0 + GetBar(k)->_xPos;
             const int index = lineStartOnly ? LineStartBar() : k;
+            const LeadRecord* lead = &merged[static_cast<size_t>(k - first)];
             if (k == _firstBar)
-                sb->DrawLineStartLead(dc, x, context, index);
+                sb->DrawLineStartLead(dc, x, context, index, lead);
             else
-                sb->DrawBarLead(dc, context, x, index);
+                sb->DrawBarLead(dc, context, x, index, lead);
         }
-        if (!lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars())
+        if (hasLineEnd)
             if (StaffBar* end = staff ? staff->GetStaffBar(_lastBar + 1) : nullptr)
-                end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX, _lastBar + 1);
+                end->DrawLineEndLead(dc, context, x0 + GetNextBar()->_systemEndX, _lastBar + 1, &endLead);
         // Clef changes inside the row's bars, before the event they stand at.
         if (!lineStartOnly && staff)
             for (int k = first; k <= last; ++k)
@@ -557,16 +565,24 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
             // Then, bar by bar, what the voice draws between its events: slurs, beams, ties,
             // tuplets and the other lines. Each is drawn in the system of the bar it starts in
             // (a line across systems has a part there). The voice's lists are walked once for
-            // the whole system, or, in a drawing pass over many pages, once for all of them.
+            // the whole system, or, in a drawing pass over many pages, once for all of them;
+            // on screen the walk is kept for the next paint of the system until it is stale.
             const int dx = dc.Scale(x0);
-            const PieceLayout* layout = piece.FindLayout();
+            PieceLayout* layout = piece.FindLayout();
             const std::vector<Voice::BarParts>* whole = DrawingPass::PartsOfVoice(*voice, layout ? layout->_passes : 0);
             std::vector<Voice::BarParts> own;
             int from = 0;
             if (!whole || first < 0 || static_cast<size_t>(last) >= whole->size()) {
-                own = voice->GetBarParts(first, last);
-                whole = &own;
                 from = first;
+                if (layout && first >= 0) {
+                    if (!layout->_keptBarParts)
+                        layout->_keptBarParts = std::make_shared<KeptBarParts>();
+                    whole = &layout->_keptBarParts->Of(
+                        *voice, first, last, {layout->_passes, layout->_prepareCount, layout->_barLayouts});
+                } else {
+                    own = voice->GetBarParts(first, last);
+                    whole = &own;
+                }
             }
             for (int k = first; k <= last; ++k) {
                 try {

@@ -5,10 +5,13 @@
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/pages/DrawingPass.h"
+#include "layout/pages/KeptBarParts.h"
+#include "layout/pages/tests/CorpusScores.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "layout/pages/tests/RecordedMarks.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
+#include "notation/Slur.h"
 #include "notation/TieGroup.h"
 #include "notation/Tuplet.h"
 #include "voices/BarRecord.h"
@@ -17,7 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -236,5 +243,200 @@ TEST(SystemBarParts, ADrawingPassDrawsThePagesAsEachSystemsOwnWalk)
         EXPECT_EQ(DrawingPass::PartsOfVoice(voice, piece.GetLayout()._passes), nullptr);
         EXPECT_NE(relaid, alone);
         EXPECT_EQ(relaid, PrintedPage(*f.doc));
+    }
+}
+
+namespace {
+
+// The parts of bars first..last placed by reading each part's own start: the bar a span is
+// anchored at or its first event's bar, a beam's first event's bar (a cut piece's own bar), a
+// tie group's first event's bar (a part on the next line: its last event's), a tuplet's first
+// event's bar. What the walk must find, read the slow way.
+std::vector<Voice::BarParts> PartsReadOneByOne(const Voice& voice, int first, int last)
+{
+    std::vector<Voice::BarParts> bars(static_cast<size_t>(std::max(last - first + 1, 0)));
+    const auto at = [&](int bar) -> Voice::BarParts* {
+        return bar >= first && bar <= last ? &bars[static_cast<size_t>(bar - first)] : nullptr;
+    };
+    for (SpannedObject* span : voice._spans)
+        if (Voice::BarParts* parts = span ? at(span->GetFromBar()) : nullptr)
+            (dynamic_cast<const Slur*>(span) ? parts->slurs : parts->lines).push_back(span);
+    for (Beam* beam : voice._beams)
+        if (Voice::BarParts* parts = at(beam->_fromMode >= 0 ? beam->StartBar() : beam->_from ? beam->_from->_ibar : -1))
+            parts->beams.push_back(beam);
+    for (TieGroup* group : voice._tieGroups)
+        if (Voice::BarParts* parts = at(Voice::TieGroupBar(*group)))
+            parts->ties.push_back(group);
+    for (Tuplet* tuplet : voice._tuplets)
+        if (Voice::BarParts* parts = at(tuplet->_from ? tuplet->_from->_ibar : -1))
+            parts->tuplets.push_back(tuplet);
+    return bars;
+}
+
+// The differences between two lists of bar parts, one line each.
+std::string PartsDiffer(const std::vector<Voice::BarParts>& found, const std::vector<Voice::BarParts>& read, int first)
+{
+    std::string out;
+    if (found.size() != read.size())
+        return "found " + std::to_string(found.size()) + " bars, read " + std::to_string(read.size()) + "\n";
+    for (size_t k = 0; k < found.size(); ++k) {
+        const auto kind = [&](const char* name, const auto& a, const auto& b) {
+            if (a != b)
+                out += "bar " + std::to_string(first + static_cast<int>(k)) + ": " + name + " found "
+                       + std::to_string(a.size()) + ", read " + std::to_string(b.size()) + "\n";
+        };
+        kind("slurs", found[k].slurs, read[k].slurs);
+        kind("beams", found[k].beams, read[k].beams);
+        kind("ties", found[k].ties, read[k].ties);
+        kind("tuplets", found[k].tuplets, read[k].tuplets);
+        kind("lines", found[k].lines, read[k].lines);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The walk over a voice looks each part's start up among the events of the system's bars; it
+// finds every part, in list order, in the bar that reading the part's own start gives, in real
+// scores with grace notes, tuplets, ties into the next system, octave lines and repeats.
+TEST(SystemBarParts, EachPartIsFoundInTheBarItsOwnStartGives)
+{
+    ViewSettings keep;
+    AppSettings::_displayAsPrinted = true;
+    SetLanguage(0);
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    std::vector<std::filesystem::path> files = CorpusScoreFiles("lilypond-musicxml-testsuite");
+    for (const std::filesystem::path& f : CorpusScoreFiles("openscore-lieder"))
+        if (f.string().find("Erlk") != std::string::npos)
+            files.push_back(f);
+    if (files.empty())
+        GTEST_SKIP() << "no corpus";
+    int scores = 0, parts = 0;
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.string());
+        std::string why;
+        std::unique_ptr<Doc> doc;
+        try {
+            doc = ImportCorpusScore(file, why);
+        } catch (...) {
+        }
+        if (!doc)
+            continue;   // the importer's own tests answer for the files it refuses
+        ++scores;
+        for (int p = 0; p < doc->NumPieces(); ++p) {
+            Piece& piece = *doc->GetPiece(p);
+            const PieceLayout* layout = piece.FindLayout();
+            if (!layout)
+                continue;
+            for (int s = 0; s < layout->NumSystems(); ++s) {
+                const SystemLine& system = *layout->GetSystem(s);
+                for (int v = 0; v < piece.NumVoices(); ++v) {
+                    const Voice& voice = *piece.GetVoice(v);
+                    const int first = system.GetFirstBar(), last = system.GetLastBar();
+                    const std::vector<Voice::BarParts> found = voice.GetBarParts(first, last);
+                    EXPECT_EQ(PartsDiffer(found, PartsReadOneByOne(voice, first, last), first), "")
+                        << "system " << s << ", voice " << v;
+                    for (const Voice::BarParts& bar : found)
+                        parts += static_cast<int>(bar.slurs.size() + bar.beams.size() + bar.ties.size()
+                                                  + bar.tuplets.size() + bar.lines.size());
+                }
+            }
+        }
+    }
+    EXPECT_GT(scores, 100);
+    EXPECT_GT(parts, 500);
+}
+
+namespace {
+
+// The first page as the window draws it.
+std::string ScreenPage(Doc& doc)
+{
+    RecordingDC dc;
+    dc.SetScaleFromDevice(1.0f);
+    doc.PaintPage(dc, 0);
+    return dc.Text();
+}
+
+// Two slurred pairs and a tie in each of four bars, two bars to a system.
+const char* kSlurredBars = "Music\n"
+                           "Voice\n Time{4/4} (c d) e f~ | f (g a) b | (c d) e f~ | f (g a) b |\nEnd\n"
+                           "End\n";
+
+}  // namespace
+
+// The window keeps the parts each system found for its next paint. A paint with nothing changed
+// walks no voice again; after an edit the page shows the voice's new parts, whether the edit was
+// laid out (a slur made or its start moved and its bars told, the tie deleted) or not at all (a slur deleted or made
+// while no layout ran, as a tool in the middle of its work might leave it): the page is the one
+// drawn with every part found afresh.
+TEST(SystemBarParts, ARepaintAfterAnEditShowsTheVoicesNewParts)
+{
+    struct Case
+    {
+        const char* name;
+        bool laidOut;
+        std::function<void(Voice&)> edit;
+    };
+    const auto firstSlur = [](Voice& voice) -> SpannedObject* {
+        for (SpannedObject* span : voice._spans)
+            if (dynamic_cast<Slur*>(span) && span->GetFromBar() == 0)
+                return span;
+        return nullptr;
+    };
+    const std::vector<Case> cases = {
+        {"a slur made, its bars told", true,
+         [](Voice& voice) {
+             Event* e = voice.GetBarRecord(0)._first->_next->_next;
+             voice.CreateSlur(e, e->_next, 0, 0);
+         }},
+        {"a slur deleted, its bars told", true, [&](Voice& voice) { voice.DeleteSpan(firstSlur(voice)); }},
+        {"a slur deleted, no layout", false, [&](Voice& voice) { voice.DeleteSpan(firstSlur(voice)); }},
+        {"a slur made, no layout", false,
+         [](Voice& voice) {
+             Event* e = voice.GetBarRecord(0)._first->_next->_next;
+             voice.CreateSlur(e, e->_next, 0, 0);
+         }},
+        // The lists stay as they were: only the layout tells that the slur starts elsewhere.
+        {"a slur's start moved into the bar before, its bars told", true,
+         [](Voice& voice) {
+             for (SpannedObject* span : voice._spans)
+                 if (dynamic_cast<Slur*>(span) && span->GetFromBar() == 1)
+                     span->SetFrom(voice.GetBarRecord(0)._first->_next->_next);
+         }},
+        {"a tie deleted, its bars told", true,
+         [](Voice& voice) { EXPECT_TRUE(voice.DeleteTiesFrom(voice._tieGroups.front()->_fromEvent)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewSettings keep;
+        AppSettings::_displayAsPrinted = true;
+        PrintedPiece f(kSlurredBars, 2);
+        Piece& piece = f.P();
+        ASSERT_EQ(piece.GetLayout().NumSystems(), 2);
+        Voice& voice = *piece.GetVoice(0);
+        ASSERT_NE(firstSlur(voice), nullptr);
+        ASSERT_FALSE(voice._tieGroups.empty());
+        const std::string before = ScreenPage(*f.doc);
+        ASSERT_NE(piece.GetLayout()._keptBarParts, nullptr);
+        const int walks = piece.GetLayout()._keptBarParts->Walks();
+        EXPECT_GT(walks, 0);
+        // Nothing changed: the same page, drawn from what the first paint found.
+        EXPECT_TRUE(ScreenPage(*f.doc) == before);
+        EXPECT_EQ(piece.GetLayout()._keptBarParts->Walks(), walks);
+
+        c.edit(voice);
+        if (c.laidOut) {
+            piece._keepLineBreaks = true;
+            piece.SetUpdateFlags(Piece::kPrepareBars);
+            piece.NoteEditedBars(0, 3);
+            f.doc->ReformatActivePiece();
+        }
+        const std::string after = ScreenPage(*f.doc);
+        EXPECT_TRUE(after != before);
+        // The same page with every part found afresh.
+        piece.GetLayout()._keptBarParts.reset();
+        EXPECT_TRUE(ScreenPage(*f.doc) == after);
     }
 }
