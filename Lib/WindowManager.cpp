@@ -556,8 +556,19 @@ void ForRange(const std::vector<std::pair<int, int>>& ranges, int index, HWND wi
 {
     if (index < 0 || static_cast<size_t>(index) >= ranges.size())
         return;
-    for (int id = ranges[static_cast<size_t>(index)].first; id <= ranges[static_cast<size_t>(index)].second; ++id)
-        if (HWND h = GetDlgItem(window, id))
+    const int first = ranges[static_cast<size_t>(index)].first, last = ranges[static_cast<size_t>(index)].second;
+    if (first > last)
+        return;
+    // The children are walked once for the whole range, not once per id: a panel shows its
+    // ranges again after every layout. Each id takes its first child, as GetDlgItem finds it.
+    std::vector<HWND> byId(static_cast<size_t>(last - first) + 1, nullptr);
+    for (HWND h : GetChildren(window)) {
+        const auto id = GetWindowLongPtr(h, GWL_ID);
+        if (id >= first && id <= last && !byId[static_cast<size_t>(id - first)])
+            byId[static_cast<size_t>(id - first)] = h;
+    }
+    for (HWND h : byId)
+        if (h)
             fn(h);
 }
 

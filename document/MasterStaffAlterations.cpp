@@ -155,24 +155,33 @@ void MasterStaff::SetAlterationsByContext(int bar)
 
 void MasterStaff::SetAccidentalsByContext(int bar)
 {
-    ForEachChordInContext(*this, bar, [](SONote& chord, AlterationContext& context) {
+    // Only the chords of a bar in which some head's accidental changes are laid out again: a
+    // key change reaches every chord of many bars, and most keep their spelling. Those of the
+    // other voices there go with them, as their heads and accidentals are arranged together.
+    std::vector<SONote*> chords;
+    bool changed = false;
+    ForEachChordInContext(*this, bar, [&](SONote& chord, AlterationContext& context) {
+        chords.push_back(&chord);
         for (int i = 0; i < chord.GetNoteCount(); ++i) {
             Note& note = chord.GetNote(i);
             if ((note._flags & Note::kTieEnd) && chord._time == 0)
                 continue;
             if (note._acc < kFirstOtherAccidental) {
                 const int plain = AccidentalFromAlteration(note._alter);
-                if (context.table.GetAt(note._step) == note._alter) {
-                    note._acc = static_cast<uint8_t>((note._accFlags & kCautionary) ? plain : 0);
-                    MarkChanged(chord);
-                } else if (note._acc != plain) {
-                    note._acc = static_cast<uint8_t>(plain);
-                    MarkChanged(chord);
+                const int spelled = context.table.GetAt(note._step) != note._alter || (note._accFlags & kCautionary)
+                                        ? plain
+                                        : 0;
+                if (note._acc != spelled) {
+                    note._acc = static_cast<uint8_t>(spelled);
+                    changed = true;
                 }
             }
             context.table.SetAt(note._step, note._alter);
         }
     });
+    if (changed)
+        for (SONote* chord : chords)
+            MarkChanged(*chord);
 }
 
 void MasterStaff::DeriveCautionaryFlags(int bar)

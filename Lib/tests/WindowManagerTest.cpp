@@ -244,6 +244,40 @@ TEST_F(WindowManagerTest, RangesShowHideEnableDisable)
     EXPECT_TRUE(IsWindowEnabled(panel.GetItem("r1")));
 }
 
+TEST_F(WindowManagerTest, ARangeReachesOnlyItsOwnControlsAndAnEmptyRangeNone)
+{
+    panel.BeginVBox(10, 10);
+    const int empty = panel.BeginControlRange();
+    panel.EndControlRange();
+    panel.AddStatic("before", "b", {});
+    const int range = panel.BeginControlRange();
+    panel.AddEdit("r1", "", {});
+    panel.AddEdit("r2", "", {});
+    panel.AddEdit("r3", "", {});
+    panel.EndControlRange();
+    panel.AddStatic("after", "a", {});
+    panel.EndBox();
+    panel.HideRange(empty);
+    panel.DisableRange(empty);
+    for (const char* name : {"before", "r1", "r2", "r3", "after"}) {
+        EXPECT_TRUE(IsWindowVisible(panel.GetItem(name))) << name;
+        EXPECT_TRUE(IsWindowEnabled(panel.GetItem(name))) << name;
+    }
+    panel.HideRange(range);
+    panel.DisableRange(range);
+    for (const char* name : {"r1", "r2", "r3"}) {
+        EXPECT_FALSE(IsWindowVisible(panel.GetItem(name))) << name;
+        EXPECT_FALSE(IsWindowEnabled(panel.GetItem(name))) << name;
+    }
+    for (const char* name : {"before", "after"}) {
+        EXPECT_TRUE(IsWindowVisible(panel.GetItem(name))) << name;
+        EXPECT_TRUE(IsWindowEnabled(panel.GetItem(name))) << name;
+    }
+    panel.HideRange(-1);
+    panel.HideRange(99);
+    EXPECT_TRUE(IsWindowVisible(panel.GetItem("after")));
+}
+
 TEST_F(WindowManagerTest, RelayoutMovesTheControlsWhenTheWindowIsSized)
 {
     panel.BeginHBox(10, 10);

@@ -3,6 +3,7 @@
 
 #include "core/diag/Trace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -119,17 +120,60 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
     bool firstRepeat = true;
     std::vector<int> active;
     _maxActive = 0;
+    _searched = 0;
     const auto started = std::chrono::steady_clock::now();
     if (_trace)
         Out("\n***** UMBRUCH NACH DEM TOTALFIT-VERFAHREN *****\n\n");
+    // The memo serves the first pass of this search only, and a traced search goes every step.
+    TotalFitMemo* memo = _trace ? nullptr : _memo;
+    _memo = nullptr;
+    const int startLines = list.NumLines();
+    const bool sameSearch = memo && memo->valid && memo->first == first && memo->end == end
+                            && memo->correct == correct && memo->startLines == startLines
+                            && memo->nodes.size() == static_cast<size_t>(n)
+                            && memo->begin.size() == static_cast<size_t>(n) + 1;
+    TotalFitMemo next;
+    bool firstPass = true;
     for (;;) {
         const float s0 = static_cast<float>(correct) / 100.0f;
         FitNode& start = nodes[0];
         start.active = true;
-        start.lineCount = list.NumLines();
+        start.lineCount = startLines;
         active.assign(1, 0);
         bool lastForced = false;
-        for (int I = 1; I <= n - 1; ++I) {
+        const bool remember = memo && firstPass;
+        const bool fromMemo = remember && sameSearch;
+        int from = 1;
+        if (remember) {
+            next = TotalFitMemo();
+            next.begin.assign(2, 0);
+        }
+        // Break positions before the first changed bar (a line ending there reads no changed
+        // bar) went as in the pass the memo keeps.
+        if (fromMemo && _firstChanged - first - 1 >= 1) {
+            const int kept = std::min(_firstChanged - first - 1, n - 1);
+            for (int k = 1; k <= kept; ++k) {
+                const TotalFitMemo::Node& m = memo->nodes[static_cast<size_t>(k)];
+                FitNode& node = nodes[static_cast<size_t>(k)];
+                node.predecessor = m.predecessor;
+                node.totalDemerit = m.totalDemerit;
+                node.lineCount = m.lineCount;
+                node.barCount = m.barCount;
+                node.barIndex = first + k;
+            }
+            active.clear();
+            for (int i = memo->begin[static_cast<size_t>(kept)]; i < memo->begin[static_cast<size_t>(kept) + 1]; ++i) {
+                const int entry = memo->active[static_cast<size_t>(i)];
+                const int k = entry >= 0 ? entry : -1 - entry;
+                nodes[static_cast<size_t>(k)].active = entry >= 0;
+                active.push_back(k);
+            }
+            next.active.assign(memo->active.begin(), memo->active.begin() + memo->begin[static_cast<size_t>(kept) + 1]);
+            next.begin.assign(memo->begin.begin(), memo->begin.begin() + kept + 2);
+            from = kept + 1;
+        }
+        for (int I = from; I <= n - 1; ++I) {
+            ++_searched;
             size_t best = 0;
             int bestTotal = 0;
             int firstTotal = 0;
@@ -201,6 +245,64 @@ void LineBreaker::TotalFit(int first, int end, int correct, LineBreakList& list)
                 *_trace += ActiveText("  Auswertung: aktive Knoten =", active);
             if (static_cast<int>(active.size()) > _maxActive)
                 _maxActive = static_cast<int>(active.size());
+            if (remember) {
+                for (int k : active)
+                    next.active.push_back(nodes[static_cast<size_t>(k)].active ? k : -1 - k);
+                next.begin.push_back(static_cast<int>(next.active.size()));
+            }
+            // Past the changed bars, with the same nodes active as in the pass the memo keeps,
+            // every line from here on reads the same bars as there, and every sum of demerits
+            // compared differs from that pass's by the same amount: the rest goes as it went.
+            if (fromMemo && I < n - 1 && first + I >= _sameFrom) {
+                const int b = memo->begin[static_cast<size_t>(I)], e = memo->begin[static_cast<size_t>(I) + 1];
+                bool same = e - b == static_cast<int>(active.size());
+                int shift = 0;
+                for (size_t i = 0; same && i < active.size(); ++i) {
+                    const int k = active[i];
+                    const FitNode& node = nodes[static_cast<size_t>(k)];
+                    const TotalFitMemo::Node& m = memo->nodes[static_cast<size_t>(k)];
+                    same = memo->active[static_cast<size_t>(b) + i] == (node.active ? k : -1 - k)
+                           && first + k >= _sameFrom && node.lineCount == m.lineCount;
+                    if (same && i == 0)
+                        shift = node.totalDemerit - m.totalDemerit;
+                    same = same && node.totalDemerit - m.totalDemerit == shift;
+                }
+                if (same) {
+                    for (int k = I + 1; k <= n - 1; ++k) {
+                        const TotalFitMemo::Node& m = memo->nodes[static_cast<size_t>(k)];
+                        FitNode& node = nodes[static_cast<size_t>(k)];
+                        node.predecessor = m.predecessor;
+                        node.totalDemerit = m.totalDemerit + shift;
+                        node.lineCount = m.lineCount;
+                        node.barCount = m.barCount;
+                        node.barIndex = first + k;
+                    }
+                    const int delta = static_cast<int>(next.active.size()) - memo->begin[static_cast<size_t>(I) + 1];
+                    next.active.insert(next.active.end(), memo->active.begin() + memo->begin[static_cast<size_t>(I) + 1],
+                                       memo->active.end());
+                    for (int k = I + 1; k <= n - 1; ++k)
+                        next.begin.push_back(memo->begin[static_cast<size_t>(k) + 1] + delta);
+                    break;
+                }
+            }
+        }
+        firstPass = false;
+        if (remember) {
+            // A pass that ended on a forced line is searched again with other values: it
+            // leaves nothing to go on from.
+            next.valid = !lastForced;
+            if (next.valid) {
+                next.first = first;
+                next.end = end;
+                next.correct = correct;
+                next.startLines = startLines;
+                next.nodes.resize(static_cast<size_t>(n));
+                for (int k = 0; k < n; ++k) {
+                    const FitNode& node = nodes[static_cast<size_t>(k)];
+                    next.nodes[static_cast<size_t>(k)] = {node.predecessor, node.totalDemerit, node.lineCount, node.barCount};
+                }
+            }
+            *memo = std::move(next);
         }
         if (!lastForced)
             break;

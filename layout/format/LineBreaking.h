@@ -58,6 +58,29 @@ public:
     virtual const std::vector<int32_t>& GetFixedLines() const = 0;
 };
 
+// One pass of the total fit as it went, kept so that the search after a change to some bars
+// takes over what the bars before them decided and stops where the bars after them decide as
+// before: the nodes it set, and after each break position the nodes it kept active.
+struct TotalFitMemo
+{
+    struct Node
+    {
+        int predecessor = -1;
+        int totalDemerit = 0;
+        int lineCount = 0;
+        int barCount = 0;
+    };
+    bool valid = false;
+    // The search it describes: its bars first .. end - 1, its target stretch and the number of
+    // fixed lines before it.
+    int first = 0, end = 0, correct = 0, startLines = 0;
+    std::vector<Node> nodes;
+    // After break position I the active list is active[begin[I] .. begin[I + 1]); a node
+    // marked inactive but not yet taken out of the list is written as -1 - its position.
+    std::vector<int> active;
+    std::vector<int> begin;
+};
+
 class LineBreaker
 {
 public:
@@ -79,6 +102,20 @@ public:
     void BreakFixedBars(int32_t& barsPerLine, LineBreakList& list);
     void BreakOneLine(LineBreakList& list);
 
+    // The next total fit runs in one pass with `memo`, which describes the pass before it, and
+    // leaves its own pass there. The bars before `firstChanged` and those from `sameFrom` on
+    // give it the same springs, break wishes and closing widths as they gave that pass: it
+    // takes over the nodes the bars before decided and stops at the first break position past
+    // the changed bars at which it keeps the same nodes active as that pass, the sums of
+    // their demerits all moved by the same amount (the rest would then go as before).
+    void UseMemo(TotalFitMemo* memo, int firstChanged, int sameFrom)
+    {
+        _memo = memo;
+        _firstChanged = firstChanged;
+        _sameFrom = sameFrom;
+    }
+    // The break positions the last total fit searched (a measure of its work).
+    int SearchedPositions() const { return _searched; }
     // The largest active list of the last total fit (a measure of its work).
     int MaxActive() const { return _maxActive; }
     // With a trace text, the total fit writes every node it tries and every choice it makes there.
@@ -88,6 +125,9 @@ private:
     const LineBreakSource& _source;
     LineBreakParams& _params;
     int _maxActive = 0;
+    int _searched = 0;
     std::string* _trace = nullptr;
+    TotalFitMemo* _memo = nullptr;
+    int _firstChanged = 0, _sameFrom = 0;
     void Out(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 };

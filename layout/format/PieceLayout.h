@@ -73,6 +73,8 @@ public:
     std::vector<int64_t> _totalFitInput;
     LineBreakList _totalFitLines;
     LineBreakParams _totalFitParams;
+    // How that total fit's first pass went, for the next one to go on from.
+    TotalFitMemo _totalFitMemo;
     // the roll view: its one system is the only entry of _systems while the page systems wait here
     std::vector<std::unique_ptr<SystemLine>> _pageSystems;
     bool _singleSystem = false;

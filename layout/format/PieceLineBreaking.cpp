@@ -241,6 +241,44 @@ std::vector<int64_t> TotalFitInput(const Piece& piece, const PieceLayouter& layo
     return values;
 }
 
+// The values TotalFitInput gives each bar: its four springs and its break wish.
+constexpr size_t kBarValues = 17;
+
+// Where two rows of TotalFitInput for `bars` bars differ: the first bar whose values differ
+// (its springs, break wish or closing width) and the bar from which on all are the same. Rows
+// that differ before the bars (the parameters, the widths, the fixed lines) or in length
+// differ at every bar.
+void ChangedBars(const std::vector<int64_t>& before, const std::vector<int64_t>& now, int bars, int& firstChanged,
+                 int& sameFrom)
+{
+    firstChanged = 0;
+    sameFrom = bars + 1;
+    const size_t n = static_cast<size_t>(bars);
+    const size_t tail = n * kBarValues + n + 1;
+    if (before.size() != now.size() || now.size() < tail)
+        return;
+    const size_t head = now.size() - tail;
+    if (!std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(head), before.begin()))
+        return;
+    const auto barDiffers = [&](size_t b) {
+        const size_t row = head + b * kBarValues;
+        const size_t closing = head + n * kBarValues + b;
+        if (before[closing] != now[closing])
+            return true;
+        return b < n && !std::equal(now.begin() + static_cast<std::ptrdiff_t>(row),
+                                    now.begin() + static_cast<std::ptrdiff_t>(row + kBarValues),
+                                    before.begin() + static_cast<std::ptrdiff_t>(row));
+    };
+    size_t first = 0;
+    while (first <= n && !barDiffers(first))
+        ++first;
+    size_t last = n + 1;
+    while (last > first && !barDiffers(last - 1))
+        --last;
+    firstChanged = static_cast<int>(first);
+    sameFrom = static_cast<int>(last);
+}
+
 }  // namespace
 
 void PieceLayouter::BreakIntoLines_TotalFit()
@@ -257,9 +295,18 @@ void PieceLayouter::BreakIntoLines_TotalFit()
         CreateSystems(layout._totalFitLines);
         return;
     }
+    // Otherwise the search goes on from the last one where the bars before the first changed
+    // bar left it, and stops where the bars after the last changed one decide as they did.
+    int firstChanged = 0, sameFrom = _piece.NumBars() + 1;
+    ChangedBars(layout._totalFitInput, input, _piece.NumBars(), firstChanged, sameFrom);
     PieceLineSource source(_piece);
     LineBreakList list;
-    LineBreaker(source, _piece._lineBreak).BreakTotalFit(list);
+    LineBreaker breaker(source, _piece._lineBreak);
+    if (!DebugSwitches::_totalfit)
+        breaker.UseMemo(&layout._totalFitMemo, firstChanged, sameFrom);
+    else
+        layout._totalFitMemo = TotalFitMemo();
+    breaker.BreakTotalFit(list);
     layout._totalFitInput = std::move(input);
     layout._totalFitLines = list;
     layout._totalFitParams = _piece._lineBreak;

@@ -87,20 +87,17 @@ void RaiseMinimum(DynDist& spring, int by)
 // for the short gap between them, and squeezed they would sit head on head. Between two
 // nodes at which a staff has notes, the gaps together keep at least the right width of the
 // earlier notes and the left width of the later ones; the last gap takes what is missing.
-void KeepStaffNodesApart(const Piece& piece, MasterBar& master, int bar)
+void KeepStaffNodesApart(const Piece& piece, MasterBar& master, int bar, const std::vector<size_t>& present)
 {
     const int staves = piece.NumStaves();
     const int m = master.NumNodes();
-    const size_t voices = std::min(static_cast<size_t>(piece.NumVoices()), static_cast<size_t>(Piece::kMaxVoices));
     if (staves == 0 || m < 2)
         return;
     // A staff that one voice fills alone is kept by that voice's springs.
     std::vector<int> voicesOn(static_cast<size_t>(staves), 0);
     bool shared = false;
-    for (size_t v = 0; v < voices && !shared; ++v) {
-        const Voice& voice = *piece.GetVoice(static_cast<int>(v));
-        if (bar >= voice.GetBarCount() || !HasEventsIn(voice, bar))
-            continue;
+    for (size_t i = 0; i < present.size() && !shared; ++i) {
+        const Voice& voice = *piece.GetVoice(static_cast<int>(present[i]));
         const int s = voice.GetStaffIndex();
         shared = voice.IsCrossStaff() || (s >= 0 && s < staves && ++voicesOn[static_cast<size_t>(s)] > 1);
     }
@@ -108,10 +105,8 @@ void KeepStaffNodesApart(const Piece& piece, MasterBar& master, int bar)
         return;
     // The widest left and right of the staff's events at each node; -1 where it has none.
     std::vector<int> left(static_cast<size_t>(m * staves), -1), right(static_cast<size_t>(m * staves), -1);
-    for (size_t v = 0; v < voices; ++v) {
+    for (size_t v : present) {
         const Voice& voice = *piece.GetVoice(static_cast<int>(v));
-        if (bar >= voice.GetBarCount() || !HasEventsIn(voice, bar))
-            continue;
         for (Event* e = voice.GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next) {
             const int s = voice.GetStaffIndex() + e->_extern;
             if (e->IsGrace() || (e->_display & kBarCentered) || e->_iSyncnode < 0 || e->_iSyncnode >= m || s < 0
@@ -373,23 +368,25 @@ void PieceLayouter::PrepareBar(int bar)
     MasterBar* master = _piece._barList.GetBarChecked(bar);
     master->ClearNodes();
     const size_t voices = std::min(_piece._voices.size(), static_cast<size_t>(Piece::kMaxVoices));
+    // The voices with events in the bar, found once for the steps below (a large score has
+    // many voices, and each bar of a part has only some of them).
+    std::vector<size_t> present;
+    present.reserve(voices);
     for (size_t v = 0; v < voices; ++v)
         if (bar < _piece._voices[v]->GetBarCount() && HasEventsIn(*_piece._voices[v], bar))
-            _piece._voices[v]->RegisterSyncNodes(bar, static_cast<int>(v));
+            present.push_back(v);
+    for (size_t v : present)
+        _piece._voices[v]->RegisterSyncNodes(bar, static_cast<int>(v));
     // Only with every voice's times in the list do the node indices stand still: a later
     // voice inserting a time before an earlier voice's event would move that event's node.
-    for (size_t v = 0; v < voices; ++v)
-        if (bar < _piece._voices[v]->GetBarCount() && HasEventsIn(*_piece._voices[v], bar))
-            _piece._voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
+    for (size_t v : present)
+        _piece._voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
     AddChordSymbolColumns(_piece, bar);
     // A voice that ends early in the bar keeps the room of its missing time after its last event.
-    if (_piece._keepBarsOpen) {
-        for (size_t v = 0; v < _piece._voices.size() && v < static_cast<size_t>(Piece::kMaxVoices); ++v) {
-            Voice* voice = _piece._voices[v];
-            if (bar < voice->GetBarCount() && StretchesUnderfullBars(*voice, bar) && HasEventsIn(*voice, bar))
-                voice->StretchUnderfullBar(bar);
-        }
-    }
+    if (_piece._keepBarsOpen)
+        for (size_t v : present)
+            if (StretchesUnderfullBars(*_piece._voices[v], bar))
+                _piece._voices[v]->StretchUnderfullBar(bar);
     ComputeBarDistances(bar);
     GiveChordSymbolsRoom(_piece, bar);
     GiveMarksRoom(_piece, bar);
@@ -416,11 +413,15 @@ void PieceLayouter::ComputeBarDistances(int bar)
         return;
     }
 
+    // Only a voice with events in the bar claims a gap, or has a node of its own.
     std::vector<Claim> claims(voices);
+    std::vector<size_t> present;
+    present.reserve(voices);
     for (size_t v = 0; v < voices; ++v) {
         Voice* voice = _piece._voices[v];
         if (bar >= voice->GetBarCount() || !HasEventsIn(*voice, bar))
             continue;
+        present.push_back(v);
         master->_springs[0].Max(voice->GetBarRecord(bar)._dist);
         if (Event* first = MainFrom(voice->GetBarRecord(bar)._first, bar))
             claims[v].MoveTo(first);
@@ -429,10 +430,10 @@ void PieceLayouter::ComputeBarDistances(int bar)
     for (int i = 1; i < m; ++i) {
         const int delta = nodes[static_cast<size_t>(i)].time - nodes[static_cast<size_t>(i - 1)].time;
         DynDist& spring = master->_springs[static_cast<size_t>(i)];
-        for (const Claim& c : claims)
-            if (c.sounding)
+        for (size_t v : present)
+            if (const Claim& c = claims[v]; c.sounding)
                 spring.Max(c.Share(delta));
-        for (size_t v = 0; v < voices; ++v) {
+        for (size_t v : present) {
             Claim& c = claims[v];
             if (!c.event && !nodes[static_cast<size_t>(i)].voices.test(v))
                 continue;
@@ -450,7 +451,7 @@ void PieceLayouter::ComputeBarDistances(int bar)
     const TimeNode& end = master->_workNode;
     const int delta = end.time - nodes.back().time;
     DynDist& last = master->_springs.back();
-    for (size_t v = 0; v < voices; ++v) {
+    for (size_t v : present) {
         if (!claims[v].event)
             continue;
         if (end.voices.test(v)) {
@@ -461,7 +462,7 @@ void PieceLayouter::ComputeBarDistances(int bar)
             last.Max(claims[v].spring);
         }
     }
-    KeepStaffNodesApart(_piece, *master, bar);
+    KeepStaffNodesApart(_piece, *master, bar, present);
     applyUserStretch();
     if (!master->_nodeShifts.empty()) {
         master->MatchNodeShifts();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -243,6 +245,124 @@ TEST(LineBreaking, SteeringTheNumberOfLines)
     breaker.BreakTotalFit(list);
     EXPECT_EQ(breaker.ChangeLineCount(-1, list), 2);
     EXPECT_LT(params.stretch, 0);
+}
+
+
+// Bars of many widths: a long piece's line breaking, where lines of 4 to 9 bars compete.
+std::vector<DynDist> VariedBars(int n)
+{
+    std::vector<DynDist> bars;
+    unsigned seed = 12345;
+    for (int b = 0; b < n; ++b) {
+        seed = seed * 1103515245u + 12345u;
+        const int d = 600 + static_cast<int>((seed >> 16) % 1200);
+        bars.emplace_back(d, 2 * d, d / 2, d - d / 2);
+    }
+    return bars;
+}
+
+struct TableEdit
+{
+    const char* name;
+    std::function<void(SpringTable&)> apply;
+    // How many break positions the search goes through at most, the others taken from the
+    // memo; -1 where it may have to go through all.
+    int searchedAtMost = -1;
+};
+
+// The first bar whose spring or wish differs, and the bar from which on none does.
+void ChangedRange(const SpringTable& before, const SpringTable& now, int& firstChanged, int& sameFrom)
+{
+    const int n = now.NumBars();
+    const auto differs = [&](int b) {
+        const DynDist& x = before._bars[static_cast<size_t>(b)];
+        const DynDist& y = now._bars[static_cast<size_t>(b)];
+        return x._d != y._d || x._plus != y._plus || x._minus != y._minus || x._min != y._min
+               || before.GetBreakPreference(b) != now.GetBreakPreference(b);
+    };
+    firstChanged = 0;
+    while (firstChanged < n && !differs(firstChanged))
+        ++firstChanged;
+    sameFrom = n;
+    while (sameFrom > firstChanged && !differs(sameFrom - 1))
+        --sameFrom;
+    if (firstChanged == n)
+        firstChanged = sameFrom = n + 1;
+}
+
+TEST(LineBreaking, ASearchGoingOnFromTheLastFindsTheLinesASearchFromScratchFinds)
+{
+    constexpr int kBars = 240;
+    const std::vector<TableEdit> edits = {
+        {"a bar in the middle a little wider", [](SpringTable& t) { t._bars[120]._d += 150; t._bars[120]._min += 150; }, 24},
+        {"ten bars narrower", [](SpringTable& t) {
+             for (int b = 100; b < 110; ++b) {
+                 t._bars[static_cast<size_t>(b)]._d -= 200;
+                 t._bars[static_cast<size_t>(b)]._min -= 200;
+             }
+         }, kBars * 2 / 3},
+        {"a break wished for", [](SpringTable& t) { t._wishes.assign(kBars, 0); t._wishes[150] = 1; }, kBars / 2},
+        {"a bar wider than the line", [](SpringTable& t) { t._bars[80] = DynDist(9000, 0, 0, 9000); }},
+        {"the first bar", [](SpringTable& t) { t._bars[0]._d += 400; t._bars[0]._min += 400; }, kBars / 4},
+        {"the last bar", [](SpringTable& t) { t._bars[kBars - 1]._d += 400; t._bars[kBars - 1]._min += 400; }, 8},
+        {"the last bar wider than the line", [](SpringTable& t) { t._bars[kBars - 1] = DynDist(9000, 0, 0, 9000); }},
+        {"most bars", [](SpringTable& t) {
+             for (int b = 20; b < 220; ++b)
+                 t._bars[static_cast<size_t>(b)]._plus += 300;
+         }},
+        {"nothing", [](SpringTable&) {}, 0},
+        {"fixed lines before a change", [](SpringTable& t) {
+             t._fixed = {5, 6};
+             t._bars[150]._d += 300;
+             t._bars[150]._min += 300;
+         }, kBars / 4},
+    };
+    for (const TableEdit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        SpringTable table(VariedBars(kBars), 6000);
+        if (std::string(edit.name) == "fixed lines before a change")
+            table._fixed = {5, 6};
+        TotalFitMemo memo;
+        LineBreakParams params;
+        LineBreakList list;
+        {
+            LineBreaker first(table, params);
+            first.UseMemo(&memo, 0, kBars + 1);
+            first.BreakTotalFit(list);
+        }
+        // Two edits one after the other: the memo the first search left serves the second.
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "the edit" : "a bar after it wider");
+            const SpringTable before = table;
+            if (round == 0) {
+                edit.apply(table);
+            } else {
+                table._bars[200]._d += 100;
+                table._bars[200]._min += 100;
+            }
+            int firstChanged = 0, sameFrom = 0;
+            ChangedRange(before, table, firstChanged, sameFrom);
+            LineBreakParams kept = params, fresh = params;
+            LineBreaker again(table, kept);
+            again.UseMemo(&memo, firstChanged, sameFrom);
+            again.BreakTotalFit(list);
+            LineBreakList scratch;
+            LineBreaker(table, fresh).BreakTotalFit(scratch);
+            EXPECT_EQ(EndBars(list), EndBars(scratch));
+            EXPECT_EQ(list.BarCounts(), scratch.BarCounts());
+            EXPECT_EQ(list._totalDemerit, scratch._totalDemerit);
+            EXPECT_EQ(list._demeritPerLine, scratch._demeritPerLine);
+            EXPECT_EQ(list._correct, scratch._correct);
+            EXPECT_EQ(kept.stretch, fresh.stretch);
+            EXPECT_EQ(kept.userlines, fresh.userlines);
+            if (round == 0 && edit.searchedAtMost >= 0)
+                EXPECT_LE(again.SearchedPositions(), edit.searchedAtMost);
+            // The bar after: a few lines on from where the search stopped.
+            if (round == 1 && edit.searchedAtMost >= 0)
+                EXPECT_LE(again.SearchedPositions(), kBars / 4);
+            params = kept;
+        }
+    }
 }
 
 }  // namespace
