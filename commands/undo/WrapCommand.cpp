@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 WrapCommand::WrapCommand(Doc* doc, const char* caption) : DocCommand(doc), _caption(caption ? caption : "") {}
 
@@ -139,15 +140,32 @@ void VoiceWrapCommand::TakeAfterSnapshot()
     }
 }
 
-bool VoiceWrapCommand::RestoreKeptBars(const std::string& bytes, const std::string& bars)
+bool VoiceWrapCommand::RestoreKeptBars(std::string& bytes, std::string& bars)
 {
     if (bars.empty() || _barsFirst > _barsLast || !_doc->IsValidPieceIndex(_pieceIndex))
         return false;
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     if (!StandsLaidOutAndSettled(*_doc, piece))
         return false;
-    // The bars' record goes in, and the voice with it must be the one the step kept, whole.
-    if (!TheSnapshots().RestoreVoiceBars(*_doc, {bytes}, {bars}, _barsFirst, _barsLast))
+    // The bars' record goes in, and the voice with it must be the one the step kept, whole. The
+    // step's records are lent to the call, not copied: a voice of a long score is a megabyte.
+    struct Lent
+    {
+        std::string& bytes;
+        std::string& bars;
+        std::vector<std::string> voices, records;
+        Lent(std::string& v, std::string& b) : bytes(v), bars(b), voices(1), records(1)
+        {
+            voices[0].swap(bytes);
+            records[0].swap(bars);
+        }
+        ~Lent()
+        {
+            bytes.swap(voices[0]);
+            bars.swap(records[0]);
+        }
+    } lent(bytes, bars);
+    if (!TheSnapshots().RestoreVoiceBars(*_doc, lent.voices, lent.records, _barsFirst, _barsLast))
         return false;
     LayOutToldBars(*_doc, piece, _barsFirst, _barsLast);
     return true;
@@ -168,7 +186,7 @@ bool VoiceWrapCommand::RestoreChangedBars(const std::string& bytes)
     return true;
 }
 
-bool VoiceWrapCommand::Restore(const std::string& bytes, const std::string& bars)
+bool VoiceWrapCommand::Restore(std::string& bytes, std::string& bars)
 {
     // A voice of a long score is a megabyte: where the step changed a few bars of it, only those
     // come back, and only their systems are laid out again. Bars the edit told are read from

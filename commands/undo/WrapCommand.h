@@ -88,13 +88,13 @@ public:
     bool ChangedBars(int& first, int& last) const;
 
 private:
-    bool Restore(const std::string& bytes, const std::string& bars);
+    bool Restore(std::string& bytes, std::string& bars);
     // Only the bars in which the voice differs from `bytes` put back into the voice that stands,
     // and only their systems laid out again; false where that cannot be done.
     bool RestoreChangedBars(const std::string& bytes);
     // The bars the step kept put back from their record `bars`, and only their systems laid out
     // again; false where that cannot be done.
-    bool RestoreKeptBars(const std::string& bytes, const std::string& bars);
+    bool RestoreKeptBars(std::string& bytes, std::string& bars);
 
     std::string _after;
     // The records of the kept bars _barsFirst .. _barsLast before and after the edit; empty where
