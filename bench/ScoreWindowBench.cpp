@@ -348,8 +348,9 @@ void BM_EditTableNinth(benchmark::State& state)
         doc.ReformatActivePiece();
         InvalidateRect(ScoreHandle(window), nullptr, true);
     };
-    // The span tool's slur over the two selected events: a step over their voice, the bars of
-    // the slur's ends told to the layout the window runs, as the tool tells them.
+    // The span tool's slur over the two selected events: a step over their voice that keeps the
+    // bars of the slur's ends apart, those bars told to the layout the window runs, as the tool
+    // keeps and tells them.
     const auto drawSlur = [](MainController& window) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
@@ -361,7 +362,7 @@ void BM_EditTableNinth(benchmark::State& state)
         Voice& voice = *from->GetVoice();
         {
             CommandHolder step;
-            step.BeginVoiceWrap(&voice, "Add slur");
+            step.BeginVoiceWrap(&voice, "Add slur", std::min(from->_ibar, to->_ibar), std::max(from->_ibar, to->_ibar));
             voice.CreateSlur(from, to, 0, 0);
         }
         piece._keepLineBreaks = false;

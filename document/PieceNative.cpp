@@ -733,13 +733,16 @@ bool Piece::ReadVoiceSnapshotRecordedBars(BinaryStream& s, int32_t begin, int32_
     s.SerializeMark("SLCT");
     const std::vector<SelectedBlock> blocks = _selectedBlocks;
     ReadSelection(s);
+    const uint8_t flags = voice->_updateFlags;
     if (!voice->ExchangeRecordedBars(*record)) {
         _selectedBlocks = blocks;
         return false;
     }
-    // With its bars back the voice must be the snapshot's, whole.
+    // With its bars back the voice must be the snapshot's, whole. Where it is not, it is put back
+    // as it stood, laid out as it was: nothing of it waits for the layout.
     if (!matches(*voice)) {
-        voice->ExchangeRecordedBars(*record);
+        voice->ExchangeRecordedBars(*record, false);
+        voice->_updateFlags = flags;
         _selectedBlocks = blocks;
         return false;
     }

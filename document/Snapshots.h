@@ -85,6 +85,15 @@ public:
         bars.clear();
         return TakeVoice(voice);
     }
+    // A record TakeVoiceWithBars wrote of a voice's bars before an edit inside them, made to hold
+    // bars first .. last, which take in the record's own: for an edit that comes to reach further
+    // bars while it is under way, whose bars outside the record are still as they were. The
+    // voice comes out as it went in. False, `bars` cleared, where the record cannot be widened.
+    virtual bool WidenVoiceBars(Voice& /*voice*/, std::string& bars, int /*first*/, int /*last*/)
+    {
+        bars.clear();
+        return false;
+    }
     // RestoreVoiceBars with the records TakeVoiceWithBars wrote beside the voices (an empty one
     // has its bars read from the voice's snapshot); by default the records are not used.
     virtual bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices,

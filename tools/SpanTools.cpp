@@ -217,7 +217,13 @@ void TSpanTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
         ChooseSlurEnds(event, click._hitOffsetX, from, to);
     const bool tell = EndsAreItsReach(_kind) && SpanEditMayTellItsBars(_pDoc, voice);
     auto command = std::make_unique<CommandHolder>();
-    command->BeginVoiceWrap(voice, AddSpanCaption());
+    // A span whose ends are its reach changes only their bars: the step keeps those apart, so
+    // that its Undo and Redo need not read the whole voice.
+    if (EndsAreItsReach(_kind))
+        command->BeginVoiceWrap(voice, AddSpanCaption(), std::min(from->_ibar, to->_ibar),
+                                std::max(from->_ibar, to->_ibar));
+    else
+        command->BeginVoiceWrap(voice, AddSpanCaption());
     SpannedObject* span = CreateSpan(from, to);
     if (!span) {
         command->Discard();
@@ -275,6 +281,10 @@ void TSpanExtender::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
     const bool tell = _tellsBars && _span->_from && _span->_to && SpanEditMayTellItsBars(_pDoc, voice);
     int first = tell ? std::min(_span->_from->_ibar, _span->_to->_ibar) : 0;
     int last = tell ? std::max(_span->_from->_ibar, _span->_to->_ibar) : -1;
+    // The bars the end comes to are taken into the step's own record before the span reaches them.
+    if (_tellsBars && _span->_from && _span->_to && HasPendingCommand())
+        PendingCommand().WidenVoiceBars(std::min({_span->_from->_ibar, _span->_to->_ibar, e->_ibar}),
+                                        std::max({_span->_from->_ibar, _span->_to->_ibar, e->_ibar}));
     _last = e;
     if (e == _anchor) {
         _span->DetachFromEvents();

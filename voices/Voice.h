@@ -302,8 +302,10 @@ public:
     // at the place the record gives it, and this voice's events of those bars and the objects
     // lying wholly in them go to `bars` with their places, so that the same call again undoes
     // it. False, neither changed, when an object of this voice reaches across those bars or a
-    // place does not fit its list.
-    bool ExchangeRecordedBars(VoiceBars& bars);
+    // place does not fit its list. Without `marksChanged` the bars are not marked for their
+    // layout: for the call that takes back one just made, after which the voice's update flags
+    // are the caller's to put back as they were.
+    bool ExchangeRecordedBars(VoiceBars& bars, bool marksChanged = true);
 
     // -- staff range
     void RecalcStaffRange();

@@ -728,7 +728,7 @@ std::unique_ptr<VoiceBars> Voice::ReadBarsRecord(BinaryStream& s)
     return record;
 }
 
-bool Voice::ExchangeRecordedBars(VoiceBars& bars)
+bool Voice::ExchangeRecordedBars(VoiceBars& bars, bool marksChanged)
 {
     if (!bars.holder || bars.holder.get() == this || bars.first < 0 || bars.first > bars.last
         || bars.last >= GetBarCount() || bars.holder->GetBarCount() != GetBarCount())
@@ -772,6 +772,8 @@ bool Voice::ExchangeRecordedBars(VoiceBars& bars)
     std::swap(_lyricLineCount, bars.lyricLines);
     std::swap(_emptyLyricLines, bars.emptyLyricLines);
     RegisterOttavas();
+    if (!marksChanged)
+        return true;
     // The bars wait for their layout as after any edit of them.
     for (int b = first; b <= last; ++b)
         SetUpdateFlagsForBar(2, b);

@@ -56,6 +56,17 @@ void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)
     Begin(std::make_unique<VoiceWrapCommand>(voice, caption));
 }
 
+void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption, int first, int last)
+{
+    Begin(std::make_unique<VoiceWrapCommand>(voice, caption, first, last));
+}
+
+bool CommandHolder::WidenVoiceBars(int first, int last)
+{
+    auto* step = dynamic_cast<VoiceWrapCommand*>(_pending.get());
+    return step && step->WidenKeptBars(first, last);
+}
+
 void CommandHolder::BeginEventCommand(Event* event, const char* caption)
 {
     Begin(std::make_unique<EventCommand>(event, caption));

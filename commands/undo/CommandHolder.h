@@ -30,6 +30,12 @@ public:
     // A new key from `bar` on: the step holds only the bars the key reaches.
     void BeginKeyChange(Piece* piece, int bar, const char* caption);
     void BeginVoiceWrap(Voice* voice, const char* caption);
+    // An edit of the voice in bars first .. last alone: the step keeps those bars' own record too,
+    // from which its Undo and Redo put them back (VoiceWrapCommand).
+    void BeginVoiceWrap(Voice* voice, const char* caption, int first, int last);
+    // The held step over a voice comes to reach bars first .. last too, before the edit changes
+    // them; false where it keeps no bars of its own.
+    bool WidenVoiceBars(int first, int last);
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);

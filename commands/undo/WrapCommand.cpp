@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,7 +122,7 @@ Doc* DocOfVoice(Voice* voice)
 }
 } // namespace
 
-VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption)
+VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption, int first, int last)
     : WrapCommand(DocOfVoice(voice), caption), _voice(voice)
 {
     TAVRIN_ASSERT(voice != nullptr && _doc != nullptr);
@@ -138,10 +139,80 @@ VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption)
     const std::pair<int, int> lines = LyricLines(*voice);
     _lyricLines = lines.first;
     _emptyLyricLines = lines.second;
-    _before = TheSnapshots().TakeVoice(*voice);
+    if (first <= last) {
+        _before = TheSnapshots().TakeVoiceWithBars(*voice, first, last, _beforeBars);
+        if (!_beforeBars.empty()) {
+            _barsFirst = first;
+            _barsLast = last;
+        }
+    } else {
+        _before = TheSnapshots().TakeVoice(*voice);
+    }
 }
 
-void VoiceWrapCommand::TakeAfterSnapshot() { _after = TheSnapshots().TakeVoice(*_voice); }
+bool VoiceWrapCommand::WidenKeptBars(int first, int last)
+{
+    if (_beforeBars.empty())
+        return false;
+    if (first >= _barsFirst && last <= _barsLast)
+        return true;
+    first = std::min(first, _barsFirst);
+    last = std::max(last, _barsLast);
+    if (!TheSnapshots().WidenVoiceBars(*_voice, _beforeBars, first, last)) {
+        _barsFirst = 0;
+        _barsLast = -1;
+        return false;
+    }
+    _barsFirst = first;
+    _barsLast = last;
+    return true;
+}
+
+void VoiceWrapCommand::TakeAfterSnapshot()
+{
+    if (_beforeBars.empty()) {
+        _after = TheSnapshots().TakeVoice(*_voice);
+        return;
+    }
+    _after = TheSnapshots().TakeVoiceWithBars(*_voice, _barsFirst, _barsLast, _afterBars);
+    if (_afterBars.empty()) {
+        // The edit left something reaching across the kept bars' ends: neither record serves.
+        _beforeBars.clear();
+        _barsFirst = 0;
+        _barsLast = -1;
+    }
+}
+
+bool VoiceWrapCommand::RestoreKeptBars(std::string& bytes, std::string& bars)
+{
+    if (bars.empty() || _barsFirst > _barsLast || !_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (!StandsLaidOutAndSettled(*_doc, piece))
+        return false;
+    // The bars' record goes in, and the voice with it must be the one the step kept, whole. The
+    // step's records are lent to the call, not copied: a voice of a long score is a megabyte.
+    struct Lent
+    {
+        std::string& bytes;
+        std::string& bars;
+        std::vector<std::string> voices, records;
+        Lent(std::string& v, std::string& b) : bytes(v), bars(b), voices(1), records(1)
+        {
+            voices[0].swap(bytes);
+            records[0].swap(bars);
+        }
+        ~Lent()
+        {
+            bytes.swap(voices[0]);
+            bars.swap(records[0]);
+        }
+    } lent(bytes, bars);
+    if (!TheSnapshots().RestoreVoiceBars(*_doc, lent.voices, lent.records, _barsFirst, _barsLast))
+        return false;
+    LayOutToldBars(*_doc, piece, _barsFirst, _barsLast);
+    return true;
+}
 
 bool VoiceWrapCommand::RestoreChangedBars(const std::string& bytes)
 {
@@ -158,11 +229,12 @@ bool VoiceWrapCommand::RestoreChangedBars(const std::string& bytes)
     return true;
 }
 
-bool VoiceWrapCommand::Restore(const std::string& bytes)
+bool VoiceWrapCommand::Restore(std::string& bytes, std::string& bars)
 {
     // A voice of a long score is a megabyte: where the step changed a few bars of it, only those
-    // come back, and only their systems are laid out again.
-    if (RestoreChangedBars(bytes))
+    // come back, and only their systems are laid out again. Bars the edit told are read from
+    // their own record; others are found by comparing the voices.
+    if (RestoreKeptBars(bytes, bars) || RestoreChangedBars(bytes))
         return true;
     if (TheSnapshots().RestoreVoice(*_doc, bytes))
         return true;
@@ -218,8 +290,8 @@ bool BarsTheNewestStepChanged(const Doc& doc, int& first, int& last)
     return step && step->GetDoc() == &doc && step->ChangedBars(first, last);
 }
 
-bool VoiceWrapCommand::Undo() { return Restore(_before); }
-bool VoiceWrapCommand::Redo() { return Restore(_after); }
+bool VoiceWrapCommand::Undo() { return Restore(_before, _beforeBars); }
+bool VoiceWrapCommand::Redo() { return Restore(_after, _afterBars); }
 
 // -- concert pitch
 

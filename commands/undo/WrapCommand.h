@@ -80,12 +80,23 @@ private:
 class VoiceWrapCommand : public WrapCommand
 {
 public:
-    VoiceWrapCommand(Voice* voice, const char* caption);
+    // With `first` <= `last`, the edit changes the voice in bars first .. last alone (and what lies
+    // wholly in them): the step keeps a record of those bars beside the voice, before and after the
+    // edit, and its Undo and Redo put them back from it without reading the whole voice. Where the
+    // voice with those bars put back is not the one the step kept, the bars are found as without.
+    VoiceWrapCommand(Voice* voice, const char* caption, int first = 0, int last = -1);
 
     bool Undo() override;
     bool Redo() override;
-    int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
+    int GetSize() const override
+    {
+        return static_cast<int>(_before.size() + _after.size() + _beforeBars.size() + _afterBars.size());
+    }
     void TakeAfterSnapshot() override;
+    // The edit under way comes to reach bars first .. last too, which it has not changed yet: the
+    // record of the bars kept before it takes them in. False where the step keeps no such record,
+    // or no longer (its Undo then finds the bars the voice differs in).
+    bool WidenKeptBars(int first, int last);
     // The bars in which the voice, as it stands after the edit, differs from the voice the step
     // kept before it; false where they cannot be told.
     bool ChangedBars(int& first, int& last) const;
@@ -94,12 +105,19 @@ public:
     bool BarsOfTheEdit(int& first, int& last) const override;
 
 private:
-    bool Restore(const std::string& bytes);
+    bool Restore(std::string& bytes, std::string& bars);
     // Only the bars in which the voice differs from `bytes` put back into the voice that stands,
     // and only their systems laid out again; false where that cannot be done.
     bool RestoreChangedBars(const std::string& bytes);
+    // The bars the step kept put back from their record `bars`, and only their systems laid out
+    // again; false where that cannot be done.
+    bool RestoreKeptBars(std::string& bytes, std::string& bars);
 
     std::string _after;
+    // The records of the kept bars _barsFirst .. _barsLast before and after the edit; empty where
+    // the step keeps none.
+    std::string _beforeBars, _afterBars;
+    int _barsFirst = 0, _barsLast = -1;
     Voice* _voice;                    // not owned; invalid once the command is stored
     int _pieceIndex = -1;
     int _staff = -1;

@@ -1,6 +1,7 @@
 // NativeSnapshots.cpp: taking and restoring undo snapshots through the native stream.
 #include "files/native/NativeSnapshots.h"
 
+#include "core/diag/Assert.h"
 #include "core/diag/ProblemList.h"
 #include "core/stream/BinaryStream.h"
 #include "core/stream/MarkLog.h"
@@ -298,6 +299,45 @@ std::string NativeSnapshots::TakeVoiceWithBars(Voice& voice, int first, int last
     if (voice.WriteBarsRecord(record, first, last))
         bars = b.Finish();
     return whole;
+}
+
+bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first, int last)
+{
+    std::string widened;
+    try {
+        SnapshotReader r(bars);
+        BinaryStream& s = r.Stream();
+        int32_t begin = 0, end = 0;
+        s.Serialize(begin);
+        s.Serialize(end);
+        std::unique_ptr<VoiceBars> record = voice.ReadBarsRecord(s);
+        if (record && first <= record->first && last >= record->last) {
+            // The record's bars go into the voice, which then stands as it was before the edit
+            // throughout; the wider bars are written from it, and the edit's bars go back in.
+            // The second exchange puts back what the first took out, each object where it was.
+            const uint8_t flags = voice._updateFlags;
+            if (voice.ExchangeRecordedBars(*record)) {
+                SnapshotWriter w(_barsHint);
+                bool written = false;
+                try {
+                    w.Stream().Serialize(begin);
+                    w.Stream().Serialize(end);
+                    written = voice.WriteBarsRecord(w.Stream(), first, last);
+                } catch (const std::exception&) {
+                    written = false;
+                }
+                const bool back = voice.ExchangeRecordedBars(*record, false);
+                TAVRIN_ASSERT(back);
+                voice._updateFlags = flags;
+                if (written && back)
+                    widened = w.Finish();
+            }
+        }
+    } catch (const std::exception&) {
+        widened.clear();
+    }
+    bars = std::move(widened);
+    return !bars.empty();
 }
 
 bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices,

@@ -787,6 +787,9 @@ struct ToolStepCase
     // kept before the layout, the bars alone). So does a step whose bars hold a slur's system parts.
     bool undoTellsItsBars = true;
     bool redoTellsItsBars = true;
+    // A step that keeps its bars apart: whether its undo and redo put them back from their own
+    // records, or (where the edit reached beyond the bars the step was told) were refused there.
+    enum { kNoRecords, kFromRecords, kRecordsRefused } records = kNoRecords;
 };
 
 // What a tool that records its edit as a step over one voice does: the voice kept before the
@@ -847,6 +850,25 @@ bool FoundStep(Doc& doc, Piece& piece, const std::function<void(CommandHolder&)>
     return true;
 }
 
+// The same as the span tool records it: the step keeps bars `first` .. `last` of its voice
+// apart, and the edit may take further bars into them (CommandHolder::WidenVoiceBars) before it
+// reaches them; the layout is told bars toldFirst .. toldLast.
+bool KeptVoiceStep(Doc& doc, Piece& piece, Voice& voice, int first, int last,
+                   const std::function<void(CommandHolder&)>& edit, int toldFirst, int toldLast)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    {
+        CommandHolder step;
+        step.BeginVoiceWrap(&voice, "tool step", first, last);
+        edit(step);
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(toldFirst, toldLast);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The first beam of a voice lying wholly in bars first .. last, not cut at a system's end.
 Beam* BeamIn(Piece& piece, int first, int last)
 {
@@ -872,6 +894,14 @@ Event* EventIn(Piece& piece, int first, int last, const std::function<bool(const
     return nullptr;
 }
 
+// The span tool's drag: the span's end moved to `to`.
+void MoveSpanEnd(SpannedObject& span, Event* to)
+{
+    span.DetachFromEvents();
+    span.SetTo(to);
+    span.AttachToEvents();
+}
+
 }  // namespace
 
 // The mouse tools' steps over one voice or one event, then their undo and redo as the window
@@ -883,7 +913,7 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    NativeSnapshots snapshots;
+    CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
     TheUndoManager().Clear();
     struct ClearHistory
@@ -1213,6 +1243,62 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
              });
          },
          false, false},
+        // The span tool's press: the step keeps the bars of the slur's ends apart.
+        {"a slur by the span tool, its step keeping the bars of its ends",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             return KeptVoiceStep(
+                 d, p, voice, kBar, kBar,
+                 [&](CommandHolder&) { voice.CreateSlur(chord, chord->_next, 0, Slur::SOLID); }, kBar, kBar);
+         },
+         true, true, ToolStepCase::kFromRecords},
+        // A step told fewer bars than its edit changed: the records are refused, and the bars
+        // the voices differ in come back instead.
+        {"slurs in bars 500 and 503 in a step keeping only bar 500",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             Event* far = kBar + 3 < voice.GetBarCount() ? voice.GetBarRecord(kBar + 3)._first : nullptr;
+             if (!far || far->_ibar != kBar + 3 || !far->_next || far->_next->_ibar != kBar + 3)
+                 return false;
+             return KeptVoiceStep(
+                 d, p, voice, kBar, kBar,
+                 [&](CommandHolder&) {
+                     voice.CreateSlur(chord, chord->_next, 0, Slur::SOLID);
+                     voice.CreateSlur(far, far->_next, 0, Slur::SOLID);
+                 },
+                 kBar, kBar + 3);
+         },
+         true, true, ToolStepCase::kRecordsRefused},
+        // Its drag over two more bars: each bar the end comes to is taken into the step's record
+        // before the slur reaches it.
+        {"a slur dragged over three bars by the span tool, its step keeping the bars it reaches",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice& voice = *chord->GetVoice();
+             Event* next = kBar + 1 < voice.GetBarCount() ? voice.GetBarRecord(kBar + 1)._first : nullptr;
+             Event* far = kBar + 2 < voice.GetBarCount() ? voice.GetBarRecord(kBar + 2)._first : nullptr;
+             if (!next || next->_ibar != kBar + 1 || !far || far->_ibar != kBar + 2)
+                 return false;
+             return KeptVoiceStep(
+                 d, p, voice, kBar, kBar,
+                 [&](CommandHolder& step) {
+                     Slur* slur = voice.CreateSlur(chord, chord->_next, 0, Slur::SOLID);
+                     EXPECT_TRUE(step.WidenVoiceBars(kBar, kBar + 1));
+                     MoveSpanEnd(*slur, next);
+                     EXPECT_TRUE(step.WidenVoiceBars(kBar, kBar + 2));
+                     MoveSpanEnd(*slur, far);
+                 },
+                 kBar, kBar + 2);
+         },
+         true, true, ToolStepCase::kFromRecords},
     };
     for (const ToolStepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1237,11 +1323,16 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
             std::vector<const Voice*> voicesBefore;
             for (int v = 0; v < piece->NumVoices(); ++v)
                 voicesBefore.push_back(piece->GetVoice(v));
+            const int fromRecords = snapshots.fromRecords, refused = snapshots.refused;
             if (std::string(step) == "its undo")
                 TheUndoManager().Undo();
             else
                 TheUndoManager().Redo();
             piece = doc->GetActivePiece();
+            EXPECT_EQ(snapshots.fromRecords, fromRecords + (c.records == ToolStepCase::kFromRecords ? 1 : 0))
+                << "the bars' own records";
+            EXPECT_EQ(snapshots.refused, refused + (c.records == ToolStepCase::kRecordsRefused ? 1 : 0))
+                << "the bars' own records refused";
             if (std::string(step) == "its undo" ? c.undoTellsItsBars : c.redoTellsItsBars) {
                 // The step laid out its bars itself: nothing waits for the window's layout, and
                 // the voices are the objects the layout knows.
