@@ -94,6 +94,17 @@ public:
         bars.clear();
         return false;
     }
+    // Whether the voice that stands, with the record `bars` TakeVoiceWithBars wrote of its bars
+    // first .. last before an edit put in for those bars, is the voice the snapshot `voice` taken
+    // with it holds, whole, and no event filling its bar lies in them before or after the edit:
+    // that the edit since changed those bars alone, for a tool that tells the layout its bars
+    // without comparing the whole voices. The voice comes out as it went in, nothing of it marked
+    // for layout. False where that does not hold or the service cannot tell.
+    virtual bool EditKeptToRecordedBars(Voice& /*voice*/, const std::string& /*voice snapshot*/,
+                                        const std::string& /*bars*/, int /*first*/, int /*last*/)
+    {
+        return false;
+    }
     // RestoreVoiceBars with the records TakeVoiceWithBars wrote beside the voices (an empty one
     // has its bars read from the voice's snapshot); by default the records are not used.
     virtual bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices,

@@ -74,7 +74,7 @@ void TAccidentalAdder::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
     if (PieceFixed())
         return;
     CommandHolder holder;
-    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Add accidental"));
+    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Add accidental"), _event->_ibar, _event->_ibar);
     _event->SetAccidental(_head, AppSettings::_smartAccidentals ? NextAccidental(*_event, _head) : 2);
     RelayoutAccidentals(*_event);
     if (AppSettings::_playAccidentals) {
@@ -101,7 +101,7 @@ void TAccidentalChanger::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     if (PieceFixed() || _keyUsed)
         return;
     CommandHolder holder;
-    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Change accidental"));
+    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Change accidental"), _event->_ibar, _event->_ibar);
     if (AppSettings::_smartAccidentals)
         _event->SetAccidental(_head, NextAccidental(*_event, _head));
     else
@@ -128,7 +128,7 @@ void TAccidentalChanger::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
     default: return;
     }
     CommandHolder holder;
-    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption(caption));
+    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption(caption), _event->_ibar, _event->_ibar);
     if (Voice* voice = _event->GetVoice())
         voice->SetUpdateFlags(4);
     switch (key) {
@@ -144,7 +144,7 @@ void TAccidentalChanger::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
 void TAccidentalDeleter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     CommandHolder holder;
-    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Delete accidental"));
+    holder.BeginVoiceWrap(_event->GetVoice(), EnglishCaption("Delete accidental"), _event->_ibar, _event->_ibar);
     _event->ClearAccidental(_head);
     if (MasterStaff* staff = _event->GetMasterStaff())
         staff->SetUpdateFlags(16);

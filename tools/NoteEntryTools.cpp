@@ -398,7 +398,7 @@ void TRestInserter::Insert(ToolResult& result)
     Piece* piece = _voice->GetPiece();
     if (piece && (piece->_locks & 1) == 0) {
         CommandHolder holder;
-        holder.BeginVoiceWrap(_voice, EnglishCaption("Add rest"));
+        holder.BeginVoiceWrap(_voice, EnglishCaption("Add rest"), _bar, _bar);
         if (_wholeBar)
             _voice->InsertBarRest(_bar);
         else

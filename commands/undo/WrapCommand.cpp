@@ -139,6 +139,9 @@ VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption, int first,
     const std::pair<int, int> lines = LyricLines(*voice);
     _lyricLines = lines.first;
     _emptyLyricLines = lines.second;
+    _spanTails = voice->_spanTailCount;
+    _beamTails = voice->_beamTailCount;
+    _tieTails = voice->_tieTailCount;
     if (first <= last) {
         _before = TheSnapshots().TakeVoiceWithBars(*voice, first, last, _beforeBars);
         if (!_beforeBars.empty()) {
@@ -254,17 +257,26 @@ bool VoiceWrapCommand::BarsOfTheEdit(int& first, int& last) const
 {
     first = 0;
     last = -1;
-    if (!_settledAtBegin || !ChangedBars(first, last))
+    if (!_settledAtBegin || _before.empty() || !_doc->IsValidPieceIndex(_pieceIndex)
+        || _pieceIndex != _doc->GetActivePieceIndex())
         return false;
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     if (_staff < 0 || _staff >= piece.NumStaves() || _index < 0
-        || _index >= static_cast<int>(piece.GetStaff(_staff)->_voices.size())) {
-        first = 0;
-        last = -1;
+        || _index >= static_cast<int>(piece.GetStaff(_staff)->_voices.size()))
         return false;
+    Voice& voice = *piece.GetStaff(_staff)->_voices[static_cast<size_t>(_index)];
+    if (LyricLines(voice) != std::make_pair(_lyricLines, _emptyLyricLines))
+        return false;
+    // The bars the step kept apart, where the edit stayed inside them: the voice with their record
+    // put back is checked against the step's bytes of it, written once, as its Undo checks it.
+    if (!_afterBars.empty() && _barsFirst <= _barsLast && voice._spanTailCount == _spanTails
+        && voice._beamTailCount == _beamTails && voice._tieTailCount == _tieTails
+        && TheSnapshots().EditKeptToRecordedBars(voice, _before, _beforeBars, _barsFirst, _barsLast)) {
+        first = _barsFirst;
+        last = _barsLast;
+        return true;
     }
-    const Voice& voice = *piece.GetStaff(_staff)->_voices[static_cast<size_t>(_index)];
-    if (LyricLines(voice) != std::make_pair(_lyricLines, _emptyLyricLines)) {
+    if (!ChangedBars(first, last)) {
         first = 0;
         last = -1;
         return false;

@@ -100,8 +100,10 @@ public:
     // The bars in which the voice, as it stands after the edit, differs from the voice the step
     // kept before it; false where they cannot be told.
     bool ChangedBars(int& first, int& last) const;
-    // The changed bars (ChangedBars), where the voice's lines of syllables kept their count; the
-    // layout prepares a bar on either side of them with them.
+    // The changed bars, where the voice's lines of syllables kept their count; the layout prepares
+    // a bar on either side of them with them. A step that kept its bars apart tells those, where
+    // the voice with their record put back is the voice it kept (the edit changed nothing else):
+    // the voices are not compared whole. Otherwise, or where that does not hold, ChangedBars.
     bool BarsOfTheEdit(int& first, int& last) const override;
 
 private:
@@ -125,6 +127,8 @@ private:
     bool _settledAtBegin = false;
     int _lyricLines = 0;              // when the step began (LyricLineCount's lines of the events)
     int _emptyLyricLines = 0;
+    // The voice's counts of slurs, beams and ties cut at a system's end when the step began.
+    int _spanTails = 0, _beamTails = 0, _tieTails = 0;
 };
 
 // Sounding pitch on or off for the whole document (Doc::SetConcertPitch) as one undo step: the

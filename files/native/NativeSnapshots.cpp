@@ -15,6 +15,8 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
+#include "voices/BarWideEvent.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <memory>
@@ -338,6 +340,62 @@ bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first,
     }
     bars = std::move(widened);
     return !bars.empty();
+}
+
+namespace {
+
+// A bar-wide event reaches what the master bars keep of its neighbours (a multibar rest's count,
+// a repeat's bars): an edit of its bar is not laid out by that bar alone.
+bool HoldsBarWideEvent(Voice& voice, int first, int last)
+{
+    for (int bar = first; bar <= last && bar < voice.GetBarCount(); ++bar)
+        for (Event* e = voice.GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+            if (dynamic_cast<BarWideEvent*>(e))
+                return true;
+    return false;
+}
+
+} // namespace
+
+bool NativeSnapshots::EditKeptToRecordedBars(Voice& voice, const std::string& bytes, const std::string& bars,
+                                             int first, int last)
+{
+    if (bars.empty() || bytes.empty() || HoldsBarWideEvent(voice, first, last))
+        return false;
+    try {
+        SnapshotReader r(bars);
+        BinaryStream& s = r.Stream();
+        int32_t begin = 0, end = 0;
+        s.Serialize(begin);
+        s.Serialize(end);
+        if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())
+            return false;
+        std::unique_ptr<VoiceBars> record = voice.ReadBarsRecord(s);
+        if (!record || record->first != first || record->last != last)
+            return false;
+        // The record's bars go into the voice, which must then be the voice the step kept before
+        // the edit, written as it was; the second exchange puts back what the first took out.
+        const uint8_t flags = voice._updateFlags;
+        if (!voice.ExchangeRecordedBars(*record, false))
+            return false;
+        bool same = false;
+        try {
+            if (!HoldsBarWideEvent(voice, first, last)) {
+                SnapshotWriter w(_voiceHint);
+                voice.Write(w.Stream());
+                const std::string written = w.Finish();
+                same = bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), written) == 0;
+            }
+        } catch (const std::exception&) {
+            same = false;
+        }
+        const bool back = voice.ExchangeRecordedBars(*record, false);
+        TAVRIN_ASSERT(back);
+        voice._updateFlags = flags;
+        return same && back;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices,

@@ -30,6 +30,8 @@ public:
     bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, int first, int last) override;
     std::string TakeVoiceWithBars(Voice& voice, int first, int last, std::string& bars) override;
     bool WidenVoiceBars(Voice& voice, std::string& bars, int first, int last) override;
+    bool EditKeptToRecordedBars(Voice& voice, const std::string& bytes, const std::string& bars, int first,
+                                int last) override;
     bool RestoreVoiceChangedBars(Doc& doc, const std::string& voice, int& first, int& last) override;
     bool FindVoiceChangedBars(Doc& doc, const std::string& voice, int& first, int& last) override;
     bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, const std::vector<std::string>& bars,

@@ -373,8 +373,25 @@ public:
             (ok ? fromRecords : refused) += 1;
         return ok;
     }
+    bool EditKeptToRecordedBars(Voice& voice, const std::string& bytes, const std::string& bars, int first,
+                                int last) override
+    {
+        const bool ok = NativeSnapshots::EditKeptToRecordedBars(voice, bytes, bars, first, last);
+        (ok ? editsInRecords : editsBeyondRecords) += 1;
+        return ok;
+    }
+    bool FindVoiceChangedBars(Doc& doc, const std::string& bytes, int& first, int& last) override
+    {
+        ++voicesCompared;
+        return NativeSnapshots::FindVoiceChangedBars(doc, bytes, first, last);
+    }
     int fromRecords = 0;
     int refused = 0;
+    // The forward edits' bars: told from the step's kept records, refused there, or found by
+    // comparing the whole voices.
+    int editsInRecords = 0;
+    int editsBeyondRecords = 0;
+    int voicesCompared = 0;
 };
 
 // The key tool: a new key from bar 500 on, the notes kept (or, without `adapt`, the
@@ -894,6 +911,21 @@ Event* EventIn(Piece& piece, int first, int last, const std::function<bool(const
     return nullptr;
 }
 
+// The first chord, from bar `from` on, of a bar its voice can keep apart in a step's record (no
+// slur, beam, tuplet or tie reaching across the bar's ends, no system part beside it); `bar` is
+// its bar.
+SONote* ChordOfABarKeptApart(Piece& piece, int from, int& bar)
+{
+    for (bar = from; bar < from + 40; ++bar) {
+        SONote* chord = FirstChordOf(piece, bar);
+        std::string record;
+        if (chord && !TheSnapshots().TakeVoiceWithBars(*chord->GetVoice(), bar, bar, record).empty()
+            && !record.empty())
+            return chord;
+    }
+    return nullptr;
+}
+
 // The span tool's drag: the span's end moved to `to`.
 void MoveSpanEnd(SpannedObject& span, Event* to)
 {
@@ -1299,6 +1331,95 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
                  kBar, kBar + 2);
          },
          true, true, ToolStepCase::kFromRecords},
+        // The accidental tool's step keeps the chord's bar apart: the window is told that bar
+        // from the step's records, without comparing the whole voices.
+        {"a sharp by the accidental tool, its step keeping its bar",
+         [&snapshots](Doc& d, Piece& p) {
+             int bar = 0;
+             SONote* chord = ChordOfABarKeptApart(p, kBar + 10, bar);
+             if (!chord)
+                 return false;
+             const int told = snapshots.editsInRecords, compared = snapshots.voicesCompared;
+             FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step", bar, bar);
+                 chord->SetAccidental(0, 2);
+                 chord->_fmtflags |= kFmtHorizontal | kFmtVertical;
+                 chord->Layout();
+             });
+             EXPECT_EQ(snapshots.editsInRecords, told + 1) << "the bars not told from the records";
+             EXPECT_EQ(snapshots.voicesCompared, compared) << "the voices compared whole";
+             return true;
+         },
+         true, true, ToolStepCase::kFromRecords},
+        {"the accidental deleted by the accidental tool, its step keeping its bar",
+         [&snapshots](Doc& d, Piece& p) {
+             int bar = 0;
+             SONote* chord = ChordOfABarKeptApart(p, kBar + 10, bar);
+             if (!chord)
+                 return false;
+             const int told = snapshots.editsInRecords, compared = snapshots.voicesCompared;
+             FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step", bar, bar);
+                 chord->ClearAccidental(0);
+                 if (MasterStaff* staff = chord->GetMasterStaff())
+                     staff->SetUpdateFlags(16);
+                 chord->_fmtflags |= kFmtHorizontal | kFmtVertical;
+                 chord->Layout();
+             });
+             EXPECT_EQ(snapshots.editsInRecords, told + 1) << "the bars not told from the records";
+             EXPECT_EQ(snapshots.voicesCompared, compared) << "the voices compared whole";
+             return true;
+         },
+         true, true, ToolStepCase::kFromRecords},
+        // The rest tool's step keeps the bar the rest goes into.
+        {"a rest put in by the rest tool, its step keeping its bar",
+         [&snapshots](Doc& d, Piece& p) {
+             int bar = 0;
+             SONote* chord = ChordOfABarKeptApart(p, kBar + 10, bar);
+             if (!chord)
+                 return false;
+             Voice* voice = chord->GetVoice();
+             const int told = snapshots.editsInRecords, compared = snapshots.voicesCompared;
+             FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(voice, "tool step", bar, bar);
+                 EventData data;
+                 data.noteValue = NoteValue(NVQuarter);
+                 voice->InsertRest(bar, nullptr, data);
+             });
+             EXPECT_EQ(snapshots.editsInRecords, told + 1) << "the bars not told from the records";
+             EXPECT_EQ(snapshots.voicesCompared, compared) << "the voices compared whole";
+             return true;
+         },
+         true, true, ToolStepCase::kFromRecords},
+        // An edit that reaches beyond the bar its step keeps: the records are refused, and the
+        // bars the voices differ in are told instead.
+        {"sharps in two bars three apart in a step keeping only the first, its bars found by comparing",
+         [&snapshots](Doc& d, Piece& p) {
+             int bar = 0;
+             SONote* chord = ChordOfABarKeptApart(p, kBar + 10, bar);
+             if (!chord)
+                 return false;
+             SONote* far = nullptr;
+             Voice& voice = *chord->GetVoice();
+             for (Event* e = bar + 3 < voice.GetBarCount() ? voice.GetBarRecord(bar + 3)._first : nullptr;
+                  e && e->_ibar == bar + 3 && !far; e = e->_next)
+                 far = dynamic_cast<SONote*>(e);
+             if (!far)
+                 return false;
+             const int refused = snapshots.editsBeyondRecords, compared = snapshots.voicesCompared;
+             FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step", bar, bar);
+                 for (SONote* c : {chord, far}) {
+                     c->SetAccidental(0, 2);
+                     c->_fmtflags |= kFmtHorizontal | kFmtVertical;
+                     c->Layout();
+                 }
+             });
+             EXPECT_EQ(snapshots.editsBeyondRecords, refused + 1) << "the records not refused";
+             EXPECT_EQ(snapshots.voicesCompared, compared + 1) << "the voices not compared";
+             return true;
+         },
+         true, true, ToolStepCase::kRecordsRefused},
     };
     for (const ToolStepCase& c : cases) {
         SCOPED_TRACE(c.name);
