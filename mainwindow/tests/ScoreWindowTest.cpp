@@ -45,6 +45,10 @@
 #include "document/MasterBar.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "document/PieceFormatter.h"
+#include "tools/ClickSearch.h"
+#include "tools/Tool.h"
+#include "voices/EventTools.h"
 #include "testing/AppTestSupport.h"
 #include "testing/RecordingUi.h"
 
@@ -57,9 +61,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -1242,6 +1248,185 @@ TEST_F(ScoreWindowTest, ANoteEnteredByTheNoteToolLaysTheScoreOutAsAFormatFromScr
     ASSERT_TRUE(_look.looked);
     EXPECT_EQ(after, before + 1);
     EXPECT_EQ(afterClick, fromScratch);
+}
+
+namespace {
+
+// The installed formatting passes, noting for each line layout whether it was told the bars of
+// an edit, and which.
+class ToldBarsFormatter : public PieceFormatter
+{
+public:
+    explicit ToldBarsFormatter(PieceFormatter& passes) : _passes(passes) {}
+    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
+    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
+    void FormatToLines(Piece& piece) override
+    {
+        _layouts.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".."
+                                                        + std::to_string(piece._editedLast)
+                                                  : std::string("whole"));
+        _passes.FormatToLines(piece);
+    }
+    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
+    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
+    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
+    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
+    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
+    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
+    // The line layouts since the last call: "whole" or the told bars.
+    std::vector<std::string> Take() { return std::exchange(_layouts, {}); }
+
+private:
+    PieceFormatter& _passes;
+    std::vector<std::string> _layouts;
+};
+
+// The systems and bars (SystemsText), and each event's place and its heads' accidentals.
+std::string LaidOutText(Piece& piece)
+{
+    std::ostringstream out;
+    out << SystemsText(piece);
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (const Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+            out << "event " << e->_ibar << " x " << e->_xPos;
+            if (const auto* chord = dynamic_cast<const SONote*>(e))
+                for (const Note& n : chord->_notes)
+                    out << " acc " << int(n._acc) << " at " << n._accX;
+            out << "\n";
+        }
+    return out.str();
+}
+
+} // namespace
+
+// The accidental tool through the real window: a press left of a head in a score of several
+// systems and its release put a sharp there; the window lays out only the systems of the
+// chord's bar, told by the tool's step, and so do the Undo and Redo of it; after each the score
+// stands as a format from scratch lays it out.
+TEST_F(ScoreWindowTest, AnAccidentalByItsToolAndItsUndoAndRedoLayOutOnlyTheirBarsAsAFormatFromScratchDoes)
+{
+    std::string text = "Music\nVoice\n Time{4/4}";
+    for (int i = 0; i < 48; ++i)
+        text += " 8c d e f 4g a' |";
+    const fs::path file = Root() / "accidentals.oxel";
+    AppFixture::WriteFile(file, text + "\nEnd\nEnd\n");
+    constexpr int kBar = 20;
+    struct Stage
+    {
+        std::string name, laidOut, fromScratch;
+        std::vector<std::string> layouts;
+        int acc = -1;
+    };
+    std::vector<Stage> stages;
+    bool found = false;
+    int editBar = -1;
+    Run(
+        [&](MainController& window) {
+            DocController& score = window.ScoreWindow();
+            Doc& doc = window.GetDoc();
+            Piece* piece = doc.GetActivePiece();
+            ASSERT_NE(piece, nullptr);
+            ASSERT_GT(piece->GetLayout().NumSystems(), 3);
+            const SONote* first = dynamic_cast<SONote*>(piece->GetVoice(0)->GetBarRecord(kBar)._first);
+            ASSERT_NE(first, nullptr);
+            // A window point left of the first head of a bar's first chord where a press brings
+            // the accidental adder, found as the window's own click search finds it; the chord
+            // and its bar are the ones that search gives.
+            SONote* chord = nullptr;
+            CRect bar;
+            const int page = piece->GetBarRect(bar, kBar, 0);
+            ASSERT_GE(page, 0);
+            const int headX = bar.left + first->_xPos + first->_xShift + first->_dxUser;
+            QPoint at;
+            for (int onPage = std::max(page - 1, 0); onPage <= page + 1 && !found; ++onPage) {
+                const QPoint top = PointOnPage(score, onPage, CPoint(headX, bar.top - 1000));
+                const QPoint bottom = PointOnPage(score, onPage, CPoint(headX, bar.bottom + 1000));
+                for (int dx = -2; dx <= 16 && !found; ++dx)
+                    for (int y = top.y(); y <= bottom.y() && !found; ++y) {
+                        const QPoint p(top.x() - dx, y);
+                        ClickInfo click(&doc, p.x(), p.y());
+                        score.ClientToDoc(click);
+                        click._pressed = true;
+                        const SystemSpot spot = LocateSystem(doc, click, 0);
+                        auto* near = FillStaffHit(click, spot) ? dynamic_cast<SONote*>(FindEventNear(spot, click))
+                                                               : nullptr;
+                        if (!near || near->GetNote(0)._acc != 0)
+                            continue;
+                        const EventToolRequest request = CreateTool(*near, ToEventClick(click, 0));
+                        if (request.kind == EventToolRequest::kAccidentalAdder && request.head == 0) {
+                            at = p;
+                            chord = near;
+                            editBar = near->_ibar;
+                            found = true;
+                        }
+                    }
+            }
+            ASSERT_TRUE(found) << "no point left of the head brings the accidental adder";
+            int place = 0;
+            for (const Event* e = chord->GetVoice()->GetBarRecord(editBar)._first; e && e != chord; e = e->_next)
+                ++place;
+            Voice* voice = chord->GetVoice();
+            PieceFormatter& passes = ThePieceFormatter();
+            ToldBarsFormatter told(passes);
+            SetPieceFormatter(&told);
+            struct Back
+            {
+                PieceFormatter& passes;
+                ~Back() { SetPieceFormatter(&passes); }
+            } back{passes};
+            QWidget* widget = ScoreWidget(window);
+            const auto stage = [&](const std::string& name) {
+                Stage s;
+                s.name = name;
+                s.layouts = told.Take();
+                // Undo and Redo put the bar's events back as new objects: the chord is found
+                // again by its place in its bar.
+                const BarRecord& record = voice->GetBarRecord(editBar);
+                const Event* e = record._first;
+                for (int n = 0; e && n < place; ++n)
+                    e = e->_next;
+                const auto* now = dynamic_cast<const SONote*>(e);
+                s.acc = now && now->_ibar == editBar ? now->GetNote(0)._acc : -1;
+                s.laidOut = LaidOutText(*piece);
+                piece->_format.reset();
+                piece->Rebuild();
+                doc.Reformat();
+                s.fromScratch = LaidOutText(*piece);
+                told.Take();
+                stages.push_back(s);
+            };
+            told.Take();
+            QTest::mousePress(widget, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+            stage("the click");
+            window.Undo();
+            stage("its undo");
+            window.Redo();
+            stage("its redo");
+        },
+        file);
+    ASSERT_TRUE(_look.looked);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(stages.size(), 3u);
+    // Not the piece's first system, whose bars a whole layout would also begin with.
+    EXPECT_GT(editBar, 0);
+    const int sharpened[] = {2, 0, 2};
+    for (size_t i = 0; i < stages.size(); ++i) {
+        const Stage& s = stages[i];
+        SCOPED_TRACE(s.name);
+        EXPECT_GE(s.acc, 0) << "the chord is gone";
+        EXPECT_EQ(s.acc == 0, sharpened[i] == 0) << "the head's accidental is " << s.acc;
+        EXPECT_EQ(s.laidOut, s.fromScratch);
+        // Only the chord's bars were laid out, as told: never the whole piece.
+        ASSERT_FALSE(s.layouts.empty()) << "nothing laid out";
+        for (const std::string& layout : s.layouts) {
+            int first = 0, last = -1;
+            ASSERT_EQ(std::sscanf(layout.c_str(), "%d..%d", &first, &last), 2) << layout;
+            EXPECT_LE(first, editBar) << layout;
+            EXPECT_GE(last, editBar) << layout;
+            EXPECT_LE(last - first, 2) << layout;
+        }
+    }
 }
 
 // A document whose options ask for the mouse pointer shows it in its snapshot
