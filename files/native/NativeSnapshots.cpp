@@ -303,6 +303,31 @@ std::string NativeSnapshots::TakeVoiceWithBars(Voice& voice, int first, int last
     return whole;
 }
 
+namespace {
+
+// Puts the record's bars into the voice, runs `look` on the voice as it stood when the record was
+// taken, and puts the voice's own bars back, each object where it was, with the voice's update
+// flags as they were. False when either exchange fails or `look` throws.
+template <class Look>
+bool LookWithRecordedBars(Voice& voice, VoiceBars& record, bool marksChanged, Look&& look)
+{
+    const uint8_t flags = voice._updateFlags;
+    if (!voice.ExchangeRecordedBars(record, marksChanged))
+        return false;
+    bool looked = false;
+    try {
+        looked = look();
+    } catch (const std::exception&) {
+        looked = false;
+    }
+    const bool back = voice.ExchangeRecordedBars(record, false);
+    TAVRIN_ASSERT(back);
+    voice._updateFlags = flags;
+    return looked && back;
+}
+
+} // namespace
+
 bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first, int last)
 {
     std::string widened;
@@ -314,26 +339,14 @@ bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first,
         s.Serialize(end);
         std::unique_ptr<VoiceBars> record = voice.ReadBarsRecord(s);
         if (record && first <= record->first && last >= record->last) {
-            // The record's bars go into the voice, which then stands as it was before the edit
-            // throughout; the wider bars are written from it, and the edit's bars go back in.
-            // The second exchange puts back what the first took out, each object where it was.
-            const uint8_t flags = voice._updateFlags;
-            if (voice.ExchangeRecordedBars(*record)) {
-                SnapshotWriter w(_barsHint);
-                bool written = false;
-                try {
+            // The wider bars are written from the voice as it stood before the edit throughout.
+            SnapshotWriter w(_barsHint);
+            if (LookWithRecordedBars(voice, *record, true, [&] {
                     w.Stream().Serialize(begin);
                     w.Stream().Serialize(end);
-                    written = voice.WriteBarsRecord(w.Stream(), first, last);
-                } catch (const std::exception&) {
-                    written = false;
-                }
-                const bool back = voice.ExchangeRecordedBars(*record, false);
-                TAVRIN_ASSERT(back);
-                voice._updateFlags = flags;
-                if (written && back)
-                    widened = w.Finish();
-            }
+                    return voice.WriteBarsRecord(w.Stream(), first, last);
+                }))
+                widened = w.Finish();
         }
     } catch (const std::exception&) {
         widened.clear();
@@ -373,26 +386,16 @@ bool NativeSnapshots::EditKeptToRecordedBars(Voice& voice, const std::string& by
         std::unique_ptr<VoiceBars> record = voice.ReadBarsRecord(s);
         if (!record || record->first != first || record->last != last)
             return false;
-        // The record's bars go into the voice, which must then be the voice the step kept before
-        // the edit, written as it was; the second exchange puts back what the first took out.
-        const uint8_t flags = voice._updateFlags;
-        if (!voice.ExchangeRecordedBars(*record, false))
-            return false;
-        bool same = false;
-        try {
-            if (!HoldsBarWideEvent(voice, first, last)) {
-                SnapshotWriter w(_voiceHint);
-                voice.Write(w.Stream());
-                const std::string written = w.Finish();
-                same = bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), written) == 0;
-            }
-        } catch (const std::exception&) {
-            same = false;
-        }
-        const bool back = voice.ExchangeRecordedBars(*record, false);
-        TAVRIN_ASSERT(back);
-        voice._updateFlags = flags;
-        return same && back;
+        // With the record's bars in it, the voice must be the voice the step kept before the
+        // edit, written as it was.
+        return LookWithRecordedBars(voice, *record, false, [&] {
+            if (HoldsBarWideEvent(voice, first, last))
+                return false;
+            SnapshotWriter w(_voiceHint);
+            voice.Write(w.Stream());
+            const std::string written = w.Finish();
+            return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), written) == 0;
+        });
     } catch (const std::exception&) {
         return false;
     }
