@@ -24,6 +24,7 @@
 #include "notation/EventSymbol.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
+#include "notation/TieGroup.h"
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
@@ -926,12 +927,179 @@ SONote* ChordOfABarKeptApart(Piece& piece, int from, int& bar)
     return nullptr;
 }
 
+// Whether `voice` holds a slur or a tie broken at the end of the system of bars `first` .. `end`:
+// a slur's first system part begun there, or a tie's part that goes on after it, before `next`.
+bool BrokenAcross(const Voice& voice, int first, int end, int next)
+{
+    for (const SpannedObject* s : voice._spans)
+        if (dynamic_cast<const Slur*>(s) && !s->_prev && s->_next && s->GetFromBar() >= first
+            && s->GetFromBar() <= end)
+            return true;
+    const size_t ties = voice._tieGroups.size()
+                        - static_cast<size_t>(std::clamp(voice._tieTailCount, 0,
+                                                         static_cast<int>(voice._tieGroups.size())));
+    for (size_t i = ties; i < voice._tieGroups.size(); ++i) {
+        const TieGroup* g = voice._tieGroups[i];
+        if (g->_toEvent && g->_toEvent->_ibar > end && g->_toEvent->_ibar <= next)
+            return true;
+    }
+    return false;
+}
+
+// A bar a voice can keep apart, in the system that ends where a slur or tie is broken across
+// the system's end (`end`), or in the system before it: the voice is the one holding that slur or
+// tie (`sameVoice`), or another.
+struct BarBesideABrokenSpan
+{
+    int voice;
+    int bar;
+    int end;
+};
+
+// The first chord of `bar` in `voice` with another event after it there.
+SONote* ChordOfVoiceIn(Voice& voice, int bar)
+{
+    if (bar >= voice.GetBarCount())
+        return nullptr;
+    for (Event* e = voice.GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+        if (auto* chord = dynamic_cast<SONote*>(e); chord && e->_next && e->_next->_ibar == bar)
+            return chord;
+    return nullptr;
+}
+
+// The first such bar, or none.
+std::vector<BarBesideABrokenSpan> BarsBesideBrokenSpans(Piece& piece, bool sameVoice)
+{
+    std::vector<BarBesideABrokenSpan> found;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int sys = 0; sys < layout.NumSystems(); ++sys) {
+        const SystemLine& line = *layout.GetSystem(sys);
+        const int end = line.GetLastBar();
+        const int next = sys + 1 < layout.NumSystems() ? layout.GetSystem(sys + 1)->GetLastBar() : end;
+        const int earliest = sys > 0 ? layout.GetSystem(sys - 1)->GetFirstBar() : line.GetFirstBar();
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            if (!BrokenAcross(*piece.GetVoice(v), line.GetFirstBar(), end, next))
+                continue;
+            for (int bar = end; bar >= earliest; --bar)
+                for (int w = 0; w < piece.NumVoices(); ++w) {
+                    Voice& voice = *piece.GetVoice(w);
+                    if ((w == v) != sameVoice || !ChordOfVoiceIn(voice, bar))
+                        continue;
+                    std::string record;
+                    if (!TheSnapshots().TakeVoiceWithBars(voice, bar, bar, record).empty() && !record.empty()) {
+                        found.push_back({w, bar, end});
+                        return found;
+                    }
+                }
+        }
+    }
+    return found;
+}
+
+// The rest tool's click: a quarter rest added at the end of `bar` in the chord's voice, its step
+// begun over that bar.
+void AddRestAsTheToolDoes(Doc& doc, Piece& piece, SONote& chord, int bar)
+{
+    Voice* voice = chord.GetVoice();
+    FoundStep(doc, piece, [&](CommandHolder& step) {
+        step.BeginVoiceWrap(voice, "Add rest", bar, bar);
+        EventData data;
+        data.kind = 1;
+        data.noteValue = NoteValue(NVQuarter);
+        voice->InsertRest(bar, nullptr, data);
+    });
+}
+
 // The span tool's drag: the span's end moved to `to`.
 void MoveSpanEnd(SpannedObject& span, Event* to)
 {
     span.DetachFromEvents();
     span.SetTo(to);
     span.AttachToEvents();
+}
+
+// Each step made, then its undo and its redo as the window runs them: after each the score stands
+// as a format from scratch lays it out, with the drawn pages of bars shownFirst .. shownLast (bar
+// `bar` unless the edit tells others).
+void RunToolSteps(Doc& document, CountingSnapshots& snapshots, const std::vector<ToolStepCase>& cases, int bar,
+                  int& shownFirst, int& shownLast)
+{
+    Doc* doc = &document;
+    // The bars whose pages are drawn and compared: bar 500's page, or the pages an edit elsewhere
+    // reaches.
+    const auto PagesShown = [&](Piece& p, int& firstPage, int& lastPage) {
+        const int first = p.GetLayout().FindSystemOfBar(shownFirst);
+        const int last = p.GetLayout().FindSystemOfBar(shownLast);
+        if (first < 0 || last < 0)
+            return false;
+        firstPage = p.GetLayout().GetSystem(first)->_pageIndex;
+        lastPage = std::max(firstPage, p.GetLayout().GetSystem(last)->_pageIndex);
+        return true;
+    };
+    const auto PagesOf = [&](int firstPage, int lastPage) {
+        std::string text;
+        for (int page = firstPage; page <= lastPage; ++page)
+            text += PagesText(*doc, page);
+        return text;
+    };
+    for (const ToolStepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        shownFirst = shownLast = bar;
+        Piece* piece = doc->GetActivePiece();
+        const int undoSteps = TheUndoManager().UndoCount();
+        ASSERT_TRUE(c.edit(*doc, *piece));
+        ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the edit made no undo step";
+        // The edit, laid out by the window, against a format from scratch.
+        {
+            const std::string layout = LayoutText(*piece);
+            int firstPage = 0, lastPage = 0;
+            ASSERT_TRUE(PagesShown(*piece, firstPage, lastPage));
+            const std::string pages = PagesOf(firstPage, lastPage);
+            FormatFromScratch(*doc, *piece);
+            ASSERT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
+            EXPECT_EQ(FirstDifference(pages, PagesOf(firstPage, lastPage)), "");
+        }
+        for (const char* step : {"its undo", "its redo"}) {
+            SCOPED_TRACE(step);
+            piece = doc->GetActivePiece();
+            std::vector<const Voice*> voicesBefore;
+            for (int v = 0; v < piece->NumVoices(); ++v)
+                voicesBefore.push_back(piece->GetVoice(v));
+            const int fromRecords = snapshots.fromRecords, refused = snapshots.refused;
+            if (std::string(step) == "its undo")
+                TheUndoManager().Undo();
+            else
+                TheUndoManager().Redo();
+            piece = doc->GetActivePiece();
+            EXPECT_EQ(snapshots.fromRecords, fromRecords + (c.records == ToolStepCase::kFromRecords ? 1 : 0))
+                << "the bars' own records";
+            EXPECT_EQ(snapshots.refused, refused + (c.records == ToolStepCase::kRecordsRefused ? 1 : 0))
+                << "the bars' own records refused";
+            if (std::string(step) == "its undo" ? c.undoTellsItsBars : c.redoTellsItsBars) {
+                // The step laid out its bars itself: nothing waits for the window's layout, and
+                // the voices are the objects the layout knows.
+                EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify))
+                    << "the step left the piece to a whole layout";
+                std::vector<const Voice*> voices;
+                for (int v = 0; v < piece->NumVoices(); ++v)
+                    voices.push_back(piece->GetVoice(v));
+                EXPECT_EQ(voices, voicesBefore) << "the step put whole voices back";
+            }
+            LayOutAfterStep(*doc);
+            piece = doc->GetActivePiece();
+            for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)
+                EXPECT_GE(piece->GetLayout().GetSystem(i)->_pageIndex, 0) << "system " << i;
+            const std::string lines = LinesText(*piece);
+            int firstPage = 0, lastPage = 0;
+            ASSERT_TRUE(PagesShown(*piece, firstPage, lastPage));
+            const std::string pages = PagesOf(firstPage, lastPage);
+            FormatFromScratch(*doc, *piece);
+            EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
+            if (LinesText(*piece) == lines) {
+                EXPECT_EQ(FirstDifference(pages, PagesOf(firstPage, lastPage)), "");
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -958,6 +1126,7 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
     ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
     FormatFromScratch(*doc, *doc->GetActivePiece());
     constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
     const std::vector<ToolStepCase> cases = {
         {"a slur by the span tool",
          [](Doc& d, Piece& p) {
@@ -1421,63 +1590,84 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
          },
          true, true, ToolStepCase::kRecordsRefused},
     };
-    for (const ToolStepCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Piece* piece = doc->GetActivePiece();
-        const int undoSteps = TheUndoManager().UndoCount();
-        ASSERT_TRUE(c.edit(*doc, *piece));
-        ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the edit made no undo step";
-        // The edit, laid out by the window, against a format from scratch.
-        {
-            const std::string layout = LayoutText(*piece);
-            const int system = piece->GetLayout().FindSystemOfBar(kBar);
-            ASSERT_GE(system, 0);
-            const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
-            const std::string pages = PagesText(*doc, page);
-            FormatFromScratch(*doc, *piece);
-            ASSERT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
-            EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
-        }
-        for (const char* step : {"its undo", "its redo"}) {
-            SCOPED_TRACE(step);
-            piece = doc->GetActivePiece();
-            std::vector<const Voice*> voicesBefore;
-            for (int v = 0; v < piece->NumVoices(); ++v)
-                voicesBefore.push_back(piece->GetVoice(v));
-            const int fromRecords = snapshots.fromRecords, refused = snapshots.refused;
-            if (std::string(step) == "its undo")
-                TheUndoManager().Undo();
-            else
-                TheUndoManager().Redo();
-            piece = doc->GetActivePiece();
-            EXPECT_EQ(snapshots.fromRecords, fromRecords + (c.records == ToolStepCase::kFromRecords ? 1 : 0))
-                << "the bars' own records";
-            EXPECT_EQ(snapshots.refused, refused + (c.records == ToolStepCase::kRecordsRefused ? 1 : 0))
-                << "the bars' own records refused";
-            if (std::string(step) == "its undo" ? c.undoTellsItsBars : c.redoTellsItsBars) {
-                // The step laid out its bars itself: nothing waits for the window's layout, and
-                // the voices are the objects the layout knows.
-                EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify))
-                    << "the step left the piece to a whole layout";
-                std::vector<const Voice*> voices;
-                for (int v = 0; v < piece->NumVoices(); ++v)
-                    voices.push_back(piece->GetVoice(v));
-                EXPECT_EQ(voices, voicesBefore) << "the step put whole voices back";
-            }
-            LayOutAfterStep(*doc);
-            piece = doc->GetActivePiece();
-            for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)
-                EXPECT_GE(piece->GetLayout().GetSystem(i)->_pageIndex, 0) << "system " << i;
-            const std::string lines = LinesText(*piece);
-            const int system = piece->GetLayout().FindSystemOfBar(kBar);
-            ASSERT_GE(system, 0);
-            const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
-            const std::string pages = PagesText(*doc, page);
-            FormatFromScratch(*doc, *piece);
-            EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
-            if (LinesText(*piece) == lines) {
-                EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
-            }
-        }
-    }
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+// The rest tool's click on the score as read, each step undone and redone: a quarter rest, in bar
+// 500 and beside slurs and ties broken across a system's end, is undone and redone as a format
+// from scratch lays the score out, from the records of the bar the step keeps.
+TEST(ReformatAfterEdit, RestsAddedByTheRestToolAreUndoneAndRedoneAsAFormatFromScratchLaysThemOut)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    // The rest tool's click in the first bar beside a broken slur or tie that its voice keeps apart.
+    const auto restBesideABrokenSpan = [&](bool sameVoice) {
+        return [&, sameVoice](Doc& d, Piece& p) {
+            const std::vector<BarBesideABrokenSpan> bars = BarsBesideBrokenSpans(p, sameVoice);
+            if (bars.empty())
+                return false;
+            SONote* chord = ChordOfVoiceIn(*p.GetVoice(bars.front().voice), bars.front().bar);
+            if (!chord)
+                return false;
+            const int told = snapshots.editsInRecords, compared = snapshots.voicesCompared;
+            AddRestAsTheToolDoes(d, p, *chord, bars.front().bar);
+            EXPECT_EQ(snapshots.editsInRecords, told + 1) << "the bars not told from the records";
+            EXPECT_EQ(snapshots.voicesCompared, compared) << "the voices compared whole";
+            shownFirst = std::min(bars.front().bar, bars.front().end);
+            shownLast = bars.front().end + 1;
+            return true;
+        };
+    };
+    const std::vector<ToolStepCase> cases = {
+        // The rest tool's click in bar 500 as the window's bench makes it: a quarter rest at the
+        // end of the bar, in the voice of the first of its bars holding two events, its step
+        // begun over that bar.
+        {"a rest added by the rest tool in bar 500",
+         [&snapshots](Doc& d, Piece& p) {
+             SONote* chord = nullptr;
+             for (int v = 0; v < p.NumVoices() && !chord; ++v) {
+                 Voice* voice = p.GetVoice(v);
+                 if (kBar >= voice->GetBarCount() || voice->GetBarRecord(kBar)._count < 2)
+                     continue;
+                 Event* first = voice->GetBarRecord(kBar)._first;
+                 if (!first || first->_ibar != kBar || !first->_next)
+                     continue;
+                 for (Event* e = first; e && e->_ibar == kBar && !chord; e = e->_next)
+                     chord = dynamic_cast<SONote*>(e);
+                 if (!chord)
+                     return false;
+             }
+             if (!chord)
+                 return false;
+             const int told = snapshots.editsInRecords, compared = snapshots.voicesCompared;
+             AddRestAsTheToolDoes(d, p, *chord, kBar);
+             EXPECT_EQ(snapshots.editsInRecords, told + 1) << "the bars not told from the records";
+             EXPECT_EQ(snapshots.voicesCompared, compared) << "the voices compared whole";
+             return true;
+         },
+         true, true, ToolStepCase::kFromRecords},
+        // A rest in the system where a slur or tie of its own voice is broken across the system's
+        // end, or in the system before: the pages of both systems are compared.
+        {"a rest added by the rest tool beside a slur or tie of its voice broken across systems",
+         restBesideABrokenSpan(true), true, true, ToolStepCase::kFromRecords},
+        // The same beside a slur or tie of another voice.
+        {"a rest added by the rest tool beside another voice's slur or tie broken across systems",
+         restBesideABrokenSpan(false), true, true, ToolStepCase::kFromRecords},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
