@@ -326,6 +326,15 @@ bool LookWithRecordedBars(Voice& voice, VoiceBars& record, bool marksChanged, Lo
     return looked && back;
 }
 
+// A record of bars as a step keeps it: where the voice's record lies in the step's snapshot,
+// then the bars. Throws as the stream does on damaged bytes.
+std::unique_ptr<VoiceBars> ReadKeptBars(Voice& voice, BinaryStream& s, int32_t& begin, int32_t& end)
+{
+    s.Serialize(begin);
+    s.Serialize(end);
+    return voice.ReadBarsRecord(s);
+}
+
 } // namespace
 
 bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first, int last)
@@ -335,9 +344,7 @@ bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first,
         SnapshotReader r(bars);
         BinaryStream& s = r.Stream();
         int32_t begin = 0, end = 0;
-        s.Serialize(begin);
-        s.Serialize(end);
-        std::unique_ptr<VoiceBars> record = voice.ReadBarsRecord(s);
+        std::unique_ptr<VoiceBars> record = ReadKeptBars(voice, s, begin, end);
         if (record && first <= record->first && last >= record->last) {
             // The wider bars are written from the voice as it stood before the edit throughout.
             SnapshotWriter w(_barsHint);
@@ -379,11 +386,9 @@ bool NativeSnapshots::EditKeptToRecordedBars(Voice& voice, const std::string& by
         SnapshotReader r(bars);
         BinaryStream& s = r.Stream();
         int32_t begin = 0, end = 0;
-        s.Serialize(begin);
-        s.Serialize(end);
+        std::unique_ptr<VoiceBars> record = ReadKeptBars(voice, s, begin, end);
         if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())
             return false;
-        std::unique_ptr<VoiceBars> record = voice.ReadBarsRecord(s);
         if (!record || record->first != first || record->last != last)
             return false;
         // With the record's bars in it, the voice must be the voice the step kept before the
