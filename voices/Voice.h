@@ -290,6 +290,10 @@ public:
     // repeat) inside them: for an edit whose bars FindDifferingBars found, that what it changed
     // lies in those bars and is laid out with them alone.
     bool SameOutsideBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int first, int last);
+    // Whether a bar rest, multibar rest or bar repeat stands in bars first .. last: such an event
+    // reaches what the master bars keep of its neighbours, so an edit of its bar is not laid out
+    // by that bar alone.
+    bool HoldsBarWideEvent(int first, int last) const;
     // The record of bars first .. last alone: their bar entries and events, the spans, tuplets,
     // beams and tie groups lying wholly in them with their places in this voice's lists, and
     // the voice's lyric line counts. False, the record of no use, when an object reaches into

@@ -476,19 +476,23 @@ bool Voice::WidenOverReaches(int& first, int& last) const
     return true;
 }
 
+bool Voice::HoldsBarWideEvent(int first, int last) const
+{
+    for (int bar = std::max(first, 0); bar <= last && bar < GetBarCount(); ++bar)
+        for (const Event* e = GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+            if (dynamic_cast<const BarWideEvent*>(e))
+                return true;
+    return false;
+}
+
 bool Voice::SameOutsideBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int first, int last)
 {
     if (&other == this || other.GetBarCount() != GetBarCount() || first < 0 || first > last || last >= GetBarCount()
         || _spanTailCount != other._spanTailCount || _beamTailCount != other._beamTailCount
         || _tieTailCount != other._tieTailCount)
         return false;
-    // A bar-wide event reaches what the master bars keep of its neighbours (a multibar rest's
-    // count, a repeat's bars).
-    for (Voice* voice : {this, &other})
-        for (int bar = first; bar <= last; ++bar)
-            for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
-                if (dynamic_cast<BarWideEvent*>(e))
-                    return false;
+    if (HoldsBarWideEvent(first, last) || other.HoldsBarWideEvent(first, last))
+        return false;
     Comparer comparer(prepare);
     const auto settings = [](Voice* voice) {
         return [voice](BinaryStream& s) {

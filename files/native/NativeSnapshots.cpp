@@ -15,7 +15,6 @@
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
-#include "voices/BarWideEvent.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -362,25 +361,10 @@ bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first,
     return !bars.empty();
 }
 
-namespace {
-
-// A bar-wide event reaches what the master bars keep of its neighbours (a multibar rest's count,
-// a repeat's bars): an edit of its bar is not laid out by that bar alone.
-bool HoldsBarWideEvent(Voice& voice, int first, int last)
-{
-    for (int bar = first; bar <= last && bar < voice.GetBarCount(); ++bar)
-        for (Event* e = voice.GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
-            if (dynamic_cast<BarWideEvent*>(e))
-                return true;
-    return false;
-}
-
-} // namespace
-
 bool NativeSnapshots::EditKeptToRecordedBars(Voice& voice, const std::string& bytes, const std::string& bars,
                                              int first, int last)
 {
-    if (bars.empty() || bytes.empty() || HoldsBarWideEvent(voice, first, last))
+    if (bars.empty() || bytes.empty() || voice.HoldsBarWideEvent(first, last))
         return false;
     try {
         SnapshotReader r(bars);
@@ -394,7 +378,7 @@ bool NativeSnapshots::EditKeptToRecordedBars(Voice& voice, const std::string& by
         // With the record's bars in it, the voice must be the voice the step kept before the
         // edit, written as it was.
         return LookWithRecordedBars(voice, *record, false, [&] {
-            if (HoldsBarWideEvent(voice, first, last))
+            if (voice.HoldsBarWideEvent(first, last))
                 return false;
             SnapshotWriter w(_voiceHint);
             voice.Write(w.Stream());
