@@ -17,6 +17,7 @@
 #include "voices/StaffBar.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -385,13 +386,37 @@ void Voice::BeamTogether(Event* first, Event* last)
 
 void Voice::Unbeam(Event* first, Event* last)
 {
+    std::vector<const Event*> unbeamed;
     for (Event* e = first; e; e = e->_next) {
         if (dynamic_cast<NoteEvent*>(e) && e->_noteValue._nominalValue > 5) {
             UnbeamEvent(e);
             e->_beamUser = 3;
+            unbeamed.push_back(e);
         }
         if (e == last)
             break;
+    }
+    // A beam none of whose events is beamed any more goes now, as the next beaming would drop it:
+    // kept, it would still name its events, and the voice as written here would read back with
+    // them beamed again (an undo step's record of the voice would not be the voice).
+    const auto gone = [&](const Beam* beam) {
+        bool touched = false;
+        for (const BeamStem& stem : beam->_eventStems) {
+            if (!stem.event || stem.event->_beamMember)
+                return false;
+            touched = touched || std::find(unbeamed.begin(), unbeamed.end(), stem.event) != unbeamed.end();
+        }
+        return touched;
+    };
+    for (auto it = _beams.begin(); it != _beams.end();) {
+        Beam* beam = *it;
+        if (beam->_eventStems.empty() || !gone(beam)) {
+            ++it;
+            continue;
+        }
+        beam->ClearStems();
+        it = _beams.erase(it);
+        delete beam;
     }
     SetUpdateFlags(12);
     GetBarRecord(first->_ibar).SetFlags(BarRecord::kChanged);

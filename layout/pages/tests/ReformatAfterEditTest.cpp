@@ -29,6 +29,7 @@
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
+#include "voices/EventLyricLayout.h"
 #include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
@@ -1311,8 +1312,7 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
                  step.BeginVoiceWrap(voice, "tool step");
                  voice->Unbeam(from, to);
              });
-         },
-         true, false},
+         }},
         // A step over one event's data: the symbol tools, the palette's marks at a note.
         {"a symbol put at a chord, its bars found by the window",
          [](Doc& d, Piece& p) {
@@ -1668,6 +1668,118 @@ TEST(ReformatAfterEdit, RestsAddedByTheRestToolAreUndoneAndRedoneAsAFormatFromSc
         // The same beside a slur or tie of another voice.
         {"a rest added by the rest tool beside another voice's slur or tie broken across systems",
          restBesideABrokenSpan(false), true, true, ToolStepCase::kFromRecords},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+// The note and rest popups' changes of a value and the beam popup's deletion of beams, each a
+// step over one voice made in one click, then its undo and its redo as the window runs them:
+// each lays out only the systems of the bars it changed (a syllable's edit, whose voice changes
+// far from it, the whole piece), and after each the score stands as a format from scratch lays
+// it out, the drawn pages included.
+TEST(ReformatAfterEdit, ValueBeamAndSyllableStepsTheirUndoAndRedoLayOutOnlyTheirBars)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    // What the note and rest popups' value items do to their event, within the step.
+    const auto changeValue = [](Event& event, const NoteValue& value) {
+        event.SetNoteValue(value);
+        event._fmtflags |= kFmtHorizontal;
+        event.GetVoice()->CalcEventtimesForBar(event._ibar);
+        if (Piece* piece = event.GetVoice()->GetPiece())
+            piece->SetUpdateFlags(60);
+    };
+    const std::vector<ToolStepCase> cases = {
+        {"a chord's value halved by the note popup",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || chord->_noteValue._nominalValue >= 9)
+                 return false;
+             NoteValue value = chord->_noteValue;
+             ++value._nominalValue;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step");
+                 changeValue(*chord, value);
+             });
+         }},
+        {"a chord's value dotted by the note popup",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar + 1);
+             if (!chord)
+                 return false;
+             NoteValue value = chord->_noteValue;
+             value._augmentation = value._augmentation ? 0 : 1;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(chord->GetVoice(), "tool step");
+                 changeValue(*chord, value);
+             });
+         }},
+        {"a rest's value doubled by the rest popup",
+         [&](Doc& d, Piece& p) {
+             Event* rest = EventIn(p, kBar - 3, kBar + 3, [](const Event& e) {
+                 return dynamic_cast<const SORest*>(&e) != nullptr && e._noteValue._nominalValue > 2;
+             });
+             if (!rest)
+                 return false;
+             NoteValue value = rest->_noteValue;
+             --value._nominalValue;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(rest->GetVoice(), "tool step");
+                 changeValue(*rest, value);
+             });
+         }},
+        {"beams taken off by the beam popup",
+         [](Doc& d, Piece& p) {
+             Beam* beam = BeamIn(p, kBar - 3, kBar + 3);
+             if (!beam)
+                 return false;
+             Voice* voice = beam->_eventStems.front().event->GetVoice();
+             Event* from = beam->_eventStems.front().event;
+             Event* to = beam->_eventStems.back().event;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(voice, "tool step");
+                 voice->Unbeam(from, to);
+             });
+         }},
+        // The lyrics editor's step is begun when it opens, and it links the voice's syllables
+        // anew, which in this score changes a syllable hundreds of bars from the edited one, with
+        // slurs' system parts between: the edit, its undo and its redo are laid out whole.
+        {"a syllable changed in its line by the lyrics editor",
+         [&](Doc& d, Piece& p) {
+             Event* sung = EventIn(p, 0, p.NumBars() - 1, [](const Event& e) {
+                 return dynamic_cast<const SONote*>(&e) != nullptr && LyricLineCount(e._pLyrics) > 0;
+             });
+             if (!sung)
+                 return false;
+             shownFirst = shownLast = sung->_ibar;
+             Voice& voice = *sung->GetVoice();
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(&voice, "tool step");
+                 sung->SetLyricText("Freu", 0);
+                 sung->MeasureLyrics();
+                 sung->CalcLyricsExtent();
+                 sung->Layout();
+                 LinkVoiceLyrics(voice);
+                 voice.SetUpdateFlags(12);
+             },
+                              false);
+         },
+         false, false},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
