@@ -24,6 +24,7 @@
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
+#include "notation/Beam.h"
 #include "notation/EventSymbol.h"
 #include "tools/AccidentalTools.h"
 #include "tools/NoteEntryTools.h"
@@ -454,6 +455,36 @@ void BM_EditTableNinth(benchmark::State& state)
         result.redraw = true;
         answer(window, result);
     };
+    // The beam popup's "Delete beams" on the first beam of bar 500 not cut at a system's end: a
+    // step over the beam's voice, its result telling no bars.
+    const auto toolUnbeam = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        Beam* found = nullptr;
+        for (int v = 0; v < piece.NumVoices() && !found; ++v)
+            for (Beam* beam : piece.GetVoice(v)->_beams)
+                if (beam->_fromMode < 0 && beam->_toMode < 0 && beam->GetStemCount() > 1
+                    && beam->_eventStems.front().event && beam->_eventStems.back().event
+                    && beam->_eventStems.front().event->_ibar == kEditBar
+                    && beam->_eventStems.back().event->_ibar == kEditBar) {
+                    found = beam;
+                    break;
+                }
+        if (!found)
+            return;
+        Event* from = found->_eventStems.front().event;
+        Event* to = found->_eventStems.back().event;
+        Voice* voice = from->GetVoice();
+        ToolResult result;
+        {
+            CommandHolder step;
+            step.BeginVoiceWrap(voice, "Delete beams");
+            voice->Unbeam(from, to);
+        }
+        result.handled = true;
+        result.updateLevel = 2;
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -484,6 +515,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool accidental", nullptr, false, {}, toolAccidental, {}, true},
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
+        {"tool unbeam", nullptr, false, {}, toolUnbeam, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
