@@ -290,6 +290,8 @@ TRestShifter::~TRestShifter()
 
 void TRestShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
+    // The release pushes the step begun with the press: the window lays out the bars it changed.
+    HandStepMark(result);
     result.SetPop();
     result.updateLevel = 2;
     result.redraw = true;

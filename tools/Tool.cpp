@@ -126,6 +126,19 @@ void Tool::DiscardCommand()
         _pending->Discard();
 }
 
+void Tool::HandStepMark(ToolResult& result) const
+{
+    StepMark mark;
+    if (HasPendingCommand() && _pending->PendingBegunAs() != _laidOutDuringStep && _pending->MarkBeforeStep(mark))
+        result.steps = mark;
+}
+
+void Tool::NoteLayoutRan()
+{
+    if (HasPendingCommand())
+        _laidOutDuringStep = _pending->PendingBegunAs();
+}
+
 Piece* Tool::GetActivePiece() const
 {
     return _pDoc && _pDoc->GetActivePieceIndex() != -1 ? _pDoc->GetActivePiece() : nullptr;

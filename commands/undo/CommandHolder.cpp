@@ -105,6 +105,19 @@ void CommandHolder::BeginDocDataCommand(Doc* doc, const char* caption)
 
 void CommandHolder::Discard() { _pending.reset(); }
 
+long long CommandHolder::PendingBegunAs() const
+{
+    return _pending ? _pending->BegunAs() : 0;
+}
+
+bool CommandHolder::MarkBeforeStep(StepMark& mark) const
+{
+    if (!_pending)
+        return false;
+    mark = _pending->MarkBefore();
+    return true;
+}
+
 void CommandHolder::SetCaption(const char* caption)
 {
     if (_pending)

@@ -24,6 +24,9 @@ public:
     void SetCaption(const char* caption) { _caption = caption ? caption : ""; }
     // The count of steps begun before this one and this one (StepMark::begun).
     long long BegunAs() const { return _begunAs; }
+    // The undo history as it stood just before this step began: a step begun in one event and
+    // pushed in a later one (a drag's, from its press to its release) is asked for its bars with it.
+    StepMark MarkBefore() const { return {_begunAs - 1, _pushedAtBegin}; }
     // Right after the edit this step recorded, its after state taken: the bars the edit changed,
     // found from the step's own record, where the edit changed nothing outside them and the piece
     // stood laid out with nothing waiting when the step began. False where that cannot be told
@@ -38,6 +41,7 @@ public:
 protected:
     std::string _caption;
     long long _begunAs = 0;
+    long long _pushedAtBegin = 0;
 };
 
 // The whole document.

@@ -3,7 +3,11 @@
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "document/Piece.h"
+#include "document/PieceFormatter.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "tools/EventEditTools.h"
 #include "tools/ToolClock.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -13,6 +17,11 @@
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -136,6 +145,115 @@ TEST_F(EventEditTest, ARestDraggedByTheMouseOrEditedByKeysIsOneShiftRestStep)
         if (*c.names) {
             EXPECT_TRUE(trip.Holds()) << c.what;
         }
+    }
+}
+
+namespace {
+
+// The installed formatting passes, noting for each line layout the bars it was told ("whole"
+// where it was told none).
+class ToldLinesFormatter : public PieceFormatter
+{
+public:
+    explicit ToldLinesFormatter(PieceFormatter& passes) : _passes(passes) {}
+    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
+    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
+    void FormatToLines(Piece& piece) override
+    {
+        _layouts.push_back(piece._editedBarsKnown
+                               ? std::to_string(piece._editedFirst) + ".." + std::to_string(piece._editedLast)
+                               : std::string("whole"));
+        _passes.FormatToLines(piece);
+    }
+    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
+    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
+    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
+    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
+    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
+    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
+    std::vector<std::string> Take() { return std::exchange(_layouts, {}); }
+
+private:
+    PieceFormatter& _passes;
+    std::vector<std::string> _layouts;
+};
+
+// The systems with their bars and places, the bars' places and the events' places.
+std::string PlacesText(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width " << s._width << " bounds "
+            << s._boundsTop << ".." << s._boundsBottom << "\n";
+    }
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        out << "bar " << b << " x " << bar._xPos << " end " << bar._endX << "\n";
+    }
+    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        out << "event " << e->_ibar << " x " << e->_xPos << " y " << e->GetYUser() << "\n";
+    return out.str();
+}
+
+} // namespace
+
+// A rest dragged in a score of several systems: the release pushes the step the press began, and
+// the window lays out only the bars that step tells; after it the score stands as a format from
+// scratch lays it out. A key that lays the score out during the drag leaves the step's bars
+// untold at the release (the layout showed a state between the step's two): the whole piece.
+TEST_F(EventEditTest, ARestDraggedInALongScoreLaysOutOnlyTheBarsItsStepTells)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        const char* released;   // the line layout after the release
+    };
+    const Case cases[] = {
+        {"dragged two lines", {}, "20..20"},
+        {"made an eighth by a key during the drag", {Qt::Key_W}, "whole"},
+    };
+    std::vector<std::string> bars(40, "p p p p");
+    for (const Case& c : cases) {
+        std::vector<std::string> duringKeys, released;
+        std::string laidOut, fromScratch, names;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            PieceFormatter& passes = ThePieceFormatter();
+            ToldLinesFormatter told(passes);
+            SetPieceFormatter(&told);
+            struct Back
+            {
+                PieceFormatter& passes;
+                ~Back() { SetPieceFormatter(&passes); }
+            } back{passes};
+            Event* rest = s.EventAt(20, 1);
+            const int inside = rest->GetFullRightWidth() / 3;
+            s.Press(s.AtEvent(20, 1, 4, inside));
+            for (Qt::Key key : c.keys)
+                s.KeyDown(key);
+            duringKeys = told.Take();
+            s.Move(s.AtEvent(20, 1, 6, inside));
+            s.Release(s.AtEvent(20, 1, 6, inside));
+            released = told.Take();
+            names = TheUndoManager().GetUndoNames();
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+        })) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(names, "Shift rest");
+        EXPECT_EQ(duringKeys.size(), c.keys.size());
+        EXPECT_EQ(released, std::vector<std::string>{c.released});
+        EXPECT_EQ(laidOut, fromScratch);
     }
 }
 
