@@ -142,6 +142,8 @@ void TArpeggioShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigne
     if (_grip == 0) {
         _chord->SetArpeggioX(_startX + d.x);
         result.updateLevel = 1;
+        // The arpeggio's room changes its bar's spacing: only the bars of the chord's step.
+        TellPendingStepBars(result);
     } else if (_grip == 1) {
         _chord->SetArpeggioTop(_startTop + d.y);
     } else {
@@ -159,6 +161,8 @@ void TArpeggioShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
         _chord->SnapArpeggioTop();
         _chord->Layout();
     }
+    // Told before the step goes with the tool: the bars of the chord's step.
+    TellPendingStepBars(result);
     result.SetPop();
     result.updateLevel = 1;
     result.redraw = true;

@@ -133,6 +133,15 @@ void Tool::HandStepMark(ToolResult& result) const
         result.steps = mark;
 }
 
+bool Tool::TellPendingStepBars(ToolResult& result) const
+{
+    int first = 0, last = -1;
+    if (!HasPendingCommand() || !_pending->BarsOfTheEditSoFar(first, last))
+        return false;
+    result.TellEditedBars(first, last);
+    return true;
+}
+
 void Tool::NoteLayoutRan()
 {
     if (HasPendingCommand())

@@ -248,6 +248,11 @@ public:
     // a layout ran while it was pending (that layout shows a state between the step's two, which
     // the step's bars need not cover): the window then lays out the whole piece.
     void HandStepMark(ToolResult& result) const;
+    // A drag whose step is still held when it asks for a layout (a move's, or the release's made
+    // before the step goes): the result is told the bars the step's edit reaches so far, where the
+    // step can tell them for every state the drag passes through (CommandHolder::
+    // BarsOfTheEditSoFar); false, the result untold, otherwise.
+    bool TellPendingStepBars(ToolResult& result) const;
     // The window laid the score out after one of this tool's events.
     void NoteLayoutRan();
     void SetDoc(Doc* doc) { _pDoc = doc; }

@@ -110,6 +110,13 @@ long long CommandHolder::PendingBegunAs() const
     return _pending ? _pending->BegunAs() : 0;
 }
 
+bool CommandHolder::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return _pending && _pending->BarsOfTheEditSoFar(first, last);
+}
+
 bool CommandHolder::MarkBeforeStep(StepMark& mark) const
 {
     if (!_pending)

@@ -60,6 +60,9 @@ public:
     // The undo history as it stood just before the held step began (WrapCommand::MarkBefore);
     // false without one.
     bool MarkBeforeStep(StepMark& mark) const;
+    // The bars the held step's edit reaches so far (WrapCommand::BarsOfTheEditSoFar); false
+    // without a step or where it cannot tell them.
+    bool BarsOfTheEditSoFar(int& first, int& last) const;
     // Names the held step by what the edit turned out to do; nothing without one.
     void SetCaption(const char* caption);
 

@@ -37,6 +37,17 @@ public:
         last = -1;
         return false;
     }
+    // While the step is still held (a drag's, between its press and its release): the bars the
+    // edit reaches so far, where every state the edit passes through changes only those same bars,
+    // so that a layout of them after any of the drag's events lays out what changed since the one
+    // before. False where that cannot be told (so by default): the window then lays out the whole
+    // piece.
+    virtual bool BarsOfTheEditSoFar(int& first, int& last) const
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
 
 protected:
     std::string _caption;

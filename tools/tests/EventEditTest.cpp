@@ -367,6 +367,70 @@ TEST_F(EventEditTest, AnArpeggioIsDraggedOrStretchedByItsEndsAsOneMoveStep)
     }
 }
 
+// An arpeggio dragged in a score of several systems: each move sideways and the release lay out
+// only the bars of the chord's step (its bar and one on either side), the step still held by the
+// mover; an end dragged lays out only those bars at the release. After it the score stands as a
+// format from scratch lays it out.
+TEST_F(EventEditTest, AnArpeggioDraggedInALongScoreLaysOutOnlyTheBarsOfItsChord)
+{
+    struct Case
+    {
+        const char* what;
+        int grip;     // 0 the middle, 1 the top end
+        int dx, dy;   // the drag, page units
+        std::vector<std::string> layouts;   // the move's and the release's
+    };
+    const Case cases[] = {
+        {"the whole arpeggio to the left", 0, -150, 0, {"19..21", "19..21"}},
+        {"the top end upwards", 1, 0, -300, {"19..21"}},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    for (const Case& c : cases) {
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch, names;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            auto* chord = dynamic_cast<SONote*>(s.EventAt(20, 1));
+            ASSERT_NE(chord, nullptr);
+            chord->AddHeadAtInterval(2);
+            chord->SetArpeggio(0);
+            s.Score().ReformatActivePiece();
+            TheUndoManager().Clear();
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            PieceFormatter& passes = ThePieceFormatter();
+            ToldLinesFormatter told(passes);
+            SetPieceFormatter(&told);
+            struct Back
+            {
+                PieceFormatter& passes;
+                ~Back() { SetPieceFormatter(&passes); }
+            } back{passes};
+            const ArpeggioData& arp = chord->_arp;
+            const int y = c.grip == 1 ? arp.arpYTop : (arp.arpYTop + arp.arpYBot) / 2;
+            const int x = chord->_xPos + chord->_xShift + chord->_dxUser + arp.arpPos + 50;
+            const QPoint p = s.AtBar(20, x, y);
+            s.Press(p);
+            told.Take();
+            const QPoint q = s.By(p, c.dx, c.dy);
+            s.Move(q);
+            s.Release(q);
+            layouts = told.Take();
+            names = TheUndoManager().GetUndoNames();
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+        })) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(names, "Move arpeggio");
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(laidOut, fromScratch);
+    }
+}
+
 TEST_F(EventEditTest, TheRestShiftersKeysMakeTheRestSmallOrSplitIt)
 {
     struct Case

@@ -1673,6 +1673,50 @@ std::vector<std::function<void()>> RestDrag(Event*& rest, int user)
     return moves;
 }
 
+// A drag whose step stays held while the window lays out after its events (the symbol tool's
+// press that places a symbol, the arpeggio mover's moves): after the press (`pressLaysOut`) and
+// after each move, and at the release before the step goes, the window is told the bars the held
+// step reaches so far; `level` 1 keeps the line breaks, 2 lets them move. With `tells` false the
+// step cannot tell them, and the whole piece is laid out each time.
+bool HeldStep(Doc& doc, Piece& piece, const std::function<bool(CommandHolder&)>& press, bool pressLaysOut,
+              const std::vector<std::function<void()>>& moves, int level, bool tells = true)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    const auto layOut = [&](bool found, int first, int last) {
+        piece._keepLineBreaks = level == 1;
+        piece.SetUpdateFlags(level == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+        if (found)
+            piece.NoteEditedBars(first, last);
+        doc.ReformatActivePiece();
+    };
+    const auto soFar = [&](CommandHolder& step, int& first, int& last) {
+        const bool found = step.BarsOfTheEditSoFar(first, last);
+        EXPECT_EQ(found, tells) << (found ? "the held step told bars " + std::to_string(first) + ".."
+                                                + std::to_string(last)
+                                          : std::string("the held step told no bars"));
+        return found;
+    };
+    int first = 0, last = -1;
+    bool found = false;
+    {
+        CommandHolder step;
+        if (!press(step))
+            return false;
+        if (pressLaysOut) {
+            found = soFar(step, first, last);
+            layOut(found, first, last);
+        }
+        for (const auto& move : moves) {
+            move();
+            found = soFar(step, first, last);
+            layOut(found, first, last);
+        }
+        found = soFar(step, first, last);
+    }
+    layOut(found, first, last);
+    return true;
+}
+
 } // namespace
 
 // The drags, whose step is begun at the press and pushed at the release: the release tells the
@@ -1761,6 +1805,60 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                      return true;
                  },
                  RestDrag(rest, 6));
+         }},
+        // The symbol tool's press places a symbol at a chord and lays it out, its step held by
+        // the tool it pushes; the release, which records the step, is laid out too.
+        {"a symbol placed by the symbol tool's press, press and release told the step's bars so far",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return HeldStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(chord, "tool step");
+                     auto* placed = new EventSymbol(112);
+                     chord->AddAddition(placed);
+                     placed->CalcPosition();
+                     chord->GetVoice()->SetUpdateFlags(12);
+                     return true;
+                 },
+                 true, {}, 2);
+         }},
+        // What the arpeggio mover moves: an arpeggio set at a chord in one click.
+        {"an arpeggio set at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || chord->_arp.HasArpeggio())
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 chord->SetArpeggio(0);
+                 chord->SetStateBits(kFmtLayoutMask);
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        // The arpeggio mover's sideways drag: each move lays the score out keeping the line breaks,
+        // the step held until the release.
+        {"the arpeggio dragged sideways, each move and the release told the step's bars so far",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || !chord->_arp.HasArpeggio())
+                 return false;
+             const int start = chord->_arp.arpPos;
+             const auto moveTo = [chord, start](int dx) {
+                 return [chord, start, dx] {
+                     chord->SetArpeggioX(start + dx);
+                     chord->Layout();
+                 };
+             };
+             return HeldStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(chord, "tool step");
+                     return true;
+                 },
+                 false, {moveTo(-40), moveTo(-90), moveTo(-60)}, 1);
          }},
         // Another step pushed during the drag (a key's own edit): the drag's step is not the only
         // one since its press, and the whole piece is laid out.
