@@ -3,11 +3,7 @@
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
-#include "document/MasterBar.h"
 #include "document/Piece.h"
-#include "document/PieceFormatter.h"
-#include "layout/format/PieceLayout.h"
-#include "layout/format/SystemLine.h"
 #include "tools/EventEditTools.h"
 #include "tools/ToolClock.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -18,9 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -148,57 +142,6 @@ TEST_F(EventEditTest, ARestDraggedByTheMouseOrEditedByKeysIsOneShiftRestStep)
     }
 }
 
-namespace {
-
-// The installed formatting passes, noting for each line layout the bars it was told ("whole"
-// where it was told none).
-class ToldLinesFormatter : public PieceFormatter
-{
-public:
-    explicit ToldLinesFormatter(PieceFormatter& passes) : _passes(passes) {}
-    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
-    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
-    void FormatToLines(Piece& piece) override
-    {
-        _layouts.push_back(piece._editedBarsKnown
-                               ? std::to_string(piece._editedFirst) + ".." + std::to_string(piece._editedLast)
-                               : std::string("whole"));
-        _passes.FormatToLines(piece);
-    }
-    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
-    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
-    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
-    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
-    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
-    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
-    std::vector<std::string> Take() { return std::exchange(_layouts, {}); }
-
-private:
-    PieceFormatter& _passes;
-    std::vector<std::string> _layouts;
-};
-
-// The systems with their bars and places, the bars' places and the events' places.
-std::string PlacesText(Piece& piece)
-{
-    std::ostringstream out;
-    const PieceLayout& layout = piece.GetLayout();
-    for (int i = 0; i < layout.NumSystems(); ++i) {
-        const SystemLine& s = *layout.GetSystem(i);
-        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width " << s._width << " bounds "
-            << s._boundsTop << ".." << s._boundsBottom << "\n";
-    }
-    for (int b = 0; b < piece.NumBars(); ++b) {
-        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
-        out << "bar " << b << " x " << bar._xPos << " end " << bar._endX << "\n";
-    }
-    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
-        out << "event " << e->_ibar << " x " << e->_xPos << " y " << e->GetYUser() << "\n";
-    return out.str();
-}
-
-} // namespace
-
 // A rest dragged in a score of several systems: the release pushes the step the press began, and
 // the window lays out only the bars that step tells; after it the score stands as a format from
 // scratch lays it out. A key that lays the score out during the drag leaves the step's bars
@@ -224,14 +167,7 @@ TEST_F(EventEditTest, ARestDraggedInALongScoreLaysOutOnlyTheBarsItsStepTells)
             TheUndoManager().Clear();
             Piece& piece = s.GetPiece();
             systems = piece.GetLayout().NumSystems();
-            PieceFormatter& passes = ThePieceFormatter();
-            ToldLinesFormatter told(passes);
-            SetPieceFormatter(&told);
-            struct Back
-            {
-                PieceFormatter& passes;
-                ~Back() { SetPieceFormatter(&passes); }
-            } back{passes};
+            ScopedToldLines told;
             Event* rest = s.EventAt(20, 1);
             const int inside = rest->GetFullRightWidth() / 3;
             s.Press(s.AtEvent(20, 1, 4, inside));
@@ -398,14 +334,7 @@ TEST_F(EventEditTest, AnArpeggioDraggedInALongScoreLaysOutOnlyTheBarsOfItsChord)
             TheUndoManager().Clear();
             Piece& piece = s.GetPiece();
             systems = piece.GetLayout().NumSystems();
-            PieceFormatter& passes = ThePieceFormatter();
-            ToldLinesFormatter told(passes);
-            SetPieceFormatter(&told);
-            struct Back
-            {
-                PieceFormatter& passes;
-                ~Back() { SetPieceFormatter(&passes); }
-            } back{passes};
+            ScopedToldLines told;
             const ArpeggioData& arp = chord->_arp;
             const int y = c.grip == 1 ? arp.arpYTop : (arp.arpYTop + arp.arpYBot) / 2;
             const int x = chord->_xPos + chord->_xShift + chord->_dxUser + arp.arpPos + 50;
