@@ -27,6 +27,7 @@
 #include "notation/EventSymbol.h"
 #include "tools/AccidentalTools.h"
 #include "tools/NoteEntryTools.h"
+#include "tools/ShapeRemovers.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
@@ -377,8 +378,10 @@ void BM_EditTableNinth(benchmark::State& state)
     // undo history's mark taken after the tool's edit), so that it lays out the whole piece.
     const bool untold = std::getenv("TAVRIN_BENCH_UNTOLD") != nullptr;
     const auto answer = [untold](MainController& window, ToolResult& result) {
-        if (untold)
+        if (untold) {
             result.steps = StepMark::Now();
+            result.editedBarsKnown = false;
+        }
         window.ScoreWindow().ProcessToolResult(result);
     };
     const auto selectedChord = [](MainController& window) -> SONote* {
@@ -454,6 +457,40 @@ void BM_EditTableNinth(benchmark::State& state)
         result.redraw = true;
         answer(window, result);
     };
+    // The symbol mover's drag of the first symbol at a note of bars 496 to 506 (a step over the
+    // note's data from the press on): the press, two moves and the release.
+    const auto toolSymbolDrag = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        EventSymbol* symbol = nullptr;
+        for (int v = 0; v < piece.NumVoices() && !symbol; ++v) {
+            Voice* voice = piece.GetVoice(v);
+            for (int bar = kEditBar - 4; bar <= kEditBar + 6 && bar < voice->GetBarCount() && !symbol; ++bar)
+                for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar && !symbol; e = e->_next)
+                    for (EventAddition* a : e->_additions)
+                        if ((symbol = dynamic_cast<EventSymbol*>(a)))
+                            break;
+        }
+        if (!symbol)
+            return;
+        const CPoint at = symbol->GetPos();
+        Tool* tool = CreateSymbolMover(&doc, symbol, at, 0, 0, at, "Move symbol");
+        ClickInfo click(&doc, 0, 0);
+        click._docPoint = at;
+        ToolResult down;
+        tool->OnLButtonDown(down, click, 0);
+        answer(window, down);
+        for (const int dy : {-60, -120}) {
+            click._docPoint = CPoint(at.x + 40, at.y + dy);
+            ToolResult move;
+            tool->OnMouseMove(move, click, 0);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
     struct Edit
     {
         const char* counter;
@@ -484,6 +521,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool accidental", nullptr, false, {}, toolAccidental, {}, true},
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
+        {"tool symbol drag", nullptr, false, {}, toolSymbolDrag, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

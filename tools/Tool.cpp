@@ -126,17 +126,24 @@ void Tool::DiscardCommand()
         _pending->Discard();
 }
 
+const CommandHolder* Tool::HeldStep() const
+{
+    return HasPendingCommand() ? _pending.get() : nullptr;
+}
+
 void Tool::HandStepMark(ToolResult& result) const
 {
+    const CommandHolder* step = HeldStep();
     StepMark mark;
-    if (HasPendingCommand() && _pending->PendingBegunAs() != _laidOutDuringStep && _pending->MarkBeforeStep(mark))
+    if (step && step->IsPending() && step->PendingBegunAs() != _laidOutDuringStep && step->MarkBeforeStep(mark))
         result.steps = mark;
 }
 
 bool Tool::TellPendingStepBars(ToolResult& result) const
 {
+    const CommandHolder* step = HeldStep();
     int first = 0, last = -1;
-    if (!HasPendingCommand() || !_pending->BarsOfTheEditSoFar(first, last))
+    if (!step || !step->BarsOfTheEditSoFar(first, last))
         return false;
     result.TellEditedBars(first, last);
     return true;
@@ -144,8 +151,8 @@ bool Tool::TellPendingStepBars(ToolResult& result) const
 
 void Tool::NoteLayoutRan()
 {
-    if (HasPendingCommand())
-        _laidOutDuringStep = _pending->PendingBegunAs();
+    if (const CommandHolder* step = HeldStep(); step && step->IsPending())
+        _laidOutDuringStep = step->PendingBegunAs();
 }
 
 Piece* Tool::GetActivePiece() const

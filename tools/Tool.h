@@ -255,6 +255,9 @@ public:
     bool TellPendingStepBars(ToolResult& result) const;
     // The window laid the score out after one of this tool's events.
     void NoteLayoutRan();
+    // The step the tool holds for its edit, null without one: the pending one, unless the tool
+    // keeps its step elsewhere.
+    virtual const CommandHolder* HeldStep() const;
     void SetDoc(Doc* doc) { _pDoc = doc; }
     Piece* GetActivePiece() const;
 

@@ -26,6 +26,8 @@
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
+#include "text/EventText.h"
+#include "text/TextParams.h"
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
@@ -1791,6 +1793,51 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                      return true;
                  },
                  SymbolDrag(symbol, -60, 3000));
+         }},
+        // What the text mover moves: a text put at a chord in one click.
+        {"a text put at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 TextParams params;
+                 params._text = "dolce";
+                 params._x = chord->GetCenterX();
+                 params._y = 800;
+                 chord->AddAddition(new EventText(nullptr, params));
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        // The text mover: a step over the text's event from the press on.
+        {"the text dragged by its mover, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             EventText* text = nullptr;
+             for (int v = 0; v < p.NumVoices() && !text; ++v)
+                 for (Event* e = p.GetVoice(v)->GetBarRecord(kBar)._first; e && e->_ibar == kBar && !text;
+                      e = e->_next)
+                     for (EventAddition* a : e->_additions)
+                         if ((text = dynamic_cast<EventText*>(a)))
+                             break;
+             if (!text)
+                 return false;
+             TextObject* moved = text;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(text->GetOwner(), "tool step");
+                     return true;
+                 },
+                 {[moved] {
+                      MoverSettings settings;
+                      const CPoint at = moved->GetPos();
+                      moved->MoveTo(at.x + 50, at.y + 300, settings);
+                  },
+                  [moved] {
+                      MoverSettings settings;
+                      moved->OnDrop(settings);
+                  }});
          }},
         // The rest shifter: a step over the rest's voice from the press on.
         {"a rest dragged up by the rest shifter, its bars told from the press",
