@@ -18,6 +18,8 @@
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/FretLines.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
@@ -1837,6 +1839,49 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                   [moved] {
                       MoverSettings settings;
                       moved->OnDrop(settings);
+                  }});
+         }},
+        // What the shape mover moves: a shape drawn from a chord to the next, a barré line, put in
+        // by the span tool in one click, a step over their voice.
+        {"a barre line drawn over two chords",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice* voice = chord->GetVoice();
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(voice, "tool step");
+                 auto* shape = new SpanShape(voice, chord, chord->_next);
+                 shape->SetShape(std::make_unique<BarreeLine>(chord->GetMasterStaff(), 1, false));
+                 voice->AddSpan(shape);
+             });
+         }},
+        // The shape mover: a step over the shape's voice from the press on.
+        {"the barre line dragged by its mover, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             SpanShape* shape = nullptr;
+             for (int v = 0; v < p.NumVoices() && !shape; ++v)
+                 for (SpannedObject* span : p.GetVoice(v)->_spans)
+                     if (auto* found = dynamic_cast<SpanShape*>(span); found && span->GetFromBar() == kBar) {
+                         shape = found;
+                         break;
+                     }
+             if (!shape)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(shape->GetVoice(), "tool step");
+                     return true;
+                 },
+                 {[shape] {
+                      MoverSettings settings;
+                      const CPoint at = shape->GetPos();
+                      shape->MoveTo(at.x, at.y - 200, settings);
+                  },
+                  [shape] {
+                      MoverSettings settings;
+                      shape->OnDrop(settings);
                   }});
          }},
         // The rest shifter: a step over the rest's voice from the press on.
