@@ -26,11 +26,13 @@
 #include "commands/undo/UndoManager.h"
 #include "notation/EventSymbol.h"
 #include "tools/AccidentalTools.h"
+#include "tools/EventEditTools.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
+#include "voices/SORest.h"
 #include "core/MusicTerms/Key.h"
 #include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
@@ -491,6 +493,40 @@ void BM_EditTableNinth(benchmark::State& state)
         tool->OnLButtonUp(up, click, 0);
         answer(window, up);
     };
+    // The rest shifter's drag of the first rest of bars 496 to 506 (a step over the rest's voice
+    // from the press on): the press, two moves of a space each and the release.
+    const auto toolRestDrag = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        Event* rest = nullptr;
+        for (int v = 0; v < piece.NumVoices() && !rest; ++v) {
+            Voice* voice = piece.GetVoice(v);
+            for (int bar = kEditBar - 4; bar <= kEditBar + 6 && bar < voice->GetBarCount() && !rest; ++bar)
+                for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar && !rest; e = e->_next)
+                    if (dynamic_cast<SORest*>(e) && e->GetYUser() == 0)
+                        rest = e;
+        }
+        if (!rest)
+            return;
+        // A staff of eight steps of 100 whose bottom line lies at y 0; the press on its middle line.
+        StaffGrip grip;
+        grip.height = 800;
+        auto* tool = new TRestShifter(&doc, rest, grip, 4);
+        ClickInfo click(&doc, 0, 0);
+        ToolResult down;
+        tool->OnLButtonDown(down, click, 0);
+        answer(window, down);
+        for (const int y : {-600, -800}) {
+            click._docPoint = CPoint(0, y);
+            ToolResult move;
+            tool->OnMouseMove(move, click, 0);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
     struct Edit
     {
         const char* counter;
@@ -522,6 +558,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
         {"tool symbol drag", nullptr, false, {}, toolSymbolDrag, {}, true},
+        {"tool rest drag", nullptr, false, {}, toolRestDrag, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

@@ -283,7 +283,10 @@ TRestShifter::TRestShifter(Doc* doc, Event* event, const StaffGrip& grip, int li
     : Tool(doc), _event(event), _grip(grip), _startLine(line), _startUser(event->GetYUser())
 {
     _capturePage = true;
-    PendingCommand().BeginVoiceWrap(event->GetVoice(), EnglishCaption("Shift rest"));
+    // The drag moves the rest within its bar: the step keeps that bar's own record, from which the
+    // window's bars and the step's Undo and Redo are read (a key that reaches further is found by
+    // comparing the voices).
+    PendingCommand().BeginVoiceWrap(event->GetVoice(), EnglishCaption("Shift rest"), event->_ibar, event->_ibar);
 }
 
 TRestShifter::~TRestShifter()

@@ -1952,6 +1952,26 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                  },
                  false, {moveTo(-40), moveTo(-90), moveTo(-60)}, 1);
          }},
+        // The rest shifter keeps the rest's bar in its step's record: the bars are told from it.
+        {"a rest dragged up by the rest shifter, its step keeping its bar",
+         [&rest, &RestNear, &snapshots](Doc& d, Piece& p) {
+             rest = RestNear(p);
+             if (!rest)
+                 return false;
+             const int told = snapshots.editsInRecords, compared = snapshots.voicesCompared;
+             const int bar = rest->_ibar;
+             const bool made = DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(rest->GetVoice(), "tool step", bar, bar);
+                     return true;
+                 },
+                 RestDrag(rest, 4));
+             EXPECT_EQ(snapshots.editsInRecords, told + 1) << "the bars not told from the records";
+             EXPECT_EQ(snapshots.voicesCompared, compared) << "the voices compared whole";
+             return made;
+         },
+         true, true, ToolStepCase::kFromRecords},
         // Another step pushed during the drag (a key's own edit): the drag's step is not the only
         // one since its press, and the whole piece is laid out.
         {"a drag during which another step was pushed, the whole piece laid out",
