@@ -416,6 +416,8 @@ TSymbolPainter::~TSymbolPainter()
 
 void TSymbolPainter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
+    // The note painted last was laid out when it was painted: its bars again.
+    TellPendingStepBars(result);
     result.redraw = true;
     result.handled = true;
     result.updateLevel = 2;
@@ -448,8 +450,9 @@ void TSymbolPainter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
         placed->CalcPosition();
     result.redraw = true;
     result.handled = true;
-    // Each painted note is laid out at once, before its step is recorded.
+    // Each painted note is laid out at once, before its step is recorded: the bars of its step.
     result.updateLevel = 2;
+    TellPendingStepBars(result);
 }
 
 // -- TPlacedSymbolStep

@@ -423,6 +423,41 @@ TEST_F(SymbolPlacementToolsTest, ASymbolPutOnANoteOrDraggedLaysOutOnlyTheBarsOfI
     }
 }
 
+// The painter in a score of several systems: the press and each note painted lay out only the
+// bars of that note's step, and so does the release; the score then stands as a format from
+// scratch lays it out.
+TEST_F(SymbolPlacementToolsTest, ThePaintedNotesOfALongScoreLayOutOnlyTheBarsOfEachNote)
+{
+    std::vector<std::string> layouts;
+    std::string symbols, laidOut, fromScratch;
+    int systems = 0;
+    ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        AppSettings::_useSymbolPainter = true;
+        TSymbolTool tool(&s.GetDoc());
+        tool.SetPaletteParams(kStaccato, 0);
+        WithBaseTool(s, tool, [&] {
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            ScopedToldLines told;
+            s.Press(s.AtEvent(20, 1, 4));
+            s.Move(s.AtEvent(20, 2, 4));
+            s.Move(s.AtEvent(20, 3, 4));
+            s.Release(s.AtEvent(20, 3, 4));
+            layouts = told.Take();
+            symbols = SymbolsOf(piece);
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+        });
+    }));
+    EXPECT_GT(systems, 3);
+    EXPECT_EQ(symbols, "20.1:0 20.2:0 20.3:0");
+    EXPECT_EQ(layouts, (std::vector<std::string>{"19..21", "19..21", "19..21", "19..21"}));
+    EXPECT_EQ(laidOut, fromScratch);
+}
+
 TEST_F(SymbolPlacementToolsTest, TheSpecialSymbolToolSetsTheNotesOwnMarks)
 {
     struct Case
