@@ -27,10 +27,13 @@
 #include "notation/Beam.h"
 #include "notation/EventSymbol.h"
 #include "tools/AccidentalTools.h"
+#include "tools/EventEditTools.h"
 #include "tools/NoteEntryTools.h"
+#include "tools/ShapeRemovers.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
+#include "voices/SORest.h"
 #include "core/MusicTerms/Key.h"
 #include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
@@ -378,8 +381,10 @@ void BM_EditTableNinth(benchmark::State& state)
     // undo history's mark taken after the tool's edit), so that it lays out the whole piece.
     const bool untold = std::getenv("TAVRIN_BENCH_UNTOLD") != nullptr;
     const auto answer = [untold](MainController& window, ToolResult& result) {
-        if (untold)
+        if (untold) {
             result.steps = StepMark::Now();
+            result.editedBarsKnown = false;
+        }
         window.ScoreWindow().ProcessToolResult(result);
     };
     const auto selectedChord = [](MainController& window) -> SONote* {
@@ -485,6 +490,74 @@ void BM_EditTableNinth(benchmark::State& state)
         result.updateLevel = 2;
         answer(window, result);
     };
+    // The symbol mover's drag of the first symbol at a note of bars 496 to 506 (a step over the
+    // note's data from the press on): the press, two moves and the release.
+    const auto toolSymbolDrag = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        EventSymbol* symbol = nullptr;
+        for (int v = 0; v < piece.NumVoices() && !symbol; ++v) {
+            Voice* voice = piece.GetVoice(v);
+            for (int bar = kEditBar - 4; bar <= kEditBar + 6 && bar < voice->GetBarCount() && !symbol; ++bar)
+                for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar && !symbol; e = e->_next)
+                    for (EventAddition* a : e->_additions)
+                        if ((symbol = dynamic_cast<EventSymbol*>(a)))
+                            break;
+        }
+        if (!symbol)
+            return;
+        const CPoint at = symbol->GetPos();
+        Tool* tool = CreateSymbolMover(&doc, symbol, at, 0, 0, at, "Move symbol");
+        ClickInfo click(&doc, 0, 0);
+        click._docPoint = at;
+        ToolResult down;
+        tool->OnLButtonDown(down, click, 0);
+        answer(window, down);
+        for (const int dy : {-60, -120}) {
+            click._docPoint = CPoint(at.x + 40, at.y + dy);
+            ToolResult move;
+            tool->OnMouseMove(move, click, 0);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
+    // The rest shifter's drag of the first rest of bars 496 to 506 (a step over the rest's voice
+    // from the press on): the press, two moves of a space each and the release.
+    const auto toolRestDrag = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        Event* rest = nullptr;
+        for (int v = 0; v < piece.NumVoices() && !rest; ++v) {
+            Voice* voice = piece.GetVoice(v);
+            for (int bar = kEditBar - 4; bar <= kEditBar + 6 && bar < voice->GetBarCount() && !rest; ++bar)
+                for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar && !rest; e = e->_next)
+                    if (dynamic_cast<SORest*>(e) && e->GetYUser() == 0)
+                        rest = e;
+        }
+        if (!rest)
+            return;
+        // A staff of eight steps of 100 whose bottom line lies at y 0; the press on its middle line.
+        StaffGrip grip;
+        grip.height = 800;
+        auto* tool = new TRestShifter(&doc, rest, grip, 4);
+        ClickInfo click(&doc, 0, 0);
+        ToolResult down;
+        tool->OnLButtonDown(down, click, 0);
+        answer(window, down);
+        for (const int y : {-600, -800}) {
+            click._docPoint = CPoint(0, y);
+            ToolResult move;
+            tool->OnMouseMove(move, click, 0);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
     struct Edit
     {
         const char* counter;
@@ -516,6 +589,8 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
         {"tool unbeam", nullptr, false, {}, toolUnbeam, {}, true},
+        {"tool symbol drag", nullptr, false, {}, toolSymbolDrag, {}, true},
+        {"tool rest drag", nullptr, false, {}, toolRestDrag, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

@@ -258,6 +258,9 @@ bool DocController::ProcessToolResult(ToolResult& result)
             break;
         default: break;
         }
+        // A drag's step pending across this layout can no longer tell its bars at the release.
+        if (result.updateLevel >= 1 && result.updateLevel <= 3 && _pCurTool)
+            _pCurTool->NoteLayoutRan();
     }
     if (result.scrollRequest)
         GoToLocation(result.scrollBar, result.scrollStaff);

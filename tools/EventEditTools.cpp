@@ -142,6 +142,8 @@ void TArpeggioShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigne
     if (_grip == 0) {
         _chord->SetArpeggioX(_startX + d.x);
         result.updateLevel = 1;
+        // The arpeggio's room changes its bar's spacing: only the bars of the chord's step.
+        TellPendingStepBars(result);
     } else if (_grip == 1) {
         _chord->SetArpeggioTop(_startTop + d.y);
     } else {
@@ -159,6 +161,8 @@ void TArpeggioShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
         _chord->SnapArpeggioTop();
         _chord->Layout();
     }
+    // Told before the step goes with the tool: the bars of the chord's step.
+    TellPendingStepBars(result);
     result.SetPop();
     result.updateLevel = 1;
     result.redraw = true;
@@ -279,7 +283,10 @@ TRestShifter::TRestShifter(Doc* doc, Event* event, const StaffGrip& grip, int li
     : Tool(doc), _event(event), _grip(grip), _startLine(line), _startUser(event->GetYUser())
 {
     _capturePage = true;
-    PendingCommand().BeginVoiceWrap(event->GetVoice(), EnglishCaption("Shift rest"));
+    // The drag moves the rest within its bar: the step keeps that bar's own record, from which the
+    // window's bars and the step's Undo and Redo are read (a key that reaches further is found by
+    // comparing the voices).
+    PendingCommand().BeginVoiceWrap(event->GetVoice(), EnglishCaption("Shift rest"), event->_ibar, event->_ibar);
 }
 
 TRestShifter::~TRestShifter()
@@ -290,6 +297,8 @@ TRestShifter::~TRestShifter()
 
 void TRestShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
+    // The release pushes the step begun with the press: the window lays out the bars it changed.
+    HandStepMark(result);
     result.SetPop();
     result.updateLevel = 2;
     result.redraw = true;

@@ -153,6 +153,8 @@ void TSymbolMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     result.handled = true;
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
+    // The drop pushes the step begun at the press: the window lays out the bars it changed.
+    HandStepMark(result);
     result.SetPop();
 }
 

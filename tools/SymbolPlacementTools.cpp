@@ -88,6 +88,15 @@ CPoint CentredAt(const CRect& box, CPoint click)
     return CPoint(click.x - (box.left + box.right) / 2, click.y - (box.top + 2 * box.bottom) / 3);
 }
 
+// The press that places a symbol at a note lays it out while its step is still held (the tool
+// pushed after it records the step): told the bars of the step's event, where it can tell them.
+void TellStepBarsSoFar(ToolResult& result, const CommandHolder& step)
+{
+    int first = 0, last = -1;
+    if (step.BarsOfTheEditSoFar(first, last))
+        result.TellEditedBars(first, last);
+}
+
 } // namespace
 
 Tool* PlacedObjectToolForClick(ToolContext& context)
@@ -219,6 +228,7 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
         MarkSymbolLayout(*target);
         result.redraw = true;
         result.updateLevel = 2;
+        TellStepBarsSoFar(result, *step);
         result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
         return;
     }
@@ -231,6 +241,7 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
         MarkSymbolLayout(*event);
         result.redraw = true;
         result.updateLevel = 2;
+        TellStepBarsSoFar(result, *step);
         if (paint)
             result.SetPush(new TSymbolPainter(_pDoc, event, _symbolId, std::move(step)));
         else
@@ -247,6 +258,7 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
     result.redraw = true;
     result.handled = true;
     result.updateLevel = 2;
+    TellStepBarsSoFar(result, *command);
     if (_symbolId == kFretNumber) {
         auto* manipulator = new TSymbolManipulator(_pDoc, placed, std::move(command));
         manipulator->_pHost = _pHost;
@@ -404,6 +416,8 @@ TSymbolPainter::~TSymbolPainter()
 
 void TSymbolPainter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
+    // The note painted last was laid out when it was painted: its bars again.
+    TellPendingStepBars(result);
     result.redraw = true;
     result.handled = true;
     result.updateLevel = 2;
@@ -436,8 +450,9 @@ void TSymbolPainter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
         placed->CalcPosition();
     result.redraw = true;
     result.handled = true;
-    // Each painted note is laid out at once, before its step is recorded.
+    // Each painted note is laid out at once, before its step is recorded: the bars of its step.
     result.updateLevel = 2;
+    TellPendingStepBars(result);
 }
 
 // -- TPlacedSymbolStep
@@ -449,6 +464,8 @@ TPlacedSymbolStep::TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> st
 
 void TPlacedSymbolStep::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
+    // The step begun at the press goes with the tool: the bars of its event.
+    TellPendingStepBars(result);
     result.redraw = true;
     result.updateLevel = 2;
     result.SetPop();

@@ -98,6 +98,8 @@ public:
 
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    // The step of the note painted last, held until the next note is painted or the tool goes.
+    const CommandHolder* HeldStep() const override { return _open.get(); }
 
 private:
     std::set<const Event*> _painted;

@@ -320,6 +320,9 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
         if (_piece)
             _piece->SetUpdateFlags(Piece::kAllFormatting);
         result.updateLevel = 2;
+    } else {
+        // The text stayed with its note: the window lays out the bars of the step begun at the press.
+        HandStepMark(result);
     }
     _text->NotifyListenerCode2();
     result.SetPop();

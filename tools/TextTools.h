@@ -48,6 +48,7 @@ public:
     // The staff bar outlined under the mouse while the text may change its bar.
     const HoverPair& BarUnderMouse() const { return _barUnderMouse; }
     bool AppliesToAll() const { return _applyToAll; }
+    const CommandHolder* HeldStep() const override { return _command.get(); }
 
 private:
     // Attaches a staff text to the bar of its staff under the mouse, a system

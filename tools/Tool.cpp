@@ -126,6 +126,35 @@ void Tool::DiscardCommand()
         _pending->Discard();
 }
 
+const CommandHolder* Tool::HeldStep() const
+{
+    return HasPendingCommand() ? _pending.get() : nullptr;
+}
+
+void Tool::HandStepMark(ToolResult& result) const
+{
+    const CommandHolder* step = HeldStep();
+    StepMark mark;
+    if (step && step->IsPending() && step->PendingBegunAs() != _laidOutDuringStep && step->MarkBeforeStep(mark))
+        result.steps = mark;
+}
+
+bool Tool::TellPendingStepBars(ToolResult& result) const
+{
+    const CommandHolder* step = HeldStep();
+    int first = 0, last = -1;
+    if (!step || !step->BarsOfTheEditSoFar(first, last))
+        return false;
+    result.TellEditedBars(first, last);
+    return true;
+}
+
+void Tool::NoteLayoutRan()
+{
+    if (const CommandHolder* step = HeldStep(); step && step->IsPending())
+        _laidOutDuringStep = step->PendingBegunAs();
+}
+
 Piece* Tool::GetActivePiece() const
 {
     return _pDoc && _pDoc->GetActivePieceIndex() != -1 ? _pDoc->GetActivePiece() : nullptr;

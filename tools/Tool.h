@@ -242,6 +242,22 @@ public:
     bool HasPendingCommand() const;
     void TakeCommand(std::unique_ptr<CommandHolder>& command);
     void DiscardCommand();
+    // A drag's step, begun at its press and pushed when the tool goes with its release: the
+    // release's result takes the undo history's mark from just before that step began, so that
+    // the window asks that step for the bars it changed. Nothing without a pending step, or where
+    // a layout ran while it was pending (that layout shows a state between the step's two, which
+    // the step's bars need not cover): the window then lays out the whole piece.
+    void HandStepMark(ToolResult& result) const;
+    // A drag whose step is still held when it asks for a layout (a move's, or the release's made
+    // before the step goes): the result is told the bars the step's edit reaches so far, where the
+    // step can tell them for every state the drag passes through (CommandHolder::
+    // BarsOfTheEditSoFar); false, the result untold, otherwise.
+    bool TellPendingStepBars(ToolResult& result) const;
+    // The window laid the score out after one of this tool's events.
+    void NoteLayoutRan();
+    // The step the tool holds for its edit, null without one: the pending one, unless the tool
+    // keeps its step elsewhere.
+    virtual const CommandHolder* HeldStep() const;
     void SetDoc(Doc* doc) { _pDoc = doc; }
     Piece* GetActivePiece() const;
 
@@ -269,6 +285,8 @@ public:
 private:
     Tool* _pPrev = nullptr;
     std::unique_ptr<CommandHolder> _pending;
+    // The pending step (its CommandHolder::PendingBegunAs) while which the window last laid out.
+    long long _laidOutDuringStep = 0;
 };
 
 // The run-time type name of a tool's class, without "class " (and for null, "null").

@@ -105,6 +105,26 @@ void CommandHolder::BeginDocDataCommand(Doc* doc, const char* caption)
 
 void CommandHolder::Discard() { _pending.reset(); }
 
+long long CommandHolder::PendingBegunAs() const
+{
+    return _pending ? _pending->BegunAs() : 0;
+}
+
+bool CommandHolder::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return _pending && _pending->BarsOfTheEditSoFar(first, last);
+}
+
+bool CommandHolder::MarkBeforeStep(StepMark& mark) const
+{
+    if (!_pending)
+        return false;
+    mark = _pending->MarkBefore();
+    return true;
+}
+
 void CommandHolder::SetCaption(const char* caption)
 {
     if (_pending)

@@ -1,6 +1,8 @@
 // CommandHolder.h: holds the wrap command of one edit and stores it when the edit's scope ends.
 #pragma once
 
+#include "commands/undo/StepMark.h"
+
 #include <memory>
 
 class Doc;
@@ -53,6 +55,14 @@ public:
     // The edit failed: puts the before state back and forgets the command.
     void Cancel();
     bool IsPending() const { return _pending != nullptr; }
+    // The held step's count among the steps begun (WrapCommand::BegunAs), 0 without one.
+    long long PendingBegunAs() const;
+    // The undo history as it stood just before the held step began (WrapCommand::MarkBefore);
+    // false without one.
+    bool MarkBeforeStep(StepMark& mark) const;
+    // The bars the held step's edit reaches so far (WrapCommand::BarsOfTheEditSoFar); false
+    // without a step or where it cannot tell them.
+    bool BarsOfTheEditSoFar(int& first, int& last) const;
     // Names the held step by what the edit turned out to do; nothing without one.
     void SetCaption(const char* caption);
 

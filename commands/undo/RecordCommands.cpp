@@ -109,6 +109,26 @@ bool EventCommand::BarsOfTheEdit(int& first, int& last) const
     return true;
 }
 
+bool EventCommand::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_settledAtBegin || _address.piece != _doc->GetActivePieceIndex())
+        return false;
+    const Event* event = ResolveEventAddress(*_doc, _address);
+    const Voice* voice = event ? event->_pVoice : nullptr;
+    if (event != _event || !voice)
+        return false;
+    EventData current;
+    event->GetData(current);
+    if (!BarsTheChangeReaches(*voice, *event, current, *_beforeData, first, last)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
+}
+
 EventCommand::EventCommand(Event* event, const char* caption)
     : WrapCommand(DocOfEvent(event), caption), _event(event), _beforeData(std::make_unique<EventData>())
 {

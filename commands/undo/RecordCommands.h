@@ -38,6 +38,10 @@ public:
     // The event's bar, a bar on either side and what reaches across them, where the edit kept
     // what ties the event to others (ToldBarsOfRestore's conditions).
     bool BarsOfTheEdit(int& first, int& last) const override;
+    // The same for the event as it stands, the step still held: the bars are the event's bar, a
+    // bar on either side and what reaches across them whatever the edit did to the event's data
+    // within those conditions, so they cover every state of a drag.
+    bool BarsOfTheEditSoFar(int& first, int& last) const override;
 
 private:
     bool Restore(const EventData& data);

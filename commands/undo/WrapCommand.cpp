@@ -42,7 +42,8 @@ StepMark StepMark::Now()
 }
 
 WrapCommand::WrapCommand(Doc* doc, const char* caption)
-    : DocCommand(doc), _caption(caption ? caption : ""), _begunAs(++theStepsBegun)
+    : DocCommand(doc), _caption(caption ? caption : ""), _begunAs(++theStepsBegun),
+      _pushedAtBegin(TheUndoManager().PushCount())
 {
 }
 

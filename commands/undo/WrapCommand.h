@@ -24,6 +24,9 @@ public:
     void SetCaption(const char* caption) { _caption = caption ? caption : ""; }
     // The count of steps begun before this one and this one (StepMark::begun).
     long long BegunAs() const { return _begunAs; }
+    // The undo history as it stood just before this step began: a step begun in one event and
+    // pushed in a later one (a drag's, from its press to its release) is asked for its bars with it.
+    StepMark MarkBefore() const { return {_begunAs - 1, _pushedAtBegin}; }
     // Right after the edit this step recorded, its after state taken: the bars the edit changed,
     // found from the step's own record, where the edit changed nothing outside them and the piece
     // stood laid out with nothing waiting when the step began. False where that cannot be told
@@ -34,10 +37,22 @@ public:
         last = -1;
         return false;
     }
+    // While the step is still held (a drag's, between its press and its release): the bars the
+    // edit reaches so far, where every state the edit passes through changes only those same bars,
+    // so that a layout of them after any of the drag's events lays out what changed since the one
+    // before. False where that cannot be told (so by default): the window then lays out the whole
+    // piece.
+    virtual bool BarsOfTheEditSoFar(int& first, int& last) const
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
 
 protected:
     std::string _caption;
     long long _begunAs = 0;
+    long long _pushedAtBegin = 0;
 };
 
 // The whole document.

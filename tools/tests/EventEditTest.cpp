@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 class EventEditTest : public ToolWindowFixture
@@ -139,6 +142,57 @@ TEST_F(EventEditTest, ARestDraggedByTheMouseOrEditedByKeysIsOneShiftRestStep)
     }
 }
 
+// A rest dragged in a score of several systems: the release pushes the step the press began, and
+// the window lays out only the bars that step tells; after it the score stands as a format from
+// scratch lays it out. A key that lays the score out during the drag leaves the step's bars
+// untold at the release (the layout showed a state between the step's two): the whole piece.
+TEST_F(EventEditTest, ARestDraggedInALongScoreLaysOutOnlyTheBarsItsStepTells)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        const char* released;   // the line layout after the release
+    };
+    const Case cases[] = {
+        {"dragged two lines", {}, "20..20"},
+        {"made an eighth by a key during the drag", {Qt::Key_W}, "whole"},
+    };
+    std::vector<std::string> bars(40, "p p p p");
+    for (const Case& c : cases) {
+        std::vector<std::string> duringKeys, released;
+        std::string laidOut, fromScratch, names;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            ScopedToldLines told;
+            Event* rest = s.EventAt(20, 1);
+            const int inside = rest->GetFullRightWidth() / 3;
+            s.Press(s.AtEvent(20, 1, 4, inside));
+            for (Qt::Key key : c.keys)
+                s.KeyDown(key);
+            duringKeys = told.Take();
+            s.Move(s.AtEvent(20, 1, 6, inside));
+            s.Release(s.AtEvent(20, 1, 6, inside));
+            released = told.Take();
+            names = TheUndoManager().GetUndoNames();
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+        })) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(names, "Shift rest");
+        EXPECT_EQ(duringKeys.size(), c.keys.size());
+        EXPECT_EQ(released, std::vector<std::string>{c.released});
+        EXPECT_EQ(laidOut, fromScratch);
+    }
+}
+
 TEST_F(EventEditTest, WithShiftHeldANoteIsDraggedSidewaysAsOneMoveStep)
 {
     std::string names, during;
@@ -246,6 +300,63 @@ TEST_F(EventEditTest, AnArpeggioIsDraggedOrStretchedByItsEndsAsOneMoveStep)
         }
         const int arrow = c.keys.size() == 1 ? 1 : c.keys.size() == 2 ? -1 : 0;
         EXPECT_EQ(after.arrow, arrow) << c.what;
+    }
+}
+
+// An arpeggio dragged in a score of several systems: each move sideways and the release lay out
+// only the bars of the chord's step (its bar and one on either side), the step still held by the
+// mover; an end dragged lays out only those bars at the release. After it the score stands as a
+// format from scratch lays it out.
+TEST_F(EventEditTest, AnArpeggioDraggedInALongScoreLaysOutOnlyTheBarsOfItsChord)
+{
+    struct Case
+    {
+        const char* what;
+        int grip;     // 0 the middle, 1 the top end
+        int dx, dy;   // the drag, page units
+        std::vector<std::string> layouts;   // the move's and the release's
+    };
+    const Case cases[] = {
+        {"the whole arpeggio to the left", 0, -150, 0, {"19..21", "19..21"}},
+        {"the top end upwards", 1, 0, -300, {"19..21"}},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    for (const Case& c : cases) {
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch, names;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            auto* chord = dynamic_cast<SONote*>(s.EventAt(20, 1));
+            ASSERT_NE(chord, nullptr);
+            chord->AddHeadAtInterval(2);
+            chord->SetArpeggio(0);
+            s.Score().ReformatActivePiece();
+            TheUndoManager().Clear();
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            ScopedToldLines told;
+            const ArpeggioData& arp = chord->_arp;
+            const int y = c.grip == 1 ? arp.arpYTop : (arp.arpYTop + arp.arpYBot) / 2;
+            const int x = chord->_xPos + chord->_xShift + chord->_dxUser + arp.arpPos + 50;
+            const QPoint p = s.AtBar(20, x, y);
+            s.Press(p);
+            told.Take();
+            const QPoint q = s.By(p, c.dx, c.dy);
+            s.Move(q);
+            s.Release(q);
+            layouts = told.Take();
+            names = TheUndoManager().GetUndoNames();
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+        })) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(names, "Move arpeggio");
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(laidOut, fromScratch);
     }
 }
 

@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -362,6 +363,99 @@ TEST_F(SymbolPlacementToolsTest, AClickOnAPlacedSymbolMovesItAndAddsNothing)
     }));
     EXPECT_EQ(symbols, "0.1:112");
     EXPECT_NE(captions, "Add symbol");
+}
+
+// In a score of several systems, a symbol put on a note by a click and a dynamic dragged by its
+// mover lay out only the bars of the note's step (its bar and one on either side), never the
+// whole piece; after each the score stands as a format from scratch lays it out.
+TEST_F(SymbolPlacementToolsTest, ASymbolPutOnANoteOrDraggedLaysOutOnlyTheBarsOfItsNote)
+{
+    struct Case
+    {
+        const char* what;
+        int id;
+        bool drag;   // the placed symbol pressed again and dragged
+        std::vector<std::string> layouts;   // of the last click or drag
+    };
+    const Case cases[] = {
+        {"an articulation from the note", kStaccato, false, {"19..21", "19..21"}},
+        {"a dynamic with its own position", kForte, false, {"19..21", "19..21"}},
+        {"a dynamic dragged by its mover", kForte, true, {"19..21"}},
+    };
+    const std::vector<std::string> bars(40, "c d e f");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> layouts;
+        std::string symbols, laidOut, fromScratch;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            AppSettings::_useSymbolPainter = false;
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(c.id, 0);
+            tool.SetPaletteAnchor(TSymbolTool::kOnEvent);
+            WithBaseTool(s, tool, [&] {
+                Piece& piece = s.GetPiece();
+                systems = piece.GetLayout().NumSystems();
+                ScopedToldLines told;
+                const QPoint p = s.AtEvent(20, 1, 4);
+                s.Press(p);
+                s.Release(p);
+                if (c.drag) {
+                    told.Take();
+                    const QPoint on = s.AtAttachment(20, 1);
+                    s.Press(on);
+                    s.Move(on + QPoint(15, 5));
+                    s.Release(on + QPoint(15, 5));
+                }
+                layouts = told.Take();
+                symbols = SymbolsOf(piece);
+                laidOut = PlacesText(piece);
+                piece._format.reset();
+                piece.Rebuild();
+                s.GetDoc().Reformat();
+                fromScratch = PlacesText(piece);
+            });
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(symbols, "20.1:" + std::to_string(c.id));
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(laidOut, fromScratch);
+    }
+}
+
+// The painter in a score of several systems: the press and each note painted lay out only the
+// bars of that note's step, and so does the release; the score then stands as a format from
+// scratch lays it out.
+TEST_F(SymbolPlacementToolsTest, ThePaintedNotesOfALongScoreLayOutOnlyTheBarsOfEachNote)
+{
+    std::vector<std::string> layouts;
+    std::string symbols, laidOut, fromScratch;
+    int systems = 0;
+    ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        AppSettings::_useSymbolPainter = true;
+        TSymbolTool tool(&s.GetDoc());
+        tool.SetPaletteParams(kStaccato, 0);
+        WithBaseTool(s, tool, [&] {
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            ScopedToldLines told;
+            s.Press(s.AtEvent(20, 1, 4));
+            s.Move(s.AtEvent(20, 2, 4));
+            s.Move(s.AtEvent(20, 3, 4));
+            s.Release(s.AtEvent(20, 3, 4));
+            layouts = told.Take();
+            symbols = SymbolsOf(piece);
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+        });
+    }));
+    EXPECT_GT(systems, 3);
+    EXPECT_EQ(symbols, "20.1:0 20.2:0 20.3:0");
+    EXPECT_EQ(layouts, (std::vector<std::string>{"19..21", "19..21", "19..21", "19..21"}));
+    EXPECT_EQ(laidOut, fromScratch);
 }
 
 TEST_F(SymbolPlacementToolsTest, TheSpecialSymbolToolSetsTheNotesOwnMarks)

@@ -38,6 +38,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -106,6 +108,41 @@ TEST_F(TextToolsTest, DraggingANoteTextMovesItAsOneMoveTextStep)
     EXPECT_EQ(out.captions, "Move Text");
     EXPECT_EQ(out.steps, 1);
     ExpectUndoAndRedoExact(out);
+}
+
+// A note's text dragged in a score of several systems: the release lays out only the bars of the
+// note's step (its bar and one on either side), never the whole piece, and the score stands as a
+// format from scratch lays it out.
+TEST_F(TextToolsTest, ANoteTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsNote)
+{
+    std::vector<std::string> bars(40, "c d e f");
+    bars[20] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{abc} c d e f";
+    std::vector<std::string> layouts;
+    std::string laidOut, fromScratch, names;
+    int systems = 0;
+    ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+        TheUndoManager().Clear();
+        Piece& piece = s.GetPiece();
+        systems = piece.GetLayout().NumSystems();
+        ScopedToldLines told;
+        const QPoint at = s.AtAttachment(20, 0);
+        s.Press(at);
+        s.Move(at + QPoint(0, 10));
+        s.Move(at + QPoint(0, 25));
+        s.Release(at + QPoint(0, 25));
+        QApplication::processEvents();
+        layouts = told.Take();
+        names = TheUndoManager().GetUndoNames();
+        laidOut = PlacesText(piece);
+        piece._format.reset();
+        piece.Rebuild();
+        s.GetDoc().Reformat();
+        fromScratch = PlacesText(piece);
+    }));
+    EXPECT_GT(systems, 3);
+    EXPECT_EQ(names, "Move Text");
+    EXPECT_EQ(layouts, std::vector<std::string>{"19..21"});
+    EXPECT_EQ(laidOut, fromScratch);
 }
 
 TEST_F(TextToolsTest, AShiftRightClickOnANoteTextDeletesItAsOneStep)

@@ -270,3 +270,39 @@ void DrawGraphicWithTool(ScoreSession& s, int number, int anchor, QPoint press, 
     s.Release(release);
     s.Score().SetBaseTool(base);
 }
+
+void ToldLinesFormatter::FormatToLines(Piece& piece)
+{
+    _layouts.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".."
+                                                    + std::to_string(piece._editedLast)
+                                              : std::string("whole"));
+    _passes.FormatToLines(piece);
+}
+
+ScopedToldLines::ScopedToldLines() : _passes(ThePieceFormatter()), _told(_passes)
+{
+    SetPieceFormatter(&_told);
+}
+
+ScopedToldLines::~ScopedToldLines()
+{
+    SetPieceFormatter(&_passes);
+}
+
+std::string PlacesText(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width " << s._width << " bounds "
+            << s._boundsTop << ".." << s._boundsBottom << "\n";
+    }
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        out << "bar " << b << " x " << bar._xPos << " end " << bar._endX << "\n";
+    }
+    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        out << "event " << e->_ibar << " x " << e->_xPos << " y " << e->GetYUser() << "\n";
+    return out.str();
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/diag/ProblemList.h"
+#include "document/PieceFormatter.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/tests/MainWindowProbe.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -116,3 +118,45 @@ struct UndoRoundTrip
     std::string before, after, undone, redone;
     bool Holds() const { return before != after && undone == before && redone == after; }
 };
+
+// The installed formatting passes, noting for each line layout the bars it was told ("whole"
+// where it was told none).
+class ToldLinesFormatter : public PieceFormatter
+{
+public:
+    explicit ToldLinesFormatter(PieceFormatter& passes) : _passes(passes) {}
+    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
+    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
+    void FormatToLines(Piece& piece) override;
+    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
+    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
+    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
+    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
+    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
+    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
+    // The line layouts since the last call.
+    std::vector<std::string> Take() { return std::exchange(_layouts, {}); }
+
+private:
+    PieceFormatter& _passes;
+    std::vector<std::string> _layouts;
+};
+
+// Installs a ToldLinesFormatter over the installed passes for its lifetime.
+class ScopedToldLines
+{
+public:
+    ScopedToldLines();
+    ~ScopedToldLines();
+    ScopedToldLines(const ScopedToldLines&) = delete;
+    ScopedToldLines& operator=(const ScopedToldLines&) = delete;
+    std::vector<std::string> Take() { return _told.Take(); }
+
+private:
+    PieceFormatter& _passes;
+    ToldLinesFormatter _told;
+};
+
+// The systems with their bars, places and boxes, the bars' places and the first voice's events'
+// places.
+std::string PlacesText(Piece& piece);

@@ -18,13 +18,18 @@
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/FretLines.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
 #include "notation/EventSymbol.h"
+#include "notation/MoverSettings.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
+#include "text/EventText.h"
+#include "text/TextParams.h"
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
@@ -1589,6 +1594,416 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
              return true;
          },
          true, true, ToolStepCase::kRecordsRefused},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+namespace {
+
+// A drag as the window runs it: the press begins the step (`press`), each move changes the model
+// and only asks for the page to be drawn again, and the release pushes the step; the window then
+// asks that step for its bars with the mark from just before it began (what the tool hands with
+// its release), and lays out only those bars where the step tells them (`tells`), else the whole
+// piece. The release's own mark never finds a step begun at the press.
+bool DraggedStep(Doc& doc, Piece& piece, const std::function<bool(CommandHolder&)>& press,
+                 const std::vector<std::function<void()>>& moves, bool tells = true)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    StepMark mark;
+    {
+        CommandHolder step;
+        if (!press(step))
+            return false;
+        EXPECT_TRUE(step.MarkBeforeStep(mark));
+        for (const auto& move : moves)
+            move();
+        const StepMark release = StepMark::Now();
+        step.Finish();
+        int first = 0, last = -1;
+        EXPECT_FALSE(BarsOfTheStepSince(doc, release, first, last)) << "the release's own mark told bars";
+    }
+    int first = 0, last = -1;
+    const bool found = BarsOfTheStepSince(doc, mark, first, last);
+    EXPECT_EQ(found, tells) << (found ? "the step told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                      : std::string("the step told no bars"));
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (found)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The first symbol placed at an event of bars first .. last.
+EventSymbol* SymbolIn(Piece& piece, int first, int last)
+{
+    Event* event = EventIn(piece, first, last, [](const Event& e) {
+        return std::any_of(e._additions.begin(), e._additions.end(),
+                           [](const EventAddition* a) { return dynamic_cast<const EventSymbol*>(a) != nullptr; });
+    });
+    if (!event)
+        return nullptr;
+    for (EventAddition* a : event->_additions)
+        if (auto* symbol = dynamic_cast<EventSymbol*>(a))
+            return symbol;
+    return nullptr;
+}
+
+// The symbol mover's drag: the symbol follows the mouse by (dx, dy) in two moves and is dropped.
+std::vector<std::function<void()>> SymbolDrag(EventSymbol*& symbol, int dx, int dy)
+{
+    const auto moveBy = [&symbol](int x, int y) {
+        return [&symbol, x, y] {
+            MoverSettings settings;
+            const CPoint at = symbol->GetPos();
+            symbol->MoveTo(at.x + x, at.y + y, settings);
+        };
+    };
+    return {moveBy(dx / 2, dy / 2), moveBy(dx - dx / 2, dy - dy / 2), [&symbol] {
+                MoverSettings settings;
+                symbol->OnDrop(settings);
+            }};
+}
+
+// The rest shifter's drag: the rest follows the mouse a space at a time to `user`.
+std::vector<std::function<void()>> RestDrag(Event*& rest, int user)
+{
+    std::vector<std::function<void()>> moves;
+    for (int y = 2; y <= user; y += 2)
+        moves.push_back([&rest, y] {
+            rest->SetYUser(y);
+            rest->Layout();
+        });
+    return moves;
+}
+
+// A drag whose step stays held while the window lays out after its events (the symbol tool's
+// press that places a symbol, the arpeggio mover's moves): after the press (`pressLaysOut`) and
+// after each move, and at the release before the step goes, the window is told the bars the held
+// step reaches so far; `level` 1 keeps the line breaks, 2 lets them move. With `tells` false the
+// step cannot tell them, and the whole piece is laid out each time.
+bool HeldStep(Doc& doc, Piece& piece, const std::function<bool(CommandHolder&)>& press, bool pressLaysOut,
+              const std::vector<std::function<void()>>& moves, int level, bool tells = true)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    const auto layOut = [&](bool found, int first, int last) {
+        piece._keepLineBreaks = level == 1;
+        piece.SetUpdateFlags(level == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+        if (found)
+            piece.NoteEditedBars(first, last);
+        doc.ReformatActivePiece();
+    };
+    const auto soFar = [&](CommandHolder& step, int& first, int& last) {
+        const bool found = step.BarsOfTheEditSoFar(first, last);
+        EXPECT_EQ(found, tells) << (found ? "the held step told bars " + std::to_string(first) + ".."
+                                                + std::to_string(last)
+                                          : std::string("the held step told no bars"));
+        return found;
+    };
+    int first = 0, last = -1;
+    bool found = false;
+    {
+        CommandHolder step;
+        if (!press(step))
+            return false;
+        if (pressLaysOut) {
+            found = soFar(step, first, last);
+            layOut(found, first, last);
+        }
+        for (const auto& move : moves) {
+            move();
+            found = soFar(step, first, last);
+            layOut(found, first, last);
+        }
+        found = soFar(step, first, last);
+    }
+    layOut(found, first, last);
+    return true;
+}
+
+} // namespace
+
+// The drags, whose step is begun at the press and pushed at the release: the release tells the
+// window the bars of the step begun at its press, where the step can tell them, and only those
+// are laid out; after the drag, its undo and its redo the score stands as a format from scratch
+// lays it out.
+TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromScratchLaysThemOut)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    // The rest and the symbol the drags move, found again after each undo and redo.
+    Event* rest = nullptr;
+    EventSymbol* symbol = nullptr;
+    const auto RestNear = [](Piece& p) {
+        return EventIn(p, kBar - 3, kBar + 3, [](const Event& e) {
+            return dynamic_cast<const SORest*>(&e) != nullptr && e.GetYUser() == 0;
+        });
+    };
+    const std::vector<ToolStepCase> cases = {
+        // What the drags below move: a symbol put at a chord in one click.
+        {"a symbol put at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 auto* placed = new EventSymbol(12);
+                 chord->AddAddition(placed);
+                 placed->CalcPosition();
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        // The symbol mover: a step over the symbol's event from the press on.
+        {"the symbol dragged by its mover, its bars told from the press",
+         [&symbol](Doc& d, Piece& p) {
+             symbol = SymbolIn(p, kBar, kBar);
+             if (!symbol)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(symbol->GetOwner(), "tool step");
+                     return true;
+                 },
+                 SymbolDrag(symbol, 120, -400));
+         }},
+        {"the symbol dragged far below its staff, its bars told from the press",
+         [&symbol](Doc& d, Piece& p) {
+             symbol = SymbolIn(p, kBar, kBar);
+             if (!symbol)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(symbol->GetOwner(), "tool step");
+                     return true;
+                 },
+                 SymbolDrag(symbol, -60, 3000));
+         }},
+        // What the text mover moves: a text put at a chord in one click.
+        {"a text put at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 TextParams params;
+                 params._text = "dolce";
+                 params._x = chord->GetCenterX();
+                 params._y = 800;
+                 chord->AddAddition(new EventText(nullptr, params));
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        // The text mover: a step over the text's event from the press on.
+        {"the text dragged by its mover, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             EventText* text = nullptr;
+             for (int v = 0; v < p.NumVoices() && !text; ++v)
+                 for (Event* e = p.GetVoice(v)->GetBarRecord(kBar)._first; e && e->_ibar == kBar && !text;
+                      e = e->_next)
+                     for (EventAddition* a : e->_additions)
+                         if ((text = dynamic_cast<EventText*>(a)))
+                             break;
+             if (!text)
+                 return false;
+             TextObject* moved = text;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(text->GetOwner(), "tool step");
+                     return true;
+                 },
+                 {[moved] {
+                      MoverSettings settings;
+                      const CPoint at = moved->GetPos();
+                      moved->MoveTo(at.x + 50, at.y + 300, settings);
+                  },
+                  [moved] {
+                      MoverSettings settings;
+                      moved->OnDrop(settings);
+                  }});
+         }},
+        // What the shape mover moves: a shape drawn from a chord to the next, a barré line, put in
+        // by the span tool in one click, a step over their voice.
+        {"a barre line drawn over two chords",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             Voice* voice = chord->GetVoice();
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginVoiceWrap(voice, "tool step");
+                 auto* shape = new SpanShape(voice, chord, chord->_next);
+                 shape->SetShape(std::make_unique<BarreeLine>(chord->GetMasterStaff(), 1, false));
+                 voice->AddSpan(shape);
+             });
+         }},
+        // The shape mover: a step over the shape's voice from the press on.
+        {"the barre line dragged by its mover, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             SpanShape* shape = nullptr;
+             for (int v = 0; v < p.NumVoices() && !shape; ++v)
+                 for (SpannedObject* span : p.GetVoice(v)->_spans)
+                     if (auto* found = dynamic_cast<SpanShape*>(span); found && span->GetFromBar() == kBar) {
+                         shape = found;
+                         break;
+                     }
+             if (!shape)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(shape->GetVoice(), "tool step");
+                     return true;
+                 },
+                 {[shape] {
+                      MoverSettings settings;
+                      const CPoint at = shape->GetPos();
+                      shape->MoveTo(at.x, at.y - 200, settings);
+                  },
+                  [shape] {
+                      MoverSettings settings;
+                      shape->OnDrop(settings);
+                  }});
+         }},
+        // The rest shifter: a step over the rest's voice from the press on.
+        {"a rest dragged up by the rest shifter, its bars told from the press",
+         [&rest, &RestNear](Doc& d, Piece& p) {
+             rest = RestNear(p);
+             if (!rest)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(rest->GetVoice(), "tool step");
+                     return true;
+                 },
+                 RestDrag(rest, 6));
+         }},
+        // The symbol tool's press places a symbol at a chord and lays it out, its step held by
+        // the tool it pushes; the release, which records the step, is laid out too.
+        {"a symbol placed by the symbol tool's press, press and release told the step's bars so far",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return HeldStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(chord, "tool step");
+                     auto* placed = new EventSymbol(112);
+                     chord->AddAddition(placed);
+                     placed->CalcPosition();
+                     chord->GetVoice()->SetUpdateFlags(12);
+                     return true;
+                 },
+                 true, {}, 2);
+         }},
+        // What the arpeggio mover moves: an arpeggio set at a chord in one click.
+        {"an arpeggio set at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || chord->_arp.HasArpeggio())
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 chord->SetArpeggio(0);
+                 chord->SetStateBits(kFmtLayoutMask);
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        // The arpeggio mover's sideways drag: each move lays the score out keeping the line breaks,
+        // the step held until the release.
+        {"the arpeggio dragged sideways, each move and the release told the step's bars so far",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || !chord->_arp.HasArpeggio())
+                 return false;
+             const int start = chord->_arp.arpPos;
+             const auto moveTo = [chord, start](int dx) {
+                 return [chord, start, dx] {
+                     chord->SetArpeggioX(start + dx);
+                     chord->Layout();
+                 };
+             };
+             return HeldStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(chord, "tool step");
+                     return true;
+                 },
+                 false, {moveTo(-40), moveTo(-90), moveTo(-60)}, 1);
+         }},
+        // The rest shifter keeps the rest's bar in its step's record: the bars are told from it.
+        {"a rest dragged up by the rest shifter, its step keeping its bar",
+         [&rest, &RestNear, &snapshots](Doc& d, Piece& p) {
+             rest = RestNear(p);
+             if (!rest)
+                 return false;
+             const int told = snapshots.editsInRecords, compared = snapshots.voicesCompared;
+             const int bar = rest->_ibar;
+             const bool made = DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginVoiceWrap(rest->GetVoice(), "tool step", bar, bar);
+                     return true;
+                 },
+                 RestDrag(rest, 4));
+             EXPECT_EQ(snapshots.editsInRecords, told + 1) << "the bars not told from the records";
+             EXPECT_EQ(snapshots.voicesCompared, compared) << "the voices compared whole";
+             return made;
+         },
+         true, true, ToolStepCase::kFromRecords},
+        // Another step pushed during the drag (a key's own edit): the drag's step is not the only
+        // one since its press, and the whole piece is laid out.
+        {"a drag during which another step was pushed, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             SONote* other = FirstChordOf(p, kBar + 1);
+             if (!chord || !other)
+                 return false;
+             const bool made = DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(chord, "tool step");
+                     return true;
+                 },
+                 {[chord] {
+                      chord->SetArpeggio(0);
+                      chord->SetStateBits(kFmtLayoutMask);
+                      chord->GetVoice()->SetUpdateFlags(12);
+                  },
+                  [other] {
+                      CommandHolder key;
+                      key.BeginEventCommand(other, "tool step");
+                      other->SetArpeggio(0);
+                      other->SetStateBits(kFmtLayoutMask);
+                      other->GetVoice()->SetUpdateFlags(12);
+                  }},
+                 false);
+             // The drag's step undone, so that the case leaves one step as the others do.
+             TheUndoManager().Undo();
+             LayOutAfterStep(d);
+             return made;
+         }},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
