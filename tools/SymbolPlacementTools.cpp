@@ -22,6 +22,7 @@
 #include "tools/ClickSearch.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/SpanTools.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/NoteEvent.h"
@@ -219,7 +220,9 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
         MarkSymbolLayout(*target);
         result.redraw = true;
         result.updateLevel = 2;
-        result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
+        auto* held = new TPlacedSymbolStep(_pDoc, std::move(step));
+        held->TellBars(result);
+        result.SetPush(held);
         return;
     }
 
@@ -231,10 +234,15 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
         MarkSymbolLayout(*event);
         result.redraw = true;
         result.updateLevel = 2;
-        if (paint)
-            result.SetPush(new TSymbolPainter(_pDoc, event, _symbolId, std::move(step)));
-        else
-            result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
+        if (paint) {
+            auto* painter = new TSymbolPainter(_pDoc, event, _symbolId, std::move(step));
+            painter->TellBars(result);
+            result.SetPush(painter);
+        } else {
+            auto* held = new TPlacedSymbolStep(_pDoc, std::move(step));
+            held->TellBars(result);
+            result.SetPush(held);
+        }
         return;
     }
 
@@ -248,15 +256,22 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
     result.handled = true;
     result.updateLevel = 2;
     if (_symbolId == kFretNumber) {
+        // The number typed while the button is held changes the symbol after this layout: the
+        // whole piece is laid out, as before.
         auto* manipulator = new TSymbolManipulator(_pDoc, placed, std::move(command));
         manipulator->_pHost = _pHost;
         result.SetPush(manipulator);
         return;
     }
-    if (paint)
-        result.SetPush(new TSymbolPainter(_pDoc, event, _symbolId, std::move(command)));
-    else
-        result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(command)));
+    if (paint) {
+        auto* painter = new TSymbolPainter(_pDoc, event, _symbolId, std::move(command));
+        painter->TellBars(result);
+        result.SetPush(painter);
+    } else {
+        auto* held = new TPlacedSymbolStep(_pDoc, std::move(command));
+        held->TellBars(result);
+        result.SetPush(held);
+    }
 }
 
 void TSymbolTool::PlaceOnStaffBar(ToolResult& result, ClickInfo& click, std::unique_ptr<SymbolBase> symbol)
@@ -383,7 +398,9 @@ void TSpecSymbolTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsign
     if (!done)
         return;
     // The step is recorded at the release, once the window has laid the note out.
-    result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
+    auto* held = new TPlacedSymbolStep(_pDoc, std::move(step));
+    held->TellBars(result);
+    result.SetPush(held);
     result.updateLevel = 1;
     result.redraw = true;
 }
@@ -402,12 +419,20 @@ TSymbolPainter::~TSymbolPainter()
         _open->Finish();
 }
 
+void TSymbolPainter::TellBars(ToolResult& press)
+{
+    _openTold = _open && TellBarsOfHeldStep(press, *_open);
+}
+
 void TSymbolPainter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     result.redraw = true;
     result.handled = true;
     result.updateLevel = 2;
     result.SetPop();
+    // The last painted note was laid out by its told bars: recording its step changes no bar.
+    if (_openTold)
+        result.TellEditedBars(0, -1);
 }
 
 void TSymbolPainter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
@@ -436,8 +461,10 @@ void TSymbolPainter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
         placed->CalcPosition();
     result.redraw = true;
     result.handled = true;
-    // Each painted note is laid out at once, before its step is recorded.
+    // Each painted note is laid out at once, before its step is recorded: by its bars, where the
+    // step can bound them (recording the step before changed no bar).
     result.updateLevel = 2;
+    _openTold = TellBarsOfHeldStep(result, *_open);
 }
 
 // -- TPlacedSymbolStep
@@ -447,11 +474,19 @@ TPlacedSymbolStep::TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> st
     TakeCommand(step);
 }
 
+void TPlacedSymbolStep::TellBars(ToolResult& press)
+{
+    _toldAtPress = HasPendingCommand() && TellBarsOfHeldStep(press, PendingCommand());
+}
+
 void TPlacedSymbolStep::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     result.redraw = true;
     result.updateLevel = 2;
     result.SetPop();
+    // The press's layout took the told bars: recording the step changes no bar.
+    if (_toldAtPress)
+        result.TellEditedBars(0, -1);
 }
 
 // -- TSymbolManipulator

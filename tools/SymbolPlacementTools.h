@@ -98,11 +98,16 @@ public:
 
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    // The placing press's result tells the bars its step changed, where the step can bound them.
+    void TellBars(ToolResult& press);
 
 private:
     std::set<const Event*> _painted;
     int _symbolId;
     std::unique_ptr<CommandHolder> _open;
+    // The layout after the open step's edit was told its bars: the release, which only records
+    // the step, then tells that no bar changed.
+    bool _openTold = false;
 };
 
 // Holds the step of a symbol placed by a press until the release, by when
@@ -112,6 +117,12 @@ class TPlacedSymbolStep : public Tool
 public:
     TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> step);
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+    // The press's result tells the bars the held step changed, where the step can bound them; the
+    // release, which only records the step, then tells that no bar changed.
+    void TellBars(ToolResult& press);
+
+private:
+    bool _toldAtPress = false;
 };
 
 // Keys typed while the button that placed a fret number is held go to the

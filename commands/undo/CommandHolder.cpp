@@ -105,6 +105,13 @@ void CommandHolder::BeginDocDataCommand(Doc* doc, const char* caption)
 
 void CommandHolder::Discard() { _pending.reset(); }
 
+bool CommandHolder::BarsOfTheHeldStep(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return _pending && _pending->BarsOfTheHeldEdit(first, last);
+}
+
 void CommandHolder::SetCaption(const char* caption)
 {
     if (_pending)

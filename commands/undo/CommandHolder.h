@@ -53,6 +53,10 @@ public:
     // The edit failed: puts the before state back and forgets the command.
     void Cancel();
     bool IsPending() const { return _pending != nullptr; }
+    // The bars the held step's edit changed so far (WrapCommand::BarsOfTheHeldEdit), for a tool
+    // that records its step at the release to tell the layout it asks for before; false where
+    // nothing is held or the step cannot bound them.
+    bool BarsOfTheHeldStep(int& first, int& last) const;
     // Names the held step by what the edit turned out to do; nothing without one.
     void SetCaption(const char* caption);
 

@@ -92,21 +92,40 @@ bool EventCommand::ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event
     return BarsTheChangeReaches(voice, event, current, data, first, last);
 }
 
-bool EventCommand::BarsOfTheEdit(int& first, int& last) const
+bool EventCommand::BarsOfTheEditTo(const EventData& after, int& first, int& last) const
 {
     first = 0;
     last = -1;
-    if (!_settledAtBegin || !_afterData || _address.piece != _doc->GetActivePieceIndex())
+    if (!_settledAtBegin || _address.piece != _doc->GetActivePieceIndex())
         return false;
     // The event the edit changed, where its address still finds it.
     const Event* event = ResolveEventAddress(*_doc, _address);
     const Voice* voice = event ? event->_pVoice : nullptr;
-    if (event != _event || !voice || !BarsTheChangeReaches(*voice, *event, *_afterData, *_beforeData, first, last)) {
+    if (event != _event || !voice || !BarsTheChangeReaches(*voice, *event, after, *_beforeData, first, last)) {
         first = 0;
         last = -1;
         return false;
     }
     return true;
+}
+
+bool EventCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return _afterData && BarsOfTheEditTo(*_afterData, first, last);
+}
+
+bool EventCommand::BarsOfTheHeldEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    // Only while the event the step began over is still the one at its address.
+    if (_afterData || !_event || ResolveEventAddress(*_doc, _address) != _event)
+        return false;
+    EventData now;
+    _event->GetData(now);
+    return BarsOfTheEditTo(now, first, last);
 }
 
 EventCommand::EventCommand(Event* event, const char* caption)

@@ -38,9 +38,13 @@ public:
     // The event's bar, a bar on either side and what reaches across them, where the edit kept
     // what ties the event to others (ToldBarsOfRestore's conditions).
     bool BarsOfTheEdit(int& first, int& last) const override;
+    // The same before the after copy is taken: the event's data as it stands is the edit's.
+    bool BarsOfTheHeldEdit(int& first, int& last) const override;
 
 private:
     bool Restore(const EventData& data);
+    // The bars of the edit that left the event holding `after`, on BarsOfTheEdit's conditions.
+    bool BarsOfTheEditTo(const EventData& after, int& first, int& last) const;
     // Where the event, holding `current`, would hold `data` instead: the bars whose layout that
     // change reaches, when they can be told.
     bool BarsTheChangeReaches(const Voice& voice, const Event& event, const EventData& current,

@@ -34,6 +34,15 @@ public:
         last = -1;
         return false;
     }
+    // While the step is still held, its after state not yet taken (a tool that records its step at
+    // the release): the bars the edit made so far changed, bounded as BarsOfTheEdit bounds them but
+    // read from the model as it stands. False by default.
+    virtual bool BarsOfTheHeldEdit(int& first, int& last) const
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
 
 protected:
     std::string _caption;

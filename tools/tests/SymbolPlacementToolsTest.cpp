@@ -9,7 +9,10 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/PieceFormatter.h"
 #include "document/VListElement.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "notation/BarSymbol.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicString.h"
@@ -27,7 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -438,3 +444,127 @@ TEST(SymbolPlacement, TheTableSaysHowEachSymbolIsPlaced)
     EXPECT_EQ(TSpecSymbolTool::TremoloValue(4, 6), 7);
 }
 
+
+namespace {
+
+// The installed formatting passes, noting for each line layout the bars it was told ("9..11",
+// "0..-1" for none) or "whole".
+class ToldBarsFormatter : public PieceFormatter
+{
+public:
+    explicit ToldBarsFormatter(PieceFormatter& passes) : _passes(passes) {}
+    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
+    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
+    void FormatToLines(Piece& piece) override
+    {
+        _layouts.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".."
+                                                        + std::to_string(piece._editedLast)
+                                                  : std::string("whole"));
+        _passes.FormatToLines(piece);
+    }
+    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
+    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
+    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
+    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
+    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
+    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
+    std::string Take()
+    {
+        std::string text;
+        for (const std::string& layout : std::exchange(_layouts, {}))
+            text += (text.empty() ? "" : " ") + layout;
+        return text;
+    }
+
+private:
+    PieceFormatter& _passes;
+    std::vector<std::string> _layouts;
+};
+
+// The systems with their bars and places, and each event's x and its additions' places.
+std::string PlacesOf(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& line = *layout.GetSystem(i);
+        out << "system " << i << ": bars " << line._firstBar << ".." << line._lastBar << " x " << line._x << " y "
+            << line._y << "\n";
+    }
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (const Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+            out << "event " << e->_ibar << " x " << e->_xPos;
+            for (const EventAddition* a : e->_additions)
+                out << " addition " << a->GetPos().x << "," << a->GetPos().y;
+            out << "\n";
+        }
+    return out.str();
+}
+
+} // namespace
+
+// A symbol put at a note from the palette in a score of several systems: the press lays out
+// only the systems of the note's bars, told by the step the tool holds, and the release, which
+// records the step, lays out no bar; a trill wave, which runs on to the next note, has the whole
+// piece laid out. The score then stands as a format from scratch lays it out.
+TEST_F(SymbolPlacementToolsTest, ASymbolFromThePaletteLaysOutOnlyItsNotesBarsAtThePressAndNoneAtTheRelease)
+{
+    struct Case
+    {
+        const char* what;
+        int id;
+        bool painter;
+        const char* layouts;   // the line layouts of the press, the moves and the release
+        int steps;
+    };
+    const Case cases[] = {
+        {"an articulation from the note", kStaccato, false, "19..21 0..-1", 1},
+        {"a dynamic with its own position", kForte, false, "19..21 0..-1", 1},
+        {"a breath mark, once at a note", kBreathMark, false, "19..21 0..-1", 1},
+        {"an articulation painted over two notes", kStaccato, true, "19..21 19..21 0..-1", 2},
+        {"a trill wave", kTrillWave, false, "whole whole", 1},
+    };
+    std::vector<std::string> bars;
+    for (int i = 0; i < 48; ++i)
+        bars.push_back("c d e f");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string layouts, laidOut, fromScratch;
+        int steps = 0, systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            AppSettings::_useSymbolPainter = c.painter;
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(c.id, 0);
+            tool.SetPaletteAnchor(TSymbolTool::kOnEvent);
+            WithBaseTool(s, tool, [&] {
+                Piece& piece = s.GetPiece();
+                systems = piece.GetLayout().NumSystems();
+                PieceFormatter& passes = ThePieceFormatter();
+                ToldBarsFormatter told(passes);
+                SetPieceFormatter(&told);
+                struct Back
+                {
+                    PieceFormatter& passes;
+                    ~Back() { SetPieceFormatter(&passes); }
+                } back{passes};
+                const QPoint p = s.AtEvent(20, 1, 4);
+                told.Take();
+                s.Press(p);
+                if (c.painter)
+                    s.Move(s.AtEvent(20, 2, 4));
+                s.Release(s.AtEvent(20, c.painter ? 2 : 1, 4));
+                layouts = told.Take();
+                steps = TheUndoManager().UndoCount();
+                laidOut = PlacesOf(piece);
+                piece._format.reset();
+                piece.Rebuild();
+                s.GetDoc().Reformat();
+                fromScratch = PlacesOf(piece);
+            });
+        }));
+        ASSERT_GT(systems, 3) << "the score fits fewer systems than the case needs";
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(laidOut, fromScratch);
+    }
+}

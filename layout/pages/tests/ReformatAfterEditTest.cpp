@@ -22,9 +22,14 @@
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
 #include "notation/EventSymbol.h"
+#include "notation/MusicSymbol.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
+#include "notation/TrillWave.h"
+#include "text/EventText.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
@@ -1589,6 +1594,140 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
              return true;
          },
          true, true, ToolStepCase::kRecordsRefused},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+namespace {
+
+// What the window does with a tool that holds its step from the press to the release (the
+// palette's marks, dynamics and texts put at a note): the press's edit is laid out by the bars the
+// held step bounds, at `pressLevel` (1 keeps the line breaks); where it cannot bound them (`tells`
+// false) the whole piece is laid out. The release records the step and, where the press told its
+// bars, tells that no bar changed since.
+bool HeldStep(Doc& doc, Piece& piece, int pressLevel, const std::function<void(CommandHolder&)>& edit,
+              bool tells = true)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    const int steps = TheUndoManager().UndoCount();
+    auto step = std::make_unique<CommandHolder>();
+    edit(*step);
+    int first = 0, last = -1;
+    const bool told = step->BarsOfTheHeldStep(first, last);
+    EXPECT_EQ(told, tells) << (told ? "the held step told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                    : std::string("the held step told no bars"));
+    EXPECT_EQ(TheUndoManager().UndoCount(), steps) << "the step was recorded before the release";
+    piece._keepLineBreaks = pressLevel == 1;
+    piece.SetUpdateFlags(pressLevel == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+    if (told)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    // The release.
+    step.reset();
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (told)
+        piece.NoteEditedBars(0, -1);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// A music symbol of the palette put at `event` as the symbol tool puts it: at the note's size,
+// placed by its own rules where `calculated`.
+void PutPaletteSymbol(CommandHolder& step, Event& event, int id, bool calculated)
+{
+    step.BeginEventCommand(&event, "Add symbol");
+    auto* symbol = new EventSymbol(std::make_unique<MusicSymbol>(id));
+    if (SymbolBase* drawn = symbol->GetSymbol())
+        drawn->SetSizeByte(static_cast<uint8_t>(event._noteSize | SymbolSize::kNotChosen));
+    event.AddAddition(symbol);
+    if (calculated)
+        symbol->CalcPosition();
+    event.GetVoice()->SetUpdateFlags(12);
+}
+
+}  // namespace
+
+// The palette's inserts at a note hold their step from the press to the release: the press's
+// layout takes only the bars the held step bounds, the release's none; then their undo and redo
+// as the window runs them. After every step the score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    constexpr int kStaccato = 0, kForte = 112, kTrillWave = 44;
+    int shownFirst = kBar, shownLast = kBar;
+    const std::vector<ToolStepCase> cases = {
+        {"a forte put at a chord from the palette",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(d, p, 2, [&](CommandHolder& step) {
+                        PutPaletteSymbol(step, *chord, kForte, true);
+                    });
+         }},
+        {"a staccato put at a chord from the palette",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(d, p, 2, [&](CommandHolder& step) {
+                        PutPaletteSymbol(step, *chord, kStaccato, false);
+                    });
+         }},
+        {"a text put at a chord from the palette",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             TextStyleManager* styles = p._pStyles ? p._pStyles : d._pTextStyles.get();
+             if (!chord || !styles)
+                 return false;
+             return HeldStep(d, p, 2, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "Add text to note");
+                 TextParams params = TextParams::TextParamsForStyle(styles, TextStyleRef(15, 0));
+                 auto* text = new EventText(styles, params);
+                 text->SetText("dolce");
+                 chord->AddAddition(text);
+                 text->SetPos(CPoint(0, -1200));
+                 text->StoreXPos();
+                 p.SetUpdateFlags(Piece::kAllFormatting);
+             });
+         }},
+        {"an arpeggio put at a chord from the palette, laid out at its press with the lines kept",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(d, p, 1, [&](CommandHolder& step) {
+                        step.BeginEventCommand(chord, "Add musicsymbol");
+                        chord->SetArpeggio(0);
+                    });
+         }},
+        // A trill wave runs on to the next event: its bars are not bounded, and the whole piece is
+        // laid out, as are its undo and redo.
+        {"a trill wave put at a chord from the palette, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(
+                                 d, p, 2,
+                                 [&](CommandHolder& step) {
+                                     step.BeginEventCommand(chord, "Add symbol");
+                                     auto* wave = new TrillWave(kTrillWave);
+                                     chord->AddAddition(wave);
+                                     wave->CalcPosition();
+                                     chord->GetVoice()->SetUpdateFlags(12);
+                                 },
+                                 false);
+         },
+         false, false},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
