@@ -9,10 +9,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "document/PieceFormatter.h"
 #include "document/VListElement.h"
-#include "layout/format/PieceLayout.h"
-#include "layout/format/SystemLine.h"
 #include "notation/BarSymbol.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicString.h"
@@ -30,10 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -445,64 +439,6 @@ TEST(SymbolPlacement, TheTableSaysHowEachSymbolIsPlaced)
 }
 
 
-namespace {
-
-// The installed formatting passes, noting for each line layout the bars it was told ("9..11",
-// "0..-1" for none) or "whole".
-class ToldBarsFormatter : public PieceFormatter
-{
-public:
-    explicit ToldBarsFormatter(PieceFormatter& passes) : _passes(passes) {}
-    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
-    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
-    void FormatToLines(Piece& piece) override
-    {
-        _layouts.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".."
-                                                        + std::to_string(piece._editedLast)
-                                                  : std::string("whole"));
-        _passes.FormatToLines(piece);
-    }
-    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
-    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
-    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
-    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
-    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
-    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
-    std::string Take()
-    {
-        std::string text;
-        for (const std::string& layout : std::exchange(_layouts, {}))
-            text += (text.empty() ? "" : " ") + layout;
-        return text;
-    }
-
-private:
-    PieceFormatter& _passes;
-    std::vector<std::string> _layouts;
-};
-
-// The systems with their bars and places, and each event's x and its additions' places.
-std::string PlacesOf(Piece& piece)
-{
-    std::ostringstream out;
-    const PieceLayout& layout = piece.GetLayout();
-    for (int i = 0; i < layout.NumSystems(); ++i) {
-        const SystemLine& line = *layout.GetSystem(i);
-        out << "system " << i << ": bars " << line._firstBar << ".." << line._lastBar << " x " << line._x << " y "
-            << line._y << "\n";
-    }
-    for (int v = 0; v < piece.NumVoices(); ++v)
-        for (const Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
-            out << "event " << e->_ibar << " x " << e->_xPos;
-            for (const EventAddition* a : e->_additions)
-                out << " addition " << a->GetPos().x << "," << a->GetPos().y;
-            out << "\n";
-        }
-    return out.str();
-}
-
-} // namespace
-
 // A symbol put at a note from the palette in a score of several systems: the press lays out
 // only the systems of the note's bars, told by the step the tool holds, and the release, which
 // records the step, lays out no bar; a trill wave, which runs on to the next note, has the whole
@@ -539,14 +475,7 @@ TEST_F(SymbolPlacementToolsTest, ASymbolFromThePaletteLaysOutOnlyItsNotesBarsAtT
             WithBaseTool(s, tool, [&] {
                 Piece& piece = s.GetPiece();
                 systems = piece.GetLayout().NumSystems();
-                PieceFormatter& passes = ThePieceFormatter();
-                ToldBarsFormatter told(passes);
-                SetPieceFormatter(&told);
-                struct Back
-                {
-                    PieceFormatter& passes;
-                    ~Back() { SetPieceFormatter(&passes); }
-                } back{passes};
+                ToldBarsFormatter told;
                 const QPoint p = s.AtEvent(20, 1, 4);
                 told.Take();
                 s.Press(p);

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 std::string ToolOxelOf(Doc& doc)
 {
@@ -269,4 +270,51 @@ void DrawGraphicWithTool(ScoreSession& s, int number, int anchor, QPoint press, 
     s.Move(release);
     s.Release(release);
     s.Score().SetBaseTool(base);
+}
+
+// -- ToldBarsFormatter
+
+ToldBarsFormatter::ToldBarsFormatter() : _passes(ThePieceFormatter())
+{
+    SetPieceFormatter(this);
+}
+
+ToldBarsFormatter::~ToldBarsFormatter()
+{
+    SetPieceFormatter(&_passes);
+}
+
+void ToldBarsFormatter::FormatToLines(Piece& piece)
+{
+    _layouts.push_back(piece._editedBarsKnown
+                           ? std::to_string(piece._editedFirst) + ".." + std::to_string(piece._editedLast)
+                           : std::string("whole"));
+    _passes.FormatToLines(piece);
+}
+
+std::string ToldBarsFormatter::Take()
+{
+    std::string text;
+    for (const std::string& layout : std::exchange(_layouts, {}))
+        text += (text.empty() ? "" : " ") + layout;
+    return text;
+}
+
+std::string PlacesOf(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& line = *layout.GetSystem(i);
+        out << "system " << i << ": bars " << line._firstBar << ".." << line._lastBar << " x " << line._x << " y "
+            << line._y << "\n";
+    }
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (const Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+            out << "event " << e->_ibar << " x " << e->_xPos;
+            for (const EventAddition* a : e->_additions)
+                out << " addition " << a->GetPos().x << "," << a->GetPos().y;
+            out << "\n";
+        }
+    return out.str();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/diag/ProblemList.h"
+#include "document/PieceFormatter.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/tests/MainWindowProbe.h"
@@ -116,3 +117,34 @@ struct UndoRoundTrip
     std::string before, after, undone, redone;
     bool Holds() const { return before != after && undone == before && redone == after; }
 };
+
+// Installed for its lifetime over the formatting passes that stand: notes for each line layout
+// the bars it was told ("9..11", "0..-1" for none) or "whole", and passes everything on.
+class ToldBarsFormatter : public PieceFormatter
+{
+public:
+    ToldBarsFormatter();
+    ~ToldBarsFormatter() override;
+    ToldBarsFormatter(const ToldBarsFormatter&) = delete;
+    ToldBarsFormatter& operator=(const ToldBarsFormatter&) = delete;
+
+    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
+    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
+    void FormatToLines(Piece& piece) override;
+    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
+    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
+    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
+    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
+    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
+    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
+    // The line layouts since the last call, space-separated.
+    std::string Take();
+
+private:
+    PieceFormatter& _passes;
+    std::vector<std::string> _layouts;
+};
+
+// The systems with their bars and places, and each event's x and its additions' places: what a
+// told layout and a format from scratch must agree on.
+std::string PlacesOf(Piece& piece);

@@ -6,6 +6,7 @@
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/EditCommands.h"
 #include "commands/undo/StepMark.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
@@ -1646,6 +1647,55 @@ void PutPaletteSymbol(CommandHolder& step, Event& event, int id, bool calculated
     event.GetVoice()->SetUpdateFlags(12);
 }
 
+// The first chord from bar `from` on followed by a chord: sharing a pitch with it and not tied
+// (`tied` false) or tied to it (`tied`), the two in one system or (`acrossSystems`) the first at
+// a system's end and the second in the next system.
+SONote* ChordBeforeAChord(Piece& piece, int from, bool tied, bool acrossSystems)
+{
+    for (int bar = from; bar < std::min(piece.NumBars(), from + 300); ++bar)
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            if (bar >= voice->GetBarCount())
+                continue;
+            for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next) {
+                auto* a = dynamic_cast<SONote*>(e);
+                auto* b = e->_next ? dynamic_cast<SONote*>(e->_next) : nullptr;
+                if (!a || !b || (a->_tieStarts > 0) != tied || (!tied && b->_tieEnds > 0))
+                    continue;
+                const bool across = piece.GetSystemOfBar(a->_ibar) != piece.GetSystemOfBar(b->_ibar);
+                if (across != acrossSystems)
+                    continue;
+                bool shared = false;
+                for (const Note& x : a->_notes)
+                    for (const Note& y : b->_notes)
+                        shared = shared || (x._step == y._step && x._alter == y._alter);
+                if (shared)
+                    return a;
+            }
+        }
+    return nullptr;
+}
+
+// The tie tool's click: the tie command on `chord` ('A' adds a tie to the next chord, 'D' deletes
+// its ties), its bars told to the window's layout where the command bounds them (`tells`).
+bool TieByTheTool(Doc& doc, Piece& piece, SONote& chord, char mode, bool tells)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    auto command = std::make_unique<CmdAddDelTie>(&chord, mode);
+    EXPECT_TRUE(command->Execute());
+    int first = 0, last = -1;
+    const bool told = command->BarsOfTheEdit(first, last);
+    EXPECT_EQ(told, tells) << (told ? "the tie told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                    : std::string("the tie told no bars"));
+    TheUndoManager().Push(std::move(command));
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (told)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 }  // namespace
 
 // The palette's inserts at a note hold their step from the press to the release: the press's
@@ -1726,6 +1776,36 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
                                      chord->GetVoice()->SetUpdateFlags(12);
                                  },
                                  false);
+         },
+         false, false},
+        {"a tie put between two chords of one system by the tie tool",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = ChordBeforeAChord(p, kBar, false, false);
+             if (!chord)
+                 return false;
+             shownFirst = chord->_ibar;
+             shownLast = chord->_next->_ibar;
+             return TieByTheTool(d, p, *chord, 'A', true);
+         }},
+        {"a tie deleted by the tie tool's right click",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = ChordBeforeAChord(p, kBar, true, false);
+             if (!chord)
+                 return false;
+             shownFirst = chord->_ibar;
+             shownLast = chord->_next->_ibar;
+             return TieByTheTool(d, p, *chord, 'D', true);
+         }},
+        // Cut at the system's end, the tie has a part in the next system: the whole piece is laid
+        // out, as are its undo and redo.
+        {"a tie put across a system's end by the tie tool, the whole piece laid out",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = ChordBeforeAChord(p, kBar, false, true);
+             if (!chord)
+                 return false;
+             shownFirst = chord->_ibar;
+             shownLast = chord->_next->_ibar;
+             return TieByTheTool(d, p, *chord, 'A', false);
          },
          false, false},
     };
