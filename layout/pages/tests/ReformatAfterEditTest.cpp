@@ -11,6 +11,8 @@
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
 #include "document/MasterBar.h"
@@ -1696,6 +1698,62 @@ bool TieByTheTool(Doc& doc, Piece& piece, SONote& chord, char mode, bool tells)
     return true;
 }
 
+// The clef tool's click inside a bar: a clef change of `clef` on `staff` at `at`, a step over the
+// piece; its bars told as the tool tells them, from the bar before to the staff's next change or
+// the piece's end, into toldFirst .. toldLast.
+bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int clef, int& toldFirst, int& toldLast)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    MasterStaff& master = *piece.GetStaff(staff);
+    {
+        CommandHolder step;
+        step.BeginPieceWrap(&piece, "Add clefchange");
+        piece.SetClefChange(staff, Clef(clef), at);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    toldFirst = std::max(at.bar - 1, 0);
+    toldLast = piece.NumBars() - 1;
+    for (const ClefChange& c : master._clefChanges)
+        if (at < c.Position()) {
+            toldLast = std::min(c.bar, toldLast);
+            break;
+        }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(toldFirst, toldLast);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// A pitched staff with two events in a bar from `bar` on (`bar` gets it) and, with
+// `changeAfter`, a clef change after that bar (without, none), and the time of its second event
+// there; -1 when there is none.
+int StaffForAClef(Piece& piece, int& bar, bool changeAfter, int& time)
+{
+    for (int b = bar; b < std::min(piece.NumBars(), bar + 200); ++b)
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            const MasterStaff* staff = voice->GetMasterStaff();
+            if (!staff || !staff->IsPitched() || b >= voice->GetBarCount() || voice->GetBarRecord(b)._count == 0)
+                continue;
+            // At the bar's second event: a change inside the bar, as a click at a note puts it.
+            const Event* first = voice->GetBarRecord(b)._first;
+            first = first && first->_ibar == b ? first->_next : nullptr;
+            if (!first || first->_ibar != b || first->_time == 0)
+                continue;
+            const bool later = std::any_of(staff->_clefChanges.begin(), staff->_clefChanges.end(),
+                                           [&](const ClefChange& c) { return c.bar > b; });
+            const bool here = std::any_of(staff->_clefChanges.begin(), staff->_clefChanges.end(),
+                                          [&](const ClefChange& c) { return c.bar == b; });
+            if (later == changeAfter && !here) {
+                time = first->_time;
+                bar = b;
+                return voice->GetStaffIndex();
+            }
+        }
+    return -1;
+}
+
 }  // namespace
 
 // The palette's inserts at a note hold their step from the press to the release: the press's
@@ -1810,6 +1868,49 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
          false, false},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+    // The clef tool's steps, each on the score as read: a clef change leaves the staff's voices
+    // waiting for a preparation its layout does not clear, so that the next edit lays out the
+    // whole piece.
+    const std::vector<ToolStepCase> clefCases = {
+        // The clef tool's step keeps the whole piece, whose undo and redo lay it out whole.
+        {"a clef change put by the clef tool, its bars up to the staff's next change told",
+         [&](Doc& d, Piece& p) {
+             int time = 0, bar = kBar;
+             const int staff = StaffForAClef(p, bar, true, time);
+             if (staff < 0)
+                 return false;
+             int first = 0, last = -1;
+             ClefByTheTool(d, p, staff, BarTime{bar, time}, 2, first, last);
+             EXPECT_LT(last, p.NumBars() - 1) << "the next change not found";
+             shownFirst = first;
+             shownLast = std::min(last, bar + 8);
+             return true;
+         },
+         false, false},
+        {"a clef change put by the clef tool, its bars to the piece's end told",
+         [&](Doc& d, Piece& p) {
+             int time = 0, bar = kBar + 2;
+             const int staff = StaffForAClef(p, bar, false, time);
+             if (staff < 0 || bar != kBar + 2)
+                 return false;
+             int first = 0, last = -1;
+             ClefByTheTool(d, p, staff, BarTime{bar, time}, 3, first, last);
+             EXPECT_EQ(last, p.NumBars() - 1);
+             shownFirst = first;
+             shownLast = kBar + 8;
+             return true;
+         },
+         false, false},
+    };
+    for (const ToolStepCase& c : clefCases) {
+        SCOPED_TRACE(c.name);
+        doc = ImportCorpusScore(score, why);
+        ASSERT_TRUE(doc) << why;
+        ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+        FormatFromScratch(*doc, *doc->GetActivePiece());
+        TheUndoManager().Clear();
+        RunToolSteps(*doc, snapshots, {c}, kBar, shownFirst, shownLast);
+    }
 }
 
 // The rest tool's click on the score as read, each step undone and redone: a quarter rest, in bar
