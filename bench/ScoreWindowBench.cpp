@@ -23,13 +23,21 @@
 #include "mainwindow/ProgramWindow.h"
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
+#include "document/MasterStaff.h"
 #include "notation/Beam.h"
 #include "notation/EventSymbol.h"
+#include "notation/MusicSymbol.h"
 #include "tools/AccidentalTools.h"
+#include "tools/ClefChangeTools.h"
+#include "tools/SymbolPlacementTools.h"
 #include "tools/EventEditTools.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/ShapeRemovers.h"
+#include "tools/StepBars.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
@@ -558,6 +566,80 @@ void BM_EditTableNinth(benchmark::State& state)
         tool->OnLButtonUp(up, click, 0);
         answer(window, up);
     };
+    // The window for the tools that tell their bars in their result: with TAVRIN_BENCH_UNTOLD set
+    // the told bars are dropped too, so that the window lays out the whole piece.
+    const auto answerTold = [untold](MainController& window, ToolResult& result) {
+        if (untold) {
+            result.editedBarsKnown = false;
+            result.steps = StepMark::Now();
+        }
+        window.ScoreWindow().ProcessToolResult(result);
+    };
+    // A forte of the palette put at the chord as the symbol tool puts it: the step held from the
+    // press to the release by the tool that records it then, both answered by the window.
+    const auto toolPaletteMark = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord)
+            return;
+        Doc& doc = window.GetDoc();
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginEventCommand(chord, "Add symbol");
+        auto* symbol = new EventSymbol(std::make_unique<MusicSymbol>(112));
+        chord->AddAddition(symbol);
+        symbol->CalcPosition();
+        chord->GetVoice()->SetUpdateFlags(12);
+        ToolResult down;
+        const bool told = TellBarsOfHeldStep(down, *step);
+        auto* held = new TPlacedSymbolStep(&doc, std::move(step), told);
+        down.SetPush(held);
+        down.redraw = true;
+        down.updateLevel = 2;
+        answerTold(window, down);
+        // The release pops the held tool, which records the step.
+        ClickInfo click(&doc, 0, 0);
+        ToolResult up;
+        held->OnLButtonUp(up, click, 0);
+        answerTold(window, up);
+    };
+    // The tie tool's click: the chord tied to the chord after it.
+    const auto toolTie = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord || chord->_tieStarts > 0)
+            return;
+        auto command = std::make_unique<CmdAddDelTie>(chord, 'A');
+        if (!command->Execute())
+            return;
+        ToolResult result;
+        int first = 0, last = -1;
+        if (command->BarsOfTheEdit(first, last))
+            result.TellEditedBars(first, last);
+        TheUndoManager().Push(std::move(command));
+        result.handled = true;
+        result.updateLevel = 2;
+        result.redraw = true;
+        answerTold(window, result);
+    };
+    // The clef tool's click at the chord's bar's second event: a bass clef (a treble one where the
+    // bass clef stands) from there to the staff's next change.
+    const auto toolClef = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord || !chord->_next || chord->_next->_ibar != chord->_ibar || chord->_next->_time <= 0)
+            return;
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        const int staff = chord->GetVoice()->GetStaffIndex();
+        const BarTime at{chord->_ibar, chord->_next->_time};
+        const int clef = piece.GetStaff(staff)->GetClefAt(at) == Clef(2) ? 1 : 2;
+        TClefChangeSetter setter(&doc, &piece, staff, at.bar, at.time, clef);
+        if (!setter.Run())
+            return;
+        ToolResult result;
+        setter.TellBars(result);
+        result.handled = true;
+        result.updateLevel = 2;
+        result.redraw = true;
+        answerTold(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -591,6 +673,9 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool unbeam", nullptr, false, {}, toolUnbeam, {}, true},
         {"tool symbol drag", nullptr, false, {}, toolSymbolDrag, {}, true},
         {"tool rest drag", nullptr, false, {}, toolRestDrag, {}, true},
+        {"tool palette mark", nullptr, false, {}, toolPaletteMark, {}, true},
+        {"tool tie", nullptr, false, {}, toolTie, {}, true},
+        {"tool clef", nullptr, false, {}, toolClef, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

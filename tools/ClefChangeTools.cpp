@@ -5,6 +5,7 @@
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/selection/StaffBlockCommands.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
@@ -142,6 +143,7 @@ void TClefChangeTool::Click(ToolResult& result, ClickInfo& click, unsigned keys,
         return;
     TClefChangeSetter setter(_pDoc, piece, request.staff, request.bar, request.value, right ? -1 : _clef);
     setter.Run();
+    setter.TellBars(result);
     result.handled = true;
     result.updateLevel = 2;
     result.redraw = true;
@@ -162,6 +164,9 @@ bool TClefChangeSetter::Run()
     if (!staff.IsPitched())
         return false;
     const BarTime at{_bar, _time};
+    _told = false;
+    const bool settled =
+        _pDoc && _pDoc->GetActivePiece() == _piece && StandsLaidOutAndSettled(*_pDoc, *_piece);
     if (_clef < 0) {
         if (!staff.HasClefChangeAt(at))
             return false;
@@ -179,12 +184,33 @@ bool TClefChangeSetter::Run()
         _piece->SetClefChange(_staff, Clef(_clef), at);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);
+    // A change put inside a bar is told; one put at a bar's start or taken away lays out the
+    // whole piece, as before.
+    if (settled && _clef >= 0 && _time > 0) {
+        // The clef holds until the staff's next change: every bar up to it shows its notes on
+        // other lines. The bar before keeps room for the clef at its end.
+        _toldFirst = std::max(_bar - 1, 0);
+        _toldLast = _piece->NumBars() - 1;
+        for (const ClefChange& c : staff._clefChanges)
+            if (at < c.Position()) {
+                _toldLast = std::min(c.bar, _toldLast);
+                break;
+            }
+        _told = _toldFirst <= _toldLast;
+    }
     return true;
+}
+
+void TClefChangeSetter::TellBars(ToolResult& result) const
+{
+    if (_told)
+        result.TellEditedBars(_toldFirst, _toldLast);
 }
 
 void TClefChangeSetter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     Run();
+    TellBars(result);
     result.handled = true;
     result.updateLevel = 2;
     result.redraw = true;

@@ -1,6 +1,7 @@
 // StepBars.cpp: the bars of a tool's step over one voice, for the layout.
 #include "tools/StepBars.h"
 
+#include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
@@ -20,4 +21,13 @@ void VoiceStepBars::Tell(ToolResult& result) const
     int first = 0, last = -1;
     if (_mayTell && TheUndoManager().UndoCount() == _steps + 1 && BarsTheNewestStepChanged(*_doc, first, last))
         result.TellEditedBars(first, last);
+}
+
+bool TellBarsOfHeldStep(ToolResult& result, const CommandHolder& held)
+{
+    int first = 0, last = -1;
+    if (!held.BarsOfTheEditSoFar(first, last))
+        return false;
+    result.TellEditedBars(first, last);
+    return true;
 }

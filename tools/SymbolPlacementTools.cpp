@@ -22,6 +22,7 @@
 #include "tools/ClickSearch.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/SpanTools.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/NoteEvent.h"
@@ -86,15 +87,6 @@ bool CarriesSymbol(const Event& event, int id)
 CPoint CentredAt(const CRect& box, CPoint click)
 {
     return CPoint(click.x - (box.left + box.right) / 2, click.y - (box.top + 2 * box.bottom) / 3);
-}
-
-// The press that places a symbol at a note lays it out while its step is still held (the tool
-// pushed after it records the step): told the bars of the step's event, where it can tell them.
-void TellStepBarsSoFar(ToolResult& result, const CommandHolder& step)
-{
-    int first = 0, last = -1;
-    if (step.BarsOfTheEditSoFar(first, last))
-        result.TellEditedBars(first, last);
 }
 
 } // namespace
@@ -228,8 +220,8 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
         MarkSymbolLayout(*target);
         result.redraw = true;
         result.updateLevel = 2;
-        TellStepBarsSoFar(result, *step);
-        result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
+        const bool told = TellBarsOfHeldStep(result, *step);
+        result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step), told));
         return;
     }
 
@@ -241,11 +233,11 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
         MarkSymbolLayout(*event);
         result.redraw = true;
         result.updateLevel = 2;
-        TellStepBarsSoFar(result, *step);
+        const bool told = TellBarsOfHeldStep(result, *step);
         if (paint)
-            result.SetPush(new TSymbolPainter(_pDoc, event, _symbolId, std::move(step)));
+            result.SetPush(new TSymbolPainter(_pDoc, event, _symbolId, std::move(step), told));
         else
-            result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
+            result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step), told));
         return;
     }
 
@@ -258,7 +250,7 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
     result.redraw = true;
     result.handled = true;
     result.updateLevel = 2;
-    TellStepBarsSoFar(result, *command);
+    const bool told = TellBarsOfHeldStep(result, *command);
     if (_symbolId == kFretNumber) {
         auto* manipulator = new TSymbolManipulator(_pDoc, placed, std::move(command));
         manipulator->_pHost = _pHost;
@@ -266,9 +258,9 @@ void TSymbolTool::PlaceOnEvent(ToolResult& result, ClickInfo& click, std::unique
         return;
     }
     if (paint)
-        result.SetPush(new TSymbolPainter(_pDoc, event, _symbolId, std::move(command)));
+        result.SetPush(new TSymbolPainter(_pDoc, event, _symbolId, std::move(command), told));
     else
-        result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(command)));
+        result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(command), told));
 }
 
 void TSymbolTool::PlaceOnStaffBar(ToolResult& result, ClickInfo& click, std::unique_ptr<SymbolBase> symbol)
@@ -394,16 +386,19 @@ void TSpecSymbolTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsign
     }
     if (!done)
         return;
-    // The step is recorded at the release, once the window has laid the note out.
-    result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step)));
+    // The step is recorded at the release, once the window has laid the note out: by its bars,
+    // where the step can bound them.
+    const bool told = TellBarsOfHeldStep(result, *step);
+    result.SetPush(new TPlacedSymbolStep(_pDoc, std::move(step), told));
     result.updateLevel = 1;
     result.redraw = true;
 }
 
 // -- TSymbolPainter
 
-TSymbolPainter::TSymbolPainter(Doc* doc, Event* first, int symbolId, std::unique_ptr<CommandHolder> firstStep)
-    : Tool(doc), _symbolId(symbolId), _open(std::move(firstStep))
+TSymbolPainter::TSymbolPainter(Doc* doc, Event* first, int symbolId, std::unique_ptr<CommandHolder> firstStep,
+                               bool firstTold)
+    : Tool(doc), _symbolId(symbolId), _open(std::move(firstStep)), _openTold(firstTold)
 {
     _painted.insert(first);
 }
@@ -416,8 +411,12 @@ TSymbolPainter::~TSymbolPainter()
 
 void TSymbolPainter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
-    // The note painted last was laid out when it was painted: its bars again.
-    TellPendingStepBars(result);
+    // The note painted last was laid out by its told bars when it was painted: recording its step
+    // changes no bar. Untold, its bars where they can be told now.
+    if (_openTold)
+        result.TellEditedBars(0, -1);
+    else
+        TellPendingStepBars(result);
     result.redraw = true;
     result.handled = true;
     result.updateLevel = 2;
@@ -452,20 +451,25 @@ void TSymbolPainter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
     result.handled = true;
     // Each painted note is laid out at once, before its step is recorded: the bars of its step.
     result.updateLevel = 2;
-    TellPendingStepBars(result);
+    _openTold = TellPendingStepBars(result);
 }
 
 // -- TPlacedSymbolStep
 
-TPlacedSymbolStep::TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> step) : Tool(doc)
+TPlacedSymbolStep::TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> step, bool toldAtPress)
+    : Tool(doc), _toldAtPress(toldAtPress)
 {
     TakeCommand(step);
 }
 
 void TPlacedSymbolStep::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
-    // The step begun at the press goes with the tool: the bars of its event.
-    TellPendingStepBars(result);
+    // The step begun at the press goes with the tool. Where the press's layout took its told bars,
+    // recording the step changes no bar; otherwise the bars of its event, where they can be told.
+    if (_toldAtPress)
+        result.TellEditedBars(0, -1);
+    else
+        TellPendingStepBars(result);
     result.redraw = true;
     result.updateLevel = 2;
     result.SetPop();

@@ -93,7 +93,9 @@ class TSymbolPainter : public Tool
 {
 public:
     // `firstStep`: the placing press's step, recorded like the painted ones.
-    TSymbolPainter(Doc* doc, Event* first, int symbolId, std::unique_ptr<CommandHolder> firstStep = nullptr);
+    // `firstTold`: the layout of the first note's step was told its bars.
+    TSymbolPainter(Doc* doc, Event* first, int symbolId, std::unique_ptr<CommandHolder> firstStep = nullptr,
+                   bool firstTold = false);
     ~TSymbolPainter() override;
 
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
@@ -105,6 +107,8 @@ private:
     std::set<const Event*> _painted;
     int _symbolId;
     std::unique_ptr<CommandHolder> _open;
+    // The layout after the open step's edit was told its bars.
+    bool _openTold = false;
 };
 
 // Holds the step of a symbol placed by a press until the release, by when
@@ -112,8 +116,12 @@ private:
 class TPlacedSymbolStep : public Tool
 {
 public:
-    TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> step);
+    // `toldAtPress`: the press's layout was told the bars of the step's edit.
+    TPlacedSymbolStep(Doc* doc, std::unique_ptr<CommandHolder> step, bool toldAtPress = false);
     void OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned keys) override;
+
+private:
+    bool _toldAtPress;
 };
 
 // Keys typed while the button that placed a fret number is held go to the

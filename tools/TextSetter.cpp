@@ -22,6 +22,7 @@
 #include "text/VText.h"
 #include "text/VTextRemover.h"
 #include "tools/ClickSearch.h"
+#include "tools/StepBars.h"
 #include "tools/SymbolPlacementTools.h"
 #include "tools/TextEditor.h"
 #include "tools/TextTools.h"
@@ -296,6 +297,9 @@ void TTextSetter::PlaceOnNote(ToolResult& result, ClickInfo& click)
     if (piece)
         piece->SetUpdateFlags(Piece::kAllFormatting);
     result.updateLevel = 2;
+    // The text stays at its note: the press's layout takes the bars the held step can bound. A
+    // drag of the text or typing into it asks for its own layout later.
+    TellBarsOfHeldStep(result, *command);
     auto cancel = std::make_unique<TextSetterRemoval>([event, text] {
         event->RemoveAddition(text);
         delete text;

@@ -48,6 +48,15 @@ bool TieFindsEqualNotes(const Event* event)
     return false;
 }
 
+// The layout after the tie's command takes only the bars the command bounds; untold, the
+// whole piece.
+void TellTieBars(ToolResult& result, const CmdAddDelTie& command)
+{
+    int first = 0, last = -1;
+    if (command.BarsOfTheEdit(first, last))
+        result.TellEditedBars(first, last);
+}
+
 void TieToolDone(ToolResult& result)
 {
     result.handled = true;
@@ -99,11 +108,13 @@ void TTieTool::AddTie(ToolResult& result, ClickInfo& click)
         return;
     }
     auto command = std::make_unique<CmdAddDelTie>(event, 'A');
-    if (TieFindsEqualNotes(event) && command->Execute())
+    if (TieFindsEqualNotes(event) && command->Execute()) {
+        TellTieBars(result, *command);
         TheUndoManager().Push(std::move(command));
-    else
+    } else {
         ReportProblem("%s", TieToolText("Click hasn't found pairs of equal notes",
                                         "Der Klick hat keine Paare gleicher Noten gefunden"));
+    }
     TieToolDone(result);
 }
 
@@ -162,8 +173,10 @@ void TTieTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys
     if (TiePieceFixed(event))
         return;
     auto command = std::make_unique<CmdAddDelTie>(event, 'D');
-    if (command->Execute())
+    if (command->Execute()) {
+        TellTieBars(result, *command);
         TheUndoManager().Push(std::move(command));
+    }
     TieToolDone(result);
 }
 

@@ -4,6 +4,7 @@
 #include "Lib/Cursors.h"
 #include "commands/undo/CommandHolder.h"
 #include "document/Doc.h"
+#include "tools/StepBars.h"
 #include "tools/ToolClock.h"
 
 #include <cxxabi.h>
@@ -142,11 +143,7 @@ void Tool::HandStepMark(ToolResult& result) const
 bool Tool::TellPendingStepBars(ToolResult& result) const
 {
     const CommandHolder* step = HeldStep();
-    int first = 0, last = -1;
-    if (!step || !step->BarsOfTheEditSoFar(first, last))
-        return false;
-    result.TellEditedBars(first, last);
-    return true;
+    return step && TellBarsOfHeldStep(result, *step);
 }
 
 void Tool::NoteLayoutRan()

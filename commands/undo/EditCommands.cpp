@@ -1,6 +1,7 @@
 // EditCommands.cpp: discarding the selection, adding and deleting ties, clef shifts.
 #include "commands/undo/EditCommands.h"
 
+#include "commands/undo/DocCommand.h"
 #include "commands/undo/RecordCommands.h"
 #include "document/Snapshots.h"
 #include "commands/undo/UndoManager.h"
@@ -12,6 +13,7 @@
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -93,25 +95,62 @@ CmdAddDelTie::CmdAddDelTie(Event* event, char mode) : DocCommand(DocOf(event)), 
         _doc->_modified = true;
 }
 
-bool CmdAddDelTie::Apply(bool add)
+bool CmdAddDelTie::TieBars(const Piece& piece, const Event& event, int& first, int& last)
 {
+    const Voice* voice = event._pVoice;
+    const Event* next = event._next;
+    if (!voice || !next)
+        return false;
+    // A tie cut at a system's end has its other part in the next system, which the bars do not
+    // tell (WidenOverReaches refuses the parts a tie already has; a new tie has none yet).
+    const SystemLine* system = piece.GetSystemOfBar(event._ibar);
+    if (!system || system != piece.GetSystemOfBar(next->_ibar))
+        return false;
+    first = std::min(event._ibar, next->_ibar);
+    last = std::max(event._ibar, next->_ibar);
+    return voice->WidenOverReaches(first, last);
+}
+
+bool CmdAddDelTie::Apply(bool add, bool layOut)
+{
+    _told = false;
+    _first = 0;
+    _last = -1;
     Event* event = _doc ? ResolveEventAddress(*_doc, _address) : nullptr;
     if (!event || !event->_pVoice)
         return false;
+    Piece* piece = event->_pVoice->GetPiece();
+    const bool settled = piece && StandsLaidOutAndSettled(*_doc, *piece);
     const bool done = add ? event->_pVoice->TieToNext(event, false) : event->_pVoice->DeleteTiesFrom(event);
     Refresh(*_doc, _address);
+    // The tie's bars alone, where the rest of the piece stands as its last layout left it.
+    int first = 0, last = -1;
+    if (settled && TieBars(*piece, *event, first, last)) {
+        _told = true;
+        _first = first;
+        _last = last;
+        if (layOut)
+            LayOutToldBars(*_doc, *piece, first, last);
+    }
     return done;
 }
 
-bool CmdAddDelTie::Execute() { return Apply(_mode == 'A'); }
+bool CmdAddDelTie::BarsOfTheEdit(int& first, int& last) const
+{
+    first = _told ? _first : 0;
+    last = _told ? _last : -1;
+    return _told;
+}
+
+bool CmdAddDelTie::Execute() { return Apply(_mode == 'A', false); }
 
 bool CmdAddDelTie::Undo()
 {
-    Apply(_mode != 'A');
+    Apply(_mode != 'A', true);
     return true;
 }
 
-bool CmdAddDelTie::Redo() { return Apply(_mode == 'A'); }
+bool CmdAddDelTie::Redo() { return Apply(_mode == 'A', true); }
 
 const char* CmdAddDelTie::GetName() const
 {

@@ -51,12 +51,23 @@ public:
     bool Undo() override;
     bool Redo() override;
     const char* GetName() const override;
+    // After Execute: the bars the tie's change reaches (the event's bar to the next chord's, widened
+    // over what reaches across them), where the piece stood laid out with nothing waiting and the
+    // two chords lie in one system; the tool tells them to the layout. False otherwise: the whole
+    // piece is laid out.
+    bool BarsOfTheEdit(int& first, int& last) const;
 
 private:
-    bool Apply(bool add);
+    // The change; with `layOut`, where its bars can be told, only their systems are laid out now.
+    bool Apply(bool add, bool layOut);
+    // The bars of a tie from `event` to the chord after it, on BarsOfTheEdit's conditions but the
+    // piece's being settled.
+    static bool TieBars(const Piece& piece, const Event& event, int& first, int& last);
 
     EventAddress _address;
     char _mode;
+    bool _told = false;
+    int _first = 0, _last = -1;
 };
 
 // The clef shift of one staff bar: the tool moves it, then records the after value.

@@ -92,16 +92,16 @@ bool EventCommand::ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event
     return BarsTheChangeReaches(voice, event, current, data, first, last);
 }
 
-bool EventCommand::BarsOfTheEdit(int& first, int& last) const
+bool EventCommand::BarsOfTheEditTo(const EventData& after, int& first, int& last) const
 {
     first = 0;
     last = -1;
-    if (!_settledAtBegin || !_afterData || _address.piece != _doc->GetActivePieceIndex())
+    if (!_settledAtBegin || _address.piece != _doc->GetActivePieceIndex())
         return false;
     // The event the edit changed, where its address still finds it.
     const Event* event = ResolveEventAddress(*_doc, _address);
     const Voice* voice = event ? event->_pVoice : nullptr;
-    if (event != _event || !voice || !BarsTheChangeReaches(*voice, *event, *_afterData, *_beforeData, first, last)) {
+    if (event != _event || !voice || !BarsTheChangeReaches(*voice, *event, after, *_beforeData, first, last)) {
         first = 0;
         last = -1;
         return false;
@@ -109,24 +109,24 @@ bool EventCommand::BarsOfTheEdit(int& first, int& last) const
     return true;
 }
 
+bool EventCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return _afterData && BarsOfTheEditTo(*_afterData, first, last);
+}
+
 bool EventCommand::BarsOfTheEditSoFar(int& first, int& last) const
 {
     first = 0;
     last = -1;
-    if (!_settledAtBegin || _address.piece != _doc->GetActivePieceIndex())
+    // The event's data as it stands is the edit's so far, while the event the step began over is
+    // still the one at its address.
+    if (!_event || ResolveEventAddress(*_doc, _address) != _event)
         return false;
-    const Event* event = ResolveEventAddress(*_doc, _address);
-    const Voice* voice = event ? event->_pVoice : nullptr;
-    if (event != _event || !voice)
-        return false;
-    EventData current;
-    event->GetData(current);
-    if (!BarsTheChangeReaches(*voice, *event, current, *_beforeData, first, last)) {
-        first = 0;
-        last = -1;
-        return false;
-    }
-    return true;
+    EventData now;
+    _event->GetData(now);
+    return BarsOfTheEditTo(now, first, last);
 }
 
 EventCommand::EventCommand(Event* event, const char* caption)

@@ -45,6 +45,8 @@ public:
 
 private:
     bool Restore(const EventData& data);
+    // The bars of the edit that left the event holding `after`, on BarsOfTheEdit's conditions.
+    bool BarsOfTheEditTo(const EventData& after, int& first, int& last) const;
     // Where the event, holding `current`, would hold `data` instead: the bars whose layout that
     // change reaches, when they can be told.
     bool BarsTheChangeReaches(const Voice& voice, const Event& event, const EventData& current,

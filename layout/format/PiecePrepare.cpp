@@ -246,6 +246,11 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // out the few that changed.
         const int walkFirst = told ? first : 0;
         const int walkLast = told ? last : INT_MAX;
+        // The voices whose chords an edit changed, taken before laying their events out clears
+        // the mark: their ties are matched to the heads again below.
+        std::vector<bool> chordsChanged;
+        for (const Voice* v : _piece._voices)
+            chordsChanged.push_back(v->TestUpdateFlags(4 | 8));
         Trace("ArrangeEventAdditions\n");
         for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(4))
@@ -261,9 +266,9 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // Ties follow their chords: a group whose chords changed matches their heads again, and
         // one left without a tie goes. After an edit that told its bars only the voices it
         // changed have chords that changed.
-        for (Voice* v : _piece._voices)
-            if (!told || v->TestUpdateFlags(4 | 8))
-                v->DropInvalidTies();
+        for (size_t i = 0; i < _piece._voices.size(); ++i)
+            if (!told || chordsChanged[i] || _piece._voices[i]->TestUpdateFlags(4 | 8))
+                _piece._voices[i]->DropInvalidTies();
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _piece._staves)

@@ -8,6 +8,7 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
 #include "layout/xdc/RecordingDC.h"
 #include "tools/BracketTools.h"
 #include "tools/ClefChangeTools.h"
@@ -26,6 +27,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -290,4 +292,59 @@ TEST_F(ClefBracketToolsTest, TheDraggedBracketIsDrawnMarkedAndFollowsTheMouseUnt
     EXPECT_LT(moved, pressed);
     // The release takes the mark away.
     EXPECT_EQ(released, -1);
+}
+
+// The clef-change setter in a score of several systems, its result handled by the window: a clef
+// put inside a bar lays out only the bars from the one before it to the staff's next change (or
+// the piece's end); one put at a bar's start, or a change taken away, lays out the whole piece.
+// The score then stands as a format from scratch lays it out.
+TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        int bar, time, clef;
+        bool laterChange;      // an alto clef already stands at bar 31's start
+        const char* layouts;
+    };
+    const Case cases[] = {
+        {"a bass clef inside bar 21", 20, 384, 2, false, "19..47"},
+        {"a bass clef inside bar 21 before a change in bar 31", 20, 384, 2, true, "19..30"},
+        {"a bass clef at bar 21's start", 20, 0, 2, false, "whole"},
+        {"the change in bar 31 taken away", 30, 0, -1, true, "whole"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string layouts, laidOut, fromScratch;
+        int systems = 0;
+        bool ran = false;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            if (c.laterChange) {
+                piece.SetClefChange(0, Clef(3), BarTime{30, 0});
+                piece.SetUpdateFlags(Piece::kAllFormatting);
+                s.GetDoc().Reformat();
+            }
+            systems = piece.GetLayout().NumSystems();
+            TheUndoManager().Clear();
+            ToldBarsFormatter told;
+            TClefChangeSetter setter(&s.GetDoc(), &piece, 0, c.bar, c.time, c.clef);
+            ran = setter.Run();
+            ToolResult result;
+            setter.TellBars(result);
+            result.handled = true;
+            result.updateLevel = 2;
+            s.Score().ProcessToolResult(result);
+            layouts = told.Take();
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+        }));
+        ASSERT_TRUE(ran);
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(laidOut, fromScratch);
+    }
 }

@@ -366,8 +366,9 @@ TEST_F(SymbolPlacementToolsTest, AClickOnAPlacedSymbolMovesItAndAddsNothing)
 }
 
 // In a score of several systems, a symbol put on a note by a click and a dynamic dragged by its
-// mover lay out only the bars of the note's step (its bar and one on either side), never the
-// whole piece; after each the score stands as a format from scratch lays it out.
+// mover lay out only the bars of the note's step (its bar and one on either side; the click's
+// release, which only records the step its press laid out, none), never the whole piece; after
+// each the score stands as a format from scratch lays it out.
 TEST_F(SymbolPlacementToolsTest, ASymbolPutOnANoteOrDraggedLaysOutOnlyTheBarsOfItsNote)
 {
     struct Case
@@ -378,8 +379,8 @@ TEST_F(SymbolPlacementToolsTest, ASymbolPutOnANoteOrDraggedLaysOutOnlyTheBarsOfI
         std::vector<std::string> layouts;   // of the last click or drag
     };
     const Case cases[] = {
-        {"an articulation from the note", kStaccato, false, {"19..21", "19..21"}},
-        {"a dynamic with its own position", kForte, false, {"19..21", "19..21"}},
+        {"an articulation from the note", kStaccato, false, {"19..21", "0..-1"}},
+        {"a dynamic with its own position", kForte, false, {"19..21", "0..-1"}},
         {"a dynamic dragged by its mover", kForte, true, {"19..21"}},
     };
     const std::vector<std::string> bars(40, "c d e f");
@@ -424,8 +425,8 @@ TEST_F(SymbolPlacementToolsTest, ASymbolPutOnANoteOrDraggedLaysOutOnlyTheBarsOfI
 }
 
 // The painter in a score of several systems: the press and each note painted lay out only the
-// bars of that note's step, and so does the release; the score then stands as a format from
-// scratch lays it out.
+// bars of that note's step, and the release, which only records the last step, none; the score
+// then stands as a format from scratch lays it out.
 TEST_F(SymbolPlacementToolsTest, ThePaintedNotesOfALongScoreLayOutOnlyTheBarsOfEachNote)
 {
     std::vector<std::string> layouts;
@@ -454,7 +455,7 @@ TEST_F(SymbolPlacementToolsTest, ThePaintedNotesOfALongScoreLayOutOnlyTheBarsOfE
     }));
     EXPECT_GT(systems, 3);
     EXPECT_EQ(symbols, "20.1:0 20.2:0 20.3:0");
-    EXPECT_EQ(layouts, (std::vector<std::string>{"19..21", "19..21", "19..21", "19..21"}));
+    EXPECT_EQ(layouts, (std::vector<std::string>{"19..21", "19..21", "19..21", "0..-1"}));
     EXPECT_EQ(laidOut, fromScratch);
 }
 
@@ -532,3 +533,62 @@ TEST(SymbolPlacement, TheTableSaysHowEachSymbolIsPlaced)
     EXPECT_EQ(TSpecSymbolTool::TremoloValue(4, 6), 7);
 }
 
+
+// A symbol put at a note from the palette in a score of several systems: the press lays out
+// only the systems of the note's bars, told by the step the tool holds, and the release, which
+// records the step, lays out no bar; a trill wave, which runs on to the next note, has the whole
+// piece laid out. The score then stands as a format from scratch lays it out.
+TEST_F(SymbolPlacementToolsTest, ASymbolFromThePaletteLaysOutOnlyItsNotesBarsAtThePressAndNoneAtTheRelease)
+{
+    struct Case
+    {
+        const char* what;
+        int id;
+        bool painter;
+        const char* layouts;   // the line layouts of the press, the moves and the release
+        int steps;
+    };
+    const Case cases[] = {
+        {"an articulation from the note", kStaccato, false, "19..21 0..-1", 1},
+        {"a dynamic with its own position", kForte, false, "19..21 0..-1", 1},
+        {"a breath mark, once at a note", kBreathMark, false, "19..21 0..-1", 1},
+        {"an articulation painted over two notes", kStaccato, true, "19..21 19..21 0..-1", 2},
+        {"a trill wave", kTrillWave, false, "whole whole", 1},
+    };
+    std::vector<std::string> bars;
+    for (int i = 0; i < 48; ++i)
+        bars.push_back("c d e f");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string layouts, laidOut, fromScratch;
+        int steps = 0, systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            AppSettings::_useSymbolPainter = c.painter;
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(c.id, 0);
+            tool.SetPaletteAnchor(TSymbolTool::kOnEvent);
+            WithBaseTool(s, tool, [&] {
+                Piece& piece = s.GetPiece();
+                systems = piece.GetLayout().NumSystems();
+                ToldBarsFormatter told;
+                const QPoint p = s.AtEvent(20, 1, 4);
+                told.Take();
+                s.Press(p);
+                if (c.painter)
+                    s.Move(s.AtEvent(20, 2, 4));
+                s.Release(s.AtEvent(20, c.painter ? 2 : 1, 4));
+                layouts = told.Take();
+                steps = TheUndoManager().UndoCount();
+                laidOut = PlacesText(piece);
+                piece._format.reset();
+                piece.Rebuild();
+                s.GetDoc().Reformat();
+                fromScratch = PlacesText(piece);
+            });
+        }));
+        ASSERT_GT(systems, 3) << "the score fits fewer systems than the case needs";
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(laidOut, fromScratch);
+    }
+}

@@ -3,6 +3,9 @@
 // a click between different notes reports the problem and records nothing.
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
+#include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "tools/ToolFactory.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -13,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -77,5 +82,65 @@ TEST_F(TieToolTest, ALeftClickTiesEqualNotesAndARightClickRemovesTheTie)
             EXPECT_TRUE(out.trace.undone == out.trace.before) << FirstDifference(out.trace.undone, out.trace.before);
             EXPECT_TRUE(out.trace.redone == out.trace.after) << FirstDifference(out.trace.redone, out.trace.after);
         }
+    }
+}
+
+// In a score of several systems, the tie tool's click between two equal notes and its right click
+// on the tie lay out only the systems of the notes' bar, told by the tie's command; a tie from a
+// system's last note to the next system's first lays out the whole piece. The score then stands
+// as a format from scratch lays it out.
+TEST_F(TieToolTest, ATieInOneSystemLaysOutOnlyItsBarsAndOneAcrossASystemsEndTheWholePiece)
+{
+    struct Case
+    {
+        const char* what;
+        bool acrossSystems;
+        Qt::MouseButton button;
+        const char* layouts;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"a tie between two notes of a bar", false, Qt::LeftButton, "20..20", "Add tie"},
+        {"the tie removed by a right click", false, Qt::RightButton, "20..20", "Delete tie"},
+        {"a tie across a system's end", true, Qt::LeftButton, "whole", "Add tie"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string layouts, laidOut, fromScratch, captions;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, c.button == Qt::RightButton ? "c~ c e f" : "c c e c")),
+                        [&](ScoreSession& s) {
+            std::unique_ptr<Tool> tie(TheToolFactory().CreateNamed("TieTool", &s.GetDoc()));
+            ASSERT_NE(tie, nullptr);
+            s.Score().SetBaseTool(tie.get());
+            TheUndoManager().Clear();
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            // Bar 20's first note, or the last note of the first system that ends after it.
+            int bar = 20, index = 0;
+            if (c.acrossSystems) {
+                const SystemLine* line = piece.GetSystemOfBar(20);
+                ASSERT_NE(line, nullptr);
+                bar = line->_lastBar;
+                index = 3;
+            }
+            Event* e = s.EventAt(bar, index);
+            ASSERT_NE(e, nullptr);
+            ToldBarsFormatter told;
+            s.Click(s.AtEvent(bar, index, 5, e->GetFullRightWidth() / 3), c.button);
+            QApplication::processEvents();
+            layouts = told.Take();
+            captions = TheUndoManager().GetUndoNames();
+            laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            fromScratch = PlacesText(piece);
+            s.Score().ClearBaseTool();
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(captions, c.caption);
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(laidOut, fromScratch);
     }
 }

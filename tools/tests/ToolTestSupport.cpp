@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
 
 std::string ToolOxelOf(Doc& doc)
 {
@@ -289,20 +290,33 @@ ScopedToldLines::~ScopedToldLines()
     SetPieceFormatter(&_passes);
 }
 
+std::string ToldBarsFormatter::Take()
+{
+    std::string text;
+    for (const std::string& layout : _lines.Take())
+        text += (text.empty() ? "" : " ") + layout;
+    return text;
+}
+
 std::string PlacesText(Piece& piece)
 {
     std::ostringstream out;
     const PieceLayout& layout = piece.GetLayout();
     for (int i = 0; i < layout.NumSystems(); ++i) {
         const SystemLine& s = *layout.GetSystem(i);
-        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width " << s._width << " bounds "
-            << s._boundsTop << ".." << s._boundsBottom << "\n";
+        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " y " << s._y << " width "
+            << s._width << " bounds " << s._boundsTop << ".." << s._boundsBottom << "\n";
     }
     for (int b = 0; b < piece.NumBars(); ++b) {
         const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         out << "bar " << b << " x " << bar._xPos << " end " << bar._endX << "\n";
     }
-    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
-        out << "event " << e->_ibar << " x " << e->_xPos << " y " << e->GetYUser() << "\n";
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        for (const Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+            out << "event " << e->_ibar << " x " << e->_xPos << " y " << e->GetYUser();
+            for (const EventAddition* a : e->_additions)
+                out << " addition " << a->GetPos().x << "," << a->GetPos().y;
+            out << "\n";
+        }
     return out.str();
 }

@@ -157,6 +157,16 @@ private:
     ToldLinesFormatter _told;
 };
 
-// The systems with their bars, places and boxes, the bars' places and the first voice's events'
-// places.
+// The same, the line layouts since the last call space-separated ("9..11", "0..-1" for none).
+class ToldBarsFormatter
+{
+public:
+    std::string Take();
+
+private:
+    ScopedToldLines _lines;
+};
+
+// The systems with their bars, places and boxes, the bars' places and each event's place and its
+// additions' places: what a told layout and a format from scratch must agree on.
 std::string PlacesText(Piece& piece);

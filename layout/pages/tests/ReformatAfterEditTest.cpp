@@ -6,10 +6,13 @@
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/EditCommands.h"
 #include "commands/undo/StepMark.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
 #include "document/MasterBar.h"
@@ -25,11 +28,14 @@
 #include "notation/Beam.h"
 #include "notation/EventSymbol.h"
 #include "notation/MoverSettings.h"
+#include "notation/MusicSymbol.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
+#include "notation/TrillWave.h"
 #include "text/EventText.h"
 #include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
@@ -2006,6 +2012,318 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
          }},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+namespace {
+
+// What the window does with a tool that holds its step from the press to the release (the
+// palette's marks, dynamics and texts put at a note): the press's edit is laid out by the bars the
+// held step bounds, at `pressLevel` (1 keeps the line breaks); where it cannot bound them (`tells`
+// false) the whole piece is laid out. The release records the step and, where the press told its
+// bars, tells that no bar changed since.
+bool HeldStep(Doc& doc, Piece& piece, int pressLevel, const std::function<void(CommandHolder&)>& edit,
+              bool tells = true)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    const int steps = TheUndoManager().UndoCount();
+    auto step = std::make_unique<CommandHolder>();
+    edit(*step);
+    int first = 0, last = -1;
+    const bool told = step->BarsOfTheEditSoFar(first, last);
+    EXPECT_EQ(told, tells) << (told ? "the held step told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                    : std::string("the held step told no bars"));
+    EXPECT_EQ(TheUndoManager().UndoCount(), steps) << "the step was recorded before the release";
+    piece._keepLineBreaks = pressLevel == 1;
+    piece.SetUpdateFlags(pressLevel == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+    if (told)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    // The release.
+    step.reset();
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (told)
+        piece.NoteEditedBars(0, -1);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// A music symbol of the palette put at `event` as the symbol tool puts it: at the note's size,
+// placed by its own rules where `calculated`.
+void PutPaletteSymbol(CommandHolder& step, Event& event, int id, bool calculated)
+{
+    step.BeginEventCommand(&event, "Add symbol");
+    auto* symbol = new EventSymbol(std::make_unique<MusicSymbol>(id));
+    if (SymbolBase* drawn = symbol->GetSymbol())
+        drawn->SetSizeByte(static_cast<uint8_t>(event._noteSize | SymbolSize::kNotChosen));
+    event.AddAddition(symbol);
+    if (calculated)
+        symbol->CalcPosition();
+    event.GetVoice()->SetUpdateFlags(12);
+}
+
+// The first chord from bar `from` on followed by a chord: sharing a pitch with it and not tied
+// (`tied` false) or tied to it (`tied`), the two in one system or (`acrossSystems`) the first at
+// a system's end and the second in the next system.
+SONote* ChordBeforeAChord(Piece& piece, int from, bool tied, bool acrossSystems)
+{
+    for (int bar = from; bar < std::min(piece.NumBars(), from + 300); ++bar)
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            if (bar >= voice->GetBarCount())
+                continue;
+            for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next) {
+                auto* a = dynamic_cast<SONote*>(e);
+                auto* b = e->_next ? dynamic_cast<SONote*>(e->_next) : nullptr;
+                if (!a || !b || (a->_tieStarts > 0) != tied || (!tied && b->_tieEnds > 0))
+                    continue;
+                const bool across = piece.GetSystemOfBar(a->_ibar) != piece.GetSystemOfBar(b->_ibar);
+                if (across != acrossSystems)
+                    continue;
+                bool shared = false;
+                for (const Note& x : a->_notes)
+                    for (const Note& y : b->_notes)
+                        shared = shared || (x._step == y._step && x._alter == y._alter);
+                if (shared)
+                    return a;
+            }
+        }
+    return nullptr;
+}
+
+// The tie tool's click: the tie command on `chord` ('A' adds a tie to the next chord, 'D' deletes
+// its ties), its bars told to the window's layout where the command bounds them (`tells`).
+bool TieByTheTool(Doc& doc, Piece& piece, SONote& chord, char mode, bool tells)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    auto command = std::make_unique<CmdAddDelTie>(&chord, mode);
+    EXPECT_TRUE(command->Execute());
+    int first = 0, last = -1;
+    const bool told = command->BarsOfTheEdit(first, last);
+    EXPECT_EQ(told, tells) << (told ? "the tie told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                    : std::string("the tie told no bars"));
+    TheUndoManager().Push(std::move(command));
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (told)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The clef tool's click inside a bar: a clef change of `clef` on `staff` at `at`, a step over the
+// piece; its bars told as the tool tells them, from the bar before to the staff's next change or
+// the piece's end, into toldFirst .. toldLast.
+bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int clef, int& toldFirst, int& toldLast)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    MasterStaff& master = *piece.GetStaff(staff);
+    {
+        CommandHolder step;
+        step.BeginPieceWrap(&piece, "Add clefchange");
+        piece.SetClefChange(staff, Clef(clef), at);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    toldFirst = std::max(at.bar - 1, 0);
+    toldLast = piece.NumBars() - 1;
+    for (const ClefChange& c : master._clefChanges)
+        if (at < c.Position()) {
+            toldLast = std::min(c.bar, toldLast);
+            break;
+        }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(toldFirst, toldLast);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// A pitched staff with two events in a bar from `bar` on (`bar` gets it) and, with
+// `changeAfter`, a clef change after that bar (without, none), and the time of its second event
+// there; -1 when there is none.
+int StaffForAClef(Piece& piece, int& bar, bool changeAfter, int& time)
+{
+    for (int b = bar; b < std::min(piece.NumBars(), bar + 200); ++b)
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            const MasterStaff* staff = voice->GetMasterStaff();
+            if (!staff || !staff->IsPitched() || b >= voice->GetBarCount() || voice->GetBarRecord(b)._count == 0)
+                continue;
+            // At the bar's second event: a change inside the bar, as a click at a note puts it.
+            const Event* first = voice->GetBarRecord(b)._first;
+            first = first && first->_ibar == b ? first->_next : nullptr;
+            if (!first || first->_ibar != b || first->_time == 0)
+                continue;
+            const bool later = std::any_of(staff->_clefChanges.begin(), staff->_clefChanges.end(),
+                                           [&](const ClefChange& c) { return c.bar > b; });
+            const bool here = std::any_of(staff->_clefChanges.begin(), staff->_clefChanges.end(),
+                                          [&](const ClefChange& c) { return c.bar == b; });
+            if (later == changeAfter && !here) {
+                time = first->_time;
+                bar = b;
+                return voice->GetStaffIndex();
+            }
+        }
+    return -1;
+}
+
+}  // namespace
+
+// The palette's inserts at a note hold their step from the press to the release: the press's
+// layout takes only the bars the held step bounds, the release's none; then their undo and redo
+// as the window runs them. After every step the score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    constexpr int kStaccato = 0, kForte = 112, kTrillWave = 44;
+    int shownFirst = kBar, shownLast = kBar;
+    const std::vector<ToolStepCase> cases = {
+        {"a forte put at a chord from the palette",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(d, p, 2, [&](CommandHolder& step) {
+                        PutPaletteSymbol(step, *chord, kForte, true);
+                    });
+         }},
+        {"a staccato put at a chord from the palette",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(d, p, 2, [&](CommandHolder& step) {
+                        PutPaletteSymbol(step, *chord, kStaccato, false);
+                    });
+         }},
+        {"a text put at a chord from the palette",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             TextStyleManager* styles = p._pStyles ? p._pStyles : d._pTextStyles.get();
+             if (!chord || !styles)
+                 return false;
+             return HeldStep(d, p, 2, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "Add text to note");
+                 TextParams params = TextParams::TextParamsForStyle(styles, TextStyleRef(15, 0));
+                 auto* text = new EventText(styles, params);
+                 text->SetText("dolce");
+                 chord->AddAddition(text);
+                 text->SetPos(CPoint(0, -1200));
+                 text->StoreXPos();
+                 p.SetUpdateFlags(Piece::kAllFormatting);
+             });
+         }},
+        {"an arpeggio put at a chord from the palette, laid out at its press with the lines kept",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(d, p, 1, [&](CommandHolder& step) {
+                        step.BeginEventCommand(chord, "Add musicsymbol");
+                        chord->SetArpeggio(0);
+                    });
+         }},
+        // A trill wave runs on to the next event: its bars are not bounded, and the whole piece is
+        // laid out, as are its undo and redo.
+        {"a trill wave put at a chord from the palette, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && HeldStep(
+                                 d, p, 2,
+                                 [&](CommandHolder& step) {
+                                     step.BeginEventCommand(chord, "Add symbol");
+                                     auto* wave = new TrillWave(kTrillWave);
+                                     chord->AddAddition(wave);
+                                     wave->CalcPosition();
+                                     chord->GetVoice()->SetUpdateFlags(12);
+                                 },
+                                 false);
+         },
+         false, false},
+        {"a tie put between two chords of one system by the tie tool",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = ChordBeforeAChord(p, kBar, false, false);
+             if (!chord)
+                 return false;
+             shownFirst = chord->_ibar;
+             shownLast = chord->_next->_ibar;
+             return TieByTheTool(d, p, *chord, 'A', true);
+         }},
+        {"a tie deleted by the tie tool's right click",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = ChordBeforeAChord(p, kBar, true, false);
+             if (!chord)
+                 return false;
+             shownFirst = chord->_ibar;
+             shownLast = chord->_next->_ibar;
+             return TieByTheTool(d, p, *chord, 'D', true);
+         }},
+        // Cut at the system's end, the tie has a part in the next system: the whole piece is laid
+        // out, as are its undo and redo.
+        {"a tie put across a system's end by the tie tool, the whole piece laid out",
+         [&](Doc& d, Piece& p) {
+             SONote* chord = ChordBeforeAChord(p, kBar, false, true);
+             if (!chord)
+                 return false;
+             shownFirst = chord->_ibar;
+             shownLast = chord->_next->_ibar;
+             return TieByTheTool(d, p, *chord, 'A', false);
+         },
+         false, false},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+    // The clef tool's steps, each on the score as read: a clef change leaves the staff's voices
+    // waiting for a preparation its layout does not clear, so that the next edit lays out the
+    // whole piece.
+    const std::vector<ToolStepCase> clefCases = {
+        // The clef tool's step keeps the whole piece, whose undo and redo lay it out whole.
+        {"a clef change put by the clef tool, its bars up to the staff's next change told",
+         [&](Doc& d, Piece& p) {
+             int time = 0, bar = kBar;
+             const int staff = StaffForAClef(p, bar, true, time);
+             if (staff < 0)
+                 return false;
+             int first = 0, last = -1;
+             ClefByTheTool(d, p, staff, BarTime{bar, time}, 2, first, last);
+             EXPECT_LT(last, p.NumBars() - 1) << "the next change not found";
+             shownFirst = first;
+             shownLast = std::min(last, bar + 8);
+             return true;
+         },
+         false, false},
+        {"a clef change put by the clef tool, its bars to the piece's end told",
+         [&](Doc& d, Piece& p) {
+             int time = 0, bar = kBar + 2;
+             const int staff = StaffForAClef(p, bar, false, time);
+             if (staff < 0 || bar != kBar + 2)
+                 return false;
+             int first = 0, last = -1;
+             ClefByTheTool(d, p, staff, BarTime{bar, time}, 3, first, last);
+             EXPECT_EQ(last, p.NumBars() - 1);
+             shownFirst = first;
+             shownLast = kBar + 8;
+             return true;
+         },
+         false, false},
+    };
+    for (const ToolStepCase& c : clefCases) {
+        SCOPED_TRACE(c.name);
+        doc = ImportCorpusScore(score, why);
+        ASSERT_TRUE(doc) << why;
+        ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+        FormatFromScratch(*doc, *doc->GetActivePiece());
+        TheUndoManager().Clear();
+        RunToolSteps(*doc, snapshots, {c}, kBar, shownFirst, shownLast);
+    }
 }
 
 // The rest tool's click on the score as read, each step undone and redone: a quarter rest, in bar
