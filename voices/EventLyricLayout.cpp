@@ -169,8 +169,11 @@ void Event::MeasureLyrics()
 void Event::SetLyrics(EventLyrics* lyrics)
 {
     TakeLyrics(lyrics);
-    if (!_pLyrics)
+    if (!_pLyrics) {
+        // The dropped syllables' extent would still take room beside the note in its bar's spacing.
+        CalcLyricsExtent();
         return;
+    }
     if (_pVoice)
         _pVoice->RaiseLyricLineCount(_pLyrics->GetCount());
     MeasureLyrics();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class LyricLayoutTest : public ::testing::Test
@@ -302,6 +304,36 @@ TEST_F(LyricLayoutTest, PlacementUnderTheNote)
     e->CalcLyricsExtent();
     EXPECT_EQ(e->GetSyllable(0)->_x, 0);
     EXPECT_EQ(voice._updateFlags & 12, 12);
+}
+
+// Each way a note loses its last syllable leaves it with no lyric extent, so that the bar's spacing
+// no longer makes room for the syllable it had.
+TEST_F(LyricLayoutTest, ANoteThatLosesItsSyllablesKeepsNoLyricExtent)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Event&)> drop;
+    } cases[] = {
+        {"deleted", [](Event& e) { e.DeleteLyrics(); }},
+        {"deleted and the voice linked again", [](Event& e) { e.DeleteLyricsAndRelink(); }},
+        {"set to none", [](Event& e) { e.SetLyrics(nullptr); }},
+        {"its last line emptied and trimmed",
+         [](Event& e) {
+             e.GetSyllable(0)->Clear(0);
+             e.TrimLyrics();
+         }},
+    };
+    int x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Event* e = Sung(0, x += 1000, "Wort", 300);
+        ASSERT_LT(e->_wLyrL, e->_wLyrR);
+        c.drop(*e);
+        EXPECT_EQ(e->_pLyrics, nullptr);
+        EXPECT_EQ(e->_wLyrL, 0);
+        EXPECT_EQ(e->_wLyrR, 0);
+    }
 }
 
 TEST_F(LyricLayoutTest, PrefixesEndFlushOneWordSpaceLeftOfTheSyllables)

@@ -2516,3 +2516,45 @@ TEST(ReformatAfterEdit, ValueBeamAndSyllableStepsTheirUndoAndRedoLayOutOnlyTheir
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
+
+// The copy wizard's right click on a sung note: its syllables deleted in a step over the event,
+// the piece laid out whole. Every bar stands as a format from scratch lays it out, the bar whose
+// note lost its syllables as wide as the format makes it, forward, undone and redone.
+TEST(ReformatAfterEdit, SyllablesDeletedByTheCopyWizardLeaveTheirBarAsAFormatFromScratchMakesIt)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    const std::vector<ToolStepCase> cases = {
+        {"a note's syllables deleted by the copy wizard",
+         [&](Doc& d, Piece& p) {
+             Event* sung = EventIn(p, 0, p.NumBars() - 1, [](const Event& e) {
+                 return dynamic_cast<const SONote*>(&e) != nullptr && LyricLineCount(e._pLyrics) > 0;
+             });
+             if (!sung)
+                 return false;
+             shownFirst = shownLast = sung->_ibar;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(sung, "tool step");
+                 sung->DeleteLyrics();
+             },
+                              false);
+         },
+         false, false},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
