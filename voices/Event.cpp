@@ -130,6 +130,10 @@ void Event::SetData(const EventData& data)
     _beamDiv = data.beamDiv;
     _drumFlags = data.drumFlags;
     TakeLyrics(CopyLyrics(data.lyrics));
+    // The voice keeps room for as many lines as its events hold; a layout links the syllables
+    // of a voice that counts none without counting them again.
+    if (_pLyrics && _pVoice)
+        _pVoice->RaiseLyricLineCount(LyricLineCount(_pLyrics));
     DeleteAdditions();
     for (const EventAddition* a : data.additions) {
         EventAddition* copy = a->Clone().release();

@@ -1,6 +1,7 @@
 // NoteRecordPartsTest.cpp: a head's fixed glyph written by its name and read back, heads from
-// the readers' record, the family lists; a note event's lyric reach, its tremolo record and
-// glissando; a voice's bar in MusicXML with the staff bar's directions once per staff.
+// the readers' record, the family lists; a note event's lyric reach, its lyric lines put back
+// with its data, its tremolo record and glissando; a voice's bar in MusicXML with the staff
+// bar's directions once per staff.
 #include "VoicePieceFixture.h"
 
 #include "core/app/AppSettings.h"
@@ -118,6 +119,33 @@ TEST(NoteEventParts, LyricLinesReachDownTheRange)
     s._baselineSkip = 500;
     EXPECT_EQ(c->GetYRange(top, bottom), 2);
     EXPECT_EQ(bottom, std::max(plain, 2 * 500 + 900 + 30));
+}
+
+// An event's data put back (an undo step's record) brings its syllables' lines with it: the
+// voice counts them, the first line of a voice without syllables as a further line of one with.
+TEST(NoteEventParts, LyricLinesPutBackWithTheEventsDataAreCountedByItsVoice)
+{
+    struct Case
+    {
+        int voiceLines;   // the lines the voice counts before
+        int eventLines;   // the lines the event's data holds
+        int counted;
+    };
+    const Case cases[] = {{0, 1, 1}, {1, 2, 2}, {2, 1, 2}, {0, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.voiceLines << " lines, the data " << k.eventLines);
+        VoicePiece f;
+        SONote* c = f.Chord(0, kQuarterValue);
+        for (int line = 0; line < k.eventLines; ++line)
+            c->SetLyricText("la", line);
+        EventData data;
+        c->GetData(data);
+        c->DeleteLyrics();
+        f.V()._lyricLineCount = k.voiceLines;
+        c->SetData(data);
+        EXPECT_EQ(c->GetLyricLineCount(), k.eventLines);
+        EXPECT_EQ(f.V()._lyricLineCount, k.counted);
+    }
 }
 
 TEST(NoteEventParts, AnAlternatingTremoloKeepsItsOffsetThroughItsRecord)

@@ -2558,3 +2558,60 @@ TEST(ReformatAfterEdit, SyllablesDeletedByTheCopyWizardLeaveTheirBarAsAFormatFro
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
+
+// A syllable given to one note as a step over the note's data, as the copy wizard's lyrics and
+// the lyrics popups record it, in a line its voice had not held: the voice's staff keeps room
+// for one more line below it in every system, so the edit, its undo and its redo lay out the
+// whole piece, and after each the score stands as a format from scratch lays it out, the drawn
+// pages included.
+TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRedoneAsAFormatFromScratch)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    // The first chord near bar 500 in a voice with (or without) syllables, given a syllable in
+    // the line after the voice's last, as a step over the chord.
+    const auto newLine = [&](bool sungVoice) {
+        return [&, sungVoice](Doc& d, Piece& p) {
+            Event* chord = EventIn(p, kBar - 200, kBar + 200, [sungVoice](const Event& e) {
+                return dynamic_cast<const SONote*>(&e) != nullptr && e.GetVoice()
+                       && (e.GetVoice()->_lyricLineCount > 0) == sungVoice && LyricLineCount(e._pLyrics) == 0;
+            });
+            if (!chord)
+                return false;
+            shownFirst = shownLast = chord->_ibar;
+            Voice& voice = *chord->GetVoice();
+            const int line = voice._lyricLineCount;
+            return FoundStep(
+                d, p,
+                [&](CommandHolder& step) {
+                    step.BeginEventCommand(chord, "tool step");
+                    voice.SetSyllableText(chord, "Freu", line);
+                    chord->MeasureLyrics();
+                    chord->CalcLyricsExtent();
+                    chord->Layout();
+                    voice.SetUpdateFlags(12);
+                },
+                false);
+        };
+    };
+    const std::vector<ToolStepCase> cases = {
+        {"a syllable in a line after the voice's lines", newLine(true), false, false},
+        {"a syllable in a voice without syllables", newLine(false), false, false},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
