@@ -109,6 +109,20 @@ bool EventCommand::BarsOfTheEdit(int& first, int& last) const
     return true;
 }
 
+bool EventCommand::GoesOnInThisEvent()
+{
+    const Event* event = ResolveEventAddress(*_doc, _address);
+    const Piece* piece = event && event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
+    // The piece as the layout left it after the earlier events is what the told bars are laid
+    // out against: it must stand laid out, with nothing waiting, before this event's edit.
+    _settledAtBegin = event == _event && piece && _address.piece == _doc->GetActivePieceIndex()
+                      && StandsLaidOutAndSettled(*_doc, *piece);
+    if (!_settledAtBegin)
+        return false;
+    CountAsBegunNow();
+    return true;
+}
+
 EventCommand::EventCommand(Event* event, const char* caption)
     : WrapCommand(DocOfEvent(event), caption), _event(event), _beforeData(std::make_unique<EventData>())
 {

@@ -38,6 +38,10 @@ public:
     // The event's bar, a bar on either side and what reaches across them, where the edit kept
     // what ties the event to others (ToldBarsOfRestore's conditions).
     bool BarsOfTheEdit(int& first, int& last) const override;
+    // Where the event is still the step's, in the active piece, and that piece stands laid out with
+    // nothing waiting: what the events since the begin changed in the event's data is told by the
+    // same bars, and nothing else may have changed unlaid.
+    bool GoesOnInThisEvent() override;
 
 private:
     bool Restore(const EventData& data);

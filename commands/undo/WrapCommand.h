@@ -34,8 +34,19 @@ public:
         last = -1;
         return false;
     }
+    // A step begun in an earlier event and held since (a text typed in place, recorded when the
+    // typing ends) counts from now on as begun in the event under way, so that the window asks it
+    // for its bars after this event. Only where the events since its begin changed nothing outside
+    // its record, and where its bars do not depend on what they changed in between: a step over
+    // one event's data tells its event's bar and what reaches across it whatever the data held.
+    // False by default: a step over a voice compares the voice with the one it kept, which misses
+    // a change laid out in between and taken back since.
+    virtual bool GoesOnInThisEvent() { return false; }
 
 protected:
+    // The step counts as the newest begun (GoesOnInThisEvent).
+    void CountAsBegunNow();
+
     std::string _caption;
     long long _begunAs = 0;
 };

@@ -25,6 +25,9 @@
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
+#include "text/EventText.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
@@ -1670,4 +1673,124 @@ TEST(ReformatAfterEdit, RestsAddedByTheRestToolAreUndoneAndRedoneAsAFormatFromSc
          restBesideABrokenSpan(false), true, true, ToolStepCase::kFromRecords},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+namespace {
+
+// A text at a note as the text tools make it: the press puts the new text at the note inside a
+// step over the note's data, which the editor holds while the keys type into the text, and the
+// click elsewhere (or Escape) records it. The window lays out the whole piece after the press (its
+// step is still under way); after the commit it asks the step, which goes on in that event, for
+// its bars. With `settled` false another change waits for the layout at the commit: the step
+// cannot go on, and the whole piece is laid out.
+bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing, const char* typed,
+                     bool settled = true)
+{
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginEventCommand(&chord, "Add text to note");
+    EventText* text = existing;
+    if (!text) {
+        TextStyleManager* styles = piece._pStyles ? piece._pStyles : doc._pTextStyles.get();
+        if (!styles)
+            return false;
+        text = new EventText(styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+        chord.AddAddition(text);
+        text->SetPos(CPoint(0, -1500));
+        text->StoreXPos();
+        chord.GetVoice()->SetUpdateFlags(12);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        // The press's result: the step is under way, so the window finds no bars.
+        const StepMark press = StepMark::Now();
+        int first = 0, last = -1;
+        EXPECT_FALSE(BarsOfTheStepSince(doc, press, first, last));
+        ToolUpdate(doc, piece, 2);
+    }
+    // The keys: the text changes, and the window only draws again.
+    text->CreateCursor();
+    text->SetCursorToEnd(false);
+    for (const char* c = typed; *c; ++c)
+        text->InsertChar(*c);
+    if (!settled)
+        piece.GetVoice(0)->SetUpdateFlags(12);
+    // The commit, as the editor ends the editing and the window answers its result.
+    const StepMark mark = StepMark::Now();
+    EXPECT_EQ(step->GoesOnInThisEvent(), settled);
+    step->Finish();
+    text->RemoveCursor();
+    text->Format();
+    int first = 0, last = -1;
+    const bool found = BarsOfTheStepSince(doc, mark, first, last);
+    EXPECT_EQ(found, settled) << (found ? "the step told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                        : std::string("the step told no bars"));
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (found)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The first text at the chord.
+EventText* TextAt(SONote& chord)
+{
+    for (EventAddition* a : chord._additions)
+        if (auto* text = dynamic_cast<EventText*>(a))
+            return text;
+    return nullptr;
+}
+
+}  // namespace
+
+// Texts typed in place at a note: the step over the note's data begun at the press and recorded
+// when the typing ends tells the window its bars, and the edit, its undo and its redo lay the score
+// out as a format from scratch does.
+TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    const std::vector<ToolStepCase> cases = {
+        {"a text typed at a chord, recorded by a click elsewhere",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && TypeTextAtChord(d, p, *chord, nullptr, "dolce");
+         }},
+        // The text made above, clicked into the editor again (its mover begins the step at the
+        // press, and nothing is laid out until the typing ends).
+        {"the chord's text typed on, recorded by Escape",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             EventText* text = chord ? TextAt(*chord) : nullptr;
+             return text && TypeTextAtChord(d, p, *chord, text, " e cantabile, sempre legato");
+         }},
+        {"a text typed at a chord while another change waits, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar + 1);
+             return chord && TypeTextAtChord(d, p, *chord, nullptr, "espr.", false);
+         }},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+    // A step over a voice held from an earlier event does not go on: its bars come from comparing
+    // the voice with the one it kept, which misses a change laid out in between and taken back.
+    Piece& piece = *doc->GetActivePiece();
+    SONote* chord = FirstChordOf(piece, kBar);
+    ASSERT_TRUE(chord);
+    CommandHolder held;
+    held.BeginVoiceWrap(chord->GetVoice(), "Edit lyrics");
+    EXPECT_FALSE(held.GoesOnInThisEvent());
+    held.Discard();
 }
