@@ -25,8 +25,13 @@
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
 #include "notation/EventSymbol.h"
+#include "text/EventText.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 #include "tools/AccidentalTools.h"
 #include "tools/NoteEntryTools.h"
+#include "core/app/CommandBase.h"
+#include "tools/TextEditor.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
@@ -454,6 +459,60 @@ void BM_EditTableNinth(benchmark::State& state)
         result.redraw = true;
         answer(window, result);
     };
+    // A text typed at a chord: untimed, the text setter's press (a new text at the chord in a step
+    // over its data, the piece laid out) and its release (the editor pushed), and the keys typed;
+    // timed, the click beside the text that records the step and ends the editing. With
+    // TAVRIN_BENCH_UNTOLD the click is answered as the editor answered it before its step told its
+    // bars: the whole document laid out.
+    TTextEditor* textEditor = nullptr;
+    const auto typeText = [&](MainController& window) {
+        textEditor = nullptr;
+        SONote* chord = selectedChord(window);
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        TextStyleManager* styles = piece._pStyles ? piece._pStyles : doc._pTextStyles.get();
+        if (!chord || !styles)
+            return;
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginEventCommand(chord, "Add text to note");
+        auto* text = new EventText(styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+        chord->AddAddition(text);
+        text->SetPos(CPoint(0, -1500));
+        text->StoreXPos();
+        chord->GetVoice()->SetUpdateFlags(12);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        ToolResult press;
+        press.handled = true;
+        press.redraw = true;
+        press.updateLevel = 2;
+        window.ScoreWindow().ProcessToolResult(press);
+        text->CreateCursor();
+        auto* editor = new TTextEditor(text, 0, 0, &doc);
+        editor->MarkNew();
+        editor->TakeCommand(step);
+        ToolResult release = ToolResult::MakePush(editor);
+        window.ScoreWindow().ProcessToolResult(release);
+        for (const char c : std::string("dolce")) {
+            ToolResult key;
+            editor->OnChar(key, static_cast<WPARAM>(c), 0);
+            window.ScoreWindow().ProcessToolResult(key);
+        }
+        UpdateWindow(ScoreHandle(window));
+        ProcessPendingMessages();
+        textEditor = editor;
+    };
+    const auto commitText = [&](MainController& window) {
+        if (!textEditor)
+            return;
+        Doc& doc = window.GetDoc();
+        ClickInfo click(&doc, 0, 0);
+        ToolResult result;
+        textEditor->OnLButtonDown(result, click, 0);
+        textEditor = nullptr;
+        if (untold)
+            result.updateLevel = 3;
+        window.ScoreWindow().ProcessToolResult(result);
+    };
     struct Edit
     {
         const char* counter;
@@ -467,6 +526,8 @@ void BM_EditTableNinth(benchmark::State& state)
         bool ownUndo = false;
         std::vector<double> undoMs = {}, redoMs = {};
         std::vector<double> painted = {}, undoPainted = {}, redoPainted = {};
+        // Run untimed before the edit (the events of a step begun before the one timed).
+        std::function<void(MainController&)> prepare = nullptr;
     };
     std::vector<Edit> edits = {
         {"note", "SLAdd3rdUp", false},
@@ -484,6 +545,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool accidental", nullptr, false, {}, toolAccidental, {}, true},
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
+        {"tool text", nullptr, false, {}, commitText, {}, true, {}, {}, {}, {}, {}, typeText},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
@@ -533,6 +595,8 @@ void BM_EditTableNinth(benchmark::State& state)
                     continue;
                 if (!select(edit.twoEvents))
                     continue;
+                if (edit.prepare)
+                    edit.prepare(window);
                 const int before = TheUndoManager().UndoCount();
                 const double ms = timed(
                     [&] {
