@@ -21,8 +21,10 @@
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
+#include "notation/EventLyrics.h"
 #include "notation/EventSymbol.h"
 #include "notation/Slur.h"
+#include "notation/Syllable.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
 #include "text/EventText.h"
@@ -32,6 +34,7 @@
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
+#include "voices/EventLyricLayout.h"
 #include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
@@ -1793,4 +1796,237 @@ TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormat
     held.BeginVoiceWrap(chord->GetVoice(), "Edit lyrics");
     EXPECT_FALSE(held.GoesOnInThisEvent());
     held.Discard();
+}
+
+namespace {
+
+// The lines of syllables the voice's events hold, and the empty ones among them.
+std::pair<int, int> VoiceLyricLines(const Voice& voice)
+{
+    std::pair<int, int> lines{0, 0};
+    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        if (e->_pLyrics) {
+            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
+            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
+        }
+    return lines;
+}
+
+// The lyrics editor as the lyrics tool runs it, each of its events answered by the window. The
+// press opens the syllable of `event` in `line`: a step over the voice is begun and held, the
+// event given lines up to that one, nothing laid out. Each key changes the syllable (`keys`) and
+// is laid out by the bars the syllable's links reach before and after it, where the piece stood
+// laid out with nothing waiting as the key came, the event kept its lines and the voice holds the
+// lines of syllables it held at the opening (`tells`, for each key and then for the end); else the
+// whole piece. The editing ends by a space on to `next` (the syllable stored, the step recorded,
+// the next syllable opened) or, without one, by a click elsewhere.
+bool TypeAtSyllable(Doc& doc, Piece& piece, Event& event, int line, const std::vector<std::function<void()>>& keys,
+                    Event* next, const std::vector<bool>& tells)
+{
+    Voice& voice = *event.GetVoice();
+    const std::pair<int, int> openLines = VoiceLyricLines(voice);
+    const int openCount = voice._lyricLineCount;
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginVoiceWrap(&voice, "Edit lyrics");
+    if (!event._pLyrics)
+        event.SetLyrics(new EventLyrics());
+    while (event._pLyrics->GetCount() <= line)
+        event._pLyrics->AppendLine();
+    voice.RaiseLyricLineCount(line + 1);
+    std::unique_ptr<CommandHolder> nextStep;
+    for (size_t k = 0; k <= keys.size(); ++k) {
+        SCOPED_TRACE(k < keys.size() ? "key " + std::to_string(k + 1) : std::string("the end"));
+        const bool settled = StandsLaidOutAndSettled(doc, piece);
+        int first = event._ibar, last = event._ibar;
+        WidenOverSyllableLinks(event, line, first, last);
+        const int eventLines = event.GetLyricLineCount();
+        if (k < keys.size()) {
+            keys[k]();
+            event.CalcLyricsExtent();
+        } else {
+            // The syllable stored for good, its step recorded, and the next one opened.
+            event.MeasureLyrics();
+            event.CalcLyricsExtent();
+            event.Layout();
+            event.TrimLyrics();
+            LinkVoiceLyrics(voice);
+            step->Finish();
+            if (next) {
+                nextStep = std::make_unique<CommandHolder>();
+                nextStep->BeginVoiceWrap(&voice, "Edit lyrics");
+                if (!next->_pLyrics)
+                    next->SetLyrics(new EventLyrics());
+                while (next->_pLyrics->GetCount() <= line)
+                    next->_pLyrics->AppendLine();
+                voice.RaiseLyricLineCount(line + 1);
+            }
+        }
+        voice.SetUpdateFlags(12);
+        const bool told = settled && event.GetLyricLineCount() == eventLines && voice._lyricLineCount == openCount
+                          && VoiceLyricLines(voice) == openLines;
+        EXPECT_EQ(told, k < tells.size() && tells[k]);
+        WidenOverSyllableLinks(event, line, first, last);
+        if (next && k == keys.size()) {
+            first = std::min<int>(first, next->_ibar);
+            last = std::max<int>(last, next->_ibar);
+            WidenOverSyllableLinks(*next, line, first, last);
+        }
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        if (told)
+            piece.NoteEditedBars(first, last);
+        doc.ReformatActivePiece();
+    }
+    // The next syllable left as it was: its step leaves nothing.
+    if (nextStep)
+        nextStep->Discard();
+    return true;
+}
+
+// The first event of bars first .. last of a voice with lyrics whose syllable in line 0 `wanted`
+// picks, with the event after it.
+Event* SyllableIn(Piece& piece, int first, int last, const std::function<bool(const Event&, const Syllable&)>& wanted)
+{
+    return EventIn(piece, first, last, [&](const Event& e) {
+        const Syllable* s = e._pLyrics && LyricLineCount(e._pLyrics) > 0 ? e.GetSyllable(0) : nullptr;
+        return s && e._next && wanted(e, *s);
+    });
+}
+
+}  // namespace
+
+// Syllables typed with the lyrics tool: each key, the space that goes on to the next note and the
+// click that ends the editing lay out the bars the syllable's links reach, and the edit, its undo
+// and its redo lay the score out as a format from scratch does.
+TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    // The syllables are found near bar 500; the pages of their bars are the ones compared.
+    const auto show = [&](const Event& e, const Event* to = nullptr) {
+        shownFirst = e._ibar;
+        shownLast = to ? to->_ibar : e._ibar;
+    };
+    // The undo and the redo of the editor's steps put the whole voice back, as the exchange of
+    // the changed bars refuses them, and the whole piece is laid out after them.
+    const std::vector<ToolStepCase> cases = {
+        {"letters typed at the end of a word's syllable, the editing ended by a click elsewhere",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200,
+                                   [](const Event&, const Syllable& s) { return s.HasText() && s._link == 0; });
+             if (!e)
+                 return false;
+             show(*e);
+             const std::string text = e->GetSyllable(0)->ToText();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text + "n", 0); },
+                                                 [=] { e->SetLyricText(text + "nes", 0); }},
+                                   nullptr, {true, true, true});
+         },
+         false, false},
+        // The syllable emptied leaves an empty line, which the voice counts: that key and the
+        // end of the editing lay out the whole piece.
+        {"a syllable deleted letter by letter, the editing ended by a click elsewhere",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event&, const Syllable& s) {
+                 return s.HasText() && s._link == 0 && s.ToText().size() > 1;
+             });
+             if (!e)
+                 return false;
+             show(*e);
+             const std::string text = e->GetSyllable(0)->ToText();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text.substr(0, 1), 0); },
+                                                 [=] {
+                                                     e->_pLyrics->ClearPrefix(0);
+                                                     e->GetSyllable(0)->Clear(LyricSyllable::kNoLink);
+                                                 }},
+                                   nullptr, {true, false, false});
+         },
+         false, false},
+        {"a syllable typed and a space to the next note",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event& ev, const Syllable& s) {
+                 return s.HasText() && s._link == 0 && ev._next->GetSyllable(0) && ev._next->GetSyllable(0)->HasText();
+             });
+             if (!e)
+                 return false;
+             show(*e, e->_next);
+             const std::string text = e->GetSyllable(0)->ToText();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text + "s", 0); }}, e->_next, {true, true});
+         },
+         false, false},
+        // The link sign of a syllable whose extender runs over the notes after it taken away: the
+        // notes it ran under no longer carry it.
+        {"a melisma's extender taken off its syllable",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, 0, p.NumBars() - 1, [](const Event& ev, const Syllable& s) {
+                 const Syllable* on = ev._next->GetSyllable(0);
+                 return s.HasText() && s._link == LyricSyllable::kExtender && on && on->_continuesLink;
+             });
+             if (!e)
+                 return false;
+             const Event* end = e->_next;
+             while (end->_next && end->_next->GetSyllable(0) && end->_next->GetSyllable(0)->_continuesLink)
+                 end = end->_next;
+             show(*e, end->_next ? end->_next : end);
+             std::string text = e->GetSyllable(0)->ToText();
+             if (!text.empty())
+                 text.pop_back();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text, 0); }}, nullptr, {true, true});
+         },
+         false, false},
+        // An extender over notes into the next system and beyond the bar after its syllable's
+        // taken off: the next system no longer carries it, and is laid out with the first.
+        {"an extender across a system's end taken off its syllable",
+         [&](Doc& d, Piece& p) {
+             const PieceLayout& layout = p.GetLayout();
+             Event* e = SyllableIn(p, 0, p.NumBars() - 1, [&](const Event& ev, const Syllable& s) {
+                 if (!s.HasText() || s._link != LyricSyllable::kExtender)
+                     return false;
+                 const Event* end = ev._next;
+                 while (end && end->GetSyllable(0) && end->GetSyllable(0)->_continuesLink)
+                     end = end->_next;
+                 return end && end->_ibar >= ev._ibar + 2
+                        && layout.FindSystemOfBar(end->_ibar) > layout.FindSystemOfBar(ev._ibar);
+             });
+             if (!e)
+                 return false;
+             const Event* end = e->_next;
+             while (end->_next && end->GetSyllable(0) && end->GetSyllable(0)->_continuesLink)
+                 end = end->_next;
+             show(*e, end);
+             std::string text = e->GetSyllable(0)->ToText();
+             if (!text.empty())
+                 text.pop_back();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text, 0); }}, nullptr, {true, true});
+         },
+         false, false},
+        // A syllable in a line the voice had not: the voice's staff takes more room in every
+        // system, and every event of the editing lays out the whole piece.
+        {"a syllable typed in a new line, the whole piece laid out",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event&, const Syllable& s) { return s.HasText(); });
+             if (!e)
+                 return false;
+             show(*e);
+             const int line = e->GetVoice()->_lyricLineCount;
+             return TypeAtSyllable(d, p, *e, line, {[=] { e->SetLyricText("Freu", line); }}, nullptr, {false, false});
+         },
+         false, false},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
