@@ -31,6 +31,7 @@
 #include "tools/AccidentalTools.h"
 #include "tools/NoteEntryTools.h"
 #include "core/app/CommandBase.h"
+#include "tools/LyricsTools.h"
 #include "tools/TextEditor.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
@@ -38,6 +39,7 @@
 #include "core/MusicTerms/Key.h"
 #include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
+#include "notation/Syllable.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -513,6 +515,62 @@ void BM_EditTableNinth(benchmark::State& state)
             result.updateLevel = 3;
         window.ScoreWindow().ProcessToolResult(result);
     };
+    // A syllable typed with the lyrics tool, from bar 500 on at the first note whose syllable ends a
+    // word and is followed by another: untimed, the press and release that open the syllable in the
+    // lyrics editor; timed, a letter typed at its end, or the space that goes on to the next note;
+    // untimed again, a click elsewhere that ends the editing. With TAVRIN_BENCH_UNTOLD the timed
+    // key's result is answered without its bars, as before the editor told them.
+    TLyricEditor* lyricEditor = nullptr;
+    const auto openSyllable = [&](MainController& window) {
+        lyricEditor = nullptr;
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        Event* sung = nullptr;
+        for (int v = 0; v < piece.NumVoices() && !sung; ++v) {
+            Voice* voice = piece.GetVoice(v);
+            if (kEditBar >= voice->GetBarCount() || voice->_lyricLineCount == 0)
+                continue;
+            for (Event* e = voice->GetBarRecord(kEditBar)._first; e && !sung; e = e->_next) {
+                const Syllable* s = e->GetSyllable(0);
+                const Syllable* after = e->_next ? e->_next->GetSyllable(0) : nullptr;
+                if (e->_ibar >= kEditBar && s && s->HasText() && s->_link == 0 && after && after->HasText())
+                    sung = e;
+            }
+        }
+        TLyricEditor* editor = sung ? TLyricEditor::Open(&doc, sung, 0, false) : nullptr;
+        if (!editor)
+            return;
+        ToolResult release = ToolResult::MakePush(editor);
+        release.redraw = true;
+        window.ScoreWindow().ProcessToolResult(release);
+        UpdateWindow(ScoreHandle(window));
+        ProcessPendingMessages();
+        lyricEditor = editor;
+    };
+    const auto typeInSyllable = [&](MainController& window, char c) {
+        if (!lyricEditor)
+            return;
+        ToolResult result;
+        lyricEditor->OnChar(result, static_cast<WPARAM>(c), 0);
+        if (untold)
+            result.editedBarsKnown = false;
+        if (result.action == ToolResult::kReplace)
+            lyricEditor = static_cast<TLyricEditor*>(result.object);
+        window.ScoreWindow().ProcessToolResult(result);
+    };
+    const auto endSyllable = [&](MainController& window) {
+        if (!lyricEditor)
+            return;
+        Doc& doc = window.GetDoc();
+        ClickInfo click(&doc, 0, 0);
+        ToolResult result;
+        lyricEditor->OnLButtonDown(result, click, 0);
+        lyricEditor = nullptr;
+        window.ScoreWindow().ProcessToolResult(result);
+        UpdateWindow(ScoreHandle(window));
+        ProcessPendingMessages();
+    };
     struct Edit
     {
         const char* counter;
@@ -526,8 +584,12 @@ void BM_EditTableNinth(benchmark::State& state)
         bool ownUndo = false;
         std::vector<double> undoMs = {}, redoMs = {};
         std::vector<double> painted = {}, undoPainted = {}, redoPainted = {};
-        // Run untimed before the edit (the events of a step begun before the one timed).
+        // Run untimed before the edit (the events of a step begun before the one timed) and after
+        // it (the events that end the step); with `noStep` the timed event records no step of its
+        // own: counted without one, and only the step `after` records is undone, untimed.
         std::function<void(MainController&)> prepare = nullptr;
+        std::function<void(MainController&)> after = nullptr;
+        bool noStep = false;
     };
     std::vector<Edit> edits = {
         {"note", "SLAdd3rdUp", false},
@@ -546,6 +608,14 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
         {"tool text", nullptr, false, {}, commitText, {}, true, {}, {}, {}, {}, {}, typeText},
+        {"tool syllable key", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, 'n'); }, {}, true, {}, {},
+         {}, {}, {}, openSyllable, endSyllable, true},
+        {"tool syllable space", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, ' '); }, {}, true, {},
+         {}, {}, {}, {}, [&](MainController& w) {
+             openSyllable(w);
+             typeInSyllable(w, 'n');
+         },
+         endSyllable},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
@@ -612,9 +682,22 @@ void BM_EditTableNinth(benchmark::State& state)
                     window.ExecuteCommand(edit.command);
                     },
                     edit.painted);
-                if (TheUndoManager().UndoCount() == before) {
+                if (!edit.noStep && TheUndoManager().UndoCount() == before) {
                     edit.painted.pop_back();
+                    if (edit.after)
+                        edit.after(window);
                     continue;   // the command found nothing to do: not counted, nothing to undo
+                }
+                if (edit.after)
+                    edit.after(window);
+                if (edit.noStep) {
+                    edit.ms.push_back(ms);
+                    ++steps;
+                    if (TheUndoManager().UndoCount() > before)
+                        window.Undo();
+                    UpdateWindow(h);
+                    ProcessPendingMessages();
+                    continue;
                 }
                 edit.ms.push_back(ms);
                 ++steps;
