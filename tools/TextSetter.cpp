@@ -296,6 +296,10 @@ void TTextSetter::PlaceOnNote(ToolResult& result, ClickInfo& click)
     if (piece)
         piece->SetUpdateFlags(Piece::kAllFormatting);
     result.updateLevel = 2;
+    // The step runs on until the typing ends; the bars of the text put in so far are told now.
+    int first = 0, last = -1;
+    if (command->BarsOfTheEditSoFar(first, last))
+        result.TellEditedBars(first, last);
     auto cancel = std::make_unique<TextSetterRemoval>([event, text] {
         event->RemoveAddition(text);
         delete text;

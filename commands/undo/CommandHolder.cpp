@@ -116,6 +116,13 @@ bool CommandHolder::GoesOnInThisEvent()
     return _pending && _pending->GoesOnInThisEvent();
 }
 
+bool CommandHolder::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    return _pending && _pending->BarsOfTheEditSoFar(first, last);
+}
+
 void CommandHolder::Finish()
 {
     if (!_pending)

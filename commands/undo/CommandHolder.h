@@ -58,6 +58,9 @@ public:
     // The held step, begun in an earlier event, goes on in the event under way as if begun in it
     // (WrapCommand::GoesOnInThisEvent); false without one, or where its record cannot tell that.
     bool GoesOnInThisEvent();
+    // The bars the held step's edit changed so far (WrapCommand::BarsOfTheEditSoFar); false
+    // without a step, or where its record cannot tell them.
+    bool BarsOfTheEditSoFar(int& first, int& last) const;
 
 private:
     std::unique_ptr<WrapCommand> _pending;

@@ -109,6 +109,25 @@ bool EventCommand::BarsOfTheEdit(int& first, int& last) const
     return true;
 }
 
+bool EventCommand::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_settledAtBegin || _address.piece != _doc->GetActivePieceIndex())
+        return false;
+    const Event* event = ResolveEventAddress(*_doc, _address);
+    const Voice* voice = event ? event->_pVoice : nullptr;
+    EventData current;
+    if (event == _event && voice)
+        event->GetData(current);
+    if (event != _event || !voice || !BarsTheChangeReaches(*voice, *event, current, *_beforeData, first, last)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
+}
+
 bool EventCommand::GoesOnInThisEvent()
 {
     const Event* event = ResolveEventAddress(*_doc, _address);

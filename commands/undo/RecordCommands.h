@@ -42,6 +42,9 @@ public:
     // nothing waiting: what the events since the begin changed in the event's data is told by the
     // same bars, and nothing else may have changed unlaid.
     bool GoesOnInThisEvent() override;
+    // The event's bar, a bar on either side and what reaches across them, for the event's data as
+    // it stands, on BarsOfTheEdit's conditions.
+    bool BarsOfTheEditSoFar(int& first, int& last) const override;
 
 private:
     bool Restore(const EventData& data);

@@ -42,6 +42,15 @@ public:
     // False by default: a step over a voice compares the voice with the one it kept, which misses
     // a change laid out in between and taken back since.
     virtual bool GoesOnInThisEvent() { return false; }
+    // Before the step is recorded, in the event that began it: the bars the edit so far changed,
+    // where its record can tell them as BarsOfTheEdit does (a tool whose step runs on into later
+    // events tells them for its first). False by default.
+    virtual bool BarsOfTheEditSoFar(int& first, int& last) const
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
 
 protected:
     // The step counts as the newest begun (GoesOnInThisEvent).

@@ -1682,9 +1682,9 @@ namespace {
 
 // A text at a note as the text tools make it: the press puts the new text at the note inside a
 // step over the note's data, which the editor holds while the keys type into the text, and the
-// click elsewhere (or Escape) records it. The window lays out the whole piece after the press (its
-// step is still under way); after the commit it asks the step, which goes on in that event, for
-// its bars. With `settled` false another change waits for the layout at the commit: the step
+// click elsewhere (or Escape) records it. The press tells the bars of the text put in so far (its
+// step is still under way); after the commit the window asks the step, which goes on in that
+// event, for its bars. With `settled` false another change waits for the layout at the commit: the step
 // cannot go on, and the whole piece is laid out.
 bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing, const char* typed,
                      bool settled = true)
@@ -1702,11 +1702,20 @@ bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing,
         text->StoreXPos();
         chord.GetVoice()->SetUpdateFlags(12);
         piece.SetUpdateFlags(Piece::kAllFormatting);
-        // The press's result: the step is under way, so the window finds no bars.
+        // The press's result: the step is under way, so the window finds no bars of a recorded
+        // step; the tool tells the bars of the text put in so far.
         const StepMark press = StepMark::Now();
         int first = 0, last = -1;
         EXPECT_FALSE(BarsOfTheStepSince(doc, press, first, last));
-        ToolUpdate(doc, piece, 2);
+        EXPECT_TRUE(step->BarsOfTheEditSoFar(first, last));
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece.NoteEditedBars(first, last);
+        doc.ReformatActivePiece();
+        // The press laid out as a format from scratch lays it out.
+        const std::string layout = LayoutText(piece);
+        FormatFromScratch(doc, piece);
+        EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "") << "after the press";
     }
     // The keys: the text changes, and the window only draws again.
     text->CreateCursor();
