@@ -7,6 +7,7 @@
 #include "document/Piece.h"
 #include "voices/Event.h"
 #include "notation/EventAddition.h"
+#include "notation/StaffbarAddition.h"
 #include "voices/EventData.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -202,9 +203,83 @@ StaffBarCommand::StaffBarCommand(StaffBar* staffBar, const char* caption)
         if (staff->GetStaffBar(b) == staffBar)
             _bar = b;
     staffBar->CloneAdditions(*_beforeData);
+    _settledAtBegin = StandsLaidOutAndSettled(*_doc, *piece);
 }
 
 StaffBarCommand::~StaffBarCommand() = default;
+
+const StaffBar* StaffBarCommand::FindStaffBar() const
+{
+    if (!_doc->IsValidPieceIndex(_piece) || _piece != _doc->GetActivePieceIndex())
+        return nullptr;
+    const Piece* piece = _doc->GetPiece(_piece);
+    if (_staff < 0 || _staff >= piece->NumStaves() || _bar < 0 || _bar >= piece->NumBars())
+        return nullptr;
+    const StaffBar* staffBar = piece->GetStaff(_staff)->GetStaffBar(_bar);
+    return staffBar == _staffBar ? staffBar : nullptr;
+}
+
+namespace {
+
+// Texts and symbols of a staff bar are laid out in their bar; a shape may be drawn to others.
+bool StayInTheirBar(const std::vector<StaffbarAddition*>& additions)
+{
+    return std::all_of(additions.begin(), additions.end(), [](const StaffbarAddition* a) {
+        return a && (a->GetAdditionType() == StaffbarAddition::kBarText
+                     || a->GetAdditionType() == StaffbarAddition::kBarSymbol);
+    });
+}
+
+} // namespace
+
+bool StaffBarCommand::BarsTheChangeReaches(const StaffBarSnapshot* to, int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    const StaffBar* staffBar = FindStaffBar();
+    if (!_settledAtBegin || !staffBar)
+        return false;
+    const std::vector<StaffbarAddition*>& additions = to ? to->additions : staffBar->_additions;
+    const int16_t voltaY = to ? to->voltaY : staffBar->_voltaY;
+    const int8_t grade = to ? to->beaminggrade : staffBar->beaminggrade;
+    if (!StayInTheirBar(_beforeData->additions) || !StayInTheirBar(additions) || voltaY != _beforeData->voltaY
+        || grade != _beforeData->beaminggrade)
+        return false;
+    const Piece& piece = *_doc->GetPiece(_piece);
+    int a = std::max(0, _bar - 1);
+    int b = std::min(piece.NumBars() - 1, _bar + 1);
+    for (const Voice* voice : piece.GetStaff(_staff)->_voices)
+        if (!voice || !voice->WidenOverReaches(a, b))
+            return false;
+    first = a;
+    last = b;
+    return true;
+}
+
+bool StaffBarCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    if (!_afterData || !BarsTheChangeReaches(_afterData.get(), first, last)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
+}
+
+bool StaffBarCommand::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    return BarsTheChangeReaches(nullptr, first, last);
+}
+
+bool StaffBarCommand::GoesOnInThisEvent()
+{
+    const StaffBar* staffBar = FindStaffBar();
+    _settledAtBegin = staffBar && StandsLaidOutAndSettled(*_doc, *_doc->GetPiece(_piece));
+    if (!_settledAtBegin)
+        return false;
+    CountAsBegunNow();
+    return true;
+}
 
 void StaffBarCommand::TakeAfterSnapshot()
 {
@@ -224,6 +299,9 @@ bool StaffBarCommand::Restore(const StaffBarSnapshot& snapshot)
         return false;
     }
     piece->GetStaff(_staff)->GetStaffBar(_bar)->RestoreAdditions(snapshot);
+    // The bar's texts and symbols take other room on their staff: the piece is laid out again.
+    piece->GetStaff(_staff)->SetUpdateFlags(MasterStaff::kExtents);
+    piece->SetUpdateFlags(Piece::kAllFormatting);
     return true;
 }
 

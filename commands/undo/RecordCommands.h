@@ -74,9 +74,23 @@ public:
     bool Redo() override;
     int GetSize() const override { return 40; }
     void TakeAfterSnapshot() override;
+    // The staff bar's bar, a bar on either side and what the staff's voices reach across them,
+    // where the bar's additions before and after the edit are texts and symbols, which stay in
+    // their bar, and its volta height and beaming grade are as they were.
+    bool BarsOfTheEdit(int& first, int& last) const override;
+    // The same for the staff bar as it stands, before the step is recorded.
+    bool BarsOfTheEditSoFar(int& first, int& last) const override;
+    // As EventCommand's: where the staff bar is still the step's, in the active piece, and that
+    // piece stands laid out with nothing waiting.
+    bool GoesOnInThisEvent() override;
 
 private:
     bool Restore(const StaffBarSnapshot& snapshot);
+    // The staff bar the step recorded, where its indices still find it.
+    const StaffBar* FindStaffBar() const;
+    // The bars putting `to` (null: the staff bar as it stands) in place of the bar's record before
+    // the edit reaches, when they can be told.
+    bool BarsTheChangeReaches(const StaffBarSnapshot* to, int& first, int& last) const;
 
     int _piece = -1;
     int _staff = -1;
@@ -84,6 +98,7 @@ private:
     StaffBar* _staffBar;              // not owned; used for the after copy only
     std::unique_ptr<StaffBarSnapshot> _beforeData;
     std::unique_ptr<StaffBarSnapshot> _afterData;
+    bool _settledAtBegin = false;
 };
 
 // One master bar's editable data; the bar's piece prepares its layout

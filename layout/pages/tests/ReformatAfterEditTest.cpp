@@ -27,6 +27,7 @@
 #include "notation/Syllable.h"
 #include "notation/SpannedObject.h"
 #include "notation/TieGroup.h"
+#include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -38,6 +39,7 @@
 #include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
+#include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
@@ -1686,28 +1688,16 @@ namespace {
 // step is still under way); after the commit the window asks the step, which goes on in that
 // event, for its bars. With `settled` false another change waits for the layout at the commit: the step
 // cannot go on, and the whole piece is laid out.
-bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing, const char* typed,
-                     bool settled = true)
+bool TypeText(Doc& doc, Piece& piece, CommandHolder& step, TextObject& text, bool made, const char* typed,
+              bool settled)
 {
-    auto step = std::make_unique<CommandHolder>();
-    step->BeginEventCommand(&chord, "Add text to note");
-    EventText* text = existing;
-    if (!text) {
-        TextStyleManager* styles = piece._pStyles ? piece._pStyles : doc._pTextStyles.get();
-        if (!styles)
-            return false;
-        text = new EventText(styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
-        chord.AddAddition(text);
-        text->SetPos(CPoint(0, -1500));
-        text->StoreXPos();
-        chord.GetVoice()->SetUpdateFlags(12);
-        piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (made) {
         // The press's result: the step is under way, so the window finds no bars of a recorded
         // step; the tool tells the bars of the text put in so far.
         const StepMark press = StepMark::Now();
         int first = 0, last = -1;
         EXPECT_FALSE(BarsOfTheStepSince(doc, press, first, last));
-        EXPECT_TRUE(step->BarsOfTheEditSoFar(first, last));
+        EXPECT_TRUE(step.BarsOfTheEditSoFar(first, last));
         piece._keepLineBreaks = false;
         piece.SetUpdateFlags(Piece::kAllFormatting);
         piece.NoteEditedBars(first, last);
@@ -1718,18 +1708,18 @@ bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing,
         EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "") << "after the press";
     }
     // The keys: the text changes, and the window only draws again.
-    text->CreateCursor();
-    text->SetCursorToEnd(false);
+    text.CreateCursor();
+    text.SetCursorToEnd(false);
     for (const char* c = typed; *c; ++c)
-        text->InsertChar(*c);
+        text.InsertChar(*c);
     if (!settled)
         piece.GetVoice(0)->SetUpdateFlags(12);
     // The commit, as the editor ends the editing and the window answers its result.
     const StepMark mark = StepMark::Now();
-    EXPECT_EQ(step->GoesOnInThisEvent(), settled);
-    step->Finish();
-    text->RemoveCursor();
-    text->Format();
+    EXPECT_EQ(step.GoesOnInThisEvent(), settled);
+    step.Finish();
+    text.RemoveCursor();
+    text.Format();
     int first = 0, last = -1;
     const bool found = BarsOfTheStepSince(doc, mark, first, last);
     EXPECT_EQ(found, settled) << (found ? "the step told bars " + std::to_string(first) + ".." + std::to_string(last)
@@ -1740,6 +1730,49 @@ bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing,
         piece.NoteEditedBars(first, last);
     doc.ReformatActivePiece();
     return true;
+}
+
+TextStyleManager* StylesOf(Doc& doc, Piece& piece)
+{
+    return piece._pStyles ? piece._pStyles : doc._pTextStyles.get();
+}
+
+bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing, const char* typed,
+                     bool settled = true)
+{
+    TextStyleManager* styles = StylesOf(doc, piece);
+    if (!styles)
+        return false;
+    CommandHolder step;
+    step.BeginEventCommand(&chord, "Add text to note");
+    EventText* text = existing;
+    if (!text) {
+        text = new EventText(styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+        chord.AddAddition(text);
+        text->SetPos(CPoint(0, -1500));
+        text->StoreXPos();
+        chord.GetVoice()->SetUpdateFlags(12);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    return TypeText(doc, piece, step, *text, !existing, typed, settled);
+}
+
+// The same for a new text in a staff's bar, a step over the staff bar's record.
+bool TypeTextInBar(Doc& doc, Piece& piece, int staff, int bar, const char* typed)
+{
+    TextStyleManager* styles = StylesOf(doc, piece);
+    StaffBar* staffBar = staff < piece.NumStaves() ? piece.GetStaff(staff)->GetStaffBar(bar) : nullptr;
+    if (!styles || !staffBar)
+        return false;
+    CommandHolder step;
+    step.BeginStaffBarCommand(staffBar, "Add text to bar");
+    auto* text = new BarText(staffBar, styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+    text->SetPos(CPoint(300, 1200));
+    staffBar->AddAddition(text);
+    text->StoreXPos();
+    piece.GetStaff(staff)->SetUpdateFlags(64);
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    return TypeText(doc, piece, step, *text, true, typed, true);
 }
 
 // The first text at the chord.
@@ -1789,6 +1822,10 @@ TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormat
              EventText* text = chord ? TextAt(*chord) : nullptr;
              return text && TypeTextAtChord(d, p, *chord, text, " e cantabile, sempre legato");
          }},
+        // A step over a staff bar's record: its undo and redo put the bar's texts back and lay
+        // out the whole piece (before, they left the staff's room as the text had made it).
+        {"a text typed in a staff's bar, recorded by a click elsewhere",
+         [](Doc& d, Piece& p) { return TypeTextInBar(d, p, 0, kBar, "tutti"); }, false, false},
         {"a text typed at a chord while another change waits, the whole piece laid out",
          [](Doc& d, Piece& p) {
              SONote* chord = FirstChordOf(p, kBar + 1);
