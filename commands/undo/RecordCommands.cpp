@@ -245,7 +245,11 @@ bool StaffBarCommand::BarsTheChangeReaches(const StaffBarSnapshot* to, int& firs
     if (!StayInTheirBar(_beforeData->additions) || !StayInTheirBar(additions) || voltaY != _beforeData->voltaY
         || grade != _beforeData->beaminggrade)
         return false;
-    const Piece& piece = *_doc->GetPiece(_piece);
+    return BarsAround(*_doc->GetPiece(_piece), first, last);
+}
+
+bool StaffBarCommand::BarsAround(const Piece& piece, int& first, int& last) const
+{
     int a = std::max(0, _bar - 1);
     int b = std::min(piece.NumBars() - 1, _bar + 1);
     for (const Voice* voice : piece.GetStaff(_staff)->_voices)
@@ -298,10 +302,20 @@ bool StaffBarCommand::Restore(const StaffBarSnapshot& snapshot)
         ShowUndoStepImpossible();
         return false;
     }
-    piece->GetStaff(_staff)->GetStaffBar(_bar)->RestoreAdditions(snapshot);
-    // The bar's texts and symbols take other room on their staff: the piece is laid out again.
+    StaffBar* staffBar = piece->GetStaff(_staff)->GetStaffBar(_bar);
+    // Where only texts and symbols of the bar change and the piece stands laid out, the systems of
+    // the bar and its neighbours are all there is to lay out again.
+    int first = 0, last = -1;
+    const bool told = StandsLaidOutAndSettled(*_doc, *piece) && StayInTheirBar(staffBar->_additions)
+                      && StayInTheirBar(snapshot.additions) && staffBar->_voltaY == snapshot.voltaY
+                      && staffBar->beaminggrade == snapshot.beaminggrade && BarsAround(*piece, first, last);
+    staffBar->RestoreAdditions(snapshot);
+    // The bar's texts and symbols take other room on their staff.
     piece->GetStaff(_staff)->SetUpdateFlags(MasterStaff::kExtents);
-    piece->SetUpdateFlags(Piece::kAllFormatting);
+    if (told)
+        LayOutToldBars(*_doc, *piece, first, last);
+    else
+        piece->SetUpdateFlags(Piece::kAllFormatting);
     return true;
 }
 

@@ -91,6 +91,8 @@ private:
     // The bars putting `to` (null: the staff bar as it stands) in place of the bar's record before
     // the edit reaches, when they can be told.
     bool BarsTheChangeReaches(const StaffBarSnapshot* to, int& first, int& last) const;
+    // The bar, one on either side and what the staff's voices reach across them.
+    bool BarsAround(const Piece& piece, int& first, int& last) const;
 
     int _piece = -1;
     int _staff = -1;

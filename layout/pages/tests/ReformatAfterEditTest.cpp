@@ -1823,9 +1823,10 @@ TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormat
              return text && TypeTextAtChord(d, p, *chord, text, " e cantabile, sempre legato");
          }},
         // A step over a staff bar's record: its undo and redo put the bar's texts back and lay
-        // out the whole piece (before, they left the staff's room as the text had made it).
+        // out the systems of the bar and its neighbours (before, they left the staff's room as the
+        // text had made it).
         {"a text typed in a staff's bar, recorded by a click elsewhere",
-         [](Doc& d, Piece& p) { return TypeTextInBar(d, p, 0, kBar, "tutti"); }, false, false},
+         [](Doc& d, Piece& p) { return TypeTextInBar(d, p, 0, kBar, "tutti"); }},
         {"a text typed at a chord while another change waits, the whole piece laid out",
          [](Doc& d, Piece& p) {
              SONote* chord = FirstChordOf(p, kBar + 1);
