@@ -221,12 +221,12 @@ const StaffBar* StaffBarCommand::FindStaffBar() const
 
 namespace {
 
-// Texts and symbols of a staff bar are laid out in their bar; a shape may be drawn to others.
+// A staff bar's texts are laid out in their bar. Its symbols and shapes are not told (a shape may
+// be drawn to other bars): the piece is laid out whole for them.
 bool StayInTheirBar(const std::vector<StaffbarAddition*>& additions)
 {
     return std::all_of(additions.begin(), additions.end(), [](const StaffbarAddition* a) {
-        return a && (a->GetAdditionType() == StaffbarAddition::kBarText
-                     || a->GetAdditionType() == StaffbarAddition::kBarSymbol);
+        return a && a->GetAdditionType() == StaffbarAddition::kBarText;
     });
 }
 
@@ -303,14 +303,14 @@ bool StaffBarCommand::Restore(const StaffBarSnapshot& snapshot)
         return false;
     }
     StaffBar* staffBar = piece->GetStaff(_staff)->GetStaffBar(_bar);
-    // Where only texts and symbols of the bar change and the piece stands laid out, the systems of
-    // the bar and its neighbours are all there is to lay out again.
+    // Where the bar holds only texts before and after and the piece stands laid out, the systems
+    // of the bar and its neighbours are all there is to lay out again.
     int first = 0, last = -1;
     const bool told = StandsLaidOutAndSettled(*_doc, *piece) && StayInTheirBar(staffBar->_additions)
                       && StayInTheirBar(snapshot.additions) && staffBar->_voltaY == snapshot.voltaY
                       && staffBar->beaminggrade == snapshot.beaminggrade && BarsAround(*piece, first, last);
     staffBar->RestoreAdditions(snapshot);
-    // The bar's texts and symbols take other room on their staff.
+    // The bar's additions take other room on their staff.
     piece->GetStaff(_staff)->SetUpdateFlags(MasterStaff::kExtents);
     if (told)
         LayOutToldBars(*_doc, *piece, first, last);
