@@ -14,6 +14,7 @@
 #include "Lib/WinHandles.h"
 #include "Lib/WinTypes.h"
 #include "Lib/WindowServices.h"
+#include "core/app/CommandBase.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "layout/pages/BookView.h"
@@ -31,13 +32,19 @@
 #include "notation/Beam.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
+#include "notation/Syllable.h"
+#include "text/EventText.h"
+#include "text/TextParams.h"
+#include "text/TextStyleManager.h"
 #include "tools/AccidentalTools.h"
 #include "tools/ClefChangeTools.h"
+#include "tools/LyricsTools.h"
 #include "tools/SymbolPlacementTools.h"
 #include "tools/EventEditTools.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/StepBars.h"
+#include "tools/TextEditor.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
@@ -640,6 +647,116 @@ void BM_EditTableNinth(benchmark::State& state)
         result.redraw = true;
         answerTold(window, result);
     };
+    // A text typed at a chord: untimed, the text setter's press (a new text at the chord in a step
+    // over its data, the piece laid out) and its release (the editor pushed), and the keys typed;
+    // timed, the click beside the text that records the step and ends the editing. With
+    // TAVRIN_BENCH_UNTOLD the click is answered as the editor answered it before its step told its
+    // bars: the whole document laid out.
+    TTextEditor* textEditor = nullptr;
+    const auto typeText = [&](MainController& window) {
+        textEditor = nullptr;
+        SONote* chord = selectedChord(window);
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        TextStyleManager* styles = piece._pStyles ? piece._pStyles : doc._pTextStyles.get();
+        if (!chord || !styles)
+            return;
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginEventCommand(chord, "Add text to note");
+        auto* text = new EventText(styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+        chord->AddAddition(text);
+        text->SetPos(CPoint(0, -1500));
+        text->StoreXPos();
+        chord->GetVoice()->SetUpdateFlags(12);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        ToolResult press;
+        press.handled = true;
+        press.redraw = true;
+        press.updateLevel = 2;
+        window.ScoreWindow().ProcessToolResult(press);
+        text->CreateCursor();
+        auto* editor = new TTextEditor(text, 0, 0, &doc);
+        editor->MarkNew();
+        editor->TakeCommand(step);
+        ToolResult release = ToolResult::MakePush(editor);
+        window.ScoreWindow().ProcessToolResult(release);
+        for (const char c : std::string("dolce")) {
+            ToolResult key;
+            editor->OnChar(key, static_cast<WPARAM>(c), 0);
+            window.ScoreWindow().ProcessToolResult(key);
+        }
+        UpdateWindow(ScoreHandle(window));
+        ProcessPendingMessages();
+        textEditor = editor;
+    };
+    const auto commitText = [&](MainController& window) {
+        if (!textEditor)
+            return;
+        Doc& doc = window.GetDoc();
+        ClickInfo click(&doc, 0, 0);
+        ToolResult result;
+        textEditor->OnLButtonDown(result, click, 0);
+        textEditor = nullptr;
+        if (untold)
+            result.updateLevel = 3;
+        window.ScoreWindow().ProcessToolResult(result);
+    };
+    // A syllable typed with the lyrics tool, from bar 500 on at the first note whose syllable ends a
+    // word and is followed by another: untimed, the press and release that open the syllable in the
+    // lyrics editor; timed, a letter typed at its end, or the space that goes on to the next note;
+    // untimed again, a click elsewhere that ends the editing. With TAVRIN_BENCH_UNTOLD the timed
+    // key's result is answered without its bars, as before the editor told them.
+    TLyricEditor* lyricEditor = nullptr;
+    const auto openSyllable = [&](MainController& window) {
+        lyricEditor = nullptr;
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        Event* sung = nullptr;
+        for (int v = 0; v < piece.NumVoices() && !sung; ++v) {
+            Voice* voice = piece.GetVoice(v);
+            if (kEditBar >= voice->GetBarCount() || voice->_lyricLineCount == 0)
+                continue;
+            for (Event* e = voice->GetBarRecord(kEditBar)._first; e && !sung; e = e->_next) {
+                const Syllable* s = e->GetSyllable(0);
+                const Syllable* after = e->_next ? e->_next->GetSyllable(0) : nullptr;
+                if (e->_ibar >= kEditBar && s && s->HasText() && s->_link == 0 && after && after->HasText())
+                    sung = e;
+            }
+        }
+        TLyricEditor* editor = sung ? TLyricEditor::Open(&doc, sung, 0, false) : nullptr;
+        if (!editor)
+            return;
+        ToolResult release = ToolResult::MakePush(editor);
+        release.redraw = true;
+        window.ScoreWindow().ProcessToolResult(release);
+        UpdateWindow(ScoreHandle(window));
+        ProcessPendingMessages();
+        lyricEditor = editor;
+    };
+    const auto typeInSyllable = [&](MainController& window, char c) {
+        if (!lyricEditor)
+            return;
+        ToolResult result;
+        lyricEditor->OnChar(result, static_cast<WPARAM>(c), 0);
+        if (untold)
+            result.editedBarsKnown = false;
+        if (result.action == ToolResult::kReplace)
+            lyricEditor = static_cast<TLyricEditor*>(result.object);
+        window.ScoreWindow().ProcessToolResult(result);
+    };
+    const auto endSyllable = [&](MainController& window) {
+        if (!lyricEditor)
+            return;
+        Doc& doc = window.GetDoc();
+        ClickInfo click(&doc, 0, 0);
+        ToolResult result;
+        lyricEditor->OnLButtonDown(result, click, 0);
+        lyricEditor = nullptr;
+        window.ScoreWindow().ProcessToolResult(result);
+        UpdateWindow(ScoreHandle(window));
+        ProcessPendingMessages();
+    };
     struct Edit
     {
         const char* counter;
@@ -653,6 +770,12 @@ void BM_EditTableNinth(benchmark::State& state)
         bool ownUndo = false;
         std::vector<double> undoMs = {}, redoMs = {};
         std::vector<double> painted = {}, undoPainted = {}, redoPainted = {};
+        // Run untimed before the edit (the events of a step begun before the one timed) and after
+        // it (the events that end the step); with `noStep` the timed event records no step of its
+        // own: counted without one, and only the step `after` records is undone, untimed.
+        std::function<void(MainController&)> prepare = nullptr;
+        std::function<void(MainController&)> after = nullptr;
+        bool noStep = false;
     };
     std::vector<Edit> edits = {
         {"note", "SLAdd3rdUp", false},
@@ -676,6 +799,15 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool palette mark", nullptr, false, {}, toolPaletteMark, {}, true},
         {"tool tie", nullptr, false, {}, toolTie, {}, true},
         {"tool clef", nullptr, false, {}, toolClef, {}, true},
+        {"tool text", nullptr, false, {}, commitText, {}, true, {}, {}, {}, {}, {}, typeText},
+        {"tool syllable key", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, 'n'); }, {}, true, {}, {},
+         {}, {}, {}, openSyllable, endSyllable, true},
+        {"tool syllable space", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, ' '); }, {}, true, {},
+         {}, {}, {}, {}, [&](MainController& w) {
+             openSyllable(w);
+             typeInSyllable(w, 'n');
+         },
+         endSyllable},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
@@ -725,6 +857,8 @@ void BM_EditTableNinth(benchmark::State& state)
                     continue;
                 if (!select(edit.twoEvents))
                     continue;
+                if (edit.prepare)
+                    edit.prepare(window);
                 const int before = TheUndoManager().UndoCount();
                 const double ms = timed(
                     [&] {
@@ -740,9 +874,22 @@ void BM_EditTableNinth(benchmark::State& state)
                     window.ExecuteCommand(edit.command);
                     },
                     edit.painted);
-                if (TheUndoManager().UndoCount() == before) {
+                if (!edit.noStep && TheUndoManager().UndoCount() == before) {
                     edit.painted.pop_back();
+                    if (edit.after)
+                        edit.after(window);
                     continue;   // the command found nothing to do: not counted, nothing to undo
+                }
+                if (edit.after)
+                    edit.after(window);
+                if (edit.noStep) {
+                    edit.ms.push_back(ms);
+                    ++steps;
+                    if (TheUndoManager().UndoCount() > before)
+                        window.Undo();
+                    UpdateWindow(h);
+                    ProcessPendingMessages();
+                    continue;
                 }
                 edit.ms.push_back(ms);
                 ++steps;

@@ -6,6 +6,7 @@
 #include "commands/selection/AnchorCommands.h"
 #include "commands/selection/LyricsCommands.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "commands/undo/PositionCommands.h"
 #include "Lib/widgets/MenuDefinition.h"
 #include "core/app/App.h"
@@ -29,6 +30,7 @@
 #include "voices/EventAddress.h"
 #include "voices/EventLyricLayout.h"
 #include "voices/EventTools.h"
+#include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
@@ -83,6 +85,19 @@ std::vector<LyricCharAttr> LyricAttrsOf(const TextObject& text)
         out[i].style = static_cast<uint8_t>(a[i] >> 8);
     }
     return out;
+}
+
+// The lines of syllables the voice's events hold, and the empty ones among them: where either
+// changes, the voice's staff takes other room in every system.
+std::pair<int, int> VoiceLyricLines(const Voice& voice)
+{
+    std::pair<int, int> lines{0, 0};
+    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        if (e->_pLyrics) {
+            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
+            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
+        }
+    return lines;
 }
 
 } // namespace
@@ -273,6 +288,7 @@ TLyricEditor* TLyricEditor::Open(Doc* doc, Event* event, int line, bool cursorAt
     step->BeginVoiceWrap(voice, EditLyricsCaption());
     const int openLines = event->GetLyricLineCount();
     const int openVoiceLines = voice->_lyricLineCount;
+    const std::pair<int, int> openLyricLines = VoiceLyricLines(*voice);
     if (!event->_pLyrics)
         event->SetLyrics(new EventLyrics());
     while (event->_pLyrics->GetCount() <= line)
@@ -287,6 +303,7 @@ TLyricEditor* TLyricEditor::Open(Doc* doc, Event* event, int line, bool cursorAt
     auto* editor = new TLyricEditor(doc, std::move(text), event, line, std::move(step));
     editor->_openLines = openLines;
     editor->_openVoiceLines = openVoiceLines;
+    editor->_openLyricLines = openLyricLines;
     if (cursorAtStart)
         editor->_ownedText->SetCursorToStart(false);
     TheTextEditSession().Start(editor);
@@ -340,6 +357,48 @@ void TLyricEditor::Close()
         CurrentLyricEditText() = nullptr;
     if (HasPendingCommand())
         PendingCommand().Finish();
+}
+
+TLyricEditor::Reach TLyricEditor::ReachBefore() const
+{
+    Reach reach;
+    Voice* voice = _event ? _event->GetVoice() : nullptr;
+    Piece* piece = voice ? voice->GetPiece() : nullptr;
+    // What the window laid out last is the piece as it stands, but for what this editor's opening
+    // changed in its own event's lines (checked against the opening's counts when told).
+    reach.settled = piece && _pDoc && StandsLaidOutAndSettled(*_pDoc, *piece);
+    if (!reach.settled)
+        return reach;
+    reach.first = reach.last = _event->_ibar;
+    WidenOverSyllableLinks(*_event, _line, reach.first, reach.last);
+    reach.eventLines = _event->GetLyricLineCount();
+    return reach;
+}
+
+void TLyricEditor::TellReach(ToolResult& result, const Reach& before, const Event* next, int nextLine) const
+{
+    const Voice* voice = _event ? _event->GetVoice() : nullptr;
+    if (!before.settled || !voice || result.updateLevel != 2 || _event->GetLyricLineCount() != before.eventLines
+        || voice->_lyricLineCount != _openVoiceLines || VoiceLyricLines(*voice) != _openLyricLines
+        || (next && next->GetVoice() != voice))
+        return;
+    int first = before.first, last = before.last;
+    WidenOverSyllableLinks(*_event, _line, first, last);
+    if (next) {
+        // The notes passed on the way carry the link signs given them: all bars between count.
+        first = std::min<int>(first, next->_ibar);
+        last = std::max<int>(last, next->_ibar);
+        WidenOverSyllableLinks(*next, nextLine, first, last);
+    }
+    result.TellEditedBars(first, last);
+}
+
+void TLyricEditor::TellPopped(ToolResult& result, const Reach& before) const
+{
+    result.updateLevel = 2;
+    TellReach(result, before);
+    if (!result.editedBarsKnown)
+        result.updateLevel = 3;
 }
 
 void TLyricEditor::MarkEditing(bool on)
@@ -451,8 +510,10 @@ void TLyricEditor::OnRButtonUp(ToolResult&, ClickInfo&, unsigned)
 void TLyricEditor::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     // A click elsewhere ends the editing; the syllable is stored first.
+    const Reach reach = ReachBefore();
     Close();
     result = LyricsPopped();
+    TellPopped(result, reach);
 }
 
 bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
@@ -533,9 +594,15 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
         }
         return false;
     case kVkReturn:
-    case kVkEscape:
+    case kVkEscape: {
+        // The syllable is stored and its step recorded now, so that the window can be told what
+        // they changed; the editor then only waits to go.
+        const Reach reach = ReachBefore();
+        Close();
         result = LyricsPopped();
+        TellPopped(result, reach);
         return true;
+    }
     case kVkAdd: {
         if (_line <= 0)
             return false;
@@ -592,11 +659,15 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
 void TLyricEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
 {
     _skipChar = false;
+    // Taken before the key's own rules, which may give the event another line first.
+    const Reach reach = ReachBefore();
     if (HandleKey(result, key))
         return;
     TTextEditor::OnKeyDown(result, key, data);
-    if (result.handled && result.action == ToolResult::kNone)
+    if (result.handled && result.action == ToolResult::kNone) {
         Store(result);
+        TellReach(result, reach);
+    }
 }
 
 void TLyricEditor::OnChar(ToolResult& result, WPARAM ch, LPARAM)
@@ -614,12 +685,19 @@ void TLyricEditor::OnChar(ToolResult& result, WPARAM ch, LPARAM)
         return;
     }
     const bool atEnd = CursorAtTextEnd(*_ownedText);
+    const Reach reach = ReachBefore();
     if (ch != ' ' || ctrl || !atEnd)
         _ownedText->InsertChar(static_cast<char>(ch));
     Store(result);
     const bool moves = ch == ' ' || ch == '-' || ch == '=' || ch == '_';
-    if (moves && !ctrl && atEnd)
-        OpenAt(result, NextForSign(static_cast<char>(ch)), _line, false);
+    if (moves && !ctrl && atEnd) {
+        // At the voice's end the link signs carried over the last notes are not told.
+        Event* next = NextForSign(static_cast<char>(ch));
+        if (OpenAt(result, next, _line, false))
+            TellReach(result, reach, next, _line);
+        return;
+    }
+    TellReach(result, reach);
 }
 
 // -- TLyricMover

@@ -44,12 +44,16 @@ ToolResult Redrawn()
     return r;
 }
 
-ToolResult PopWithUpdate()
+// The editing ends. Where the text's step goes on in this event (a step over its note's data in
+// the piece shown), the window lays out that piece by the bars the step tells once it is
+// recorded; otherwise the whole document. `steps` is the history as the event found it.
+ToolResult PopWithUpdate(const StepMark& steps, bool told)
 {
     ToolResult r;
     r.SetPop();
     r.redraw = true;
-    r.updateLevel = 3;
+    r.updateLevel = told ? 2 : 3;
+    r.steps = steps;
     return r;
 }
 
@@ -170,8 +174,10 @@ void TTextEditor::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)
         result = Redrawn();
         return;
     }
+    const bool told = HasPendingCommand() && PendingCommand().GoesOnInThisEvent();
+    const StepMark steps = result.steps;
     FinishEditing();
-    result = PopWithUpdate();
+    result = PopWithUpdate(steps, told);
 }
 
 void TTextEditor::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
@@ -210,6 +216,7 @@ void TTextEditor::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned key
 
 void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
 {
+    const StepMark steps = result.steps;
     result = Redrawn();
     if (!_text)
         return;
@@ -268,7 +275,8 @@ void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         _text->InsertHardReturn();
         break;
     case kVkEscape:
-        result = PopWithUpdate();
+        // The step is recorded as the window pops the editor.
+        result = PopWithUpdate(steps, HasPendingCommand() && PendingCommand().GoesOnInThisEvent());
         break;
     case kKeyF2:
     case kKeyF3:

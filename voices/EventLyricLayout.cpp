@@ -471,6 +471,24 @@ void LinkVoiceLyrics(Voice& voice)
             s->_linkTarget = nullptr;
 }
 
+void WidenOverSyllableLinks(const Event& event, int line, int& first, int& last)
+{
+    first = std::min<int>(first, event._ibar);
+    last = std::max<int>(last, event._ibar);
+    for (const Event* e = event._prev; e; e = e->_prev) {
+        first = std::min<int>(first, e->_ibar);
+        const Syllable* s = SyllableOf(e, line);
+        if (!s || !s->_continuesLink)
+            break;
+    }
+    for (const Event* e = event._next; e; e = e->_next) {
+        last = std::max<int>(last, e->_ibar);
+        const Syllable* s = SyllableOf(e, line);
+        if (!s || !s->_continuesLink)
+            break;
+    }
+}
+
 void CalcVoiceLyricLinkEnds(Voice& voice, int firstBar, const LyricLinkFrame& frame)
 {
     // Run once per system: the walk starts at the system's first bar and stops after its

@@ -25,6 +25,12 @@ struct LyricLinkFrame
 
 // The linking pass over the voice's events in order.
 void LinkVoiceLyrics(Voice& voice);
+// Widens bars first .. last over the link chain through the event in line `line`: back to the
+// syllable whose hyphen or extender runs to it (over the notes whose link signs carry it on) and on
+// to where its own link ends. A change of that syllable that keeps the event's and the voice's
+// lines of syllables moves no link outside those bars (the linking pass ends a link at the first
+// event that does not carry it on); within a system all of them are measured out again with it.
+void WidenOverSyllableLinks(const Event& event, int line, int& first, int& last);
 // The link ends of every event from bar `firstBar` to the frame's last bar.
 void CalcVoiceLyricLinkEnds(Voice& voice, int firstBar, const LyricLinkFrame& frame);
 

@@ -131,6 +131,11 @@ void CommandHolder::SetCaption(const char* caption)
         _pending->SetCaption(caption);
 }
 
+bool CommandHolder::GoesOnInThisEvent()
+{
+    return _pending && _pending->GoesOnInThisEvent();
+}
+
 void CommandHolder::Finish()
 {
     if (!_pending)

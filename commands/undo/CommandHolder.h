@@ -65,6 +65,9 @@ public:
     bool BarsOfTheEditSoFar(int& first, int& last) const;
     // Names the held step by what the edit turned out to do; nothing without one.
     void SetCaption(const char* caption);
+    // The held step, begun in an earlier event, goes on in the event under way as if begun in it
+    // (WrapCommand::GoesOnInThisEvent); false without one, or where its record cannot tell that.
+    bool GoesOnInThisEvent();
 
 private:
     std::unique_ptr<WrapCommand> _pending;

@@ -7,6 +7,7 @@
 #include "document/Piece.h"
 #include "voices/Event.h"
 #include "notation/EventAddition.h"
+#include "notation/StaffbarAddition.h"
 #include "voices/EventData.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
@@ -129,6 +130,20 @@ bool EventCommand::BarsOfTheEditSoFar(int& first, int& last) const
     return BarsOfTheEditTo(now, first, last);
 }
 
+bool EventCommand::GoesOnInThisEvent()
+{
+    const Event* event = ResolveEventAddress(*_doc, _address);
+    const Piece* piece = event && event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
+    // The piece as the layout left it after the earlier events is what the told bars are laid
+    // out against: it must stand laid out, with nothing waiting, before this event's edit.
+    _settledAtBegin = event == _event && piece && _address.piece == _doc->GetActivePieceIndex()
+                      && StandsLaidOutAndSettled(*_doc, *piece);
+    if (!_settledAtBegin)
+        return false;
+    CountAsBegunNow();
+    return true;
+}
+
 EventCommand::EventCommand(Event* event, const char* caption)
     : WrapCommand(DocOfEvent(event), caption), _event(event), _beforeData(std::make_unique<EventData>())
 {
@@ -189,9 +204,87 @@ StaffBarCommand::StaffBarCommand(StaffBar* staffBar, const char* caption)
         if (staff->GetStaffBar(b) == staffBar)
             _bar = b;
     staffBar->CloneAdditions(*_beforeData);
+    _settledAtBegin = StandsLaidOutAndSettled(*_doc, *piece);
 }
 
 StaffBarCommand::~StaffBarCommand() = default;
+
+const StaffBar* StaffBarCommand::FindStaffBar() const
+{
+    if (!_doc->IsValidPieceIndex(_piece) || _piece != _doc->GetActivePieceIndex())
+        return nullptr;
+    const Piece* piece = _doc->GetPiece(_piece);
+    if (_staff < 0 || _staff >= piece->NumStaves() || _bar < 0 || _bar >= piece->NumBars())
+        return nullptr;
+    const StaffBar* staffBar = piece->GetStaff(_staff)->GetStaffBar(_bar);
+    return staffBar == _staffBar ? staffBar : nullptr;
+}
+
+namespace {
+
+// A staff bar's texts are laid out in their bar. Its symbols and shapes are not told (a shape may
+// be drawn to other bars): the piece is laid out whole for them.
+bool StayInTheirBar(const std::vector<StaffbarAddition*>& additions)
+{
+    return std::all_of(additions.begin(), additions.end(), [](const StaffbarAddition* a) {
+        return a && a->GetAdditionType() == StaffbarAddition::kBarText;
+    });
+}
+
+} // namespace
+
+bool StaffBarCommand::BarsTheChangeReaches(const StaffBarSnapshot* to, int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    const StaffBar* staffBar = FindStaffBar();
+    if (!_settledAtBegin || !staffBar)
+        return false;
+    const std::vector<StaffbarAddition*>& additions = to ? to->additions : staffBar->_additions;
+    const int16_t voltaY = to ? to->voltaY : staffBar->_voltaY;
+    const int8_t grade = to ? to->beaminggrade : staffBar->beaminggrade;
+    if (!StayInTheirBar(_beforeData->additions) || !StayInTheirBar(additions) || voltaY != _beforeData->voltaY
+        || grade != _beforeData->beaminggrade)
+        return false;
+    return BarsAround(*_doc->GetPiece(_piece), first, last);
+}
+
+bool StaffBarCommand::BarsAround(const Piece& piece, int& first, int& last) const
+{
+    int a = std::max(0, _bar - 1);
+    int b = std::min(piece.NumBars() - 1, _bar + 1);
+    for (const Voice* voice : piece.GetStaff(_staff)->_voices)
+        if (!voice || !voice->WidenOverReaches(a, b))
+            return false;
+    first = a;
+    last = b;
+    return true;
+}
+
+bool StaffBarCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    if (!_afterData || !BarsTheChangeReaches(_afterData.get(), first, last)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
+}
+
+bool StaffBarCommand::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    return BarsTheChangeReaches(nullptr, first, last);
+}
+
+bool StaffBarCommand::GoesOnInThisEvent()
+{
+    const StaffBar* staffBar = FindStaffBar();
+    _settledAtBegin = staffBar && StandsLaidOutAndSettled(*_doc, *_doc->GetPiece(_piece));
+    if (!_settledAtBegin)
+        return false;
+    CountAsBegunNow();
+    return true;
+}
 
 void StaffBarCommand::TakeAfterSnapshot()
 {
@@ -210,7 +303,20 @@ bool StaffBarCommand::Restore(const StaffBarSnapshot& snapshot)
         ShowUndoStepImpossible();
         return false;
     }
-    piece->GetStaff(_staff)->GetStaffBar(_bar)->RestoreAdditions(snapshot);
+    StaffBar* staffBar = piece->GetStaff(_staff)->GetStaffBar(_bar);
+    // Where the bar holds only texts before and after and the piece stands laid out, the systems
+    // of the bar and its neighbours are all there is to lay out again.
+    int first = 0, last = -1;
+    const bool told = StandsLaidOutAndSettled(*_doc, *piece) && StayInTheirBar(staffBar->_additions)
+                      && StayInTheirBar(snapshot.additions) && staffBar->_voltaY == snapshot.voltaY
+                      && staffBar->beaminggrade == snapshot.beaminggrade && BarsAround(*piece, first, last);
+    staffBar->RestoreAdditions(snapshot);
+    // The bar's additions take other room on their staff.
+    piece->GetStaff(_staff)->SetUpdateFlags(MasterStaff::kExtents);
+    if (told)
+        LayOutToldBars(*_doc, *piece, first, last);
+    else
+        piece->SetUpdateFlags(Piece::kAllFormatting);
     return true;
 }
 

@@ -38,6 +38,10 @@ public:
     // The event's bar, a bar on either side and what reaches across them, where the edit kept
     // what ties the event to others (ToldBarsOfRestore's conditions).
     bool BarsOfTheEdit(int& first, int& last) const override;
+    // Where the event is still the step's, in the active piece, and that piece stands laid out with
+    // nothing waiting: what the events since the begin changed in the event's data is told by the
+    // same bars, and nothing else may have changed unlaid.
+    bool GoesOnInThisEvent() override;
     // The same for the event as it stands, the step still held: the bars are the event's bar, a
     // bar on either side and what reaches across them whatever the edit did to the event's data
     // within those conditions, so they cover every state of a drag.
@@ -73,9 +77,25 @@ public:
     bool Redo() override;
     int GetSize() const override { return 40; }
     void TakeAfterSnapshot() override;
+    // The staff bar's bar, a bar on either side and what the staff's voices reach across them,
+    // where the bar's additions before and after the edit are texts, which stay in their bar, and
+    // its volta height and beaming grade are as they were.
+    bool BarsOfTheEdit(int& first, int& last) const override;
+    // The same for the staff bar as it stands, before the step is recorded.
+    bool BarsOfTheEditSoFar(int& first, int& last) const override;
+    // As EventCommand's: where the staff bar is still the step's, in the active piece, and that
+    // piece stands laid out with nothing waiting.
+    bool GoesOnInThisEvent() override;
 
 private:
     bool Restore(const StaffBarSnapshot& snapshot);
+    // The staff bar the step recorded, where its indices still find it.
+    const StaffBar* FindStaffBar() const;
+    // The bars putting `to` (null: the staff bar as it stands) in place of the bar's record before
+    // the edit reaches, when they can be told.
+    bool BarsTheChangeReaches(const StaffBarSnapshot* to, int& first, int& last) const;
+    // The bar, one on either side and what the staff's voices reach across them.
+    bool BarsAround(const Piece& piece, int& first, int& last) const;
 
     int _piece = -1;
     int _staff = -1;
@@ -83,6 +103,7 @@ private:
     StaffBar* _staffBar;              // not owned; used for the after copy only
     std::unique_ptr<StaffBarSnapshot> _beforeData;
     std::unique_ptr<StaffBarSnapshot> _afterData;
+    bool _settledAtBegin = false;
 };
 
 // One master bar's editable data; the bar's piece prepares its layout

@@ -47,6 +47,11 @@ WrapCommand::WrapCommand(Doc* doc, const char* caption)
 {
 }
 
+void WrapCommand::CountAsBegunNow()
+{
+    _begunAs = ++theStepsBegun;
+}
+
 // -- DocWrapCommand
 
 DocWrapCommand::DocWrapCommand(Doc* doc, const char* caption) : WrapCommand(doc, caption)

@@ -37,6 +37,14 @@ public:
         last = -1;
         return false;
     }
+    // A step begun in an earlier event and held since (a text typed in place, recorded when the
+    // typing ends) counts from now on as begun in the event under way, so that the window asks it
+    // for its bars after this event. Only where the events since its begin changed nothing outside
+    // its record, and where its bars do not depend on what they changed in between: a step over
+    // one event's data tells its event's bar and what reaches across it whatever the data held.
+    // False by default: a step over a voice compares the voice with the one it kept, which misses
+    // a change laid out in between and taken back since.
+    virtual bool GoesOnInThisEvent() { return false; }
     // While the step is still held (a drag's, between its press and its release): the bars the
     // edit reaches so far, where every state the edit passes through changes only those same bars,
     // so that a layout of them after any of the drag's events lays out what changed since the one
@@ -50,6 +58,9 @@ public:
     }
 
 protected:
+    // The step counts as the newest begun (GoesOnInThisEvent).
+    void CountAsBegunNow();
+
     std::string _caption;
     long long _begunAs = 0;
     long long _pushedAtBegin = 0;

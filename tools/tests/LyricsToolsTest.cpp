@@ -12,9 +12,13 @@
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "document/PieceFormatter.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
+#include "notation/Syllable.h"
 #include "text/TextBase.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -32,6 +36,9 @@
 #include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -506,4 +513,94 @@ TEST_F(LyricMoverTest, TheSyllablesTheMoverWouldMoveAreDrawnHighlightedUntilItGo
     EXPECT_EQ(highlighted[1], plain[1]);
     EXPECT_EQ(released, plain);
     EXPECT_NE(marked, nullptr);
+}
+
+namespace {
+
+// The systems with their bars and places, each event's place, and its syllables with the ends of
+// their links as the layout measured them.
+std::string LaidOut(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width " << s._width << " bounds "
+            << s._boundsTop << ".." << s._boundsBottom << "\n";
+    }
+    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next) {
+        out << "event " << e->_ibar << " x " << e->_xPos;
+        for (int line = 0; line < e->GetLyricLineCount(); ++line)
+            if (const Syllable* syl = e->GetSyllable(line))
+                out << " '" << syl->ToText() << "' to " << syl->_x1 << (syl->_drawCont ? " carried" : "");
+        out << "\n";
+    }
+    return out.str();
+}
+
+} // namespace
+
+// Through the real window, in a score of several systems with a syllable under every note: a letter
+// typed into a syllable of bar 21, the space that goes on to the next note, and Enter, which ends
+// the editing, each lay out only the bars the syllable's links reach, and after each the score
+// stands as a format from scratch lays it out.
+TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAFormatFromScratchDoes)
+{
+    struct Stage
+    {
+        std::string name, laidOut, fromScratch, syllable;
+        std::vector<std::string> layouts;
+    };
+    std::vector<Stage> stages;
+    const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        Doc& doc = s.GetDoc();
+        Piece& piece = s.GetPiece();
+        Voice& voice = *piece.GetVoice(0);
+        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+            voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
+        voice.CountLyricLines();
+        piece._format.reset();
+        piece.Rebuild();
+        doc.Reformat();
+        ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+        TheUndoManager().Clear();
+        ToldLayoutsFormatter told(ThePieceFormatter());
+        Event* sung = s.EventAt(20, 3);
+        ASSERT_NE(sung, nullptr);
+        TLyricEditor* editor = TLyricEditor::Open(&doc, sung, 0, false);
+        ASSERT_NE(editor, nullptr);
+        s.Score().PushTool(editor);
+        const auto stage = [&](const std::string& name) {
+            Stage st;
+            st.name = name;
+            st.layouts = told.Take();
+            st.syllable = sung->GetLyricText(0);
+            st.laidOut = LaidOut(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            doc.Reformat();
+            st.fromScratch = LaidOut(piece);
+            told.Take();
+            stages.push_back(st);
+        };
+        Type(s, "n");
+        stage("a letter");
+        Type(s, " ");
+        stage("the space to the next note");
+        Type(s, "a");
+        s.Key(Qt::Key_Return);
+        QApplication::processEvents();
+        stage("a letter and Enter");
+        EXPECT_EQ(TheUndoManager().UndoCount(), 2);
+    });
+    ASSERT_TRUE(looked);
+    ASSERT_EQ(stages.size(), 3u);
+    EXPECT_EQ(stages[0].syllable, "lan");
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.name);
+        EXPECT_FALSE(st.layouts.empty());
+        for (const std::string& l : st.layouts)
+            EXPECT_NE(l, "whole") << "the whole piece was laid out";
+        EXPECT_EQ(st.laidOut, st.fromScratch);
+    }
 }

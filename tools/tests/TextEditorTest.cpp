@@ -13,6 +13,8 @@
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "text/EventText.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
@@ -24,6 +26,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -303,5 +309,82 @@ TEST_F(TextMoverTest, EmptyingANotesTextRemovesItInTheStepDeleteText)
         EXPECT_EQ(out.captions, "Delete text");
         EXPECT_EQ(VoicePart(out.after).find("Eventtext"), std::string::npos) << VoicePart(out.after);
         ExpectUndoAndRedoExact(out);
+    }
+}
+
+namespace {
+
+// The systems with their bars, places and bounds, and each event's place.
+std::string SystemsLaidOut(Piece& piece)
+{
+    std::ostringstream out;
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width " << s._width << " y "
+            << s._y << " bounds " << s._boundsTop << ".." << s._boundsBottom << " next " << s._distanceToNext
+            << "\n";
+    }
+    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        out << "event " << e->_ibar << " x " << e->_xPos << "\n";
+    return out.str();
+}
+
+} // namespace
+
+// Through the real window, in a score of several systems: a note's text in bar 21 typed on in
+// place, the editing ended by a click beside the text or by Escape; the window lays out only the
+// bars the text's step tells, and the score stands as a format from scratch lays it out.
+TEST_F(TextEditorTest, ATextTypedAtANoteLaysOutOnlyItsBarsAsAFormatFromScratchDoes)
+{
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "a click beside the text");
+        std::vector<std::string> bars(40, "c d e f");
+        bars[20] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{dolce} c d e f";
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch, chars;
+        int steps = 0;
+        const bool looked = Run(VoiceScore(bars), [&](ScoreSession& session) {
+            Doc& doc = session.GetDoc();
+            Piece& piece = session.GetPiece();
+            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+            TheUndoManager().Clear();
+            Event* event = session.EventAt(20, 0);
+            ASSERT_NE(event, nullptr);
+            EventText* edited = nullptr;
+            for (EventAddition* a : event->_additions)
+                if ((edited = dynamic_cast<EventText*>(a)))
+                    break;
+            ASSERT_NE(edited, nullptr);
+            ToldLayoutsFormatter told(ThePieceFormatter());
+            edited->CreateCursor();
+            auto* editor = new TTextEditor(edited, 0, 0, &doc);
+            auto command = std::make_unique<CommandHolder>();
+            command->BeginEventCommand(event, "Edit text");
+            editor->TakeCommand(command);
+            session.Score().PushTool(editor);
+            Type(session.Widget(), " e cantabile, sempre legato");
+            told.Take();
+            if (escape)
+                QTest::keyClick(session.Widget(), Qt::Key_Escape);
+            else
+                session.Click(session.At(1, 0.5, 4));
+            QApplication::processEvents();
+            layouts = told.Take();
+            chars = edited->GetChars();
+            steps = TheUndoManager().UndoCount();
+            laidOut = SystemsLaidOut(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            doc.Reformat();
+            fromScratch = SystemsLaidOut(piece);
+        });
+        ASSERT_TRUE(looked);
+        EXPECT_EQ(chars, "dolce e cantabile, sempre legato");
+        EXPECT_EQ(steps, 1);
+        EXPECT_FALSE(layouts.empty());
+        for (const std::string& l : layouts)
+            EXPECT_NE(l, "whole") << "the whole piece was laid out";
+        EXPECT_EQ(laidOut, fromScratch);
     }
 }

@@ -26,13 +26,16 @@
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
+#include "notation/EventLyrics.h"
 #include "notation/EventSymbol.h"
 #include "notation/MoverSettings.h"
 #include "notation/MusicSymbol.h"
 #include "notation/Slur.h"
 #include "notation/SpannedObject.h"
+#include "notation/Syllable.h"
 #include "notation/TieGroup.h"
 #include "notation/TrillWave.h"
+#include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -44,6 +47,7 @@
 #include "voices/LyricsOwnership.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
+#include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
@@ -2612,6 +2616,404 @@ TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRed
     const std::vector<ToolStepCase> cases = {
         {"a syllable in a line after the voice's lines", newLine(true), false, false},
         {"a syllable in a voice without syllables", newLine(false), false, false},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+namespace {
+
+// A text at a note as the text tools make it: the press puts the new text at the note inside a
+// step over the note's data, which the editor holds while the keys type into the text, and the
+// click elsewhere (or Escape) records it. The press tells the bars of the text put in so far (its
+// step is still under way); after the commit the window asks the step, which goes on in that
+// event, for its bars. With `settled` false another change waits for the layout at the commit: the step
+// cannot go on, and the whole piece is laid out.
+bool TypeText(Doc& doc, Piece& piece, CommandHolder& step, TextObject& text, bool made, const char* typed,
+              bool settled)
+{
+    if (made) {
+        // The press's result: the step is under way, so the window finds no bars of a recorded
+        // step; the tool tells the bars of the text put in so far.
+        const StepMark press = StepMark::Now();
+        int first = 0, last = -1;
+        EXPECT_FALSE(BarsOfTheStepSince(doc, press, first, last));
+        EXPECT_TRUE(step.BarsOfTheEditSoFar(first, last));
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece.NoteEditedBars(first, last);
+        doc.ReformatActivePiece();
+        // The press laid out as a format from scratch lays it out.
+        const std::string layout = LayoutText(piece);
+        FormatFromScratch(doc, piece);
+        EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "") << "after the press";
+    }
+    // The keys: the text changes, and the window only draws again.
+    text.CreateCursor();
+    text.SetCursorToEnd(false);
+    for (const char* c = typed; *c; ++c)
+        text.InsertChar(*c);
+    if (!settled)
+        piece.GetVoice(0)->SetUpdateFlags(12);
+    // The commit, as the editor ends the editing and the window answers its result.
+    const StepMark mark = StepMark::Now();
+    EXPECT_EQ(step.GoesOnInThisEvent(), settled);
+    step.Finish();
+    text.RemoveCursor();
+    text.Format();
+    int first = 0, last = -1;
+    const bool found = BarsOfTheStepSince(doc, mark, first, last);
+    EXPECT_EQ(found, settled) << (found ? "the step told bars " + std::to_string(first) + ".." + std::to_string(last)
+                                        : std::string("the step told no bars"));
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (found)
+        piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+TextStyleManager* StylesOf(Doc& doc, Piece& piece)
+{
+    return piece._pStyles ? piece._pStyles : doc._pTextStyles.get();
+}
+
+bool TypeTextAtChord(Doc& doc, Piece& piece, SONote& chord, EventText* existing, const char* typed,
+                     bool settled = true)
+{
+    TextStyleManager* styles = StylesOf(doc, piece);
+    if (!styles)
+        return false;
+    CommandHolder step;
+    step.BeginEventCommand(&chord, "Add text to note");
+    EventText* text = existing;
+    if (!text) {
+        text = new EventText(styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+        chord.AddAddition(text);
+        text->SetPos(CPoint(0, -1500));
+        text->StoreXPos();
+        chord.GetVoice()->SetUpdateFlags(12);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    return TypeText(doc, piece, step, *text, !existing, typed, settled);
+}
+
+// The same for a new text in a staff's bar, a step over the staff bar's record.
+bool TypeTextInBar(Doc& doc, Piece& piece, int staff, int bar, const char* typed)
+{
+    TextStyleManager* styles = StylesOf(doc, piece);
+    StaffBar* staffBar = staff < piece.NumStaves() ? piece.GetStaff(staff)->GetStaffBar(bar) : nullptr;
+    if (!styles || !staffBar)
+        return false;
+    CommandHolder step;
+    step.BeginStaffBarCommand(staffBar, "Add text to bar");
+    auto* text = new BarText(staffBar, styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+    text->SetPos(CPoint(300, 1200));
+    staffBar->AddAddition(text);
+    text->StoreXPos();
+    piece.GetStaff(staff)->SetUpdateFlags(64);
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    return TypeText(doc, piece, step, *text, true, typed, true);
+}
+
+// The first text at the chord.
+EventText* TextAt(SONote& chord)
+{
+    for (EventAddition* a : chord._additions)
+        if (auto* text = dynamic_cast<EventText*>(a))
+            return text;
+    return nullptr;
+}
+
+}  // namespace
+
+// Texts typed in place at a note: the step over the note's data begun at the press and recorded
+// when the typing ends tells the window its bars, and the edit, its undo and its redo lay the score
+// out as a format from scratch does.
+TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    const std::vector<ToolStepCase> cases = {
+        {"a text typed at a chord, recorded by a click elsewhere",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             return chord && TypeTextAtChord(d, p, *chord, nullptr, "dolce");
+         }},
+        // The text made above, clicked into the editor again (its mover begins the step at the
+        // press, and nothing is laid out until the typing ends).
+        {"the chord's text typed on, recorded by Escape",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             EventText* text = chord ? TextAt(*chord) : nullptr;
+             return text && TypeTextAtChord(d, p, *chord, text, " e cantabile, sempre legato");
+         }},
+        // A step over a staff bar's record: its undo and redo put the bar's texts back and lay
+        // out the systems of the bar and its neighbours (before, they left the staff's room as the
+        // text had made it).
+        {"a text typed in a staff's bar, recorded by a click elsewhere",
+         [](Doc& d, Piece& p) { return TypeTextInBar(d, p, 0, kBar, "tutti"); }},
+        {"a text typed at a chord while another change waits, the whole piece laid out",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar + 1);
+             return chord && TypeTextAtChord(d, p, *chord, nullptr, "espr.", false);
+         }},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+    // A step over a voice held from an earlier event does not go on: its bars come from comparing
+    // the voice with the one it kept, which misses a change laid out in between and taken back.
+    Piece& piece = *doc->GetActivePiece();
+    SONote* chord = FirstChordOf(piece, kBar);
+    ASSERT_TRUE(chord);
+    CommandHolder held;
+    held.BeginVoiceWrap(chord->GetVoice(), "Edit lyrics");
+    EXPECT_FALSE(held.GoesOnInThisEvent());
+    held.Discard();
+}
+
+namespace {
+
+// The lines of syllables the voice's events hold, and the empty ones among them.
+std::pair<int, int> VoiceLyricLines(const Voice& voice)
+{
+    std::pair<int, int> lines{0, 0};
+    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        if (e->_pLyrics) {
+            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
+            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
+        }
+    return lines;
+}
+
+// The lyrics editor as the lyrics tool runs it, each of its events answered by the window. The
+// press opens the syllable of `event` in `line`: a step over the voice is begun and held, the
+// event given lines up to that one, nothing laid out. Each key changes the syllable (`keys`) and
+// is laid out by the bars the syllable's links reach before and after it, where the piece stood
+// laid out with nothing waiting as the key came, the event kept its lines and the voice holds the
+// lines of syllables it held at the opening (`tells`, for each key and then for the end); else the
+// whole piece. The editing ends by a space on to `next` (the syllable stored, the step recorded,
+// the next syllable opened) or, without one, by a click elsewhere.
+bool TypeAtSyllable(Doc& doc, Piece& piece, Event& event, int line, const std::vector<std::function<void()>>& keys,
+                    Event* next, const std::vector<bool>& tells)
+{
+    Voice& voice = *event.GetVoice();
+    const std::pair<int, int> openLines = VoiceLyricLines(voice);
+    const int openCount = voice._lyricLineCount;
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginVoiceWrap(&voice, "Edit lyrics");
+    if (!event._pLyrics)
+        event.SetLyrics(new EventLyrics());
+    while (event._pLyrics->GetCount() <= line)
+        event._pLyrics->AppendLine();
+    voice.RaiseLyricLineCount(line + 1);
+    std::unique_ptr<CommandHolder> nextStep;
+    for (size_t k = 0; k <= keys.size(); ++k) {
+        SCOPED_TRACE(k < keys.size() ? "key " + std::to_string(k + 1) : std::string("the end"));
+        const bool settled = StandsLaidOutAndSettled(doc, piece);
+        int first = event._ibar, last = event._ibar;
+        WidenOverSyllableLinks(event, line, first, last);
+        const int eventLines = event.GetLyricLineCount();
+        if (k < keys.size()) {
+            keys[k]();
+            event.CalcLyricsExtent();
+        } else {
+            // The syllable stored for good, its step recorded, and the next one opened.
+            event.MeasureLyrics();
+            event.CalcLyricsExtent();
+            event.Layout();
+            event.TrimLyrics();
+            LinkVoiceLyrics(voice);
+            step->Finish();
+            if (next) {
+                nextStep = std::make_unique<CommandHolder>();
+                nextStep->BeginVoiceWrap(&voice, "Edit lyrics");
+                if (!next->_pLyrics)
+                    next->SetLyrics(new EventLyrics());
+                while (next->_pLyrics->GetCount() <= line)
+                    next->_pLyrics->AppendLine();
+                voice.RaiseLyricLineCount(line + 1);
+            }
+        }
+        voice.SetUpdateFlags(12);
+        const bool told = settled && event.GetLyricLineCount() == eventLines && voice._lyricLineCount == openCount
+                          && VoiceLyricLines(voice) == openLines;
+        EXPECT_EQ(told, k < tells.size() && tells[k]);
+        WidenOverSyllableLinks(event, line, first, last);
+        if (next && k == keys.size()) {
+            first = std::min<int>(first, next->_ibar);
+            last = std::max<int>(last, next->_ibar);
+            WidenOverSyllableLinks(*next, line, first, last);
+        }
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        if (told)
+            piece.NoteEditedBars(first, last);
+        doc.ReformatActivePiece();
+    }
+    // The next syllable left as it was: its step leaves nothing.
+    if (nextStep)
+        nextStep->Discard();
+    return true;
+}
+
+// The first event of bars first .. last of a voice with lyrics whose syllable in line 0 `wanted`
+// picks, with the event after it.
+Event* SyllableIn(Piece& piece, int first, int last, const std::function<bool(const Event&, const Syllable&)>& wanted)
+{
+    return EventIn(piece, first, last, [&](const Event& e) {
+        const Syllable* s = e._pLyrics && LyricLineCount(e._pLyrics) > 0 ? e.GetSyllable(0) : nullptr;
+        return s && e._next && wanted(e, *s);
+    });
+}
+
+}  // namespace
+
+// Syllables typed with the lyrics tool: each key, the space that goes on to the next note and the
+// click that ends the editing lay out the bars the syllable's links reach, and the edit, its undo
+// and its redo lay the score out as a format from scratch does.
+TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    // The syllables are found near bar 500; the pages of their bars are the ones compared.
+    const auto show = [&](const Event& e, const Event* to = nullptr) {
+        shownFirst = e._ibar;
+        shownLast = to ? to->_ibar : e._ibar;
+    };
+    // The undo and the redo of the editor's steps put the whole voice back, as the exchange of
+    // the changed bars refuses them, and the whole piece is laid out after them.
+    const std::vector<ToolStepCase> cases = {
+        {"letters typed at the end of a word's syllable, the editing ended by a click elsewhere",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200,
+                                   [](const Event&, const Syllable& s) { return s.HasText() && s._link == 0; });
+             if (!e)
+                 return false;
+             show(*e);
+             const std::string text = e->GetSyllable(0)->ToText();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text + "n", 0); },
+                                                 [=] { e->SetLyricText(text + "nes", 0); }},
+                                   nullptr, {true, true, true});
+         },
+         false, false},
+        // The syllable emptied leaves an empty line, which the voice counts: that key and the
+        // end of the editing lay out the whole piece.
+        {"a syllable deleted letter by letter, the editing ended by a click elsewhere",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event&, const Syllable& s) {
+                 return s.HasText() && s._link == 0 && s.ToText().size() > 1;
+             });
+             if (!e)
+                 return false;
+             show(*e);
+             const std::string text = e->GetSyllable(0)->ToText();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text.substr(0, 1), 0); },
+                                                 [=] {
+                                                     e->_pLyrics->ClearPrefix(0);
+                                                     e->GetSyllable(0)->Clear(LyricSyllable::kNoLink);
+                                                 }},
+                                   nullptr, {true, false, false});
+         },
+         false, false},
+        {"a syllable typed and a space to the next note",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event& ev, const Syllable& s) {
+                 return s.HasText() && s._link == 0 && ev._next->GetSyllable(0) && ev._next->GetSyllable(0)->HasText();
+             });
+             if (!e)
+                 return false;
+             show(*e, e->_next);
+             const std::string text = e->GetSyllable(0)->ToText();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text + "s", 0); }}, e->_next, {true, true});
+         },
+         false, false},
+        // The link sign of a syllable whose extender runs over the notes after it taken away: the
+        // notes it ran under no longer carry it.
+        {"a melisma's extender taken off its syllable",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, 0, p.NumBars() - 1, [](const Event& ev, const Syllable& s) {
+                 const Syllable* on = ev._next->GetSyllable(0);
+                 return s.HasText() && s._link == LyricSyllable::kExtender && on && on->_continuesLink;
+             });
+             if (!e)
+                 return false;
+             const Event* end = e->_next;
+             while (end->_next && end->_next->GetSyllable(0) && end->_next->GetSyllable(0)->_continuesLink)
+                 end = end->_next;
+             show(*e, end->_next ? end->_next : end);
+             std::string text = e->GetSyllable(0)->ToText();
+             if (!text.empty())
+                 text.pop_back();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text, 0); }}, nullptr, {true, true});
+         },
+         false, false},
+        // An extender over notes into the next system and beyond the bar after its syllable's
+        // taken off: the next system no longer carries it, and is laid out with the first.
+        {"an extender across a system's end taken off its syllable",
+         [&](Doc& d, Piece& p) {
+             const PieceLayout& layout = p.GetLayout();
+             Event* e = SyllableIn(p, 0, p.NumBars() - 1, [&](const Event& ev, const Syllable& s) {
+                 if (!s.HasText() || s._link != LyricSyllable::kExtender)
+                     return false;
+                 const Event* end = ev._next;
+                 while (end && end->GetSyllable(0) && end->GetSyllable(0)->_continuesLink)
+                     end = end->_next;
+                 return end && end->_ibar >= ev._ibar + 2
+                        && layout.FindSystemOfBar(end->_ibar) > layout.FindSystemOfBar(ev._ibar);
+             });
+             if (!e)
+                 return false;
+             const Event* end = e->_next;
+             while (end->_next && end->GetSyllable(0) && end->GetSyllable(0)->_continuesLink)
+                 end = end->_next;
+             show(*e, end);
+             std::string text = e->GetSyllable(0)->ToText();
+             if (!text.empty())
+                 text.pop_back();
+             return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text, 0); }}, nullptr, {true, true});
+         },
+         false, false},
+        // A syllable in a line the voice had not: the voice's staff takes more room in every
+        // system, and every event of the editing lays out the whole piece.
+        {"a syllable typed in a new line, the whole piece laid out",
+         [&](Doc& d, Piece& p) {
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event&, const Syllable& s) { return s.HasText(); });
+             if (!e)
+                 return false;
+             show(*e);
+             const int line = e->GetVoice()->_lyricLineCount;
+             return TypeAtSyllable(d, p, *e, line, {[=] { e->SetLyricText("Freu", line); }}, nullptr, {false, false});
+         },
+         false, false},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
