@@ -76,6 +76,21 @@ void Changed(ToolResult& result, int level)
     result.updateLevel = std::max(result.updateLevel, level);
 }
 
+// A bar line belongs to the bar before it and the bar after it: its width is room at the end of
+// the one and the start of the other, and where a system ends between them, the sign each side
+// draws (a repeat's dots, the system's closing line) stands in the one or the other system. An
+// edit of the bar line in the active piece tells those two bars, the lines free to move;
+// elsewhere the whole piece is laid out as before.
+void TellBarlineBars(ToolResult& result, const Doc* doc, const Piece& piece, int barline)
+{
+    if (result.updateLevel != 2 || !doc || doc->GetActivePieceIndex() == -1 || doc->GetActivePiece() != &piece)
+        return;
+    const int first = std::max(barline - 1, 0);
+    const int last = std::min(barline, piece.NumBars() - 1);
+    if (first <= last)
+        result.TellEditedBars(first, last);
+}
+
 // The barline's name from its button text (the menu texts keep no Oxel signs:
 // the menu reader takes their bars for its own).
 std::string BarlineName(int type)
@@ -154,6 +169,7 @@ void TBarlineSetter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
                     holder.BeginPieceWrap(_piece, SetBarlineTypeCaption());
                     _piece->SetBarlineType(_barline, kQuickBarlineTypes[i]);
                     Changed(result, 2);
+                    TellBarlineBars(result, _pDoc, *_piece, _barline);
                 }
         }
     }
@@ -428,6 +444,8 @@ void TBarlineSetter::AddEndings(ToolResult& result)
     }
     piece.SetUpdateFlags(8);
     Changed(result, 2);
+    // The endings stand over the bars either side of the bar line, which may become a repeat.
+    TellBarlineBars(result, _pDoc, piece, b);
 }
 
 void TBarlineSetter::InsertEmptyBars(ToolResult& result, bool append)
