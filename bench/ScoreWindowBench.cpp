@@ -26,6 +26,7 @@
 #include "commands/undo/UndoManager.h"
 #include "notation/EventSymbol.h"
 #include "tools/AccidentalTools.h"
+#include "tools/BarlineTools.h"
 #include "tools/NoteEntryTools.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
@@ -454,6 +455,29 @@ void BM_EditTableNinth(benchmark::State& state)
         result.redraw = true;
         answer(window, result);
     };
+    // The bar-line tool's quick menu: a repeat end set at the bar line before bar 500, a step
+    // holding the bar line's types, its result telling the bars beside the line as the tool's
+    // does. With TAVRIN_BENCH_UNTOLD set, as the tool did before: a step over the whole piece,
+    // telling no bars, so that the window lays out the whole piece.
+    const auto toolBarline = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Set barlinetype");
+            else
+                step.BeginBarlineTypeChange(&piece, kEditBar, "Set barlinetype");
+            piece.SetBarlineType(kEditBar, piece.GetBarlineType(kEditBar) == 6 ? 1 : 6);
+        }
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = 2;
+        if (!untold)
+            TellBarlineBars(result, &doc, piece, kEditBar);
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -484,6 +508,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool accidental", nullptr, false, {}, toolAccidental, {}, true},
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
+        {"tool barline", nullptr, false, {}, toolBarline, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

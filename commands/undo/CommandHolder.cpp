@@ -1,6 +1,7 @@
 // CommandHolder.cpp: storing or taking back the held edit.
 #include "commands/undo/CommandHolder.h"
 
+#include "commands/undo/BarlineTypeCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/RecordCommands.h"
@@ -49,6 +50,11 @@ void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 void CommandHolder::BeginKeyChange(Piece* piece, int bar, const char* caption)
 {
     Begin(std::make_unique<KeyChangeCommand>(piece, bar, caption));
+}
+
+void CommandHolder::BeginBarlineTypeChange(Piece* piece, int barline, const char* caption)
+{
+    Begin(std::make_unique<BarlineTypeCommand>(piece, barline, caption));
 }
 
 void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)

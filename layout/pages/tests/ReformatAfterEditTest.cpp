@@ -1695,13 +1695,22 @@ bool PieceStep(Doc& doc, Piece& piece, int first, int last, const std::function<
     return true;
 }
 
-// The bar-line tool's quick menu: bar line `barline` given `type`, told as the tool tells it,
-// the bar before the line and the bar after it.
+// The bar-line tool's quick menu: bar line `barline` given `type` in a step holding the line's
+// types, told as the tool tells it, the bar before the line and the bar after it.
 bool SetBarlineAsTheToolDoes(Doc& doc, Piece& piece, int barline, int type)
 {
     if (barline < 1 || barline >= piece.NumBars() || piece.GetBarlineType(barline) == type)
         return false;
-    return PieceStep(doc, piece, barline - 1, barline, [&] { piece.SetBarlineType(barline, type); });
+    {
+        CommandHolder step;
+        step.BeginBarlineTypeChange(&piece, barline, "Set barlinetype");
+        piece.SetBarlineType(barline, type);
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(barline - 1, barline);
+    doc.ReformatActivePiece();
+    return true;
 }
 
 // The first bar of the system after the one that holds `bar`.
@@ -1774,19 +1783,20 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
             return PieceStep(d, p, volta._fromBar, volta._toBar, [&] { change(p, volta); }, true);
         };
     };
-    // A piece step is put back whole by its undo and redo, which lay the piece out whole.
+    // A bar line's step puts back its types and lays out the bars beside it; a piece step (the
+    // voltas') is put back whole by its undo and redo, which lay the piece out whole.
     const std::vector<ToolStepCase> cases = {
-        {"a double bar line", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 1); }, false,
-         false},
-        {"a final bar line", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 3); }, false, false},
-        {"a repeat start", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 5); }, false, false},
-        {"a repeat end", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 6); }, false, false},
-        {"a repeat both ways", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 7); }, false,
-         false},
+        {"a double bar line", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 1); }, true,
+         true},
+        {"a final bar line", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 3); }, true, true},
+        {"a repeat start", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 5); }, true, true},
+        {"a repeat end", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 6); }, true, true},
+        {"a repeat both ways", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 7); }, true,
+         true},
         {"the single bar line again", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 0); },
-         false, false},
-        {"a repeat both ways where a system begins", atASystemStart(7), false, false},
-        {"a repeat end where a system begins", atASystemStart(6), false, false},
+         true, true},
+        {"a repeat both ways where a system begins", atASystemStart(7), true, true},
+        {"a repeat end where a system begins", atASystemStart(6), true, true},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
