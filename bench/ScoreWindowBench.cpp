@@ -478,6 +478,31 @@ void BM_EditTableNinth(benchmark::State& state)
             TellBarlineBars(result, &doc, piece, kEditBar);
         answer(window, result);
     };
+    // The volta tool's click into bar 500: a volta over the bar, a step holding the piece's
+    // voltas, the result telling the volta's bar as the tool's does. With TAVRIN_BENCH_UNTOLD set,
+    // as the tool did before: a step over the whole piece and the whole document laid out.
+    const auto toolVolta = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        if (piece.FindVoltaAtBar(kEditBar) >= 0)
+            return;
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Add voltabracket");
+            else
+                step.BeginVoltaChange(&piece, "Add voltabracket");
+            piece.AddVolta(kEditBar, kEditBar, "1.");
+            piece.SetUpdateFlags(8);
+        }
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = untold ? 3 : 2;
+        if (!untold)
+            result.TellEditedBars(kEditBar, kEditBar);
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -509,6 +534,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool rest", nullptr, false, {}, toolRest, {}, true},
         {"tool mark", nullptr, false, {}, toolMark, {}, true},
         {"tool barline", nullptr, false, {}, toolBarline, {}, true},
+        {"tool volta", nullptr, false, {}, toolVolta, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

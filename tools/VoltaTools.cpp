@@ -96,8 +96,8 @@ int VoltaStaffSpace(Doc& doc, const ClickInfo& click)
     return 175;
 }
 
-// A volta changes the room above its staff: the pages are laid out again
-// with it, as they are when the step is undone or redone.
+// A volta changes the room above its staff: where the bars it reaches are not
+// told, the pages are laid out again whole.
 void VoltaChanged(ToolResult& result)
 {
     result.updateLevel = 3;
@@ -315,7 +315,7 @@ void TVoltaTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned ke
     const int bar = hit.bar;
     if (piece->FindVoltaAtBar(bar) < 0) {
         auto command = std::make_unique<CommandHolder>();
-        command->BeginPieceWrap(piece, AddVoltaCaption());
+        command->BeginVoltaChange(piece, AddVoltaCaption());
         if (!piece->AddVolta(bar, bar, NextVoltaText(*piece, bar))) {
             command->Discard();
             VoltaChanged(result);
@@ -375,7 +375,7 @@ void TVoltaExtender::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
         _pDoc->SetActivePiece(_piece);
     if (!HasPendingCommand() && _piece) {
         auto command = std::make_unique<CommandHolder>();
-        command->BeginPieceWrap(_piece, ChangeVoltaCaption());
+        command->BeginVoltaChange(_piece, ChangeVoltaCaption());
         TakeCommand(command);
         if (const Volta* volta = CurrentVolta()) {
             _ownStep = true;
@@ -471,7 +471,7 @@ void TVoltaRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
     BarsOfVolta(VoltaAtBar(_piece, BarIndexOf(*_piece, _bar)), first, last);
     {
         CommandHolder holder;
-        holder.BeginPieceWrap(_piece, _7_("Delete volta", "Entferne Volta", "", "", "", "", ""));
+        holder.BeginVoltaChange(_piece, _7_("Delete volta", "Entferne Volta", "", "", "", "", ""));
         if (!_piece->DeleteVoltaOfBar(_bar))
             holder.Discard();
     }
@@ -588,7 +588,7 @@ bool TVoltaPopup::Act(int choice, ToolResult& result, ClickInfo&)
             _staff->_volta = false;
             piece->UpdateAfterLineBreak();
         } else {
-            holder.BeginPieceWrap(piece, _7_("Remove voltabracket", "Taktklammer entfernen", "", "", "", "", ""));
+            holder.BeginVoltaChange(piece, _7_("Remove voltabracket", "Taktklammer entfernen", "", "", "", "", ""));
             const int first = volta->_fromBar, last = volta->_toBar;
             piece->DeleteVoltaOfBar(_bar);
             _voltaGone = true;

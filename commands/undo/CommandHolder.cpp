@@ -7,6 +7,7 @@
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/VTextCommand.h"
+#include "commands/undo/VoltaListCommand.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Trace.h"
@@ -55,6 +56,11 @@ void CommandHolder::BeginKeyChange(Piece* piece, int bar, const char* caption)
 void CommandHolder::BeginBarlineTypeChange(Piece* piece, int barline, const char* caption)
 {
     Begin(std::make_unique<BarlineTypeCommand>(piece, barline, caption));
+}
+
+void CommandHolder::BeginVoltaChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<VoltaListCommand>(piece, caption));
 }
 
 void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)

@@ -1675,9 +1675,9 @@ TEST(ReformatAfterEdit, RestsAddedByTheRestToolAreUndoneAndRedoneAsAFormatFromSc
 
 namespace {
 
-// What the bar-line and volta tools do: the edit in one step over the piece (`data`: over the
-// piece's data, as the volta's menu records a new text or hook), and the window's layout of the
-// bars the tool tells, the lines free to move.
+// What the volta tools do: the edit in one step over the piece's voltas (`data`: over the piece's
+// data, as the volta's menu records a new text or hook), and the window's layout of the bars the
+// tool tells, the lines free to move.
 bool PieceStep(Doc& doc, Piece& piece, int first, int last, const std::function<void()>& edit, bool data = false)
 {
     {
@@ -1685,7 +1685,7 @@ bool PieceStep(Doc& doc, Piece& piece, int first, int last, const std::function<
         if (data)
             step.BeginPieceDataCommand(&piece, "tool step", true);
         else
-            step.BeginPieceWrap(&piece, "tool step");
+            step.BeginVoltaChange(&piece, "tool step");
         edit();
     }
     piece._keepLineBreaks = false;
@@ -1783,8 +1783,9 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
             return PieceStep(d, p, volta._fromBar, volta._toBar, [&] { change(p, volta); }, true);
         };
     };
-    // A bar line's step puts back its types and lays out the bars beside it; a piece step (the
-    // voltas') is put back whole by its undo and redo, which lay the piece out whole.
+    // A bar line's step puts back its types and lays out the bars beside it, a volta's step the
+    // piece's voltas and the bars of those that differ; a step over the piece's data (a volta's
+    // text or hook) is put back by its undo and redo with the whole piece laid out.
     const std::vector<ToolStepCase> cases = {
         {"a double bar line", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 1); }, true,
          true},
@@ -1803,11 +1804,11 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
                  return false;
              return PieceStep(d, p, kBar, kBar, [&] { EXPECT_TRUE(p.AddVolta(kBar, kBar, "1.")); });
          },
-         false, false},
-        {"its end dragged three bars on", extendTo([](Piece&) { return kBar + 3; }), false, false},
+         true, true},
+        {"its end dragged three bars on", extendTo([](Piece&) { return kBar + 3; }), true, true},
         {"its end dragged into the next system",
-         extendTo([](Piece& p) { return FirstBarOfTheNextSystem(p, kBar + 3); }), false, false},
-        {"its end dragged back to bar 501", extendTo([](Piece&) { return kBar + 1; }), false, false},
+         extendTo([](Piece& p) { return FirstBarOfTheNextSystem(p, kBar + 3); }), true, true},
+        {"its end dragged back to bar 501", extendTo([](Piece&) { return kBar + 1; }), true, true},
         {"its text", voltaData([](Piece& p, Volta& v) {
              v._text = "1.-3.";
              p._midiTracksValid = false;
@@ -1824,7 +1825,7 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
              shownLast = last;
              return PieceStep(d, p, first, last, [&] { EXPECT_TRUE(p.DeleteVoltaAtBar(kBar)); });
          },
-         false, false},
+         true, true},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
