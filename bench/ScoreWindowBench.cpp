@@ -37,6 +37,7 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "tools/AccidentalTools.h"
+#include "tools/BarlineTools.h"
 #include "tools/ClefChangeTools.h"
 #include "tools/LyricsTools.h"
 #include "tools/SymbolPlacementTools.h"
@@ -757,6 +758,54 @@ void BM_EditTableNinth(benchmark::State& state)
         UpdateWindow(ScoreHandle(window));
         ProcessPendingMessages();
     };
+    // The bar-line tool's quick menu: a repeat end set at the bar line before bar 500, a step
+    // holding the bar line's types, its result telling the bars beside the line as the tool's
+    // does. With TAVRIN_BENCH_UNTOLD set, as the tool did before: a step over the whole piece,
+    // telling no bars, so that the window lays out the whole piece.
+    const auto toolBarline = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Set barlinetype");
+            else
+                step.BeginBarlineTypeChange(&piece, kEditBar, "Set barlinetype");
+            piece.SetBarlineType(kEditBar, piece.GetBarlineType(kEditBar) == 6 ? 1 : 6);
+        }
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = 2;
+        if (!untold)
+            TellBarlineBars(result, &doc, piece, kEditBar);
+        answer(window, result);
+    };
+    // The volta tool's click into bar 500: a volta over the bar, a step holding the piece's
+    // voltas, the result telling the volta's bar as the tool's does. With TAVRIN_BENCH_UNTOLD set,
+    // as the tool did before: a step over the whole piece and the whole document laid out.
+    const auto toolVolta = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        if (piece.FindVoltaAtBar(kEditBar) >= 0)
+            return;
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Add voltabracket");
+            else
+                step.BeginVoltaChange(&piece, "Add voltabracket");
+            piece.AddVolta(kEditBar, kEditBar, "1.");
+            piece.SetUpdateFlags(8);
+        }
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = untold ? 3 : 2;
+        if (!untold)
+            result.TellEditedBars(kEditBar, kEditBar);
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -808,6 +857,8 @@ void BM_EditTableNinth(benchmark::State& state)
              typeInSyllable(w, 'n');
          },
          endSyllable},
+        {"tool barline", nullptr, false, {}, toolBarline, {}, true},
+        {"tool volta", nullptr, false, {}, toolVolta, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

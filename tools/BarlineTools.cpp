@@ -76,6 +76,7 @@ void Changed(ToolResult& result, int level)
     result.updateLevel = std::max(result.updateLevel, level);
 }
 
+
 // The barline's name from its button text (the menu texts keep no Oxel signs:
 // the menu reader takes their bars for its own).
 std::string BarlineName(int type)
@@ -110,6 +111,19 @@ const char* ChangeBarlineGroupingCaption()
 void SetEmptyBarsAsker(EmptyBarsAsker asker)
 {
     g_emptyBarsAsker = asker ? asker : &AskEmptyBarsByDialog;
+}
+
+void TellBarlineBars(ToolResult& result, const Doc* doc, const Piece& piece, int barline)
+{
+    // A bar line belongs to the bar before it and the bar after it: its width is room at the end
+    // of the one and the start of the other, and where a system ends between them, the sign each
+    // side draws (a repeat's dots, the system's closing line) stands in the one or the other.
+    if (result.updateLevel != 2 || !doc || doc->GetActivePieceIndex() == -1 || doc->GetActivePiece() != &piece)
+        return;
+    const int first = std::max(barline - 1, 0);
+    const int last = std::min(barline, piece.NumBars() - 1);
+    if (first <= last)
+        result.TellEditedBars(first, last);
 }
 
 // ---------------------------------------------------------------- TBarlineSetter
@@ -150,10 +164,15 @@ void TBarlineSetter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
             _pictureDone = choice != dialog;
             for (size_t i = 0; i < std::size(kQuickBarlineTypes); ++i)
                 if (choice == items[i] && kQuickBarlineTypes[i] != current) {
+                    // An inner bar line's step holds only its types; the final one's the piece.
                     CommandHolder holder;
-                    holder.BeginPieceWrap(_piece, SetBarlineTypeCaption());
+                    if (IsInner())
+                        holder.BeginBarlineTypeChange(_piece, _barline, SetBarlineTypeCaption());
+                    else
+                        holder.BeginPieceWrap(_piece, SetBarlineTypeCaption());
                     _piece->SetBarlineType(_barline, kQuickBarlineTypes[i]);
                     Changed(result, 2);
+                    TellBarlineBars(result, _pDoc, *_piece, _barline);
                 }
         }
     }
@@ -428,6 +447,8 @@ void TBarlineSetter::AddEndings(ToolResult& result)
     }
     piece.SetUpdateFlags(8);
     Changed(result, 2);
+    // The endings stand over the bars either side of the bar line, which may become a repeat.
+    TellBarlineBars(result, _pDoc, piece, b);
 }
 
 void TBarlineSetter::InsertEmptyBars(ToolResult& result, bool append)

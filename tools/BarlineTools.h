@@ -106,6 +106,11 @@ using EmptyBarsAsker = bool (*)(bool append, int staff, EmptyBarsAnswer& answer)
 // Null restores the program's own asker.
 void SetEmptyBarsAsker(EmptyBarsAsker asker);
 
+// A result that lets the lines move after an edit of bar line `barline` of the active piece
+// tells the bars beside it; in another piece, or at another level, it tells nothing (the whole
+// piece is laid out).
+void TellBarlineBars(ToolResult& result, const Doc* doc, const Piece& piece, int barline);
+
 // The undo captions of the barline tools.
 const char* RemoveBarlineCaption();
 const char* ChangeBarlineGroupingCaption();

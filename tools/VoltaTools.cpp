@@ -25,6 +25,7 @@
 #include "voices/Volta.h"
 #include "voices/VoltaShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -95,13 +96,34 @@ int VoltaStaffSpace(Doc& doc, const ClickInfo& click)
     return 175;
 }
 
-// A volta changes the room above its staff: the pages are laid out again
-// with it, as they are when the step is undone or redone.
+// A volta changes the room above its staff: where the bars it reaches are not
+// told, the pages are laid out again whole.
 void VoltaChanged(ToolResult& result)
 {
     result.updateLevel = 3;
     result.redraw = true;
     result.handled = true;
+}
+
+// The same for a volta of the active piece over bars first .. last (as it stood before the edit
+// and after it): its bracket and the room it takes above the staff belong to the systems of
+// those bars alone, so only they are laid out again, the lines free to move, and the systems
+// placed on the pages again where one changed its height. A volta of another piece lays the
+// pages out whole.
+void VoltaChanged(ToolResult& result, const Doc* doc, const Piece* piece, int first, int last)
+{
+    VoltaChanged(result);
+    if (!doc || !piece || doc->GetActivePieceIndex() == -1 || doc->GetActivePiece() != piece || first > last)
+        return;
+    result.updateLevel = 2;
+    result.TellEditedBars(std::max(first, 0), std::min(last, piece->NumBars() - 1));
+}
+
+// The bars of the volta, or an empty range without one.
+void BarsOfVolta(const Volta* volta, int& first, int& last)
+{
+    first = volta ? volta->_fromBar : 0;
+    last = volta ? volta->_toBar : -1;
 }
 
 // A volta's text set by a key or a menu entry: the piece plays it anew.
@@ -293,7 +315,7 @@ void TVoltaTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned ke
     const int bar = hit.bar;
     if (piece->FindVoltaAtBar(bar) < 0) {
         auto command = std::make_unique<CommandHolder>();
-        command->BeginPieceWrap(piece, AddVoltaCaption());
+        command->BeginVoltaChange(piece, AddVoltaCaption());
         if (!piece->AddVolta(bar, bar, NextVoltaText(*piece, bar))) {
             command->Discard();
             VoltaChanged(result);
@@ -304,6 +326,8 @@ void TVoltaTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned ke
         extender->_pHost = _pHost;
         extender->TakeCommand(command);
         result.SetPush(extender);
+        VoltaChanged(result, _pDoc, piece, bar, bar);
+        return;
     } else if (!staff->_volta && piece->GetStaff(0) != staff) {
         // (The piece's first staff draws its voltas whatever its flag says.)
         CommandHolder holder;
@@ -351,7 +375,7 @@ void TVoltaExtender::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
         _pDoc->SetActivePiece(_piece);
     if (!HasPendingCommand() && _piece) {
         auto command = std::make_unique<CommandHolder>();
-        command->BeginPieceWrap(_piece, ChangeVoltaCaption());
+        command->BeginVoltaChange(_piece, ChangeVoltaCaption());
         TakeCommand(command);
         if (const Volta* volta = CurrentVolta()) {
             _ownStep = true;
@@ -382,12 +406,20 @@ void TVoltaExtender::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned 
     if (!hit || hit.bar < 0 || hit.bar == _lastBar || !hit.staff || hit.staff->_pPiece != _piece)
         return;
     const int target = hit.bar > _startBar ? hit.bar - 1 : hit.bar;
+    int first = 0, last = -1;
+    BarsOfVolta(CurrentVolta(), first, last);
     // A bar of another volta in between leaves the volta as it is.
     if (_piece->ExtendVolta(_startBar, target))
         SetHighlight(true);
     _lastBar = hit.bar;
     result.updateLevel = 2;
     result.redraw = true;
+    // The bars the volta left and the bars it took.
+    int nowFirst = 0, nowLast = -1;
+    BarsOfVolta(CurrentVolta(), nowFirst, nowLast);
+    if (first <= last && nowFirst <= nowLast && _pDoc->GetActivePieceIndex() != -1
+        && _pDoc->GetActivePiece() == _piece)
+        result.TellEditedBars(std::min(first, nowFirst), std::max(last, nowLast));
 }
 
 void TVoltaExtender::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
@@ -397,7 +429,13 @@ void TVoltaExtender::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     if (_ownStep && volta && volta->_fromBar == _fromBar && volta->_toBar == _toBar && volta->_text == _text &&
         volta->_openEnd == _openEnd)
         DiscardCommand();
-    VoltaChanged(result);
+    // The drag laid out each bar it moved the end over; the volta loses its highlight.
+    int first = 0, last = -1;
+    BarsOfVolta(volta, first, last);
+    if (volta)
+        VoltaChanged(result, _pDoc, _piece, first, last);
+    else
+        VoltaChanged(result);
     result.SetPop();
 }
 
@@ -415,6 +453,8 @@ void TVoltaExtender::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
             SetVoltaText(*_piece, *volta, "Fine");
         else if (key == 'O')
             SetVoltaText(*_piece, *volta, "Folge");
+        VoltaChanged(result, _pDoc, _piece, volta->_fromBar, volta->_toBar);
+        return;
     }
     VoltaChanged(result);
 }
@@ -427,14 +467,16 @@ void TVoltaRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
         return;
     if (_pDoc)
         _pDoc->SetActivePiece(_piece);
+    int first = 0, last = -1;
+    BarsOfVolta(VoltaAtBar(_piece, BarIndexOf(*_piece, _bar)), first, last);
     {
         CommandHolder holder;
-        holder.BeginPieceWrap(_piece, _7_("Delete volta", "Entferne Volta", "", "", "", "", ""));
+        holder.BeginVoltaChange(_piece, _7_("Delete volta", "Entferne Volta", "", "", "", "", ""));
         if (!_piece->DeleteVoltaOfBar(_bar))
             holder.Discard();
     }
     result.SetPush(this);
-    VoltaChanged(result);
+    VoltaChanged(result, _pDoc, _piece, first, last);
 }
 
 void TStaffVoltaRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
@@ -546,9 +588,12 @@ bool TVoltaPopup::Act(int choice, ToolResult& result, ClickInfo&)
             _staff->_volta = false;
             piece->UpdateAfterLineBreak();
         } else {
-            holder.BeginPieceWrap(piece, _7_("Remove voltabracket", "Taktklammer entfernen", "", "", "", "", ""));
+            holder.BeginVoltaChange(piece, _7_("Remove voltabracket", "Taktklammer entfernen", "", "", "", "", ""));
+            const int first = volta->_fromBar, last = volta->_toBar;
             piece->DeleteVoltaOfBar(_bar);
             _voltaGone = true;
+            VoltaChanged(result, _pDoc, piece, first, last);
+            return true;
         }
         VoltaChanged(result);
         return true;
@@ -588,7 +633,7 @@ bool TVoltaPopup::Act(int choice, ToolResult& result, ClickInfo&)
             SetVoltaText(*piece, *volta, text);
         else
             volta->_openEnd = choice == _noHook;
-        VoltaChanged(result);
+        VoltaChanged(result, _pDoc, piece, volta->_fromBar, volta->_toBar);
         return true;
     }
     return false;

@@ -1,11 +1,13 @@
 // CommandHolder.cpp: storing or taking back the held edit.
 #include "commands/undo/CommandHolder.h"
 
+#include "commands/undo/BarlineTypeCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/VTextCommand.h"
+#include "commands/undo/VoltaListCommand.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Trace.h"
@@ -49,6 +51,16 @@ void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 void CommandHolder::BeginKeyChange(Piece* piece, int bar, const char* caption)
 {
     Begin(std::make_unique<KeyChangeCommand>(piece, bar, caption));
+}
+
+void CommandHolder::BeginBarlineTypeChange(Piece* piece, int barline, const char* caption)
+{
+    Begin(std::make_unique<BarlineTypeCommand>(piece, barline, caption));
+}
+
+void CommandHolder::BeginVoltaChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<VoltaListCommand>(piece, caption));
 }
 
 void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)

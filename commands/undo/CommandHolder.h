@@ -31,6 +31,10 @@ public:
     void BeginPieceWrap(Piece* piece, const char* caption);
     // A new key from `bar` on: the step holds only the bars the key reaches.
     void BeginKeyChange(Piece* piece, int bar, const char* caption);
+    // Bar line `barline` (an inner one) given another type: the step holds only its types.
+    void BeginBarlineTypeChange(Piece* piece, int barline, const char* caption);
+    // Voltas put in, moved or removed: the step holds only the piece's voltas.
+    void BeginVoltaChange(Piece* piece, const char* caption);
     void BeginVoiceWrap(Voice* voice, const char* caption);
     // An edit of the voice in bars first .. last alone: the step keeps those bars' own record too,
     // from which its Undo and Redo put them back (VoiceWrapCommand).

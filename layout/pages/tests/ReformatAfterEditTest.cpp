@@ -49,6 +49,7 @@
 #include "voices/SORest.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
+#include "voices/Volta.h"
 
 #include <gtest/gtest.h>
 
@@ -3014,6 +3015,163 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
              return TypeAtSyllable(d, p, *e, line, {[=] { e->SetLyricText("Freu", line); }}, nullptr, {false, false});
          },
          false, false},
+    };
+    RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+namespace {
+
+// What the volta tools do: the edit in one step over the piece's voltas (`data`: over the piece's
+// data, as the volta's menu records a new text or hook), and the window's layout of the bars the
+// tool tells, the lines free to move.
+bool PieceStep(Doc& doc, Piece& piece, int first, int last, const std::function<void()>& edit, bool data = false)
+{
+    {
+        CommandHolder step;
+        if (data)
+            step.BeginPieceDataCommand(&piece, "tool step", true);
+        else
+            step.BeginVoltaChange(&piece, "tool step");
+        edit();
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(first, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The bar-line tool's quick menu: bar line `barline` given `type` in a step holding the line's
+// types, told as the tool tells it, the bar before the line and the bar after it.
+bool SetBarlineAsTheToolDoes(Doc& doc, Piece& piece, int barline, int type)
+{
+    if (barline < 1 || barline >= piece.NumBars() || piece.GetBarlineType(barline) == type)
+        return false;
+    {
+        CommandHolder step;
+        step.BeginBarlineTypeChange(&piece, barline, "Set barlinetype");
+        piece.SetBarlineType(barline, type);
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(barline - 1, barline);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The first bar of the system after the one that holds `bar`.
+int FirstBarOfTheNextSystem(Piece& piece, int bar)
+{
+    const PieceLayout& layout = piece.GetLayout();
+    const int system = layout.FindSystemOfBar(bar);
+    if (system < 0 || system + 1 >= layout.NumSystems())
+        return -1;
+    return layout.GetSystem(system + 1)->GetFirstBar();
+}
+
+}  // namespace
+
+// The bar-line tool's types set at one bar line and the volta tool's voltas set, extended, given
+// a text and a hook and removed, each told by the bars it reaches, then undone and redone as the
+// window runs them: after every step the score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScratchDoes)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    TheUndoManager().Clear();
+    struct ClearHistory
+    {
+        ~ClearHistory() { TheUndoManager().Clear(); }
+    } clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int shownFirst = kBar, shownLast = kBar;
+    // A bar line where a system begins: the sign of its end stands in the system before.
+    const auto atASystemStart = [&](int type) {
+        return [&, type](Doc& d, Piece& p) {
+            const int barline = FirstBarOfTheNextSystem(p, kBar);
+            if (barline < 1 || !SetBarlineAsTheToolDoes(d, p, barline, type))
+                return false;
+            shownFirst = barline - 1;
+            shownLast = barline;
+            return true;
+        };
+    };
+    // The volta over bar 500, as the extender drags its end: the bars it left and took told.
+    const auto extendTo = [&](const std::function<int(Piece&)>& end) {
+        return [&, end](Doc& d, Piece& p) {
+            const int i = p.FindVoltaAtBar(kBar);
+            const int to = end(p);
+            if (i < 0 || to < kBar)
+                return false;
+            const int first = std::min<int>(p.GetVolta(i)._fromBar, kBar);
+            const int last = std::max<int>(p.GetVolta(i)._toBar, to);
+            shownFirst = first;
+            shownLast = last;
+            return PieceStep(d, p, first, last, [&] { EXPECT_TRUE(p.ExtendVolta(kBar, to)); });
+        };
+    };
+    const auto voltaData = [&](const std::function<void(Piece&, Volta&)>& change) {
+        return [&, change](Doc& d, Piece& p) {
+            const int i = p.FindVoltaAtBar(kBar);
+            if (i < 0)
+                return false;
+            Volta& volta = *p._voltas[static_cast<size_t>(i)];
+            shownFirst = volta._fromBar;
+            shownLast = volta._toBar;
+            return PieceStep(d, p, volta._fromBar, volta._toBar, [&] { change(p, volta); }, true);
+        };
+    };
+    // A bar line's step puts back its types and lays out the bars beside it, a volta's step the
+    // piece's voltas and the bars of those that differ; a step over the piece's data (a volta's
+    // text or hook) is put back by its undo and redo with the whole piece laid out.
+    const std::vector<ToolStepCase> cases = {
+        {"a double bar line", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 1); }, true,
+         true},
+        {"a final bar line", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 3); }, true, true},
+        {"a repeat start", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 5); }, true, true},
+        {"a repeat end", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 6); }, true, true},
+        {"a repeat both ways", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 7); }, true,
+         true},
+        {"the single bar line again", [](Doc& d, Piece& p) { return SetBarlineAsTheToolDoes(d, p, kBar, 0); },
+         true, true},
+        {"a repeat both ways where a system begins", atASystemStart(7), true, true},
+        {"a repeat end where a system begins", atASystemStart(6), true, true},
+        {"a volta over bar 500",
+         [](Doc& d, Piece& p) {
+             if (p.FindVoltaAtBar(kBar) >= 0)
+                 return false;
+             return PieceStep(d, p, kBar, kBar, [&] { EXPECT_TRUE(p.AddVolta(kBar, kBar, "1.")); });
+         },
+         true, true},
+        {"its end dragged three bars on", extendTo([](Piece&) { return kBar + 3; }), true, true},
+        {"its end dragged into the next system",
+         extendTo([](Piece& p) { return FirstBarOfTheNextSystem(p, kBar + 3); }), true, true},
+        {"its end dragged back to bar 501", extendTo([](Piece&) { return kBar + 1; }), true, true},
+        {"its text", voltaData([](Piece& p, Volta& v) {
+             v._text = "1.-3.";
+             p._midiTracksValid = false;
+         }),
+         false, false},
+        {"its hook left open", voltaData([](Piece&, Volta& v) { v._openEnd = true; }), false, false},
+        {"the volta removed",
+         [&](Doc& d, Piece& p) {
+             const int i = p.FindVoltaAtBar(kBar);
+             if (i < 0)
+                 return false;
+             const int first = p.GetVolta(i)._fromBar, last = p.GetVolta(i)._toBar;
+             shownFirst = first;
+             shownLast = last;
+             return PieceStep(d, p, first, last, [&] { EXPECT_TRUE(p.DeleteVoltaAtBar(kBar)); });
+         },
+         true, true},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }

@@ -1,0 +1,37 @@
+// BarlineTypeCommand.h: the undo step of a bar line given another type, holding only that bar
+// line's type in the piece's bar record and in each staff's bar.
+#pragma once
+
+#include "commands/undo/WrapCommand.h"
+
+#include <vector>
+
+class Piece;
+
+// A bar line's type lives in the piece's bar record and in the bar of every staff at that
+// place: the step keeps those types before and after. Undo and redo write them back into the
+// bars that stand and lay out again only the bar before the line and the bar after it, where
+// the piece stood laid out with nothing waiting; otherwise the whole piece waits for its layout.
+// Construct before the change, with the bar line (the bar it stands before; an inner one).
+class BarlineTypeCommand : public WrapCommand
+{
+public:
+    BarlineTypeCommand(Piece* piece, int barline, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override;
+    void TakeAfterSnapshot() override;
+    bool IsUnchanged() const override;
+
+private:
+    // The piece's type first, then each staff's.
+    std::vector<int> Take(const Piece& piece) const;
+    bool Put(const std::vector<int>& types);
+    Piece* FindPiece() const;
+
+    int _pieceIndex = -1;
+    int _numBars = 0;
+    int _barline = -1;
+    std::vector<int> _before, _after;
+};
