@@ -87,18 +87,6 @@ std::vector<LyricCharAttr> LyricAttrsOf(const TextObject& text)
     return out;
 }
 
-// The lines of syllables the voice's events hold, and the empty ones among them: where either
-// changes, the voice's staff takes other room in every system.
-std::pair<int, int> VoiceLyricLines(const Voice& voice)
-{
-    std::pair<int, int> lines{0, 0};
-    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
-        if (e->_pLyrics) {
-            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
-            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
-        }
-    return lines;
-}
 
 } // namespace
 
@@ -288,7 +276,7 @@ TLyricEditor* TLyricEditor::Open(Doc* doc, Event* event, int line, bool cursorAt
     step->BeginVoiceWrap(voice, EditLyricsCaption());
     const int openLines = event->GetLyricLineCount();
     const int openVoiceLines = voice->_lyricLineCount;
-    const std::pair<int, int> openLyricLines = VoiceLyricLines(*voice);
+    const std::pair<int, int> openLyricLines = voice->LyricLinesHeld();
     if (!event->_pLyrics)
         event->SetLyrics(new EventLyrics());
     while (event->_pLyrics->GetCount() <= line)
@@ -379,7 +367,7 @@ void TLyricEditor::TellReach(ToolResult& result, const Reach& before, const Even
 {
     const Voice* voice = _event ? _event->GetVoice() : nullptr;
     if (!before.settled || !voice || result.updateLevel != 2 || _event->GetLyricLineCount() != before.eventLines
-        || voice->_lyricLineCount != _openVoiceLines || VoiceLyricLines(*voice) != _openLyricLines
+        || voice->_lyricLineCount != _openVoiceLines || voice->LyricLinesHeld() != _openLyricLines
         || (next && next->GetVoice() != voice))
         return;
     int first = before.first, last = before.last;

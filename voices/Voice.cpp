@@ -16,6 +16,7 @@
 #include "voices/SONote.h"
 
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <stdexcept>
 
@@ -250,16 +251,20 @@ int Voice::RaiseLyricLineCount(int n)
     return old;
 }
 
+std::pair<int, int> Voice::LyricLinesHeld() const
+{
+    std::pair<int, int> lines{0, 0};
+    for (const Event* e = _events._first; e; e = e->_next)
+        if (e->_pLyrics) {
+            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
+            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
+        }
+    return lines;
+}
+
 void Voice::CountLyricLines()
 {
-    _lyricLineCount = 0;
-    _emptyLyricLines = 0;
-    for (const Event* e = _events._first; e; e = e->_next) {
-        if (!e->_pLyrics)
-            continue;
-        _lyricLineCount = std::max(_lyricLineCount, LyricLineCount(e->_pLyrics));
-        _emptyLyricLines = std::max(_emptyLyricLines, EmptyLyricLineCount(e->_pLyrics));
-    }
+    std::tie(_lyricLineCount, _emptyLyricLines) = LyricLinesHeld();
 }
 
 int Voice::GetLastEventBar() const

@@ -141,6 +141,10 @@ public:
     bool HasOnlyRests();
     int FindFirstEmptyBar() const;
     int RaiseLyricLineCount(int n);
+    // The lines of syllables the events hold, and the empty ones among them: where either changes,
+    // the voice's staff takes other room in every system.
+    std::pair<int, int> LyricLinesHeld() const;
+    // Sets the voice's counts of lines to those its events hold.
     void CountLyricLines();
     int GetLastEventBar() const;
 

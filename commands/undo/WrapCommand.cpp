@@ -21,18 +21,6 @@ namespace {
 
 long long theStepsBegun = 0;
 
-// The lines of syllables the voice's events hold, and the empty ones among them: a change of
-// either moves the voice's staff in every system, which no bars tell.
-std::pair<int, int> LyricLines(const Voice& voice)
-{
-    std::pair<int, int> lines{0, 0};
-    for (const Event* e = voice._events._first; e; e = e->_next)
-        if (e->_pLyrics) {
-            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
-            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
-        }
-    return lines;
-}
 
 } // namespace
 
@@ -142,7 +130,7 @@ VoiceWrapCommand::VoiceWrapCommand(Voice* voice, const char* caption, int first,
             _index = static_cast<int>(at - list.begin());
     }
     _settledAtBegin = piece && StandsLaidOutAndSettled(*_doc, *piece);
-    const std::pair<int, int> lines = LyricLines(*voice);
+    const std::pair<int, int> lines = voice->LyricLinesHeld();
     _lyricLines = lines.first;
     _emptyLyricLines = lines.second;
     _spanTails = voice->_spanTailCount;
@@ -271,7 +259,7 @@ bool VoiceWrapCommand::BarsOfTheEdit(int& first, int& last) const
         || _index >= static_cast<int>(piece.GetStaff(_staff)->_voices.size()))
         return false;
     Voice& voice = *piece.GetStaff(_staff)->_voices[static_cast<size_t>(_index)];
-    if (LyricLines(voice) != std::make_pair(_lyricLines, _emptyLyricLines))
+    if (voice.LyricLinesHeld() != std::make_pair(_lyricLines, _emptyLyricLines))
         return false;
     // The bars the step kept apart, where the edit stayed inside them: the voice with their record
     // put back is checked against the step's bytes of it, written once, as its Undo checks it.

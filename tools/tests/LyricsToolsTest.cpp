@@ -564,7 +564,7 @@ TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAF
         doc.Reformat();
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         TheUndoManager().Clear();
-        ToldLayoutsFormatter told(ThePieceFormatter());
+        ScopedToldLines told;
         Event* sung = s.EventAt(20, 3);
         ASSERT_NE(sung, nullptr);
         TLyricEditor* editor = TLyricEditor::Open(&doc, sung, 0, false);

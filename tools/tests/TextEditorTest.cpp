@@ -356,7 +356,7 @@ TEST_F(TextEditorTest, ATextTypedAtANoteLaysOutOnlyItsBarsAsAFormatFromScratchDo
                 if ((edited = dynamic_cast<EventText*>(a)))
                     break;
             ASSERT_NE(edited, nullptr);
-            ToldLayoutsFormatter told(ThePieceFormatter());
+            ScopedToldLines told;
             edited->CreateCursor();
             auto* editor = new TTextEditor(edited, 0, 0, &doc);
             auto command = std::make_unique<CommandHolder>();

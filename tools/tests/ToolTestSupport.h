@@ -32,37 +32,6 @@ std::string ToolOxelOf(Doc& doc);
 // ("c d e f"); an empty text makes an empty bar.
 std::string VoiceScore(const std::vector<std::string>& bars);
 
-// The installed formatting passes, noting for each line layout the bars it was told ("whole" when
-// it was told none); installed in its place while it lives.
-class ToldLayoutsFormatter : public PieceFormatter
-{
-public:
-    explicit ToldLayoutsFormatter(PieceFormatter& passes) : _passes(passes) { SetPieceFormatter(this); }
-    ~ToldLayoutsFormatter() override { SetPieceFormatter(&_passes); }
-    ToldLayoutsFormatter(const ToldLayoutsFormatter&) = delete;
-    ToldLayoutsFormatter& operator=(const ToldLayoutsFormatter&) = delete;
-    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
-    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
-    void FormatToLines(Piece& piece) override
-    {
-        _layouts.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".."
-                                                        + std::to_string(piece._editedLast)
-                                                  : std::string("whole"));
-        _passes.FormatToLines(piece);
-    }
-    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
-    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
-    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
-    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
-    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
-    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
-    std::vector<std::string> Take() { return std::exchange(_layouts, {}); }
-
-private:
-    PieceFormatter& _passes;
-    std::vector<std::string> _layouts;
-};
-
 // The score window of a running program.
 class ScoreSession
 {

@@ -61,6 +61,16 @@
 
 namespace {
 
+// The undo history emptied for a test and again when it ends, so that no step of one test is
+// undone by another.
+struct ClearedHistory
+{
+    ClearedHistory() { TheUndoManager().Clear(); }
+    ~ClearedHistory() { TheUndoManager().Clear(); }
+    ClearedHistory(const ClearedHistory&) = delete;
+    ClearedHistory& operator=(const ClearedHistory&) = delete;
+};
+
 // The systems with their bars and their horizontal places, and the bars' positions.
 std::string LinesText(Piece& piece)
 {
@@ -472,11 +482,7 @@ void RunCommandTable(bool pageShown)
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
     RegisterPoolCommands(DocFlexCommmander::Get());
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -639,11 +645,7 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
     RegisterPoolCommands(DocFlexCommmander::Get());
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -706,11 +708,7 @@ TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythi
     if (score.empty())
         GTEST_SKIP() << "no corpus";
     RegisterPoolCommands(DocFlexCommmander::Get());
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -1132,11 +1130,7 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -1745,11 +1739,7 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -2184,11 +2174,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -2341,11 +2327,7 @@ TEST(ReformatAfterEdit, RestsAddedByTheRestToolAreUndoneAndRedoneAsAFormatFromSc
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -2422,11 +2404,7 @@ TEST(ReformatAfterEdit, ValueBeamAndSyllableStepsTheirUndoAndRedoLayOutOnlyTheir
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -2532,11 +2510,7 @@ TEST(ReformatAfterEdit, SyllablesDeletedByTheCopyWizardLeaveTheirBarAsAFormatFro
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -2576,11 +2550,7 @@ TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRed
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -2737,11 +2707,7 @@ TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormat
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -2788,18 +2754,6 @@ TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormat
 
 namespace {
 
-// The lines of syllables the voice's events hold, and the empty ones among them.
-std::pair<int, int> VoiceLyricLines(const Voice& voice)
-{
-    std::pair<int, int> lines{0, 0};
-    for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
-        if (e->_pLyrics) {
-            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
-            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
-        }
-    return lines;
-}
-
 // The lyrics editor as the lyrics tool runs it, each of its events answered by the window. The
 // press opens the syllable of `event` in `line`: a step over the voice is begun and held, the
 // event given lines up to that one, nothing laid out. Each key changes the syllable (`keys`) and
@@ -2812,7 +2766,7 @@ bool TypeAtSyllable(Doc& doc, Piece& piece, Event& event, int line, const std::v
                     Event* next, const std::vector<bool>& tells)
 {
     Voice& voice = *event.GetVoice();
-    const std::pair<int, int> openLines = VoiceLyricLines(voice);
+    const std::pair<int, int> openLines = voice.LyricLinesHeld();
     const int openCount = voice._lyricLineCount;
     auto step = std::make_unique<CommandHolder>();
     step->BeginVoiceWrap(&voice, "Edit lyrics");
@@ -2851,7 +2805,7 @@ bool TypeAtSyllable(Doc& doc, Piece& piece, Event& event, int line, const std::v
         }
         voice.SetUpdateFlags(12);
         const bool told = settled && event.GetLyricLineCount() == eventLines && voice._lyricLineCount == openCount
-                          && VoiceLyricLines(voice) == openLines;
+                          && voice.LyricLinesHeld() == openLines;
         EXPECT_EQ(told, k < tells.size() && tells[k]);
         WidenOverSyllableLinks(event, line, first, last);
         if (next && k == keys.size()) {
@@ -2893,11 +2847,7 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
@@ -3081,11 +3031,7 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
         GTEST_SKIP() << "no corpus";
     CountingSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
-    TheUndoManager().Clear();
-    struct ClearHistory
-    {
-        ~ClearHistory() { TheUndoManager().Clear(); }
-    } clearHistory;
+    ClearedHistory clearHistory;
     std::string why;
     std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
     ASSERT_TRUE(doc) << why;
