@@ -3,6 +3,7 @@
 
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupMenus.h"
+#include "commands/pool/ActionCommand.h"
 #include "commands/selection/StaffBlockCommands.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
@@ -179,25 +180,36 @@ bool TClefChangeSetter::Run()
         const ClefChange* present = staff.GetClefChangeAt(at);
         if (present ? present->clef == Clef(_clef) : staff.GetClefAt(at) == Clef(_clef))
             return false;
+        const char* caption = _7_("Add clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "");
+        // A change put inside a bar is told; one put at a bar's start or taken away lays out the
+        // whole piece, as before.
+        if (settled && _time > 0 && !ActionCommand::IsRunning()) {
+            // The clef holds until the staff's next change: every bar up to it shows its notes on
+            // other lines. The bar before keeps room for the clef at its end.
+            _toldFirst = std::max(_bar - 1, 0);
+            _toldLast = _piece->NumBars() - 1;
+            for (const ClefChange& c : staff._clefChanges)
+                if (at < c.Position()) {
+                    _toldLast = std::min(c.bar, _toldLast);
+                    break;
+                }
+            _told = _toldFirst <= _toldLast;
+        }
+        if (_told) {
+            // Its step keeps only the staff's voices and clefs, and its Undo and Redo lay out
+            // only the told bars.
+            auto command = std::make_unique<CmdSetClefChangeAt>(_pDoc, caption, _staff, at, _clef, _toldFirst,
+                                                                 _toldLast);
+            if (!command->Execute())
+                return false;
+            TheUndoManager().Push(std::move(command));
+            return true;
+        }
         CommandHolder holder;
-        holder.BeginPieceWrap(_piece, _7_("Add clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", ""));
+        holder.BeginPieceWrap(_piece, caption);
         _piece->SetClefChange(_staff, Clef(_clef), at);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    // A change put inside a bar is told; one put at a bar's start or taken away lays out the
-    // whole piece, as before.
-    if (settled && _clef >= 0 && _time > 0) {
-        // The clef holds until the staff's next change: every bar up to it shows its notes on
-        // other lines. The bar before keeps room for the clef at its end.
-        _toldFirst = std::max(_bar - 1, 0);
-        _toldLast = _piece->NumBars() - 1;
-        for (const ClefChange& c : staff._clefChanges)
-            if (at < c.Position()) {
-                _toldLast = std::min(c.bar, _toldLast);
-                break;
-            }
-        _told = _toldFirst <= _toldLast;
-    }
     return true;
 }
 

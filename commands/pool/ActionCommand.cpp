@@ -89,6 +89,13 @@ bool ActionCommand::RunTellingBars()
     int first = 0, last = -1;
     if (!piece || !LaidOutAndSettled(*_doc, *piece) || !ToldBars(*piece, first, last))
         return Run();
+    if (_callerLaysOut) {
+        // The caller tells these bars to the window's layout; the Undo lays them out again.
+        const bool ran = Run();
+        _editedFirst = first;
+        _editedLast = last;
+        return ran;
+    }
     piece->NoteEditedBars(first, last);
     _editedFirst = first;
     _editedLast = last;
@@ -119,6 +126,11 @@ bool ActionCommand::RunTellingBars()
 
 bool ActionCommand::ToldBars(const Piece& piece, int& first, int& last) const
 {
+    if (_scopeStaff >= 0) {
+        first = std::max(_scopeFirst, 0);
+        last = std::min(_scopeLast, piece.NumBars() - 1);
+        return first <= last;
+    }
     if (!SelectedBars(piece, first, last))
         return false;
     if (_barBefore && first > 0)
@@ -186,7 +198,7 @@ bool ActionCommand::TakeSelectedVoices()
     if (!_selectedVoicesOnly || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
         return false;
     Piece& piece = *_doc->GetActivePiece();
-    if (piece._selectedRanges.empty() && piece._selectedBlocks.empty())
+    if (_scopeStaff < 0 && piece._selectedRanges.empty() && piece._selectedBlocks.empty())
         return false;
     // Every voice of a staff the selection touches, and the voices that staff shows from
     // others: a clef change, a deletion or a wedge may reach any voice of its staff.
@@ -197,15 +209,20 @@ bool ActionCommand::TakeSelectedVoices()
         staves[static_cast<size_t>(staff)] = true;
         return true;
     };
-    for (const EventRange& range : piece._selectedRanges) {
-        const Voice* voice = range.first ? range.first->GetVoice() : nullptr;
-        if (!voice || !touch(voice->GetStaffIndex()))
+    if (_scopeStaff >= 0) {
+        if (!touch(_scopeStaff))
             return false;
-    }
-    for (const SelectedBlock& block : piece._selectedBlocks)
-        for (int staff = block.firstStaff; staff <= block.lastStaff; ++staff)
-            if (!touch(staff))
+    } else {
+        for (const EventRange& range : piece._selectedRanges) {
+            const Voice* voice = range.first ? range.first->GetVoice() : nullptr;
+            if (!voice || !touch(voice->GetStaffIndex()))
                 return false;
+        }
+        for (const SelectedBlock& block : piece._selectedBlocks)
+            for (int staff = block.firstStaff; staff <= block.lastStaff; ++staff)
+                if (!touch(staff))
+                    return false;
+    }
     std::vector<const Voice*> kept;
     for (int s = 0; s < piece.NumStaves(); ++s) {
         if (!staves[static_cast<size_t>(s)])
@@ -305,8 +322,18 @@ void ActionCommand::RestoreStaffClefs(Piece& piece)
     }
 }
 
+void ActionCommand::SetStaffScope(int staff, int first, int last)
+{
+    _scopeStaff = staff;
+    _scopeFirst = first;
+    _scopeLast = last;
+    _selectedBarsOnly = _selectedVoicesOnly = _callerLaysOut = true;
+}
+
 bool ActionCommand::Redo()
 {
+    // Nobody else lays out what a Redo changes.
+    _callerLaysOut = false;
     RestoreSelection();
     return RunGuarded();
 }
@@ -354,6 +381,25 @@ void ActionCommand::RestoreSelection()
 }
 
 Piece* ActionCommand::ActivePiece() const { return _doc->GetActivePieceIndex() < 0 ? nullptr : _doc->GetActivePiece(); }
+
+CmdSetClefChangeAt::CmdSetClefChangeAt(Doc* doc, const char* caption, int staff, const BarTime& at, int clef,
+                                       int first, int last)
+    : ActionCommand(doc, caption), _staff(staff), _at(at), _clef(clef)
+{
+    SetStaffScope(staff, first, last);
+}
+
+bool CmdSetClefChangeAt::Run()
+{
+    Piece* piece = ActivePiece();
+    if (!piece || _staff < 0 || _staff >= piece->NumStaves() || _clef < 0)
+        return false;
+    piece->SetClefChange(_staff, Clef(_clef), _at);
+    // The clef may move the line breaks, as the tool's edit always could.
+    piece->_keepLineBreaks = false;
+    piece->SetUpdateFlags(Piece::kAllFormatting);
+    return true;
+}
 
 bool CmdDocMethod::Run()
 {

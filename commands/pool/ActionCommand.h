@@ -3,6 +3,7 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/DocCommand.h"
+#include "document/BarTime.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
@@ -47,6 +48,11 @@ public:
     void SetReachesBarBeforeSelection(bool reaches) { _barBefore = reaches; }
     // Whether the handler changes only the voices of the selected staves (see above).
     void SetChangesSelectedVoicesOnly(bool only) { _selectedVoicesOnly = only; }
+    // The command's reach named by its caller instead of its selection: the voices and clef
+    // changes of piece staff `staff` alone, and bars first .. last told. The forward run leaves
+    // the layout of those bars to its caller (a tool tells them to the window); its Undo and Redo
+    // lay them out themselves.
+    void SetStaffScope(int staff, int first, int last);
     // Whether the last run kept only voices as its undo snapshot.
     bool KeepsVoicesOnly() const { return !_voicesBefore.empty(); }
     // The bars the last run told the reformat, first > last when it told none.
@@ -89,6 +95,9 @@ private:
     bool _selectedBarsOnly = false;
     bool _barBefore = false;
     bool _selectedVoicesOnly = false;
+    int _scopeStaff = -1;             // -1: the selection's staves and bars
+    int _scopeFirst = 0, _scopeLast = -1;
+    bool _callerLaysOut = false;      // the forward run's layout is the caller's
     std::vector<std::string> _voicesBefore;   // empty: the whole document's snapshot is `_before`
     // Beside each of them, the record of the selection's bars alone (empty where there is none),
     // which the Undo of bars first .. last puts back without reading the whole voice.
@@ -103,6 +112,22 @@ private:
     };
     std::vector<StaffClefs> _clefsBefore;
     int _editedFirst = 0, _editedLast = -1;
+};
+
+// A clef change put on one staff inside a bar by the clef tool (clef 0 or more, before `at`):
+// its step keeps only that staff's voices and clef changes, and bars first .. last (from the bar
+// before the change to the staff's next change or the piece's end) are what its Undo and Redo
+// lay out again.
+class CmdSetClefChangeAt : public ActionCommand
+{
+public:
+    CmdSetClefChangeAt(Doc* doc, const char* caption, int staff, const BarTime& at, int clef, int first, int last);
+    bool Run() override;
+
+private:
+    int _staff;
+    BarTime _at;
+    int _clef;
 };
 
 class CmdDocMethod : public ActionCommand

@@ -822,7 +822,9 @@ struct ToolStepCase
     bool redoTellsItsBars = true;
     // A step that keeps its bars apart: whether its undo and redo put them back from their own
     // records, or (where the edit reached beyond the bars the step was told) were refused there.
-    enum { kNoRecords, kFromRecords, kRecordsRefused } records = kNoRecords;
+    // kUndoRecordsRefused: the undo is refused the bars' records (and puts the whole voices back),
+    // the redo runs the edit again.
+    enum { kNoRecords, kFromRecords, kRecordsRefused, kUndoRecordsRefused } records = kNoRecords;
 };
 
 // What a tool that records its edit as a step over one voice does: the voice kept before the
@@ -1086,9 +1088,15 @@ void RunToolSteps(Doc& document, CountingSnapshots& snapshots, const std::vector
             else
                 TheUndoManager().Redo();
             piece = doc->GetActivePiece();
+            const bool undo = std::string(step) == "its undo";
             EXPECT_EQ(snapshots.fromRecords, fromRecords + (c.records == ToolStepCase::kFromRecords ? 1 : 0))
                 << "the bars' own records";
-            EXPECT_EQ(snapshots.refused, refused + (c.records == ToolStepCase::kRecordsRefused ? 1 : 0))
+            EXPECT_EQ(snapshots.refused,
+                      refused
+                          + (c.records == ToolStepCase::kRecordsRefused
+                                     || (undo && c.records == ToolStepCase::kUndoRecordsRefused)
+                                 ? 1
+                                 : 0))
                 << "the bars' own records refused";
             if (std::string(step) == "its undo" ? c.undoTellsItsBars : c.redoTellsItsBars) {
                 // The step laid out its bars itself: nothing waits for the window's layout, and
@@ -2106,19 +2114,13 @@ bool TieByTheTool(Doc& doc, Piece& piece, SONote& chord, char mode, bool tells)
     return true;
 }
 
-// The clef tool's click inside a bar: a clef change of `clef` on `staff` at `at`, a step over the
-// piece; its bars told as the tool tells them, from the bar before to the staff's next change or
-// the piece's end, into toldFirst .. toldLast.
+// The clef tool's click inside a bar: a clef change of `clef` on `staff` at `at`, the tool's step
+// over the staff's voices and clefs; its bars told as the tool tells them, from the bar before to
+// the staff's next change or the piece's end, into toldFirst .. toldLast.
 bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int clef, int& toldFirst, int& toldLast)
 {
     EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
     MasterStaff& master = *piece.GetStaff(staff);
-    {
-        CommandHolder step;
-        step.BeginPieceWrap(&piece, "Add clefchange");
-        piece.SetClefChange(staff, Clef(clef), at);
-        piece.SetUpdateFlags(Piece::kAllFormatting);
-    }
     toldFirst = std::max(at.bar - 1, 0);
     toldLast = piece.NumBars() - 1;
     for (const ClefChange& c : master._clefChanges)
@@ -2126,6 +2128,10 @@ bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int cle
             toldLast = std::min(c.bar, toldLast);
             break;
         }
+    auto command = std::make_unique<CmdSetClefChangeAt>(&doc, "Add clefchange", staff, at, clef, toldFirst, toldLast);
+    EXPECT_TRUE(command->Execute());
+    EXPECT_TRUE(command->KeepsVoicesOnly()) << "the step kept the whole document";
+    TheUndoManager().Push(std::move(command));
     piece._keepLineBreaks = false;
     piece.SetUpdateFlags(Piece::kAllFormatting);
     piece.NoteEditedBars(toldFirst, toldLast);
@@ -2276,7 +2282,10 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
     // waiting for a preparation its layout does not clear, so that the next edit lays out the
     // whole piece.
     const std::vector<ToolStepCase> clefCases = {
-        // The clef tool's step keeps the whole piece, whose undo and redo lay it out whole.
+        // The clef tool's step keeps only the staff's voices and clefs, and its redo lays out only
+        // the told bars. The voices laid out after the clef differ outside those bars from the
+        // ones kept before, so that the undo is refused the bars' records: it puts the staff's
+        // whole voices back, and the piece is laid out whole.
         {"a clef change put by the clef tool, its bars up to the staff's next change told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar;
@@ -2290,7 +2299,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = std::min(last, bar + 8);
              return true;
          },
-         false, false},
+         false, true, ToolStepCase::kUndoRecordsRefused},
         {"a clef change put by the clef tool, its bars to the piece's end told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar + 2;
@@ -2304,7 +2313,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = kBar + 8;
              return true;
          },
-         false, false},
+         false, true, ToolStepCase::kUndoRecordsRefused},
     };
     for (const ToolStepCase& c : clefCases) {
         SCOPED_TRACE(c.name);
