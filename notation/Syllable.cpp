@@ -104,7 +104,15 @@ void Syllable::Serialize(BinaryStream& s)
     s.Serialize(_style.slot);
     s.Serialize(_style.scale);
     s.Serialize(_width);
-    s.Serialize(_x);
+    if (s._writing && s._options[2]) {
+        // An undo record leaves out where the layout put the syllable: reading an event measures
+        // it again from its note, so the place is never read back, and a voice whose layout moved
+        // since would otherwise differ from its record in every syllable and come back whole.
+        int16_t none = 0;
+        s.Serialize(none);
+    } else {
+        s.Serialize(_x);
+    }
     s.Serialize(_userX);
     s.Serialize(_link);
     s.Serialize(_startsLink);

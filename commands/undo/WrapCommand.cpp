@@ -9,6 +9,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/Event.h"
+#include "voices/EventLyricLayout.h"
 #include "voices/LyricsOwnership.h"
 #include "voices/Voice.h"
 
@@ -218,10 +219,33 @@ bool VoiceWrapCommand::RestoreChangedBars(const std::string& bytes)
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     if (!StandsLaidOutAndSettled(*_doc, piece))
         return false;
+    const Voice* standing = nullptr;
+    if (_staff >= 0 && _staff < piece.NumStaves() && _index >= 0
+        && _index < static_cast<int>(piece.GetStaff(_staff)->_voices.size()))
+        standing = piece.GetStaff(_staff)->_voices[static_cast<size_t>(_index)];
+    const std::pair<int, int> linesBefore = standing ? standing->LyricLinesHeld() : std::make_pair(0, 0);
     int first = 0, last = -1;
     if (!TheSnapshots().RestoreVoiceChangedBars(*_doc, bytes, first, last))
         return false;
-    // The rest of the voice is as the step found it, and so is its layout.
+    if (!standing || standing->LyricLinesHeld() != linesBefore) {
+        // The voice's lines of syllables changed: its staff takes another room in every system.
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        return true;
+    }
+    // The rest of the voice is as the step found it, and so is its layout, but for the hyphens
+    // and extenders that run into those bars from outside them or out of them: their bars are
+    // laid out with them, as the lyrics tool's keys lay them out.
+    {
+        const Voice& voice = *standing;
+        const int from = first, to = last;
+        for (const Event* e = voice._events._first; e && e->_ibar <= to; e = e->_next) {
+            if (e->_ibar < from || !e->_pLyrics || (e->_prev && e->_prev->_ibar >= from && e->_next
+                                                     && e->_next->_ibar <= to))
+                continue;
+            for (int line = 0; line < LyricLineCount(e->_pLyrics); ++line)
+                WidenOverSyllableLinks(*e, line, first, last);
+        }
+    }
     LayOutToldBars(*_doc, piece, first, last);
     return true;
 }

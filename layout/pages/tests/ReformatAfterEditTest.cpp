@@ -2869,8 +2869,9 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
         shownFirst = e._ibar;
         shownLast = to ? to->_ibar : e._ibar;
     };
-    // The undo and the redo of the editor's steps put the whole voice back, as the exchange of
-    // the changed bars refuses them, and the whole piece is laid out after them.
+    // The undo and the redo of a syllable typed into a line the voice holds put back only the bars
+    // the step changed and lay out only those, widened over the syllables' links; where the voice's
+    // lines of syllables change, or the exchange of the bars refuses, the whole piece is laid out.
     const std::vector<ToolStepCase> cases = {
         {"letters typed at the end of a word's syllable, the editing ended by a click elsewhere",
          [&](Doc& d, Piece& p) {
@@ -2884,7 +2885,7 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
                                                  [=] { e->SetLyricText(text + "nes", 0); }},
                                    nullptr, {true, true, true});
          },
-         false, false},
+         true, true},
         // The syllable emptied leaves an empty line, which the voice counts: that key and the
         // end of the editing lay out the whole piece.
         {"a syllable deleted letter by letter, the editing ended by a click elsewhere",
@@ -2915,7 +2916,7 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
              const std::string text = e->GetSyllable(0)->ToText();
              return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text + "s", 0); }}, e->_next, {true, true});
          },
-         false, false},
+         true, true},
         // The link sign of a syllable whose extender runs over the notes after it taken away: the
         // notes it ran under no longer carry it.
         {"a melisma's extender taken off its syllable",
@@ -2935,7 +2936,7 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
                  text.pop_back();
              return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text, 0); }}, nullptr, {true, true});
          },
-         false, false},
+         true, true},
         // An extender over notes into the next system and beyond the bar after its syllable's
         // taken off: the next system no longer carries it, and is laid out with the first.
         {"an extender across a system's end taken off its syllable",
@@ -2961,7 +2962,7 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
                  text.pop_back();
              return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text, 0); }}, nullptr, {true, true});
          },
-         false, false},
+         true, true},
         // A syllable in a line the voice had not: the voice's staff takes more room in every
         // system, and every event of the editing lays out the whole piece.
         {"a syllable typed in a new line, the whole piece laid out",
