@@ -2482,8 +2482,10 @@ TEST(ReformatAfterEdit, ValueBeamAndSyllableStepsTheirUndoAndRedoLayOutOnlyTheir
              });
          }},
         // The lyrics editor's step is begun when it opens, and it links the voice's syllables
-        // anew, which in this score changes a syllable hundreds of bars from the edited one, with
-        // slurs' system parts between: the edit, its undo and its redo are laid out whole.
+        // anew: the step still tells the syllable's bar, its record holding no syllable's place
+        // (which reading an event measures again from a note not laid out), so that a syllable
+        // hundreds of bars away does not differ from its record; its undo and redo are not held
+        // to their bars here.
         {"a syllable changed in its line by the lyrics editor",
          [&](Doc& d, Piece& p) {
              Event* sung = EventIn(p, 0, p.NumBars() - 1, [](const Event& e) {
@@ -2502,7 +2504,7 @@ TEST(ReformatAfterEdit, ValueBeamAndSyllableStepsTheirUndoAndRedoLayOutOnlyTheir
                  LinkVoiceLyrics(voice);
                  voice.SetUpdateFlags(12);
              },
-                              false);
+                              true);
          },
          false, false},
     };
