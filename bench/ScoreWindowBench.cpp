@@ -506,6 +506,17 @@ void BM_EditTableNinth(benchmark::State& state)
         result.updateLevel = 2;
         answer(window, result);
     };
+    // The first event of bars 496 to 506, voice by voice, for which `found` holds.
+    const auto eventNearTheEditBar = [](Piece& piece, const std::function<bool(Event&)>& found) -> Event* {
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            for (int bar = kEditBar - 4; bar <= kEditBar + 6 && bar < voice->GetBarCount(); ++bar)
+                for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar; e = e->_next)
+                    if (found(*e))
+                        return e;
+        }
+        return nullptr;
+    };
     // The symbol mover's drag of the first symbol at a note of bars 496 to 506 (a step over the
     // note's data from the press on): the press, two moves and the release.
     const auto toolSymbolDrag = [&](MainController& window) {
@@ -513,14 +524,12 @@ void BM_EditTableNinth(benchmark::State& state)
         Piece& piece = *doc.GetActivePiece();
         piece._selectedRanges.clear();
         EventSymbol* symbol = nullptr;
-        for (int v = 0; v < piece.NumVoices() && !symbol; ++v) {
-            Voice* voice = piece.GetVoice(v);
-            for (int bar = kEditBar - 4; bar <= kEditBar + 6 && bar < voice->GetBarCount() && !symbol; ++bar)
-                for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar && !symbol; e = e->_next)
-                    for (EventAddition* a : e->_additions)
-                        if ((symbol = dynamic_cast<EventSymbol*>(a)))
-                            break;
-        }
+        eventNearTheEditBar(piece, [&symbol](Event& e) {
+            for (EventAddition* a : e._additions)
+                if ((symbol = dynamic_cast<EventSymbol*>(a)))
+                    return true;
+            return false;
+        });
         if (!symbol)
             return;
         const CPoint at = symbol->GetPos();
@@ -546,14 +555,8 @@ void BM_EditTableNinth(benchmark::State& state)
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
         piece._selectedRanges.clear();
-        Event* rest = nullptr;
-        for (int v = 0; v < piece.NumVoices() && !rest; ++v) {
-            Voice* voice = piece.GetVoice(v);
-            for (int bar = kEditBar - 4; bar <= kEditBar + 6 && bar < voice->GetBarCount() && !rest; ++bar)
-                for (Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar && !rest; e = e->_next)
-                    if (dynamic_cast<SORest*>(e) && e->GetYUser() == 0)
-                        rest = e;
-        }
+        Event* rest = eventNearTheEditBar(
+            piece, [](Event& e) { return dynamic_cast<SORest*>(&e) && e.GetYUser() == 0; });
         if (!rest)
             return;
         // A staff of eight steps of 100 whose bottom line lies at y 0; the press on its middle line.
