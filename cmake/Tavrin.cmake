@@ -91,12 +91,14 @@ set(TAVRIN_TEST_SEED 1 CACHE STRING "Seed of the shuffled test order (0: a new o
 # ran shuffled: for choosing single cases with ctest -R. Slow (one process per case).
 option(TAVRIN_TEST_CASES "Register every test case with CTest (one process each)" OFF)
 
-# tavrin_add_test(name SOURCES ... DEPENDS ...) builds the test program
-# <name>_tests. CTest runs each program once with its cases in shuffled order,
-# so a test that depends on what another left behind is found; the program
-# lists its cases with --gtest_list_tests.
+# tavrin_add_test(name SOURCES ... DEPENDS ... [SHARDS n]) builds the test
+# program <name>_tests. CTest runs each program once with its cases in shuffled
+# order, so a test that depends on what another left behind is found; the
+# program lists its cases with --gtest_list_tests. A program given SHARDS runs
+# as n CTest tests <name>_tests_shard<i>, each a share of its cases (GoogleTest's
+# sharding), so that one long program does not hold the whole run up.
 function(tavrin_add_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(A "" "SHARDS" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name}_tests ${A_SOURCES})
   # Links the program-wide state registrations of its libraries (testing/state).
   set_target_properties(${name}_tests PROPERTIES TAVRIN_TEST_PROGRAM ON)
@@ -114,8 +116,17 @@ function(tavrin_add_test name)
     if(NOT TAVRIN_TEST_SEED EQUAL 0)
       set(seed --gtest_random_seed=${TAVRIN_TEST_SEED})
     endif()
-    add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_shuffle ${seed} --gtest_brief=1)
-    set_tests_properties(${name}_tests PROPERTIES LABELS tests)
+    if(A_SHARDS GREATER 1)
+      math(EXPR last "${A_SHARDS} - 1")
+      foreach(shard RANGE ${last})
+        add_test(NAME ${name}_tests_shard${shard} COMMAND ${name}_tests --gtest_shuffle ${seed} --gtest_brief=1)
+        set_tests_properties(${name}_tests_shard${shard} PROPERTIES LABELS tests
+          ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      endforeach()
+    else()
+      add_test(NAME ${name}_tests COMMAND ${name}_tests --gtest_shuffle ${seed} --gtest_brief=1)
+      set_tests_properties(${name}_tests PROPERTIES LABELS tests)
+    endif()
   endif()
 endfunction()
 
