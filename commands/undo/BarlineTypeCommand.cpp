@@ -4,7 +4,6 @@
 
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"
-#include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -14,11 +13,8 @@
 #include <algorithm>
 
 BarlineTypeCommand::BarlineTypeCommand(Piece* piece, int barline, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption)
+    : PieceBarsCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _numBars = piece->NumBars();
     if (barline < 0 || barline >= _numBars)
         return;
     _barline = barline;
@@ -28,11 +24,8 @@ BarlineTypeCommand::BarlineTypeCommand(Piece* piece, int barline, const char* ca
 
 Piece* BarlineTypeCommand::FindPiece() const
 {
-    if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
-        return nullptr;
-    Piece* piece = _doc->GetPiece(_pieceIndex);
-    return piece->NumBars() == _numBars && piece->NumStaves() + 1 == static_cast<int>(_before.size()) ? piece
-                                                                                                    : nullptr;
+    Piece* piece = PieceBarsCommand::FindPiece();
+    return piece && piece->NumStaves() + 1 == static_cast<int>(_before.size()) ? piece : nullptr;
 }
 
 std::vector<int> BarlineTypeCommand::Take(const Piece& piece) const

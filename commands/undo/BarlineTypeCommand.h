@@ -2,7 +2,7 @@
 // line's type in the piece's bar record and in each staff's bar.
 #pragma once
 
-#include "commands/undo/WrapCommand.h"
+#include "commands/undo/PieceBarsCommand.h"
 
 #include <vector>
 
@@ -13,7 +13,7 @@ class Piece;
 // bars that stand and lay out again only the bar before the line and the bar after it, where
 // the piece stood laid out with nothing waiting; otherwise the whole piece waits for its layout.
 // Construct before the change, with the bar line (the bar it stands before; an inner one).
-class BarlineTypeCommand : public WrapCommand
+class BarlineTypeCommand : public PieceBarsCommand
 {
 public:
     BarlineTypeCommand(Piece* piece, int barline, const char* caption);
@@ -28,10 +28,9 @@ private:
     // The piece's type first, then each staff's.
     std::vector<int> Take(const Piece& piece) const;
     bool Put(const std::vector<int>& types);
+    // The piece as the step found it, with as many staves as it holds types for.
     Piece* FindPiece() const;
 
-    int _pieceIndex = -1;
-    int _numBars = 0;
     int _barline = -1;
     std::vector<int> _before, _after;
 };

@@ -4,7 +4,6 @@
 
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"
-#include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
@@ -28,21 +27,10 @@ bool Holds(const std::vector<std::unique_ptr<Volta>>& list, const Volta& volta)
 } // namespace
 
 VoltaListCommand::VoltaListCommand(Piece* piece, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption)
+    : PieceBarsCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _numBars = piece->NumBars();
     if (!AppSettings::_noUndo)
         _before = Take(*piece);
-}
-
-Piece* VoltaListCommand::FindPiece() const
-{
-    if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
-        return nullptr;
-    Piece* piece = _doc->GetPiece(_pieceIndex);
-    return piece->NumBars() == _numBars ? piece : nullptr;
 }
 
 VoltaListCommand::List VoltaListCommand::Take(const Piece& piece) const

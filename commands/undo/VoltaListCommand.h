@@ -2,7 +2,7 @@
 // voltas.
 #pragma once
 
-#include "commands/undo/WrapCommand.h"
+#include "commands/undo/PieceBarsCommand.h"
 #include "voices/Volta.h"
 
 #include <memory>
@@ -14,7 +14,7 @@ class Piece;
 // Undo and redo put the list back and lay out again only the bars of the voltas that differ
 // between the two, where the piece stood laid out with nothing waiting; otherwise the whole piece
 // waits for its layout. Construct before the change.
-class VoltaListCommand : public WrapCommand
+class VoltaListCommand : public PieceBarsCommand
 {
 public:
     VoltaListCommand(Piece* piece, const char* caption);
@@ -29,9 +29,6 @@ private:
     using List = std::vector<std::unique_ptr<Volta>>;
     List Take(const Piece& piece) const;
     bool Put(const List& voltas);
-    Piece* FindPiece() const;
 
-    int _pieceIndex = -1;
-    int _numBars = 0;
     List _before, _after;
 };
