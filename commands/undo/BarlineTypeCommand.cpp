@@ -15,7 +15,7 @@
 BarlineTypeCommand::BarlineTypeCommand(Piece* piece, int barline, const char* caption)
     : PieceBarsCommand(piece, caption)
 {
-    if (barline < 0 || barline >= _numBars)
+    if (barline < 0 || barline > _numBars)
         return;
     _barline = barline;
     if (!AppSettings::_noUndo)

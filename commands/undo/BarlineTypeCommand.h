@@ -10,9 +10,10 @@ class Piece;
 
 // A bar line's type lives in the piece's bar record and in the bar of every staff at that
 // place: the step keeps those types before and after. Undo and redo write them back into the
-// bars that stand and lay out again only the bar before the line and the bar after it, where
-// the piece stood laid out with nothing waiting; otherwise the whole piece waits for its layout.
-// Construct before the change, with the bar line (the bar it stands before; an inner one).
+// bars that stand and lay out again only the bar before the line and the bar after it (the final
+// bar line: the last bar), where the piece stood laid out with nothing waiting; otherwise the
+// whole piece waits for its layout. Construct before the change, with the bar line (the bar it
+// stands before; the number of bars for the final one, which the end bar holds).
 class BarlineTypeCommand : public PieceBarsCommand
 {
 public:

@@ -3021,6 +3021,54 @@ bool SetBarlineAsTheToolDoes(Doc& doc, Piece& piece, int barline, int type)
     return true;
 }
 
+// The bar-line tool's quick menu at the final bar line: its step holds the end bar's types, told
+// as the tool tells it, the last bar.
+bool SetFinalBarlineAsTheToolDoes(Doc& doc, Piece& piece, int type)
+{
+    const int barline = piece.NumBars();
+    if (barline < 1 || piece.GetBarlineType(barline) == type)
+        return false;
+    {
+        CommandHolder step;
+        step.BeginBarlineTypeChange(&piece, barline, "Set barlinetype");
+        piece.SetBarlineType(barline, type);
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(barline - 1, barline - 1);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The bars from the piece's first volta to its last: where a staff shows its voltas or hides
+// them, its room changes over each of them.
+bool BarsOfAllVoltas(const Piece& piece, int& first, int& last)
+{
+    first = piece.NumBars();
+    last = -1;
+    for (const auto& volta : piece._voltas) {
+        first = std::min<int>(first, volta->_fromBar);
+        last = std::max<int>(last, volta->_toBar);
+    }
+    return first <= last;
+}
+
+// The volta tool's click on a staff that hides the voltas, or the remover's on one that shows
+// them: the step over the piece's voltas and which staves show them, the bars of every volta told.
+bool ShowStaffVoltasAsTheToolDoes(Doc& doc, Piece& piece, int staff, bool show, int& shownFirst, int& shownLast)
+{
+    int first = 0, last = -1;
+    if (staff <= 0 || staff >= piece.NumStaves() || piece.GetStaff(staff)->_volta == show
+        || !BarsOfAllVoltas(piece, first, last))
+        return false;
+    shownFirst = first;
+    shownLast = last;
+    return PieceStep(doc, piece, first, last, [&] {
+        piece.GetStaff(staff)->_volta = show;
+        piece.UpdateAfterLineBreak();
+    });
+}
+
 // The first bar of the system after the one that holds `bar`.
 int FirstBarOfTheNextSystem(Piece& piece, int bar)
 {
@@ -3102,6 +3150,19 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          true, true},
         {"a repeat both ways where a system begins", atASystemStart(7), true, true},
         {"a repeat end where a system begins", atASystemStart(6), true, true},
+        // The final bar line's types are the end bar's: the last bar is laid out again.
+        {"a final repeat end",
+         [&](Doc& d, Piece& p) {
+             shownFirst = shownLast = p.NumBars() - 1;
+             return SetFinalBarlineAsTheToolDoes(d, p, 6);
+         },
+         true, true},
+        {"the final bar line again",
+         [&](Doc& d, Piece& p) {
+             shownFirst = shownLast = p.NumBars() - 1;
+             return SetFinalBarlineAsTheToolDoes(d, p, 3);
+         },
+         true, true},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
@@ -3113,6 +3174,13 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
         {"its end dragged into the next system",
          extendTo([](Piece& p) { return FirstBarOfTheNextSystem(p, kBar + 3); }), true, true},
         {"its end dragged back to bar 501", extendTo([](Piece&) { return kBar + 1; }), true, true},
+        // A staff that shows the voltas takes room over each of them: every volta's bars.
+        {"the second staff shows the voltas",
+         [&](Doc& d, Piece& p) { return ShowStaffVoltasAsTheToolDoes(d, p, 1, true, shownFirst, shownLast); }, true,
+         true},
+        {"the second staff hides them again",
+         [&](Doc& d, Piece& p) { return ShowStaffVoltasAsTheToolDoes(d, p, 1, false, shownFirst, shownLast); }, true,
+         true},
         {"its text", voltaData([](Piece& p, Volta& v) {
              v._text = "1.-3.";
              p._midiTracksValid = false;
