@@ -40,6 +40,7 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
+#include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
@@ -3069,6 +3070,50 @@ bool ShowStaffVoltasAsTheToolDoes(Doc& doc, Piece& piece, int staff, bool show, 
     });
 }
 
+// A voice with bar `bar` empty (and with `two` the bar after it too), from bar `from` on.
+Voice* VoiceWithEmptyBars(Piece& piece, int from, bool two, int& bar)
+{
+    for (bar = from; bar + 1 < piece.NumBars(); ++bar)
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            const auto empty = [&](int b) { return b < voice->GetBarCount() && voice->GetBarRecord(b)._count == 0; };
+            if (empty(bar) && (!two || empty(bar + 1)))
+                return voice;
+        }
+    return nullptr;
+}
+
+// The repeat setter's click into an empty bar: the one-bar sign in a step keeping that bar, or
+// the two-bar sign with the line break kept from between its bars, the bars told.
+bool SetRepeatAsTheToolDoes(Doc& doc, Piece& piece, bool two, int& shownFirst, int& shownLast)
+{
+    int bar = 0;
+    Voice* voice = VoiceWithEmptyBars(piece, 480, two, bar);
+    if (!voice)
+        return false;
+    shownFirst = bar;
+    shownLast = two ? bar + 1 : bar;
+    {
+        ScopedUndoAction action("Insert repeat");
+        CommandHolder barStep;
+        if (two)
+            barStep.BeginMasterBarCommand(voice->GetMasterBar(bar + 1), "Insert repeat");
+        CommandHolder step;
+        if (two) {
+            step.BeginVoiceWrap(voice, "Insert repeat");
+            voice->InsertTwoBarRepeat(bar);
+        } else {
+            step.BeginVoiceWrap(voice, "Insert repeat", bar, bar);
+            voice->InsertBarRepeat(bar, BarRepeat::BAR);
+        }
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(shownFirst, shownLast);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The first bar of the system after the one that holds `bar`.
 int FirstBarOfTheNextSystem(Piece& piece, int bar)
 {
@@ -3163,6 +3208,14 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
              return SetFinalBarlineAsTheToolDoes(d, p, 3);
          },
          true, true},
+        // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
+        // step holds the second bar's record too (no break between the two), and the voice whose
+        // changed bars its undo and redo find by comparing.
+        {"a one-bar repeat sign in an empty bar",
+         [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, false, shownFirst, shownLast); }, true, true,
+         ToolStepCase::kFromRecords},
+        {"a two-bar repeat sign in two empty bars",
+         [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, true, shownFirst, shownLast); }, true, true},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
