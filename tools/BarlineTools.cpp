@@ -195,9 +195,16 @@ void TBarlineSetter::OpenDialog(ToolResult& result)
         return;
     DlgBarline dialog(*_piece, _barline);
     dialog.SetPositionAtCursor(1);
-    // A key or meter change may move every later bar: the document is laid out again.
-    if (dialog.DoModal(ovWindow(HostWindow(*this))) == 1)
+    // A key or meter change may move every later bar: the document is laid out again; the bar
+    // line's type and its bar's signs change only the bars beside the line.
+    if (dialog.DoModal(ovWindow(HostWindow(*this))) != 1)
+        return;
+    if (dialog.ChangesOnlyTheBarline()) {
+        Changed(result, 2);
+        TellBarlineBars(result, _pDoc, *_piece, _barline);
+    } else {
         Changed(result, 3);
+    }
 }
 
 void TBarlineSetter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)

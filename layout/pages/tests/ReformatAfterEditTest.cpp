@@ -3041,6 +3041,30 @@ bool SetFinalBarlineAsTheToolDoes(Doc& doc, Piece& piece, int type)
     return true;
 }
 
+// The bar-line dialog's OK without a new key or meter: bar line `barline` given `type` and its
+// bar's meter, key, clef and brace shown as `displays` says, in a step holding only those, told
+// as the tool tells it, the bar before the line and the bar after it.
+bool SetBarlineSettingsAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int type, const unsigned char (&displays)[4])
+{
+    if (barline < 1 || barline >= piece.NumBars())
+        return false;
+    {
+        CommandHolder step;
+        step.BeginBarlineTypeChange(&piece, barline, "Change barline-settings");
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(barline));
+        piece.SetBarlineType(barline, type);
+        bar->_meterDisplay = displays[0];
+        bar->_keyDisplay = displays[1];
+        bar->_clefDisplay = displays[2];
+        bar->_braceDisplay = displays[3];
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(barline - 1, barline);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The bars from the piece's first volta to its last: where a staff shows its voltas or hides
 // them, its room changes over each of them.
 bool BarsOfAllVoltas(const Piece& piece, int& first, int& last)
@@ -3195,6 +3219,14 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          true, true},
         {"a repeat both ways where a system begins", atASystemStart(7), true, true},
         {"a repeat end where a system begins", atASystemStart(6), true, true},
+        // The bar-line dialog's type with the bar's signs shown (meter, key, clef, brace: 2 shown,
+        // 0 as the piece has them), and all as the piece has them again.
+        {"the bar-line dialog: a double line with the meter and key shown",
+         [](Doc& d, Piece& p) { return SetBarlineSettingsAsTheDialogDoes(d, p, kBar, 1, {2, 2, 0, 0}); }, true, true},
+        {"the bar-line dialog: the clef and brace shown too",
+         [](Doc& d, Piece& p) { return SetBarlineSettingsAsTheDialogDoes(d, p, kBar, 1, {2, 2, 2, 2}); }, true, true},
+        {"the bar-line dialog: all as before",
+         [](Doc& d, Piece& p) { return SetBarlineSettingsAsTheDialogDoes(d, p, kBar, 0, {0, 0, 0, 0}); }, true, true},
         // The final bar line's types are the end bar's: the last bar is laid out again.
         {"a final repeat end",
          [&](Doc& d, Piece& p) {
