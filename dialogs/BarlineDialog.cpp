@@ -260,6 +260,11 @@ void DlgBarline::DataExchange()
         Apply();
 }
 
+bool DlgBarline::ChangesOnlyTheBarline() const
+{
+    return !_keyChanged && !(_meterChanged && _bar < _piece.NumBars());
+}
+
 void DlgBarline::Apply()
 {
     const int position = GetGroupSelection("barline");
@@ -269,8 +274,13 @@ void DlgBarline::Apply()
     ExchangeCheck("showclef", clef, 2);
     ExchangeCheck("showbrace", brace, 2);
 
+    // Without a new key or meter the settings are the bar line's and its bar's signs alone: the
+    // step keeps only those, and the bars beside the line are all that change.
     CommandHolder holder;
-    holder.BeginPieceWrap(&_piece, BarlineSettingsCaption());
+    if (ChangesOnlyTheBarline())
+        holder.BeginBarlineTypeChange(&_piece, _bar, BarlineSettingsCaption());
+    else
+        holder.BeginPieceWrap(&_piece, BarlineSettingsCaption());
     MasterBar* bar = _piece.GetBarList().GetBar(static_cast<unsigned>(_bar));
     if (position >= 0)
         _piece.SetBarlineType(_bar, CodeOfPosition(position));

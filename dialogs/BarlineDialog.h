@@ -45,6 +45,10 @@ public:
     static void SetKeyChooser(KeyChooser chooser);
     static void SetMeterChooser(MeterChooser chooser);
 
+    // Whether OK sets only the bar line's type and how its bar shows its meter, key, clef and
+    // brace (no new key or meter): only the bars beside the line change.
+    bool ChangesOnlyTheBarline() const;
+
     bool _keyChanged = false;
     Key _newKey;
     bool _meterChanged = false;

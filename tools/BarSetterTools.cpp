@@ -4,6 +4,7 @@
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/UndoManager.h"
+#include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "layout/format/SystemLine.h"
@@ -38,11 +39,21 @@ void Reformatted(ToolResult& result)
     result.updateLevel = 2;
 }
 
+// A sign put into bars first .. last of the active piece changes only those bars: their systems
+// are laid out again, the lines free to move.
+void TellBars(ToolResult& result, const Doc* doc, const Voice& voice, int first, int last)
+{
+    const Piece* piece = voice.GetPiece();
+    if (doc && piece && doc->GetActivePieceIndex() != -1 && doc->GetActivePiece() == piece && first <= last)
+        result.TellEditedBars(first, last);
+}
+
 } // namespace
 
 void TRepeatSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
 {
     const SystemHit hit = BarUnderClick(_pDoc, click, keys);
+    Reformatted(result);
     if (hit && hit.voice) {
         Voice& voice = *hit.voice;
         const int bar = hit.bar;
@@ -57,9 +68,12 @@ void TRepeatSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned
             CommandHolder holder;
             holder.BeginVoiceWrap(&voice, caption);
             voice.InsertTwoBarRepeat(first);
+            // The two bars and the line break kept from between them.
+            TellBars(result, _pDoc, voice, first, first + 1);
         };
+        // A one-bar sign changes its bar alone: the step keeps that bar's record.
         CommandHolder holder;
-        holder.BeginVoiceWrap(&voice, caption);
+        holder.BeginVoiceWrap(&voice, caption, bar, bar);
         if (_mode == 2 || (_mode == 0 && hit.percent < 10)) {
             holder.Discard();
             if (bar > 0 && BarIsEmpty(voice, bar) && BarIsEmpty(voice, bar - 1))
@@ -69,13 +83,14 @@ void TRepeatSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned
             if (BarIsEmpty(voice, bar) && BarIsEmpty(voice, bar + 1))
                 twoBars(bar);
         } else if (_mode == 0 || _mode == 1) {
-            if (BarIsEmpty(voice, bar))
+            if (BarIsEmpty(voice, bar)) {
                 voice.InsertBarRepeat(bar, BarRepeat::BAR);
+                TellBars(result, _pDoc, voice, bar, bar);
+            }
         } else {
             holder.Discard();
         }
     }
-    Reformatted(result);
 }
 
 void TMultibarRestSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)

@@ -164,12 +164,9 @@ void TBarlineSetter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
             _pictureDone = choice != dialog;
             for (size_t i = 0; i < std::size(kQuickBarlineTypes); ++i)
                 if (choice == items[i] && kQuickBarlineTypes[i] != current) {
-                    // An inner bar line's step holds only its types; the final one's the piece.
+                    // The step holds only the line's types, the final line's too (the end bar's).
                     CommandHolder holder;
-                    if (IsInner())
-                        holder.BeginBarlineTypeChange(_piece, _barline, SetBarlineTypeCaption());
-                    else
-                        holder.BeginPieceWrap(_piece, SetBarlineTypeCaption());
+                    holder.BeginBarlineTypeChange(_piece, _barline, SetBarlineTypeCaption());
                     _piece->SetBarlineType(_barline, kQuickBarlineTypes[i]);
                     Changed(result, 2);
                     TellBarlineBars(result, _pDoc, *_piece, _barline);
@@ -198,9 +195,16 @@ void TBarlineSetter::OpenDialog(ToolResult& result)
         return;
     DlgBarline dialog(*_piece, _barline);
     dialog.SetPositionAtCursor(1);
-    // A key or meter change may move every later bar: the document is laid out again.
-    if (dialog.DoModal(ovWindow(HostWindow(*this))) == 1)
+    // A key or meter change may move every later bar: the document is laid out again; the bar
+    // line's type and its bar's signs change only the bars beside the line.
+    if (dialog.DoModal(ovWindow(HostWindow(*this))) != 1)
+        return;
+    if (dialog.ChangesOnlyTheBarline()) {
+        Changed(result, 2);
+        TellBarlineBars(result, _pDoc, *_piece, _barline);
+    } else {
         Changed(result, 3);
+    }
 }
 
 void TBarlineSetter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
@@ -418,12 +422,15 @@ void TBarlineSetter::AddEndings(ToolResult& result)
         MasterStaff* staff = piece.GetStaff(_staff);
         if (staff->_volta)
             return;
-        CommandHolder holder;
-        holder.BeginMasterStaffCommand(
-            staff, _7_("Add voltabracket for staff", "Taktklammer f\xFCr System setzen", "", "", "", "", ""));
-        staff->_volta = true;
-        piece.UpdateAfterLineBreak();
+        {
+            CommandHolder holder;
+            holder.BeginVoltaChange(
+                &piece, _7_("Add voltabracket for staff", "Taktklammer f\xFCr System setzen", "", "", "", "", ""));
+            staff->_volta = true;
+            piece.UpdateAfterLineBreak();
+        }
         Changed(result, 2);
+        StaffVoltasShownOrHidden(result, _pDoc, piece);
         return;
     }
     CommandHolder holder;

@@ -231,6 +231,16 @@ Tool* MakeVoltaShapeTool(ToolContext& c, Piece& piece, const SystemLine& system,
 
 } // namespace
 
+void StaffVoltasShownOrHidden(ToolResult& result, const Doc* doc, const Piece& piece)
+{
+    int first = piece.NumBars(), last = -1;
+    for (const auto& volta : piece._voltas) {
+        first = std::min<int>(first, volta->_fromBar);
+        last = std::max<int>(last, volta->_toBar);
+    }
+    VoltaChanged(result, doc, &piece, first, last);
+}
+
 std::string NextVoltaText(const Piece& piece, int bar)
 {
     if (bar <= 0)
@@ -330,10 +340,15 @@ void TVoltaTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned ke
         return;
     } else if (!staff->_volta && piece->GetStaff(0) != staff) {
         // (The piece's first staff draws its voltas whatever its flag says.)
-        CommandHolder holder;
-        holder.BeginMasterStaffCommand(staff, AddVoltaCaption());
-        staff->_volta = true;
-        piece->UpdateAfterLineBreak();
+        // The step keeps which staves show the voltas: its Undo and Redo put that back.
+        {
+            CommandHolder holder;
+            holder.BeginVoltaChange(piece, AddVoltaCaption());
+            staff->_volta = true;
+            piece->UpdateAfterLineBreak();
+        }
+        StaffVoltasShownOrHidden(result, _pDoc, *piece);
+        return;
     }
     VoltaChanged(result);
 }
@@ -488,15 +503,15 @@ void TStaffVoltaRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
         _pDoc->SetActivePiece(piece);
     {
         CommandHolder holder;
-        holder.BeginPieceWrap(piece,
-                              _7_("Delete Volta from staff", "Entferne Volta f\xFCr Systeme", "", "", "", "", ""));
+        holder.BeginVoltaChange(piece,
+                                _7_("Delete Volta from staff", "Entferne Volta f\xFCr Systeme", "", "", "", "", ""));
         _staff->_volta = false;
         piece->UpdateAfterLineBreak();
         if (_pDoc)
             _pDoc->SetModified();
     }
     result.SetPush(this);
-    VoltaChanged(result);
+    StaffVoltasShownOrHidden(result, _pDoc, *piece);
 }
 
 // -- TVoltaPopup
@@ -583,10 +598,13 @@ bool TVoltaPopup::Act(int choice, ToolResult& result, ClickInfo&)
         DiscardCommand();
         CommandHolder holder;
         if (!IsFirstStaff()) {
-            holder.BeginPieceWrap(piece, _7_("Remove voltabrackets for staff", "Taktklammern f\xFCr System entfernen",
-                                             "", "", "", "", ""));
+            holder.BeginVoltaChange(piece, _7_("Remove voltabrackets for staff",
+                                               "Taktklammern f\xFCr System entfernen", "", "", "", "", ""));
             _staff->_volta = false;
             piece->UpdateAfterLineBreak();
+            holder.Finish();
+            StaffVoltasShownOrHidden(result, _pDoc, *piece);
+            return true;
         } else {
             holder.BeginVoltaChange(piece, _7_("Remove voltabracket", "Taktklammer entfernen", "", "", "", "", ""));
             const int first = volta->_fromBar, last = volta->_toBar;

@@ -123,4 +123,10 @@ private:
 // The volta text after the volta of the bar before: its number plus one, "1." without one.
 std::string NextVoltaText(const Piece& piece, int bar);
 
+// The result of an edit that shows a staff's voltas or hides them (its step over the piece's
+// voltas): the staff's room changes over every volta of the piece, so the bars from the first
+// volta to the last are laid out again, the lines free to move; without a volta, or in a piece
+// not active, the pages are laid out whole.
+void StaffVoltasShownOrHidden(ToolResult& result, const Doc* doc, const Piece& piece);
+
 void RegisterVoltaTools(ToolFactory& factory);

@@ -4,7 +4,6 @@
 
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"
-#include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -13,13 +12,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// After the staves' types: how the bar after the line shows its meter, key, clef and brace.
+constexpr size_t kDisplays = 4;
+
+} // namespace
+
 BarlineTypeCommand::BarlineTypeCommand(Piece* piece, int barline, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption)
+    : PieceBarsCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _numBars = piece->NumBars();
-    if (barline < 0 || barline >= _numBars)
+    if (barline < 0 || barline > _numBars)
         return;
     _barline = barline;
     if (!AppSettings::_noUndo)
@@ -28,23 +31,22 @@ BarlineTypeCommand::BarlineTypeCommand(Piece* piece, int barline, const char* ca
 
 Piece* BarlineTypeCommand::FindPiece() const
 {
-    if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
-        return nullptr;
-    Piece* piece = _doc->GetPiece(_pieceIndex);
-    return piece->NumBars() == _numBars && piece->NumStaves() + 1 == static_cast<int>(_before.size()) ? piece
-                                                                                                    : nullptr;
+    Piece* piece = PieceBarsCommand::FindPiece();
+    return piece && piece->NumStaves() + 1 + kDisplays == _before.size() ? piece : nullptr;
 }
 
 std::vector<int> BarlineTypeCommand::Take(const Piece& piece) const
 {
     std::vector<int> types;
     const MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(_barline));
-    types.push_back(bar ? bar->_barlineType : 0);
+    types.push_back(bar->_barlineType);
     for (int s = 0; s < piece.NumStaves(); ++s) {
         const MasterStaff* staff = piece.GetStaff(s);
         const StaffBar* staffBar = _barline <= staff->NumBars() ? staff->GetStaffBar(_barline) : nullptr;
         types.push_back(staffBar ? staffBar->_barlineType : -1);
     }
+    for (const unsigned char display : {bar->_meterDisplay, bar->_keyDisplay, bar->_clefDisplay, bar->_braceDisplay})
+        types.push_back(display);
     return types;
 }
 
@@ -83,8 +85,13 @@ bool BarlineTypeCommand::Put(const std::vector<int>& types)
         if (staffBar && types[static_cast<size_t>(s) + 1] >= 0)
             staffBar->SetBarlineType(types[static_cast<size_t>(s) + 1]);
     }
-    if (MasterBar* bar = piece->GetBarList().GetBar(static_cast<unsigned>(_barline)))
-        bar->SetBarlineType(static_cast<unsigned char>(types.front()));
+    MasterBar* bar = piece->GetBarList().GetBar(static_cast<unsigned>(_barline));
+    bar->SetBarlineType(static_cast<unsigned char>(types.front()));
+    const int* display = types.data() + types.size() - kDisplays;
+    bar->_meterDisplay = static_cast<unsigned char>(display[0]);
+    bar->_keyDisplay = static_cast<unsigned char>(display[1]);
+    bar->_clefDisplay = static_cast<unsigned char>(display[2]);
+    bar->_braceDisplay = static_cast<unsigned char>(display[3]);
     piece->_midiTracksValid = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
     if (onlyTheseBars)

@@ -31,7 +31,8 @@ public:
     void BeginPieceWrap(Piece* piece, const char* caption);
     // A new key from `bar` on: the step holds only the bars the key reaches.
     void BeginKeyChange(Piece* piece, int bar, const char* caption);
-    // Bar line `barline` (an inner one) given another type: the step holds only its types.
+    // Bar line `barline` (an inner one, or the final one at the number of bars) given another
+    // type, or its bar's meter, key, clef or brace shown otherwise: the step holds only those.
     void BeginBarlineTypeChange(Piece* piece, int barline, const char* caption);
     // Voltas put in, moved or removed: the step holds only the piece's voltas.
     void BeginVoltaChange(Piece* piece, const char* caption);

@@ -2,7 +2,6 @@
 #include "commands/undo/KeyChangeCommand.h"
 
 #include "core/app/AppSettings.h"
-#include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -72,11 +71,8 @@ bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
 } // namespace
 
 KeyChangeCommand::KeyChangeCommand(Piece* piece, int bar, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption)
+    : PieceBarsCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _numBars = piece->NumBars();
     if (bar < 0 || bar >= _numBars)
         return;
     // The new key reaches up to the next bar with a key change of its own, which gets a new
@@ -87,14 +83,6 @@ KeyChangeCommand::KeyChangeCommand(Piece* piece, int bar, const char* caption)
         ++_last;
     if (!AppSettings::_noUndo)
         _stateBefore = Take(*piece);
-}
-
-Piece* KeyChangeCommand::FindPiece() const
-{
-    if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
-        return nullptr;
-    Piece* piece = _doc->GetPiece(_pieceIndex);
-    return piece->NumBars() == _numBars ? piece : nullptr;
 }
 
 KeyChangeCommand::State KeyChangeCommand::Take(Piece& piece) const

@@ -2,7 +2,7 @@
 // new key reaches and the spelling of the chords in them.
 #pragma once
 
-#include "commands/undo/WrapCommand.h"
+#include "commands/undo/PieceBarsCommand.h"
 #include "voices/Note.h"
 
 #include <cstddef>
@@ -15,7 +15,7 @@ class Piece;
 // with the accidentals kept their pitches). Undo and redo write those records back into the
 // objects that stand, and lay out again only those bars; the rest of the piece is untouched.
 // Construct before the change, with the bar it starts at.
-class KeyChangeCommand : public WrapCommand
+class KeyChangeCommand : public PieceBarsCommand
 {
 public:
     KeyChangeCommand(Piece* piece, int bar, const char* caption);
@@ -49,12 +49,9 @@ private:
         std::size_t Count(std::size_t chord) const { return ends[chord] - Begin(chord); }
     };
 
-    Piece* FindPiece() const;
     State Take(Piece& piece) const;
     bool Put(const State& state);
 
-    int _pieceIndex = -1;
-    int _numBars = 0;
     int _first = 0, _last = -1;
     State _stateBefore, _stateAfter;
 };

@@ -4,9 +4,9 @@
 
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"
-#include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 
 #include <algorithm>
@@ -28,21 +28,26 @@ bool Holds(const std::vector<std::unique_ptr<Volta>>& list, const Volta& volta)
 } // namespace
 
 VoltaListCommand::VoltaListCommand(Piece* piece, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption)
+    : PieceBarsCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _numBars = piece->NumBars();
-    if (!AppSettings::_noUndo)
+    if (!AppSettings::_noUndo) {
         _before = Take(*piece);
+        _shownBefore = TakeShown(*piece);
+    }
 }
 
 Piece* VoltaListCommand::FindPiece() const
 {
-    if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
-        return nullptr;
-    Piece* piece = _doc->GetPiece(_pieceIndex);
-    return piece->NumBars() == _numBars ? piece : nullptr;
+    Piece* piece = PieceBarsCommand::FindPiece();
+    return piece && piece->NumStaves() == static_cast<int>(_shownBefore.size()) ? piece : nullptr;
+}
+
+std::vector<char> VoltaListCommand::TakeShown(const Piece& piece)
+{
+    std::vector<char> shown;
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        shown.push_back(piece.GetStaff(s)->_volta ? 1 : 0);
+    return shown;
 }
 
 VoltaListCommand::List VoltaListCommand::Take(const Piece& piece) const
@@ -61,13 +66,15 @@ void VoltaListCommand::TakeAfterSnapshot()
 {
     if (AppSettings::_noUndo)
         return;
-    if (Piece* piece = FindPiece())
+    if (Piece* piece = FindPiece()) {
         _after = Take(*piece);
+        _shownAfter = TakeShown(*piece);
+    }
 }
 
 bool VoltaListCommand::IsUnchanged() const
 {
-    if (_before.size() != _after.size())
+    if (_before.size() != _after.size() || _shownBefore != _shownAfter)
         return false;
     for (const auto& volta : _before)
         if (!Holds(_after, *volta))
@@ -77,17 +84,17 @@ bool VoltaListCommand::IsUnchanged() const
 
 int VoltaListCommand::GetSize() const
 {
-    size_t size = 0;
+    size_t size = _shownBefore.size() + _shownAfter.size();
     for (const List* list : {&_before, &_after})
         for (const auto& volta : *list)
             size += sizeof(Volta) + volta->_text.size();
     return static_cast<int>(size);
 }
 
-bool VoltaListCommand::Put(const List& voltas)
+bool VoltaListCommand::Put(const List& voltas, const std::vector<char>& shown)
 {
     Piece* piece = AppSettings::_noUndo ? nullptr : FindPiece();
-    if (!piece) {
+    if (!piece || shown.size() != _shownBefore.size()) {
         ShowUndoStepImpossible();
         return false;
     }
@@ -103,9 +110,16 @@ bool VoltaListCommand::Put(const List& voltas)
             first = std::min<int>(first, volta->_fromBar);
             last = std::max<int>(last, volta->_toBar);
         }
+    // A staff that shows the voltas or hides them takes another room over each of them.
+    if (TakeShown(*piece) != shown)
+        for (const List* list : {static_cast<const List*>(&piece->_voltas), &voltas})
+            for (const auto& volta : *list) {
+                first = std::min<int>(first, volta->_fromBar);
+                last = std::max<int>(last, volta->_toBar);
+            }
     // Laid out as it stands, only the bars of those voltas need their layout again.
-    const bool onlyTheseBars =
-        _doc->GetActivePieceIndex() == _pieceIndex && StandsLaidOutAndSettled(*_doc, *piece);
+    const bool onlyTheseBars = first <= last && _doc->GetActivePieceIndex() == _pieceIndex
+                               && StandsLaidOutAndSettled(*_doc, *piece);
     // The bars forget the voltas that go (their shapes go with them), and the kept ones come in.
     for (const auto& volta : piece->_voltas)
         if (volta->_fromBar >= 0 && volta->_fromBar < piece->NumBars()) {
@@ -116,6 +130,8 @@ bool VoltaListCommand::Put(const List& voltas)
     piece->_voltas.clear();
     for (const auto& volta : voltas)
         piece->AddVolta(std::make_unique<Volta>(*volta));
+    for (int s = 0; s < piece->NumStaves(); ++s)
+        piece->GetStaff(s)->_volta = shown[static_cast<size_t>(s)] != 0;
     piece->_midiTracksValid = false;
     piece->UpdateAfterLineBreak();
     piece->SetUpdateFlags(Piece::kAllFormatting);
@@ -124,5 +140,5 @@ bool VoltaListCommand::Put(const List& voltas)
     return true;
 }
 
-bool VoltaListCommand::Undo() { return Put(_before); }
-bool VoltaListCommand::Redo() { return Put(_after); }
+bool VoltaListCommand::Undo() { return Put(_before, _shownBefore); }
+bool VoltaListCommand::Redo() { return Put(_after, _shownAfter); }

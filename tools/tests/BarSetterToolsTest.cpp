@@ -49,15 +49,20 @@ TEST_F(BarSetterToolsTest, TheRepeatSetterChoosesOneOrTwoBarsByTheClicksPlace)
         int bar;
         double fraction;
         const char* bars;
+        // The bars the click's layout was told, and its Undo's and Redo's: the step puts back the
+        // bars of the sign (the one-bar sign's from its bar's own record, the two-bar sign's found
+        // by comparing the voice, with the second bar's record that keeps the line from breaking
+        // between them).
+        const char* told;
     };
     const Case cases[] = {
-        {"middle of an empty bar: one bar", 1, 0.5, "note rep2 - note"},
-        {"first tenth after an empty bar: two bars", 2, 0.03, "note rep3 rep4 note"},
-        {"last tenth before an empty bar: two bars", 1, 0.97, "note rep3 rep4 note"},
-        {"a bar with notes: nothing", 0, 0.5, "note - - note"},
+        {"middle of an empty bar: one bar", 1, 0.5, "note rep2 - note", "1..1 | 1..1 | 1..1"},
+        {"first tenth after an empty bar: two bars", 2, 0.03, "note rep3 rep4 note", "1..2 | 1..2 | 1..2"},
+        {"last tenth before an empty bar: two bars", 1, 0.97, "note rep3 rep4 note", "1..2 | 1..2 | 1..2"},
+        {"a bar with notes: nothing", 0, 0.5, "note - - note", ""},
     };
     for (const Case& c : cases) {
-        std::string bars, names;
+        std::string bars, names, told;
         UndoRoundTrip trip;
         ASSERT_TRUE(Run(VoiceScore({"c d e f", "", "", "c d e f"}), [&](ScoreSession& s) {
             TRepeatSetter setter(&s.GetDoc());
@@ -65,14 +70,24 @@ TEST_F(BarSetterToolsTest, TheRepeatSetterChoosesOneOrTwoBarsByTheClicksPlace)
             s.Score().SetBaseTool(&setter);
             TheUndoManager().Clear();
             trip.before = DocBytes(s.GetDoc());
+            ToldBarsFormatter layouts;
             s.Click(s.At(c.bar, c.fraction, 4));
             bars = BarsOf(s.GetPiece());
             names = TheUndoManager().GetUndoNames();
             trip.after = DocBytes(s.GetDoc());
             if (trip.after != trip.before) {
+                told = layouts.Take();
+                const auto layOut = [&] {
+                    if (s.GetPiece().TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify))
+                        s.GetDoc().Reformat();
+                };
                 TheUndoManager().Undo();
+                layOut();
+                told += " | " + layouts.Take();
                 trip.undone = DocBytes(s.GetDoc());
                 TheUndoManager().Redo();
+                layOut();
+                told += " | " + layouts.Take();
                 trip.redone = DocBytes(s.GetDoc());
             }
             s.Score().SetBaseTool(base);
@@ -81,6 +96,7 @@ TEST_F(BarSetterToolsTest, TheRepeatSetterChoosesOneOrTwoBarsByTheClicksPlace)
         if (std::string(c.bars) != "note - - note") {
             EXPECT_EQ(names, "Insert repeat") << c.what;
             EXPECT_TRUE(trip.Holds()) << c.what;
+            EXPECT_EQ(told, c.told) << c.what;
         }
     }
 }

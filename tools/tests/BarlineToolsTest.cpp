@@ -436,16 +436,20 @@ TEST_F(BarlineToolsTest, ALeftClickOpensTheBarlineSettingsWhereOnePictureApplies
 {
     EditTrace trace;
     int type = -1;
-    std::string stack;
+    std::string stack, told;
     Edit(
         VoiceScore(kFourFullBars),
         [&](ScoreSession& s) {
             OnNextDialog([](QWidget* dialog) { ClickControl(dialog, "bl1"); });
+            ToldBarsFormatter layouts;
             s.Click(s.At(2, 0.0, 4));
+            told = layouts.Take();
             stack = s.Stack();
         },
         trace, [&](ScoreSession& s) { type = s.GetPiece().GetBarlineType(2); });
     EXPECT_EQ(type, 5);
+    // Only the bar line's type changed: the bars beside it are laid out.
+    EXPECT_EQ(told, "1..2");
     EXPECT_EQ(trace.captions, "Change barline-settings");
     EXPECT_EQ(trace.steps, 1);
     EXPECT_EQ(stack.find("TBarlineSetter"), std::string::npos) << stack;
@@ -488,6 +492,7 @@ TEST_F(BarlineToolsTest, AChosenKeyTurnsASingleBarlineDouble)
     });
     EditTrace trace;
     int type = -1, key = 0;
+    std::string told;
     DlgBarline::_layout = 1;
     Edit(
         VoiceScore(kFourFullBars),
@@ -496,7 +501,9 @@ TEST_F(BarlineToolsTest, AChosenKeyTurnsASingleBarlineDouble)
                 ClickControl(dialog, "keychg");
                 ClickControl(dialog, "IDOK");
             });
+            ToldBarsFormatter layouts;
             s.Click(s.At(2, 0.0, 4));
+            told = layouts.Take();
         },
         trace,
         [&](ScoreSession& s) {
@@ -506,6 +513,8 @@ TEST_F(BarlineToolsTest, AChosenKeyTurnsASingleBarlineDouble)
     DlgBarline::SetKeyChooser(nullptr);
     EXPECT_EQ(type, 1);
     EXPECT_EQ(key, 2);
+    // A new key may change every later bar: the piece is laid out whole.
+    EXPECT_EQ(told, "whole");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
 }

@@ -40,6 +40,7 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
+#include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/EventData.h"
@@ -3021,6 +3022,122 @@ bool SetBarlineAsTheToolDoes(Doc& doc, Piece& piece, int barline, int type)
     return true;
 }
 
+// The bar-line tool's quick menu at the final bar line: its step holds the end bar's types, told
+// as the tool tells it, the last bar.
+bool SetFinalBarlineAsTheToolDoes(Doc& doc, Piece& piece, int type)
+{
+    const int barline = piece.NumBars();
+    if (barline < 1 || piece.GetBarlineType(barline) == type)
+        return false;
+    {
+        CommandHolder step;
+        step.BeginBarlineTypeChange(&piece, barline, "Set barlinetype");
+        piece.SetBarlineType(barline, type);
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(barline - 1, barline - 1);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The bar-line dialog's OK without a new key or meter: bar line `barline` given `type` and its
+// bar's meter, key, clef and brace shown as `displays` says, in a step holding only those, told
+// as the tool tells it, the bar before the line and the bar after it.
+bool SetBarlineSettingsAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int type, const unsigned char (&displays)[4])
+{
+    if (barline < 1 || barline >= piece.NumBars())
+        return false;
+    {
+        CommandHolder step;
+        step.BeginBarlineTypeChange(&piece, barline, "Change barline-settings");
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(barline));
+        piece.SetBarlineType(barline, type);
+        bar->_meterDisplay = displays[0];
+        bar->_keyDisplay = displays[1];
+        bar->_clefDisplay = displays[2];
+        bar->_braceDisplay = displays[3];
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(barline - 1, barline);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The bars from the piece's first volta to its last: where a staff shows its voltas or hides
+// them, its room changes over each of them.
+bool BarsOfAllVoltas(const Piece& piece, int& first, int& last)
+{
+    first = piece.NumBars();
+    last = -1;
+    for (const auto& volta : piece._voltas) {
+        first = std::min<int>(first, volta->_fromBar);
+        last = std::max<int>(last, volta->_toBar);
+    }
+    return first <= last;
+}
+
+// The volta tool's click on a staff that hides the voltas, or the remover's on one that shows
+// them: the step over the piece's voltas and which staves show them, the bars of every volta told.
+bool ShowStaffVoltasAsTheToolDoes(Doc& doc, Piece& piece, int staff, bool show, int& shownFirst, int& shownLast)
+{
+    int first = 0, last = -1;
+    if (staff <= 0 || staff >= piece.NumStaves() || piece.GetStaff(staff)->_volta == show
+        || !BarsOfAllVoltas(piece, first, last))
+        return false;
+    shownFirst = first;
+    shownLast = last;
+    return PieceStep(doc, piece, first, last, [&] {
+        piece.GetStaff(staff)->_volta = show;
+        piece.UpdateAfterLineBreak();
+    });
+}
+
+// A voice with bar `bar` empty (and with `two` the bar after it too), from bar `from` on.
+Voice* VoiceWithEmptyBars(Piece& piece, int from, bool two, int& bar)
+{
+    for (bar = from; bar + 1 < piece.NumBars(); ++bar)
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            Voice* voice = piece.GetVoice(v);
+            const auto empty = [&](int b) { return b < voice->GetBarCount() && voice->GetBarRecord(b)._count == 0; };
+            if (empty(bar) && (!two || empty(bar + 1)))
+                return voice;
+        }
+    return nullptr;
+}
+
+// The repeat setter's click into an empty bar: the one-bar sign in a step keeping that bar, or
+// the two-bar sign with the line break kept from between its bars, the bars told.
+bool SetRepeatAsTheToolDoes(Doc& doc, Piece& piece, bool two, int& shownFirst, int& shownLast)
+{
+    int bar = 0;
+    Voice* voice = VoiceWithEmptyBars(piece, 480, two, bar);
+    if (!voice)
+        return false;
+    shownFirst = bar;
+    shownLast = two ? bar + 1 : bar;
+    {
+        ScopedUndoAction action("Insert repeat");
+        CommandHolder barStep;
+        if (two)
+            barStep.BeginMasterBarCommand(voice->GetMasterBar(bar + 1), "Insert repeat");
+        CommandHolder step;
+        if (two) {
+            step.BeginVoiceWrap(voice, "Insert repeat");
+            voice->InsertTwoBarRepeat(bar);
+        } else {
+            step.BeginVoiceWrap(voice, "Insert repeat", bar, bar);
+            voice->InsertBarRepeat(bar, BarRepeat::BAR);
+        }
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(shownFirst, shownLast);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The first bar of the system after the one that holds `bar`.
 int FirstBarOfTheNextSystem(Piece& piece, int bar)
 {
@@ -3102,6 +3219,35 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          true, true},
         {"a repeat both ways where a system begins", atASystemStart(7), true, true},
         {"a repeat end where a system begins", atASystemStart(6), true, true},
+        // The bar-line dialog's type with the bar's signs shown (meter, key, clef, brace: 2 shown,
+        // 0 as the piece has them), and all as the piece has them again.
+        {"the bar-line dialog: a double line with the meter and key shown",
+         [](Doc& d, Piece& p) { return SetBarlineSettingsAsTheDialogDoes(d, p, kBar, 1, {2, 2, 0, 0}); }, true, true},
+        {"the bar-line dialog: the clef and brace shown too",
+         [](Doc& d, Piece& p) { return SetBarlineSettingsAsTheDialogDoes(d, p, kBar, 1, {2, 2, 2, 2}); }, true, true},
+        {"the bar-line dialog: all as before",
+         [](Doc& d, Piece& p) { return SetBarlineSettingsAsTheDialogDoes(d, p, kBar, 0, {0, 0, 0, 0}); }, true, true},
+        // The final bar line's types are the end bar's: the last bar is laid out again.
+        {"a final repeat end",
+         [&](Doc& d, Piece& p) {
+             shownFirst = shownLast = p.NumBars() - 1;
+             return SetFinalBarlineAsTheToolDoes(d, p, 6);
+         },
+         true, true},
+        {"the final bar line again",
+         [&](Doc& d, Piece& p) {
+             shownFirst = shownLast = p.NumBars() - 1;
+             return SetFinalBarlineAsTheToolDoes(d, p, 3);
+         },
+         true, true},
+        // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
+        // step holds the second bar's record too (no break between the two), and the voice whose
+        // changed bars its undo and redo find by comparing.
+        {"a one-bar repeat sign in an empty bar",
+         [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, false, shownFirst, shownLast); }, true, true,
+         ToolStepCase::kFromRecords},
+        {"a two-bar repeat sign in two empty bars",
+         [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, true, shownFirst, shownLast); }, true, true},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
@@ -3113,6 +3259,13 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
         {"its end dragged into the next system",
          extendTo([](Piece& p) { return FirstBarOfTheNextSystem(p, kBar + 3); }), true, true},
         {"its end dragged back to bar 501", extendTo([](Piece&) { return kBar + 1; }), true, true},
+        // A staff that shows the voltas takes room over each of them: every volta's bars.
+        {"the second staff shows the voltas",
+         [&](Doc& d, Piece& p) { return ShowStaffVoltasAsTheToolDoes(d, p, 1, true, shownFirst, shownLast); }, true,
+         true},
+        {"the second staff hides them again",
+         [&](Doc& d, Piece& p) { return ShowStaffVoltasAsTheToolDoes(d, p, 1, false, shownFirst, shownLast); }, true,
+         true},
         {"its text", voltaData([](Piece& p, Volta& v) {
              v._text = "1.-3.";
              p._midiTracksValid = false;
