@@ -1206,6 +1206,33 @@ TEST(ChordLayout, StaffStepsRoundHalfAwayFromZeroForEveryStaffSize)
     EXPECT_EQ(chord.ToStaffUnits(3), 263);
 }
 
+// A staff line's place rounds half away from zero as the C library's lround does, for every
+// staff size and scale, a line at a time from far below the staff to far above it.
+TEST(ChordLayout, StaffLinesStandWhereTheirStepsRoundToForEveryStaffSize)
+{
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    const struct
+    {
+        int size;
+        double scale;
+    } staves[] = {{700, 1.0}, {700, 0.65}, {400, 1.0}, {500, 0.8}, {733, 0.7142857}, {1, 1.0}, {0, 1.0},
+                  {100000, 3.5}, {620, 0.75}};
+    auto* chord = new SONote(f.voice);
+    chord->SetNoteValue(kQuarterValue, 1);
+    chord->AddHead(Note(4, 34, 0));
+    f.voice->AddEventToBar(chord, 0);
+    for (const auto& s : staves) {
+        staff._size = s.size;
+        staff._scale = s.scale;
+        for (int line = -200; line <= 200; ++line)
+            ASSERT_EQ(chord->LineToY(line, 0), static_cast<int>(std::lround(line * (s.size * s.scale / 8.0))))
+                << s.size << " x " << s.scale << ", line " << line;
+    }
+    staff._size = 700;
+    staff._scale = 1.0;
+}
+
 // The staff font's metrics are kept from one chord to the next while the staff's size, scale
 // and stem factor and the note size stay: a change of any of them, asked for in turn and back,
 // gives the metrics of that staff and size each time.
