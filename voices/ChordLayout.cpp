@@ -158,8 +158,11 @@ void SONote::Layout()
     }
     _flag &= static_cast<uint8_t>(~8);
     _dotShift = 0;
+    // A chord laid out across (moved or spelled anew) finds its stem again below, after its
+    // heads and their direction: nothing in between reads the stem's end.
     if (_fmtflags & kFmtSize) {
-        CalcStem(m);
+        if (!(_fmtflags & (kFmtPitch | kFmtHorizontal)))
+            CalcStem(m);
         _fmtflags &= static_cast<uint8_t>(~kFmtSize);
     }
     if (_fmtflags & kFmtPitch) {

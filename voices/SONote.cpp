@@ -219,12 +219,18 @@ void SONote::SortHeads()
 {
     // In single-line mode element 0 is the display head and stays in front.
     const auto begin = _notes.begin() + (IsSingleLine() && !_notes.empty() ? 1 : 0);
+    // Nearly every chord laid out again is in order already: a stable sort of an ordered
+    // range changes nothing, and looking first spares its buffer.
+    const auto byString = [](const Note& a, const Note& b) { return a._string < b._string; };
+    const auto byLine = [](const Note& a, const Note& b) { return a._line < b._line; };
     if (OnTabStaff()) {
         _outsideStaff = 0;
-        std::stable_sort(begin, _notes.end(), [](const Note& a, const Note& b) { return a._string < b._string; });
+        if (!std::is_sorted(begin, _notes.end(), byString))
+            std::stable_sort(begin, _notes.end(), byString);
         return;
     }
-    std::stable_sort(begin, _notes.end(), [](const Note& a, const Note& b) { return a._line < b._line; });
+    if (!std::is_sorted(begin, _notes.end(), byLine))
+        std::stable_sort(begin, _notes.end(), byLine);
     // Heads below the bottom line's ledger or above the top one's need ledger lines.
     if (begin != _notes.end())
         _outsideStaff = begin->_line < -1 || _notes.back()._line > 9;

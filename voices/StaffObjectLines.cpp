@@ -19,7 +19,7 @@ double StepHeight(const MasterStaff* staff)
 
 int StaffObject::LineToY(int position, int bar) const
 {
-    return static_cast<int>(std::lround(position * StepHeight(GetMasterStaff()))) + GetCrossStaffOffset(bar);
+    return Round(position * StepHeight(GetMasterStaff())) + GetCrossStaffOffset(bar);
 }
 
 int StaffObject::AddCrossStaffLines(int position, int bar) const

@@ -3,6 +3,7 @@
 // the x positions of its events once the piece has spaced those nodes.
 #include "voices/Voice.h"
 
+#include "core/app/ProcessServices.h"
 #include "core/diag/ProblemList.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -35,7 +36,7 @@ double ScaleOf(const Voice* voice)
 // A staff setting: scaled and rounded half away from zero.
 int StaffScaled(const Voice* voice, int value)
 {
-    return static_cast<int>(std::lround(value * ScaleOf(voice)));
+    return Round(value * ScaleOf(voice));
 }
 
 // A table length for the event: scaled by the staff's music font for the event's note

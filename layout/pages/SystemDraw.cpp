@@ -281,9 +281,17 @@ void SystemLine::DrawBarLines(XDC& dc, const std::vector<int>& P, const DrawRows
 {
     auto top = [&](int row) { return rows.ranges[static_cast<size_t>(row)].TopLineY(); };
     auto bottom = [&](int row) { return rows.ranges[static_cast<size_t>(row)].BottomLineY(); };
+    // The metrics follow the staff and the device's scale alone, which stay while the bar
+    // lines are drawn: each staff's are made once, not for every group of every bar.
+    std::vector<std::pair<const MasterStaff*, BarlineDrawMetrics>> made;
     auto metricsOf = [&](const StaffGroup& group) {
         const int ref = std::clamp(group.maxsize, group.first, group.last);
-        return BarlineDrawMetricsOf(rows.ranges[static_cast<size_t>(ref)].GetStaff(), dc.GetScale());
+        const MasterStaff* staff = rows.ranges[static_cast<size_t>(ref)].GetStaff();
+        for (const auto& [known, metrics] : made)
+            if (known == staff)
+                return metrics;
+        made.emplace_back(staff, BarlineDrawMetricsOf(staff, dc.GetScale()));
+        return made.back().second;
     };
     auto oneLine = [&](int row) {
         const MasterStaff* staff = rows.ranges[static_cast<size_t>(row)].GetStaff();

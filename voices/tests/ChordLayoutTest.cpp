@@ -400,6 +400,42 @@ TEST(ChordLayout, StemLengths)
     EXPECT_EQ(tremolo._stemEnd, std::min(-f.M(2) - 2 * E - L, -f.M(4)));
 }
 
+// Laid out again after its heads moved, a chord's stem is the one a chord made afresh at the
+// new place gets, whatever the layout was asked to do: the size alone, the size with the pitch
+// (the automatic direction turns), the size with the heads' places, everything.
+TEST(ChordLayout, AChordLaidOutAgainFindsTheStemOfWhereItsHeadsEnd)
+{
+    ChordLayoutFixture f;
+    f.piece._shrinkStems = true;
+    struct Case
+    {
+        int from, to;
+        uint8_t bits;
+    };
+    const Case cases[] = {
+        {2, 12, kFmtSize | kFmtPitch},       {12, 2, kFmtSize | kFmtPitch},
+        {2, 8, kFmtSize | kFmtPitch},        {2, 12, kFmtSize | kFmtHorizontal | kFmtPitch},
+        {12, -6, kFmtLayoutMask},            {6, 0, kFmtSize | kFmtHorizontal},
+        {0, 6, kFmtSize | kFmtHorizontal},   {-4, 10, kFmtLayoutMask | kFmtAutoStem},
+    };
+    for (const Case& c : cases) {
+        SONote& moved = f.Make(kEighthValue, {c.from});
+        moved._notes[0]._line = static_cast<int8_t>(c.to);
+        if (c.bits & kFmtPitch)
+            moved._fmtflags |= kFmtAutoStem;
+        ChordLayoutFixture::Relayout(moved, c.bits);
+        const SONote& fresh = f.Make(kEighthValue, {c.to}, moved._stemUp ? 0 : 1);
+        EXPECT_EQ(moved._stemEnd, fresh._stemEnd) << c.from << " -> " << c.to << " bits " << int{c.bits};
+        EXPECT_EQ(moved._yTop, fresh._yTop) << c.from << " -> " << c.to;
+        EXPECT_EQ(moved._yBot, fresh._yBot) << c.from << " -> " << c.to;
+    }
+    // Asked for its size alone, the chord keeps its heads' places and finds its stem anew.
+    SONote& corrected = f.Make(kQuarterValue, {12}, 0);
+    corrected._lenCorr = 30;
+    ChordLayoutFixture::Relayout(corrected, kFmtSize);
+    EXPECT_EQ(corrected._stemEnd, -f.M(12) - 250 - 30);
+}
+
 TEST(ChordLayout, VerticalExtent)
 {
     ChordLayoutFixture f;
@@ -1168,6 +1204,33 @@ TEST(ChordLayout, StaffStepsRoundHalfAwayFromZeroForEveryStaffSize)
     EXPECT_EQ(chord.ToStaffUnits(1), 88);
     EXPECT_EQ(chord.ToStaffUnits(-1), -88);
     EXPECT_EQ(chord.ToStaffUnits(3), 263);
+}
+
+// A staff line's place rounds half away from zero as the C library's lround does, for every
+// staff size and scale, a line at a time from far below the staff to far above it.
+TEST(ChordLayout, StaffLinesStandWhereTheirStepsRoundToForEveryStaffSize)
+{
+    VoicePiece f;
+    MasterStaff& staff = *f.piece.GetStaff(0);
+    const struct
+    {
+        int size;
+        double scale;
+    } staves[] = {{700, 1.0}, {700, 0.65}, {400, 1.0}, {500, 0.8}, {733, 0.7142857}, {1, 1.0}, {0, 1.0},
+                  {100000, 3.5}, {620, 0.75}};
+    auto* chord = new SONote(f.voice);
+    chord->SetNoteValue(kQuarterValue, 1);
+    chord->AddHead(Note(4, 34, 0));
+    f.voice->AddEventToBar(chord, 0);
+    for (const auto& s : staves) {
+        staff._size = s.size;
+        staff._scale = s.scale;
+        for (int line = -200; line <= 200; ++line)
+            ASSERT_EQ(chord->LineToY(line, 0), static_cast<int>(std::lround(line * (s.size * s.scale / 8.0))))
+                << s.size << " x " << s.scale << ", line " << line;
+    }
+    staff._size = 700;
+    staff._scale = 1.0;
 }
 
 // The staff font's metrics are kept from one chord to the next while the staff's size, scale

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 TEST(SONoteDots, RowsFollowTheHeadsAndAreNeverCut)
@@ -56,4 +57,58 @@ TEST(SONoteDots, LowerVoiceWithStemDownPlacesFromTheBottom)
     c->_stemUp = 0;
     c->PlaceDots();
     EXPECT_EQ(c->_dotLines, (std::vector<int8_t>{1, 3}));
+}
+
+// The heads of a chord stand bottom to top after sorting, heads on one line in the order they
+// came; the front head of a single-line chord stays in front. Each case is held against a
+// stable sort of the heads as given, whether they came in order or not.
+TEST(SONoteHeads, SortedBottomToTopKeepingTheOrderOfHeadsOnOneLine)
+{
+    struct Case
+    {
+        std::vector<int> lines;
+        bool singleLine;
+        uint8_t outside;
+    };
+    const std::vector<Case> cases = {
+        {{}, false, 0},
+        {{4}, false, 0},
+        {{0, 2, 4, 6}, false, 0},
+        {{6, 4, 2, 0}, false, 0},
+        {{4, 4, 4}, false, 0},
+        {{2, 4, 2, 4, 3}, false, 0},
+        {{-2, 0, 8}, false, 1},
+        {{9, 10}, false, 1},
+        {{10, -1, 9}, false, 1},
+        {{3, 3, 1, 5, 5, 0}, false, 0},
+        {{5, 1, 3}, true, 0},
+        {{5, 3, 7}, true, 0},
+        {{5}, true, 0},
+    };
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        Voice v(nullptr, nullptr);
+        v.AppendBars(1);
+        auto* chord = new SONote(&v);
+        v.AddEventToBar(chord, 0);
+        chord->_drumFlags = c.singleLine ? 1 : 0;
+        for (size_t i = 0; i < c.lines.size(); ++i) {
+            Note n(c.lines[i], 0);
+            n._vel = static_cast<uint8_t>(i);   // which head it was
+            chord->_notes.push_back(n);
+        }
+        std::vector<Note> expected = chord->_notes;
+        const auto from = expected.begin() + (c.singleLine && !expected.empty() ? 1 : 0);
+        std::stable_sort(from, expected.end(), [](const Note& a, const Note& b) { return a._line < b._line; });
+        chord->_outsideStaff = 7;
+        chord->SortHeads();
+        ASSERT_EQ(chord->_notes.size(), expected.size()) << "case " << k;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(chord->_notes[i]._line, expected[i]._line) << "case " << k << " head " << i;
+            EXPECT_EQ(chord->_notes[i]._vel, expected[i]._vel) << "case " << k << " head " << i;
+        }
+        if (!c.lines.empty() && !(c.singleLine && c.lines.size() == 1)) {
+            EXPECT_EQ(chord->_outsideStaff, c.outside) << "case " << k;
+        }
+    }
 }

@@ -16,6 +16,9 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
+#include <random>
+#include <vector>
 #include <thread>
 
 #include <sys/stat.h>
@@ -239,6 +242,41 @@ TEST(Round, HalvesGoAwayFromZero)
         SCOPED_TRACE(c.value);
         EXPECT_EQ(Round(c.value), c.expected);
     }
+}
+
+// Held against its definition (the C library's round, clamped to an int, 0 for not a number)
+// on the halves and the doubles just beside them, near the ends of the int range, and on
+// random values of every size a layout meets.
+TEST(Round, AgreesWithTheLibrarysRoundClampedToAnInt)
+{
+    const auto defined = [](double v) {
+        if (std::isnan(v))
+            return 0;
+        const double r = std::round(v);
+        if (r >= static_cast<double>(INT_MAX))
+            return INT_MAX;
+        if (r <= static_cast<double>(INT_MIN))
+            return INT_MIN;
+        return static_cast<int>(r);
+    };
+    std::vector<double> values = {0.0, -0.0, 0.49999999999999994, -0.49999999999999994,
+                                  static_cast<double>(INT_MAX), static_cast<double>(INT_MIN),
+                                  INT_MAX - 0.5, INT_MAX + 0.5, INT_MIN + 0.5, INT_MIN - 0.5, INT_MAX - 0.49,
+                                  INT_MIN + 0.49, 4503599627370495.5, 1e300, -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::denorm_min()};
+    for (int i = -2000; i <= 2000; ++i) {
+        const double half = i + 0.5;
+        values.insert(values.end(), {half, std::nextafter(half, 1e9), std::nextafter(half, -1e9), i * 1.0,
+                                     std::nextafter(i * 1.0, 1e9), std::nextafter(i * 1.0, -1e9)});
+    }
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(unit(random) * std::pow(10.0, i % 12));
+    for (const double v : values)
+        ASSERT_EQ(Round(v), defined(v)) << std::hexfloat << v;
 }
 
 TEST(IndexRange, SetAndReset)

@@ -529,3 +529,43 @@ TEST(PagePaint, BindingMarksStandOnTheSideAwayFromTheSpine)
 }
 
 } // namespace
+
+// Staves of different sizes in bar-line groups of their own: each group's bar lines are as
+// wide as its own staff's measures ask, at every device scale.
+TEST(SystemDraw, BarLinesOfStavesOfDifferentSizesFollowEachStaff)
+{
+    GroupSignStaves staves(3);
+    Formatted& f = staves.f;
+    Piece& p = f.P();
+    p._braceGroup->Clear();
+    p._bracketGroup->Clear();
+    p.GetStaff(0)->_breakBarline = true;
+    p.GetStaff(1)->_breakBarline = true;
+    p.RebuildBarlineGroupings();
+    p.GetStaff(1)->ResizeToSmall();
+    FormatWithBarsPerLine(p, 2);
+    for (const float scale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(scale);
+        std::vector<int> thin;
+        for (int s = 0; s < 3; ++s)
+            thin.push_back(BarlineDrawMetricsOf(p.GetStaff(s), scale).thin);
+        ASSERT_NE(thin[0], thin[1]);
+        RecordingDC dc;
+        dc.SetScaleFromDevice(scale);
+        dc._printing = true;
+        f.System(0).Draw(dc, CPoint(4000, 1200), false, false);
+        // The bar lines are the fills taller than wide; the staff lines are the others.
+        std::vector<int> widths;
+        std::istringstream lines(dc.Text());
+        for (std::string line; std::getline(lines, line);) {
+            int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            if (std::sscanf(line.c_str(), "fill %d,%d %d,%d", &x1, &y1, &x2, &y2) == 4 && y2 - y1 > x2 - x1)
+                widths.push_back(x2 - x1);
+        }
+        // Each group has the bar line between the two bars and the one at the end; the system's
+        // opening line spans all three staves. The first and the last staff share their size.
+        for (int s : {0, 1})
+            EXPECT_GE(std::count(widths.begin(), widths.end(), thin[static_cast<size_t>(s)]), s == 0 ? 4 : 2)
+                << "staff " << s << "\n" << dc.Text();
+    }
+}
