@@ -276,7 +276,6 @@ TLyricEditor* TLyricEditor::Open(Doc* doc, Event* event, int line, bool cursorAt
     step->BeginVoiceWrap(voice, EditLyricsCaption());
     const int openLines = event->GetLyricLineCount();
     const int openVoiceLines = voice->_lyricLineCount;
-    const std::pair<int, int> openLyricLines = voice->LyricLinesHeld();
     if (!event->_pLyrics)
         event->SetLyrics(new EventLyrics());
     while (event->_pLyrics->GetCount() <= line)
@@ -291,7 +290,6 @@ TLyricEditor* TLyricEditor::Open(Doc* doc, Event* event, int line, bool cursorAt
     auto* editor = new TLyricEditor(doc, std::move(text), event, line, std::move(step));
     editor->_openLines = openLines;
     editor->_openVoiceLines = openVoiceLines;
-    editor->_openLyricLines = openLyricLines;
     if (cursorAtStart)
         editor->_ownedText->SetCursorToStart(false);
     TheTextEditSession().Start(editor);
@@ -359,15 +357,16 @@ TLyricEditor::Reach TLyricEditor::ReachBefore() const
         return reach;
     reach.first = reach.last = _event->_ibar;
     WidenOverSyllableLinks(*_event, _line, reach.first, reach.last);
-    reach.eventLines = _event->GetLyricLineCount();
     return reach;
 }
 
 void TLyricEditor::TellReach(ToolResult& result, const Reach& before, const Event* next, int nextLine) const
 {
+    // A voice's lines of syllables take room only in the systems whose events hold them, so a new
+    // line or one emptied is laid out with the bars of the syllable that made it. Only the lines
+    // the event's other syllables move to (Ctrl+Shift+Up and Down) reach the links of every line.
     const Voice* voice = _event ? _event->GetVoice() : nullptr;
-    if (!before.settled || !voice || result.updateLevel != 2 || _event->GetLyricLineCount() != before.eventLines
-        || voice->_lyricLineCount != _openVoiceLines || voice->LyricLinesHeld() != _openLyricLines
+    if (!before.settled || !voice || result.updateLevel != 2 || _linesShifted
         || (next && next->GetVoice() != voice))
         return;
     int first = before.first, last = before.last;
@@ -449,6 +448,8 @@ bool TLyricEditor::OpenAt(ToolResult& result, Event* target, int line, bool curs
     result = LyricsRedrawn();
     result.SetReplace(next);
     result.updateLevel = 2;
+    _wentTo = target;
+    _wentToLine = line;
     const EventAddress at = target->GetEventAddress();
     result.scrollRequest = true;
     result.scrollBar = at.bar;
@@ -560,6 +561,7 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
                 return false;
             _event->InsertLyricLineAtStart();
             ++_line;
+            _linesShifted = true;
             if (Voice* voice = _event->GetVoice())
                 voice->RaiseLyricLineCount(_event->GetLyricLineCount());
             return false;   // the editor's own rule follows, then the store
@@ -647,10 +649,17 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
 void TLyricEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
 {
     _skipChar = false;
+    _linesShifted = false;
     // Taken before the key's own rules, which may give the event another line first.
     const Reach reach = ReachBefore();
-    if (HandleKey(result, key))
+    _wentTo = nullptr;
+    if (HandleKey(result, key)) {
+        // A key that went on to another note or line (arrows, Tab, Home, End, Backspace at the
+        // start): the syllable left and the one opened, with all between.
+        if (result.action == ToolResult::kReplace && _wentTo)
+            TellReach(result, reach, _wentTo, _wentToLine);
         return;
+    }
     TTextEditor::OnKeyDown(result, key, data);
     if (result.handled && result.action == ToolResult::kNone) {
         Store(result);
