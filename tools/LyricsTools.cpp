@@ -388,6 +388,24 @@ void TLyricEditor::TellPopped(ToolResult& result, const Reach& before) const
         result.updateLevel = 3;
 }
 
+void TLyricEditor::TellPasted(ToolResult& result, const Reach& before, int linesBefore, const Event* reached) const
+{
+    const Voice* voice = _event->GetVoice();
+    if (!before.settled || !voice || !reached || reached->GetVoice() != voice)
+        return;
+    // Every line of the notes the syllables went to changed: the links that ran into them from
+    // before the first and on from the last, as they stood (the notes after the last still hold
+    // their links as before) and as they stand.
+    int first = std::min<int>(before.first, _event->_ibar), last = std::max<int>(before.last, reached->_ibar);
+    const int lines = std::max(linesBefore, voice->_lyricLineCount);
+    for (int line = 0; line < lines; ++line) {
+        WidenOverSyllableLinks(*_event, line, first, last);
+        WidenOverSyllableLinks(*reached, line, first, last);
+    }
+    result.updateLevel = 2;
+    result.TellEditedBars(first, last);
+}
+
 void TLyricEditor::MarkEditing(bool on)
 {
     if (!_event)
@@ -576,10 +594,17 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
             // takes back what was typed before it.
             PendingCommand().SetCaption(_7_("Paste lyrics", "Liedtext einf\xFCgen", "", "", "", "", ""));
             MarkEditing(false);
-            voice->PasteLyrics(_event);
+            Reach reach = ReachBefore();
+            const int linesBefore = voice->_lyricLineCount;
+            if (reach.settled)
+                for (int line = 0; line < linesBefore; ++line)
+                    WidenOverSyllableLinks(*_event, line, reach.first, reach.last);
+            Event* reached = nullptr;
+            voice->PasteLyrics(_event, &reached);
             _pasted = true;
             _skipChar = true;
             result = LyricsPopped();
+            TellPasted(result, reach, linesBefore, reached);
             return true;
         }
         return false;

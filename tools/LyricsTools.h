@@ -99,6 +99,9 @@ private:
     // The editing ended in this event (its result pops the editor): the piece laid out by the bars
     // TellReach tells, or where it tells none the whole document.
     void TellPopped(ToolResult& result, const Reach& before) const;
+    // The clipboard's syllables pasted from this event to `reached` (lines up to `linesBefore`
+    // before the paste): the bars every line's links reach at both ends, before and after.
+    void TellPasted(ToolResult& result, const Reach& before, int linesBefore, const Event* reached) const;
     // The syllable takes the text for good and the step is recorded (or
     // dropped when nothing changed); the editor then only waits to go.
     void Close();

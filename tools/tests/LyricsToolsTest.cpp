@@ -704,3 +704,71 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
         EXPECT_EQ(st.laidOut, st.fromScratch);
     }
 }
+
+// Through the real window: syllables pasted with Ctrl+V into the syllable open in bar 21 go to the
+// notes from there on and end the editing; the paste, its Undo and its Redo each lay out only the
+// bars from the first note to the one after the last (the links at both ends), as a format from
+// scratch lays them out.
+TEST_F(LyricsToolsTest, SyllablesPastedIntoTheOpenSyllableLayOutOnlyTheirBarsAsAFormatFromScratchDoes)
+{
+    struct Stage
+    {
+        std::string name, laidOut, fromScratch, syllables;
+        std::vector<std::string> layouts;
+    };
+    std::vector<Stage> stages;
+    const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        Doc& doc = s.GetDoc();
+        Piece& piece = s.GetPiece();
+        Voice& voice = *piece.GetVoice(0);
+        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+            voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
+        voice.CountLyricLines();
+        piece._format.reset();
+        piece.Rebuild();
+        doc.Reformat();
+        ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const auto stage = [&](const std::string& name) {
+            Stage st;
+            st.name = name;
+            st.layouts = told.Take();
+            for (int bar = 20; bar <= 22; ++bar)
+                for (int n = 0; n < 4; ++n)
+                    if (const Event* e = s.EventAt(bar, n))
+                        st.syllables += "[" + e->GetLyricText(0) + "]";
+            st.laidOut = LaidOut(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            doc.Reformat();
+            st.fromScratch = LaidOut(piece);
+            told.Take();
+            stages.push_back(st);
+        };
+        TLyricEditor* editor = TLyricEditor::Open(&doc, s.EventAt(20, 3), 0, false);
+        ASSERT_NE(editor, nullptr);
+        s.Score().PushTool(editor);
+        TheTextClipboard().Set("eins zwei- drei vier fuenf sechs", "");
+        CtrlKey(s, Qt::Key_V);
+        QApplication::processEvents();
+        stage("the paste");
+        EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+        TheUndoManager().Undo();
+        stage("its Undo");
+        TheUndoManager().Redo();
+        stage("its Redo");
+    });
+    ASSERT_TRUE(looked);
+    ASSERT_EQ(stages.size(), 3u);
+    EXPECT_EQ(stages[0].syllables, "[la-][la-][la-][eins][zwei-][drei][vier][fuenf][sechs][la-][la-][la]");
+    EXPECT_EQ(stages[1].syllables, "[la-][la-][la-][la][la-][la-][la-][la][la-][la-][la-][la]");
+    EXPECT_EQ(stages[2].syllables, stages[0].syllables);
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.name);
+        EXPECT_FALSE(st.layouts.empty());
+        for (const std::string& l : st.layouts)
+            EXPECT_NE(l, "whole") << "the whole piece was laid out";
+        EXPECT_EQ(st.laidOut, st.fromScratch);
+    }
+}
