@@ -866,6 +866,13 @@ void BM_EditTableNinth(benchmark::State& state)
          endSyllable},
         {"tool syllable new line", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, 'n'); }, {}, true,
          {}, {}, {}, {}, {}, [&](MainController& w) { openSyllableIn(w, true); }, endSyllable, true},
+        {"tool syllable new line space", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, ' '); }, {},
+         true, {}, {}, {}, {}, {},
+         [&](MainController& w) {
+             openSyllableIn(w, true);
+             typeInSyllable(w, 'n');
+         },
+         endSyllable},
         {"tool barline", nullptr, false, {}, toolBarline, {}, true},
         {"tool volta", nullptr, false, {}, toolVolta, {}, true},
     };
