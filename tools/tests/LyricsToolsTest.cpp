@@ -620,6 +620,7 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
     };
     std::vector<Stage> stages;
     int systemsWithTheNewLine = -1, lineCountAtTheEnd = -1, steps = -1;
+    int bottomBefore = 0, bottomAfter = 0;
     const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
         Doc& doc = s.GetDoc();
         Piece& piece = s.GetPiece();
@@ -650,11 +651,18 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
             told.Take();
             stages.push_back(st);
         };
+        const auto bottom = [&] {
+            const PieceLayout& l = piece.GetLayout();
+            const int i = l.FindSystemOfBar(20);
+            return i >= 0 ? l.GetSystem(i)->_boundsBottom : 0;
+        };
+        bottomBefore = bottom();
         TLyricEditor* editor = TLyricEditor::Open(&doc, sung, 1, false);
         ASSERT_NE(editor, nullptr);
         s.Score().PushTool(editor);
         Type(s, "mo");
         stage("a syllable in a new line");
+        bottomAfter = bottom();
         const PieceLayout& layout = piece.GetLayout();
         systemsWithTheNewLine = 0;
         for (int i = 0; i < layout.NumSystems(); ++i) {
@@ -690,6 +698,7 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
     });
     ASSERT_TRUE(looked);
     EXPECT_EQ(systemsWithTheNewLine, 1);
+    EXPECT_GT(bottomAfter, bottomBefore) << "the new line took no room";
     EXPECT_EQ(lineCountAtTheEnd, 1);
     EXPECT_GE(steps, 1);
     ASSERT_GE(stages.size(), 6u);
