@@ -710,8 +710,10 @@ void BM_EditTableNinth(benchmark::State& state)
     // lyrics editor; timed, a letter typed at its end, or the space that goes on to the next note;
     // untimed again, a click elsewhere that ends the editing. With TAVRIN_BENCH_UNTOLD the timed
     // key's result is answered without its bars, as before the editor told them.
+    // With `newLine` the note's syllable is opened in the line after the voice's last, which the
+    // letter typed then brings into the voice.
     TLyricEditor* lyricEditor = nullptr;
-    const auto openSyllable = [&](MainController& window) {
+    const auto openSyllableIn = [&](MainController& window, bool newLine) {
         lyricEditor = nullptr;
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
@@ -728,7 +730,8 @@ void BM_EditTableNinth(benchmark::State& state)
                     sung = e;
             }
         }
-        TLyricEditor* editor = sung ? TLyricEditor::Open(&doc, sung, 0, false) : nullptr;
+        const int line = newLine && sung ? sung->GetVoice()->_lyricLineCount : 0;
+        TLyricEditor* editor = sung ? TLyricEditor::Open(&doc, sung, line, false) : nullptr;
         if (!editor)
             return;
         ToolResult release = ToolResult::MakePush(editor);
@@ -738,6 +741,7 @@ void BM_EditTableNinth(benchmark::State& state)
         ProcessPendingMessages();
         lyricEditor = editor;
     };
+    const auto openSyllable = [&](MainController& window) { openSyllableIn(window, false); };
     const auto typeInSyllable = [&](MainController& window, char c) {
         if (!lyricEditor)
             return;
@@ -857,6 +861,15 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool syllable space", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, ' '); }, {}, true, {},
          {}, {}, {}, {}, [&](MainController& w) {
              openSyllable(w);
+             typeInSyllable(w, 'n');
+         },
+         endSyllable},
+        {"tool syllable new line", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, 'n'); }, {}, true,
+         {}, {}, {}, {}, {}, [&](MainController& w) { openSyllableIn(w, true); }, endSyllable, true},
+        {"tool syllable new line space", nullptr, false, {}, [&](MainController& w) { typeInSyllable(w, ' '); }, {},
+         true, {}, {}, {}, {}, {},
+         [&](MainController& w) {
+             openSyllableIn(w, true);
              typeInSyllable(w, 'n');
          },
          endSyllable},

@@ -276,7 +276,6 @@ TLyricEditor* TLyricEditor::Open(Doc* doc, Event* event, int line, bool cursorAt
     step->BeginVoiceWrap(voice, EditLyricsCaption());
     const int openLines = event->GetLyricLineCount();
     const int openVoiceLines = voice->_lyricLineCount;
-    const std::pair<int, int> openLyricLines = voice->LyricLinesHeld();
     if (!event->_pLyrics)
         event->SetLyrics(new EventLyrics());
     while (event->_pLyrics->GetCount() <= line)
@@ -291,7 +290,6 @@ TLyricEditor* TLyricEditor::Open(Doc* doc, Event* event, int line, bool cursorAt
     auto* editor = new TLyricEditor(doc, std::move(text), event, line, std::move(step));
     editor->_openLines = openLines;
     editor->_openVoiceLines = openVoiceLines;
-    editor->_openLyricLines = openLyricLines;
     if (cursorAtStart)
         editor->_ownedText->SetCursorToStart(false);
     TheTextEditSession().Start(editor);
@@ -359,15 +357,16 @@ TLyricEditor::Reach TLyricEditor::ReachBefore() const
         return reach;
     reach.first = reach.last = _event->_ibar;
     WidenOverSyllableLinks(*_event, _line, reach.first, reach.last);
-    reach.eventLines = _event->GetLyricLineCount();
     return reach;
 }
 
 void TLyricEditor::TellReach(ToolResult& result, const Reach& before, const Event* next, int nextLine) const
 {
+    // A voice's lines of syllables take room only in the systems whose events hold them, so a new
+    // line or one emptied is laid out with the bars of the syllable that made it. Only the lines
+    // the event's other syllables move to (Ctrl+Shift+Up and Down) reach the links of every line.
     const Voice* voice = _event ? _event->GetVoice() : nullptr;
-    if (!before.settled || !voice || result.updateLevel != 2 || _event->GetLyricLineCount() != before.eventLines
-        || voice->_lyricLineCount != _openVoiceLines || voice->LyricLinesHeld() != _openLyricLines
+    if (!before.settled || !voice || result.updateLevel != 2 || _linesShifted
         || (next && next->GetVoice() != voice))
         return;
     int first = before.first, last = before.last;
@@ -387,6 +386,24 @@ void TLyricEditor::TellPopped(ToolResult& result, const Reach& before) const
     TellReach(result, before);
     if (!result.editedBarsKnown)
         result.updateLevel = 3;
+}
+
+void TLyricEditor::TellPasted(ToolResult& result, const Reach& before, int linesBefore, const Event* reached) const
+{
+    const Voice* voice = _event->GetVoice();
+    if (!before.settled || !voice || !reached || reached->GetVoice() != voice)
+        return;
+    // Every line of the notes the syllables went to changed: the links that ran into them from
+    // before the first and on from the last, as they stood (the notes after the last still hold
+    // their links as before) and as they stand.
+    int first = std::min<int>(before.first, _event->_ibar), last = std::max<int>(before.last, reached->_ibar);
+    const int lines = std::max(linesBefore, voice->_lyricLineCount);
+    for (int line = 0; line < lines; ++line) {
+        WidenOverSyllableLinks(*_event, line, first, last);
+        WidenOverSyllableLinks(*reached, line, first, last);
+    }
+    result.updateLevel = 2;
+    result.TellEditedBars(first, last);
 }
 
 void TLyricEditor::MarkEditing(bool on)
@@ -449,6 +466,8 @@ bool TLyricEditor::OpenAt(ToolResult& result, Event* target, int line, bool curs
     result = LyricsRedrawn();
     result.SetReplace(next);
     result.updateLevel = 2;
+    _wentTo = target;
+    _wentToLine = line;
     const EventAddress at = target->GetEventAddress();
     result.scrollRequest = true;
     result.scrollBar = at.bar;
@@ -560,6 +579,7 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
                 return false;
             _event->InsertLyricLineAtStart();
             ++_line;
+            _linesShifted = true;
             if (Voice* voice = _event->GetVoice())
                 voice->RaiseLyricLineCount(_event->GetLyricLineCount());
             return false;   // the editor's own rule follows, then the store
@@ -574,10 +594,17 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
             // takes back what was typed before it.
             PendingCommand().SetCaption(_7_("Paste lyrics", "Liedtext einf\xFCgen", "", "", "", "", ""));
             MarkEditing(false);
-            voice->PasteLyrics(_event);
+            Reach reach = ReachBefore();
+            const int linesBefore = voice->_lyricLineCount;
+            if (reach.settled)
+                for (int line = 0; line < linesBefore; ++line)
+                    WidenOverSyllableLinks(*_event, line, reach.first, reach.last);
+            Event* reached = nullptr;
+            voice->PasteLyrics(_event, &reached);
             _pasted = true;
             _skipChar = true;
             result = LyricsPopped();
+            TellPasted(result, reach, linesBefore, reached);
             return true;
         }
         return false;
@@ -647,10 +674,17 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
 void TLyricEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
 {
     _skipChar = false;
+    _linesShifted = false;
     // Taken before the key's own rules, which may give the event another line first.
     const Reach reach = ReachBefore();
-    if (HandleKey(result, key))
+    _wentTo = nullptr;
+    if (HandleKey(result, key)) {
+        // A key that went on to another note or line (arrows, Tab, Home, End, Backspace at the
+        // start): the syllable left and the one opened, with all between.
+        if (result.action == ToolResult::kReplace && _wentTo)
+            TellReach(result, reach, _wentTo, _wentToLine);
         return;
+    }
     TTextEditor::OnKeyDown(result, key, data);
     if (result.handled && result.action == ToolResult::kNone) {
         Store(result);

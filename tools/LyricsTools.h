@@ -83,23 +83,25 @@ private:
     void CarryLink(Event& event, const char* sign);
     void MarkEditing(bool on);
     // What a key's edit may tell the window: whether the piece stood laid out with nothing waiting
-    // as the key came, the bars the edited syllable's links reached then, and its event's lines.
+    // as the key came, and the bars the edited syllable's links reached then.
     struct Reach
     {
         bool settled = false;
         int first = 0, last = -1;
-        int eventLines = 0;
     };
     Reach ReachBefore() const;
-    // Tells the result the bars the key's edit changed, where the voice holds the lines of
-    // syllables it held when this editor opened and the event kept its lines: the bars of the
-    // syllable's links before and after the edit and, with `next`, of the syllable the editing
-    // went on to (line `nextLine`) and all between. Where that does not hold, nothing is told and
-    // the window lays out the whole piece.
+    // Tells the result the bars the key's edit changed, where the piece stood laid out as the key
+    // came and the key moved none of the event's lines: the bars of the syllable's links before
+    // and after the edit and, with `next`, of the syllable the editing went on to (line
+    // `nextLine`) and all between. Where that does not hold, nothing is told and the window lays
+    // out the whole piece.
     void TellReach(ToolResult& result, const Reach& before, const Event* next = nullptr, int nextLine = 0) const;
     // The editing ended in this event (its result pops the editor): the piece laid out by the bars
     // TellReach tells, or where it tells none the whole document.
     void TellPopped(ToolResult& result, const Reach& before) const;
+    // The clipboard's syllables pasted from this event to `reached` (lines up to `linesBefore`
+    // before the paste): the bars every line's links reach at both ends, before and after.
+    void TellPasted(ToolResult& result, const Reach& before, int linesBefore, const Event* reached) const;
     // The syllable takes the text for good and the step is recorded (or
     // dropped when nothing changed); the editor then only waits to go.
     void Close();
@@ -111,7 +113,9 @@ private:
     std::string _openingText;
     int _openLines = 0;           // the event's lyric lines and the voice's count at the opening
     int _openVoiceLines = 0;
-    std::pair<int, int> _openLyricLines{0, 0};   // the voice's lines and empty lines at the opening
+    bool _linesShifted = false;   // the key moved the event's lines down (Ctrl+Shift+Down)
+    Event* _wentTo = nullptr;     // the note and line OpenAt went on to
+    int _wentToLine = 0;
     bool _touchedOthers = false;  // syllables were carried over to rests and tied notes
     bool _closed = false;
     bool _pasted = false;

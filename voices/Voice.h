@@ -209,9 +209,10 @@ public:
     void SetSyllableText(Event* event, const std::string& text, int line);
     void SetHyphenSyllable(Event* event) { SetSyllableText(event, "-", 0); }
     // The entries onto the events from `start` (null: the first) on; placed entries leave the list.
-    void AssignSyllables(std::vector<LyricEntry>& list, bool replace, Event* start);
+    // `reached`, where given, takes the last event an entry went to (null for none).
+    void AssignSyllables(std::vector<LyricEntry>& list, bool replace, Event* start, Event** reached = nullptr);
     // The clipboard's text read as lyrics and placed from `start` on; false without text.
-    bool PasteLyrics(Event* start);
+    bool PasteLyrics(Event* start, Event** reached = nullptr);
     std::string GetLyricsPlainText() const;   // one line per lyric line
     // Every lyric line in the syllable form of a "Lyrics" block, which the lyrics
     // reader takes back: syllables with their skips, offsets and shifts (VoiceLyricsText.cpp).

@@ -49,13 +49,17 @@ void Voice::SetSyllableText(Event* event, const std::string& text, int line)
     event->SetLyricText(text, line);
 }
 
-void Voice::AssignSyllables(std::vector<LyricEntry>& list, bool replace, Event* start)
+void Voice::AssignSyllables(std::vector<LyricEntry>& list, bool replace, Event* start, Event** reached)
 {
     Event* e = start ? start : GetFirstEvent();
     auto next = list.begin();
+    if (reached)
+        *reached = nullptr;
     for (; e && next != list.end(); e = e->_next) {
         if (!e->HasPitch() && !next->forRest)
             continue;
+        if (reached)
+            *reached = e;
         if (!next->lyrics) {
             next = list.erase(next);   // an entry without syllables leaves its event as it is
             continue;

@@ -7,9 +7,11 @@
 #include "text/TextBase.h"
 #include "voices/LyricEntry.h"
 
-bool Voice::PasteLyrics(Event* start)
+bool Voice::PasteLyrics(Event* start, Event** reached)
 {
     const TextClipboard& clipboard = TheTextClipboard();
+    if (reached)
+        *reached = nullptr;
     if (!clipboard.HasPlainText())
         return false;
     TeXStreamParser in(clipboard.GetPlainText());
@@ -18,6 +20,6 @@ bool Voice::PasteLyrics(Event* start)
     std::vector<LyricEntry> list;
     for (int i = 0; i < syllables.EventCount(); ++i)
         list.push_back(LyricEntry{syllables.Take(i), syllables.IsForUnpitched(i)});
-    AssignSyllables(list, true, start);
+    AssignSyllables(list, true, start, reached);
     return true;   // the entries left over are freed with the list
 }

@@ -223,15 +223,15 @@ bool VoiceWrapCommand::RestoreChangedBars(const std::string& bytes)
     if (_staff >= 0 && _staff < piece.NumStaves() && _index >= 0
         && _index < static_cast<int>(piece.GetStaff(_staff)->_voices.size()))
         standing = piece.GetStaff(_staff)->_voices[static_cast<size_t>(_index)];
-    const std::pair<int, int> linesBefore = standing ? standing->LyricLinesHeld() : std::make_pair(0, 0);
     int first = 0, last = -1;
     if (!TheSnapshots().RestoreVoiceChangedBars(*_doc, bytes, first, last))
         return false;
-    if (!standing || standing->LyricLinesHeld() != linesBefore) {
-        // The voice's lines of syllables changed: its staff takes another room in every system.
+    if (!standing) {
         piece.SetUpdateFlags(Piece::kAllFormatting);
         return true;
     }
+    // A line of syllables that came or went takes its room only in the systems of the events
+    // that hold it, which are among the changed bars.
     // The rest of the voice is as the step found it, and so is its layout, but for the hyphens
     // and extenders that run into those bars from outside them or out of them: their bars are
     // laid out with them, as the lyrics tool's keys lay them out.

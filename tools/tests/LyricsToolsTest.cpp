@@ -604,3 +604,180 @@ TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAF
         EXPECT_EQ(st.laidOut, st.fromScratch);
     }
 }
+
+// Through the real window, in the same score of several systems: a syllable typed in a second line
+// the voice had not, the arrow that goes on to the next note, Backspace at the start of its empty
+// syllable back across to the one before, that syllable emptied letter by letter (the last of its
+// line) and Enter; then the Undo and Redo of the steps. Each lays out only the bars the syllables'
+// links reach (the new line takes room only in the system that holds it), and after each the score
+// stands as a format from scratch lays it out.
+TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnlyTheirBarsAsAFormatFromScratchDoes)
+{
+    struct Stage
+    {
+        std::string name, laidOut, fromScratch, syllable;
+        std::vector<std::string> layouts;
+    };
+    std::vector<Stage> stages;
+    int systemsWithTheNewLine = -1, lineCountAtTheEnd = -1, steps = -1;
+    int bottomBefore = 0, bottomAfter = 0;
+    const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        Doc& doc = s.GetDoc();
+        Piece& piece = s.GetPiece();
+        Voice& voice = *piece.GetVoice(0);
+        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+            voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
+        voice.CountLyricLines();
+        piece._format.reset();
+        piece.Rebuild();
+        doc.Reformat();
+        ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        Event* sung = s.EventAt(20, 3);
+        ASSERT_NE(sung, nullptr);
+        const auto stage = [&](const std::string& name) {
+            Stage st;
+            st.name = name;
+            st.layouts = told.Take();
+            // The Undo and Redo put back the bars' events: the note is found again.
+            const Event* at = s.EventAt(20, 3);
+            st.syllable = at ? at->GetLyricText(1) : std::string("(no note)");
+            st.laidOut = LaidOut(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            doc.Reformat();
+            st.fromScratch = LaidOut(piece);
+            told.Take();
+            stages.push_back(st);
+        };
+        const auto bottom = [&] {
+            const PieceLayout& l = piece.GetLayout();
+            const int i = l.FindSystemOfBar(20);
+            return i >= 0 ? l.GetSystem(i)->_boundsBottom : 0;
+        };
+        bottomBefore = bottom();
+        TLyricEditor* editor = TLyricEditor::Open(&doc, sung, 1, false);
+        ASSERT_NE(editor, nullptr);
+        s.Score().PushTool(editor);
+        Type(s, "mo");
+        stage("a syllable in a new line");
+        bottomAfter = bottom();
+        const PieceLayout& layout = piece.GetLayout();
+        systemsWithTheNewLine = 0;
+        for (int i = 0; i < layout.NumSystems(); ++i) {
+            const SystemLine& system = *layout.GetSystem(i);
+            for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
+                if (e->_ibar >= system._firstBar && e->_ibar <= system._lastBar && e->GetSyllable(1)
+                    && e->GetSyllable(1)->HasText()) {
+                    ++systemsWithTheNewLine;
+                    break;
+                }
+        }
+        s.Key(Qt::Key_Right);
+        stage("the arrow to the next note");
+        s.Key(Qt::Key_Backspace);
+        stage("Backspace at the start, back to the syllable before");
+        s.Key(Qt::Key_Backspace);
+        stage("a letter deleted");
+        s.Key(Qt::Key_Backspace);
+        stage("the syllable emptied");
+        s.Key(Qt::Key_Return);
+        QApplication::processEvents();
+        stage("Enter");
+        lineCountAtTheEnd = piece.GetVoice(0)->_lyricLineCount;
+        steps = TheUndoManager().UndoCount();
+        for (int k = 0; k < steps; ++k) {
+            TheUndoManager().Undo();
+            stage("Undo " + std::to_string(k + 1));
+        }
+        for (int k = 0; k < steps; ++k) {
+            TheUndoManager().Redo();
+            stage("Redo " + std::to_string(k + 1));
+        }
+    });
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(systemsWithTheNewLine, 1);
+    EXPECT_GT(bottomAfter, bottomBefore) << "the new line took no room";
+    EXPECT_EQ(lineCountAtTheEnd, 1);
+    EXPECT_GE(steps, 1);
+    ASSERT_GE(stages.size(), 6u);
+    EXPECT_EQ(stages[0].syllable, "mo");
+    EXPECT_EQ(stages[3].syllable, "m");
+    EXPECT_EQ(stages[4].syllable, "");
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.name);
+        EXPECT_FALSE(st.layouts.empty());
+        for (const std::string& l : st.layouts)
+            EXPECT_NE(l, "whole") << "the whole piece was laid out";
+        EXPECT_EQ(st.laidOut, st.fromScratch);
+    }
+}
+
+// Through the real window: syllables pasted with Ctrl+V into the syllable open in bar 21 go to the
+// notes from there on and end the editing; the paste, its Undo and its Redo each lay out only the
+// bars from the first note to the one after the last (the links at both ends), as a format from
+// scratch lays them out.
+TEST_F(LyricsToolsTest, SyllablesPastedIntoTheOpenSyllableLayOutOnlyTheirBarsAsAFormatFromScratchDoes)
+{
+    struct Stage
+    {
+        std::string name, laidOut, fromScratch, syllables;
+        std::vector<std::string> layouts;
+    };
+    std::vector<Stage> stages;
+    const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        Doc& doc = s.GetDoc();
+        Piece& piece = s.GetPiece();
+        Voice& voice = *piece.GetVoice(0);
+        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+            voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
+        voice.CountLyricLines();
+        piece._format.reset();
+        piece.Rebuild();
+        doc.Reformat();
+        ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const auto stage = [&](const std::string& name) {
+            Stage st;
+            st.name = name;
+            st.layouts = told.Take();
+            for (int bar = 20; bar <= 22; ++bar)
+                for (int n = 0; n < 4; ++n)
+                    if (const Event* e = s.EventAt(bar, n))
+                        st.syllables += "[" + e->GetLyricText(0) + "]";
+            st.laidOut = LaidOut(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            doc.Reformat();
+            st.fromScratch = LaidOut(piece);
+            told.Take();
+            stages.push_back(st);
+        };
+        TLyricEditor* editor = TLyricEditor::Open(&doc, s.EventAt(20, 3), 0, false);
+        ASSERT_NE(editor, nullptr);
+        s.Score().PushTool(editor);
+        TheTextClipboard().Set("eins zwei- drei vier fuenf sechs", "");
+        CtrlKey(s, Qt::Key_V);
+        QApplication::processEvents();
+        stage("the paste");
+        EXPECT_EQ(TheUndoManager().UndoCount(), 1);
+        TheUndoManager().Undo();
+        stage("its Undo");
+        TheUndoManager().Redo();
+        stage("its Redo");
+    });
+    ASSERT_TRUE(looked);
+    ASSERT_EQ(stages.size(), 3u);
+    EXPECT_EQ(stages[0].syllables, "[la-][la-][la-][eins][zwei-][drei][vier][fuenf][sechs][la-][la-][la]");
+    EXPECT_EQ(stages[1].syllables, "[la-][la-][la-][la][la-][la-][la-][la][la-][la-][la-][la]");
+    EXPECT_EQ(stages[2].syllables, stages[0].syllables);
+    for (const Stage& st : stages) {
+        SCOPED_TRACE(st.name);
+        EXPECT_FALSE(st.layouts.empty());
+        for (const std::string& l : st.layouts)
+            EXPECT_NE(l, "whole") << "the whole piece was laid out";
+        EXPECT_EQ(st.laidOut, st.fromScratch);
+    }
+}

@@ -2770,16 +2770,13 @@ namespace {
 // press opens the syllable of `event` in `line`: a step over the voice is begun and held, the
 // event given lines up to that one, nothing laid out. Each key changes the syllable (`keys`) and
 // is laid out by the bars the syllable's links reach before and after it, where the piece stood
-// laid out with nothing waiting as the key came, the event kept its lines and the voice holds the
-// lines of syllables it held at the opening (`tells`, for each key and then for the end); else the
-// whole piece. The editing ends by a space on to `next` (the syllable stored, the step recorded,
+// laid out with nothing waiting as the key came (`tells`, for each key and then for the end), also
+// where a line of syllables came or went; else the whole piece. The editing ends by a space on to `next` (the syllable stored, the step recorded,
 // the next syllable opened) or, without one, by a click elsewhere.
 bool TypeAtSyllable(Doc& doc, Piece& piece, Event& event, int line, const std::vector<std::function<void()>>& keys,
                     Event* next, const std::vector<bool>& tells)
 {
     Voice& voice = *event.GetVoice();
-    const std::pair<int, int> openLines = voice.LyricLinesHeld();
-    const int openCount = voice._lyricLineCount;
     auto step = std::make_unique<CommandHolder>();
     step->BeginVoiceWrap(&voice, "Edit lyrics");
     if (!event._pLyrics)
@@ -2793,7 +2790,6 @@ bool TypeAtSyllable(Doc& doc, Piece& piece, Event& event, int line, const std::v
         const bool settled = StandsLaidOutAndSettled(doc, piece);
         int first = event._ibar, last = event._ibar;
         WidenOverSyllableLinks(event, line, first, last);
-        const int eventLines = event.GetLyricLineCount();
         if (k < keys.size()) {
             keys[k]();
             event.CalcLyricsExtent();
@@ -2816,8 +2812,7 @@ bool TypeAtSyllable(Doc& doc, Piece& piece, Event& event, int line, const std::v
             }
         }
         voice.SetUpdateFlags(12);
-        const bool told = settled && event.GetLyricLineCount() == eventLines && voice._lyricLineCount == openCount
-                          && voice.LyricLinesHeld() == openLines;
+        const bool told = settled;
         EXPECT_EQ(told, k < tells.size() && tells[k]);
         WidenOverSyllableLinks(event, line, first, last);
         if (next && k == keys.size()) {
@@ -2872,6 +2867,7 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
         shownFirst = e._ibar;
         shownLast = to ? to->_ibar : e._ibar;
     };
+
     // The undo and the redo of a syllable typed into a line the voice holds put back only the bars
     // the step changed and lay out only those, widened over the syllables' links; where the voice's
     // lines of syllables change, or the exchange of the bars refuses, the whole piece is laid out.
@@ -2889,8 +2885,8 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
                                    nullptr, {true, true, true});
          },
          true, true},
-        // The syllable emptied leaves an empty line, which the voice counts: that key and the
-        // end of the editing lay out the whole piece.
+        // The syllable emptied leaves an empty line, which the voice counts, and the end of the
+        // editing takes it away: each is laid out by the syllable's bars.
         {"a syllable deleted letter by letter, the editing ended by a click elsewhere",
          [&](Doc& d, Piece& p) {
              Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event&, const Syllable& s) {
@@ -2905,9 +2901,9 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
                                                      e->_pLyrics->ClearPrefix(0);
                                                      e->GetSyllable(0)->Clear(LyricSyllable::kNoLink);
                                                  }},
-                                   nullptr, {true, false, false});
+                                   nullptr, {true, true, true});
          },
-         false, false},
+         true, true},
         {"a syllable typed and a space to the next note",
          [&](Doc& d, Piece& p) {
              Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event& ev, const Syllable& s) {
@@ -2966,18 +2962,41 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
              return TypeAtSyllable(d, p, *e, 0, {[=] { e->SetLyricText(text, 0); }}, nullptr, {true, true});
          },
          true, true},
-        // A syllable in a line the voice had not: the voice's staff takes more room in every
-        // system, and every event of the editing lays out the whole piece.
-        {"a syllable typed in a new line, the whole piece laid out",
+        // A syllable in a line the voice had not: the staff takes more room only in the system
+        // that holds it, and each event of the editing lays out the syllable's bars (a word's
+        // last syllable, whose bars hold no slur cut at a system's end).
+        {"a syllable typed in a new line",
          [&](Doc& d, Piece& p) {
-             Event* e = SyllableIn(p, kBar - 200, kBar + 200, [](const Event&, const Syllable& s) { return s.HasText(); });
+             Event* e = SyllableIn(p, kBar - 200, kBar + 200,
+                                   [](const Event&, const Syllable& s) { return s.HasText() && s._link == 0; });
              if (!e)
                  return false;
              show(*e);
              const int line = e->GetVoice()->_lyricLineCount;
-             return TypeAtSyllable(d, p, *e, line, {[=] { e->SetLyricText("Freu", line); }}, nullptr, {false, false});
+             return TypeAtSyllable(d, p, *e, line, {[=] { e->SetLyricText("Freu", line); }}, nullptr, {true, true});
          },
-         false, false},
+         true, true},
+        // The same syllable, the only one of its line, deleted letter by letter: the voice's count
+        // of lines falls when the editing ends, and the staff gives that system's room back.
+        {"the only syllable of a line emptied",
+         [&](Doc& d, Piece& p) {
+             Event* e = EventIn(p, kBar - 200, kBar + 200, [](const Event& ev) {
+                 const int line = ev.GetVoice() ? ev.GetVoice()->_lyricLineCount - 1 : -1;
+                 const Syllable* s = line >= 1 ? ev.GetSyllable(line) : nullptr;
+                 return s && s->ToText() == "Freu";
+             });
+             if (!e)
+                 return false;
+             const int line = e->GetVoice()->_lyricLineCount - 1;
+             show(*e);
+             return TypeAtSyllable(d, p, *e, line, {[=] { e->SetLyricText("F", line); },
+                                                    [=] {
+                                                        e->_pLyrics->ClearPrefix(line);
+                                                        e->GetSyllable(line)->Clear(LyricSyllable::kNoLink);
+                                                    }},
+                                   nullptr, {true, true, true});
+         },
+         true, true},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
