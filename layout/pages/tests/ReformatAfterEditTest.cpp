@@ -822,8 +822,8 @@ struct ToolStepCase
     bool redoTellsItsBars = true;
     // A step that keeps its bars apart: whether its undo and redo put them back from their own
     // records, or (where the edit reached beyond the bars the step was told) were refused there.
-    // kUndoRecordsRefused: the undo is refused the bars' records (and puts the whole voices back),
-    // the redo runs the edit again.
+    // kUndoRecordsRefused: the undo is refused the bars' records (and puts back the bars in which
+    // the voices differ, or the whole voices), the redo runs the edit again.
     enum { kNoRecords, kFromRecords, kRecordsRefused, kUndoRecordsRefused } records = kNoRecords;
 };
 
@@ -2282,10 +2282,10 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
     // waiting for a preparation its layout does not clear, so that the next edit lays out the
     // whole piece.
     const std::vector<ToolStepCase> clefCases = {
-        // The clef tool's step keeps only the staff's voices and clefs, and its redo lays out only
-        // the told bars. The voices laid out after the clef differ outside those bars from the
-        // ones kept before, so that the undo is refused the bars' records: it puts the staff's
-        // whole voices back, and the piece is laid out whole.
+        // The clef tool's step keeps only the staff's voices and clefs, and its undo and redo lay
+        // out only the told bars. Those bars hold slurs cut at the systems' ends, so that the undo
+        // is refused their records; it puts back only the bars in which each voice differs from
+        // the one kept before, into the voices that stand.
         {"a clef change put by the clef tool, its bars up to the staff's next change told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar;
@@ -2299,7 +2299,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = std::min(last, bar + 8);
              return true;
          },
-         false, true, ToolStepCase::kUndoRecordsRefused},
+         true, true, ToolStepCase::kUndoRecordsRefused},
         {"a clef change put by the clef tool, its bars to the piece's end told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar + 2;
@@ -2313,7 +2313,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = kBar + 8;
              return true;
          },
-         false, true, ToolStepCase::kUndoRecordsRefused},
+         true, true, ToolStepCase::kUndoRecordsRefused},
     };
     for (const ToolStepCase& c : clefCases) {
         SCOPED_TRACE(c.name);
