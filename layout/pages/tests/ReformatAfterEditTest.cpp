@@ -3133,3 +3133,64 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
+
+// A whole layout leaves no voice waiting: the Undo and the Redo of a clef put at a bar's start
+// read the piece back and lay it out whole, and there the beams placed over the justified bars
+// turn stems their chords were laid out with. The next tool's edit then finds the piece laid out
+// and settled, tells its bars, and the score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, AfterAWholeLayoutTheNextEditIsToldItsBarsAsAFormatFromScratchLaysThemOut)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    ClearedHistory clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int time = 0, bar = kBar;
+    const int staff = StaffForAClef(*doc->GetActivePiece(), bar, true, time);
+    ASSERT_GE(staff, 0);
+    // The clef tool's click at a bar's start: a step over the piece, laid out whole.
+    {
+        Piece& piece = *doc->GetActivePiece();
+        {
+            CommandHolder step;
+            step.BeginPieceWrap(&piece, "Add clefchange");
+            piece.SetClefChange(staff, Clef(2), BarTime{bar, 0});
+        }
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        doc->ReformatActivePiece();
+    }
+    for (const char* step : {"its undo", "its redo"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "its undo")
+            TheUndoManager().Undo();
+        else
+            TheUndoManager().Redo();
+        LayOutAfterStep(*doc);
+        Piece& piece = *doc->GetActivePiece();
+        for (int v = 0; v < piece.NumVoices(); ++v)
+            EXPECT_FALSE(piece.GetVoice(v)->TestUpdateFlags(4 | 8)) << "voice " << v << " left waiting";
+        EXPECT_TRUE(StandsLaidOutAndSettled(*doc, piece));
+    }
+    // The rest tool's click in a bar its voice keeps apart: its step tells that bar.
+    Piece& piece = *doc->GetActivePiece();
+    ASSERT_TRUE(StandsLaidOutAndSettled(*doc, piece));
+    int restBar = kBar;
+    SONote* chord = ChordOfABarKeptApart(piece, kBar + 20, restBar);
+    ASSERT_TRUE(chord);
+    AddRestAsTheToolDoes(*doc, piece, *chord, restBar);
+    const std::string layout = LayoutText(piece);
+    const int page = PageOfBar(piece, restBar);
+    ASSERT_GE(page, 0);
+    const std::string pages = PagesText(*doc, page);
+    FormatFromScratch(*doc, piece);
+    EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
+    EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+}
