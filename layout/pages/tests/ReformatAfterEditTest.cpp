@@ -2314,6 +2314,20 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              return true;
          },
          true, true, ToolStepCase::kUndoRecordsRefused},
+        {"a clef change put by the clef tool at a bar's start, its bars up to the staff's next change told",
+         [&](Doc& d, Piece& p) {
+             int time = 0, bar = kBar;
+             const int staff = StaffForAClef(p, bar, true, time);
+             if (staff < 0)
+                 return false;
+             int first = 0, last = -1;
+             ClefByTheTool(d, p, staff, BarTime{bar, 0}, 2, first, last);
+             EXPECT_LT(last, p.NumBars() - 1) << "the next change not found";
+             shownFirst = first;
+             shownLast = std::min(last, bar + 8);
+             return true;
+         },
+         true, true, ToolStepCase::kUndoRecordsRefused},
     };
     for (const ToolStepCase& c : clefCases) {
         SCOPED_TRACE(c.name);
