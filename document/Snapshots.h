@@ -67,6 +67,19 @@ public:
         last = -1;
         return false;
     }
+    // Voice snapshots as TakeVoice or TakeVoiceWithBars write them, each put back as
+    // RestoreVoiceChangedBars puts one back; a voice that stands as its snapshot holds it is left
+    // alone. `first` .. `last` take in the bars put back (first > last: none). For an undo whose
+    // told bars cannot be exchanged whole (a slur's system parts lie in them) while its voices
+    // differ in fewer. False where a voice cannot be put back so: the voices done before it stay
+    // put back, and the caller puts the voices back whole.
+    virtual bool RestoreVoicesChangedBars(Doc& /*doc*/, const std::vector<std::string>& /*voices*/, int& first,
+                                          int& last)
+    {
+        first = 0;
+        last = -1;
+        return false;
+    }
     // The bars in which the voice that stands differs from a voice snapshot as TakeVoice writes
     // it, the voice left as it is: for a tool that tells the layout what its step changed. False
     // where the service cannot tell.

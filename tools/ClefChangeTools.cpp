@@ -181,9 +181,9 @@ bool TClefChangeSetter::Run()
         if (present ? present->clef == Clef(_clef) : staff.GetClefAt(at) == Clef(_clef))
             return false;
         const char* caption = _7_("Add clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "");
-        // A change put inside a bar is told; one put at a bar's start or taken away lays out the
+        // A change put inside a bar or at a bar's start is told; one taken away lays out the
         // whole piece, as before.
-        if (settled && _time > 0 && !ActionCommand::IsRunning()) {
+        if (settled && _time >= 0 && !ActionCommand::IsRunning()) {
             // The clef holds until the staff's next change: every bar up to it shows its notes on
             // other lines. The bar before keeps room for the clef at its end.
             _toldFirst = std::max(_bar - 1, 0);

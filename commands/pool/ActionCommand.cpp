@@ -267,16 +267,28 @@ bool ActionCommand::RestoreSelectedBars()
     if (!LaidOutAndSettled(*_doc, piece))
         return false;
     // The bars' own records first; where they do not serve, the bars are read from the voices.
+    // Where the told bars cannot be exchanged whole (a clef's bars up to the staff's next change
+    // hold slurs cut at the systems' ends), each voice takes back only the bars in which it
+    // differs from its snapshot: the edit changed its events there alone, and what the told bars
+    // show besides follows from the staff's clefs put back.
+    int first = _editedFirst, last = _editedLast;
     const bool recorded =
         _barsFirst == _editedFirst && _barsLast == _editedLast && _barsBefore.size() == _voicesBefore.size();
     if (!(recorded && TheSnapshots().RestoreVoiceBars(*_doc, _voicesBefore, _barsBefore, _editedFirst, _editedLast))
-        && !TheSnapshots().RestoreVoiceBars(*_doc, _voicesBefore, _editedFirst, _editedLast))
-        return false;
+        && !TheSnapshots().RestoreVoiceBars(*_doc, _voicesBefore, _editedFirst, _editedLast)) {
+        int changedFirst = 0, changedLast = -1;
+        if (!TheSnapshots().RestoreVoicesChangedBars(*_doc, _voicesBefore, changedFirst, changedLast))
+            return false;
+        if (changedFirst <= changedLast) {
+            first = std::min(first, changedFirst);
+            last = std::max(last, changedLast);
+        }
+    }
     RestoreStaffClefs(piece);
     RestoreSelection();
     // The systems of those bars are laid out again, as after the command; the lines may move back.
     piece.SetUpdateFlags(Piece::kAllFormatting);
-    piece.NoteEditedBars(_editedFirst, _editedLast);
+    piece.NoteEditedBars(first, last);
     _doc->ReformatActivePiece();
     piece._editedBarsKnown = false;
     return true;

@@ -8,6 +8,7 @@
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
+#include "document/MasterStaff.h"
 #include "document/MasterBarList.h"
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
@@ -18,6 +19,8 @@
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <stdexcept>
 
@@ -482,6 +485,68 @@ bool NativeSnapshots::FindVoiceChangedBars(Doc& doc, const std::string& bytes, i
     first = 0;
     last = -1;
     return false;
+}
+
+namespace {
+
+// The voice a voice snapshot was taken of, where it still stands in its piece; null when it does
+// not. Throws as the stream does on damaged bytes.
+Voice* SnapshotsVoice(Doc& doc, const std::string& bytes)
+{
+    SnapshotReader r(bytes);
+    BinaryStream& s = r.Stream();
+    int32_t piece = -1, staff = -1, index = -1;
+    s.Serialize(piece);
+    s.SerializeMark("VOIC");
+    s.Serialize(staff);
+    s.Serialize(index);
+    if (!doc.IsValidPieceIndex(piece))
+        return nullptr;
+    Piece& owner = *doc.GetPiece(piece);
+    if (staff < 0 || staff >= owner.NumStaves())
+        return nullptr;
+    const MasterStaff& held = *owner.GetStaff(staff);
+    if (index < 0 || index >= held.NumVoices())
+        return nullptr;
+    return held._voices[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+bool NativeSnapshots::RestoreVoicesChangedBars(Doc& doc, const std::vector<std::string>& voices, int& first,
+                                                int& last)
+{
+    first = 0;
+    last = -1;
+    int lo = INT_MAX, hi = INT_MIN;
+    for (const std::string& bytes : voices) {
+        // A voice the step left as it was is written as its snapshot holds it, up to the end of
+        // its record: nothing of it is put back.
+        try {
+            Voice* voice = SnapshotsVoice(doc, bytes);
+            if (!voice)
+                return false;
+            SnapshotWriter w(_voiceHint);
+            int32_t begin = 0, end = 0;
+            WriteOwningPiece(w.Stream(), *voice)->WriteVoiceSnapshot(w.Stream(), *voice, &begin, &end);
+            const std::string standing = w.Finish();
+            if (end >= 0 && static_cast<size_t>(end) <= bytes.size()
+                && bytes.compare(0, static_cast<size_t>(end), standing, 0, static_cast<size_t>(end)) == 0)
+                continue;
+        } catch (const std::exception&) {
+            return false;
+        }
+        int a = 0, b = -1;
+        if (!RestoreVoiceChangedBars(doc, bytes, a, b))
+            return false;
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+    }
+    if (lo <= hi) {
+        first = lo;
+        last = hi;
+    }
+    return true;
 }
 
 bool NativeSnapshots::RestoreVoiceChangedBars(Doc& doc, const std::string& bytes, int& first, int& last)

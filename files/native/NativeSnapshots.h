@@ -34,6 +34,7 @@ public:
                                 int last) override;
     bool RestoreVoiceChangedBars(Doc& doc, const std::string& voice, int& first, int& last) override;
     bool FindVoiceChangedBars(Doc& doc, const std::string& voice, int& first, int& last) override;
+    bool RestoreVoicesChangedBars(Doc& doc, const std::vector<std::string>& voices, int& first, int& last) override;
     bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, const std::vector<std::string>& bars,
                           int first, int last) override;
 

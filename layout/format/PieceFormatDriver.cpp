@@ -268,8 +268,16 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
         // the edit made.
         if (!restricted)
             PrepareSpans();
-        for (Voice* voice : _piece._voices)
+        // The beams placed over the justified bars may turn a stem their chord was laid out
+        // with (SetStemByBeam): the chord keeps its own mark for the next layout of its bar, but
+        // its voice is not left waiting for a preparation, which would make the next edit lay
+        // out the whole piece for chords a format from scratch leaves as they stand.
+        for (Voice* voice : _piece._voices) {
+            const bool waiting = voice->TestUpdateFlags(4);
             voice->BeamPostStep(first, last);
+            if (!waiting)
+                voice->ClearUpdateFlags(4);
+        }
         BreakVoiceSpans(restricted);
     }
     if (restricted) {

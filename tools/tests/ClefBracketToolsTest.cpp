@@ -295,8 +295,8 @@ TEST_F(ClefBracketToolsTest, TheDraggedBracketIsDrawnMarkedAndFollowsTheMouseUnt
 }
 
 // The clef-change setter in a score of several systems, its result handled by the window: a clef
-// put inside a bar lays out only the bars from the one before it to the staff's next change (or
-// the piece's end); one put at a bar's start, or a change taken away, lays out the whole piece.
+// put inside a bar or at a bar's start lays out only the bars from the one before it to the
+// staff's next change (or the piece's end); a change taken away lays out the whole piece.
 // The score then stands as a format from scratch lays it out.
 TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
 {
@@ -310,7 +310,7 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
     const Case cases[] = {
         {"a bass clef inside bar 21", 20, 384, 2, false, "19..47"},
         {"a bass clef inside bar 21 before a change in bar 31", 20, 384, 2, true, "19..30"},
-        {"a bass clef at bar 21's start", 20, 0, 2, false, "whole"},
+        {"a bass clef at bar 21's start", 20, 0, 2, false, "19..47"},
         {"the change in bar 31 taken away", 30, 0, -1, true, "whole"},
     };
     for (const Case& c : cases) {

@@ -823,8 +823,8 @@ struct ToolStepCase
     bool redoTellsItsBars = true;
     // A step that keeps its bars apart: whether its undo and redo put them back from their own
     // records, or (where the edit reached beyond the bars the step was told) were refused there.
-    // kUndoRecordsRefused: the undo is refused the bars' records (and puts the whole voices back),
-    // the redo runs the edit again.
+    // kUndoRecordsRefused: the undo is refused the bars' records (and puts back the bars in which
+    // the voices differ, or the whole voices), the redo runs the edit again.
     enum { kNoRecords, kFromRecords, kRecordsRefused, kUndoRecordsRefused } records = kNoRecords;
 };
 
@@ -2283,10 +2283,10 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
     // waiting for a preparation its layout does not clear, so that the next edit lays out the
     // whole piece.
     const std::vector<ToolStepCase> clefCases = {
-        // The clef tool's step keeps only the staff's voices and clefs, and its redo lays out only
-        // the told bars. The voices laid out after the clef differ outside those bars from the
-        // ones kept before, so that the undo is refused the bars' records: it puts the staff's
-        // whole voices back, and the piece is laid out whole.
+        // The clef tool's step keeps only the staff's voices and clefs, and its undo and redo lay
+        // out only the told bars. Those bars hold slurs cut at the systems' ends, so that the undo
+        // is refused their records; it puts back only the bars in which each voice differs from
+        // the one kept before, into the voices that stand.
         {"a clef change put by the clef tool, its bars up to the staff's next change told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar;
@@ -2300,7 +2300,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = std::min(last, bar + 8);
              return true;
          },
-         false, true, ToolStepCase::kUndoRecordsRefused},
+         true, true, ToolStepCase::kUndoRecordsRefused},
         {"a clef change put by the clef tool, its bars to the piece's end told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar + 2;
@@ -2314,7 +2314,21 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = kBar + 8;
              return true;
          },
-         false, true, ToolStepCase::kUndoRecordsRefused},
+         true, true, ToolStepCase::kUndoRecordsRefused},
+        {"a clef change put by the clef tool at a bar's start, its bars up to the staff's next change told",
+         [&](Doc& d, Piece& p) {
+             int time = 0, bar = kBar;
+             const int staff = StaffForAClef(p, bar, true, time);
+             if (staff < 0)
+                 return false;
+             int first = 0, last = -1;
+             ClefByTheTool(d, p, staff, BarTime{bar, 0}, 2, first, last);
+             EXPECT_LT(last, p.NumBars() - 1) << "the next change not found";
+             shownFirst = first;
+             shownLast = std::min(last, bar + 8);
+             return true;
+         },
+         true, true, ToolStepCase::kUndoRecordsRefused},
     };
     for (const ToolStepCase& c : clefCases) {
         SCOPED_TRACE(c.name);
@@ -3304,4 +3318,65 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          true, true},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
+}
+
+// A whole layout leaves no voice waiting: the Undo and the Redo of a clef put at a bar's start
+// read the piece back and lay it out whole, and there the beams placed over the justified bars
+// turn stems their chords were laid out with. The next tool's edit then finds the piece laid out
+// and settled, tells its bars, and the score stands as a format from scratch lays it out.
+TEST(ReformatAfterEdit, AfterAWholeLayoutTheNextEditIsToldItsBarsAsAFormatFromScratchLaysThemOut)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    ClearedHistory clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    int time = 0, bar = kBar;
+    const int staff = StaffForAClef(*doc->GetActivePiece(), bar, true, time);
+    ASSERT_GE(staff, 0);
+    // The clef tool's click at a bar's start: a step over the piece, laid out whole.
+    {
+        Piece& piece = *doc->GetActivePiece();
+        {
+            CommandHolder step;
+            step.BeginPieceWrap(&piece, "Add clefchange");
+            piece.SetClefChange(staff, Clef(2), BarTime{bar, 0});
+        }
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        doc->ReformatActivePiece();
+    }
+    for (const char* step : {"its undo", "its redo"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "its undo")
+            TheUndoManager().Undo();
+        else
+            TheUndoManager().Redo();
+        LayOutAfterStep(*doc);
+        Piece& piece = *doc->GetActivePiece();
+        for (int v = 0; v < piece.NumVoices(); ++v)
+            EXPECT_FALSE(piece.GetVoice(v)->TestUpdateFlags(4 | 8)) << "voice " << v << " left waiting";
+        EXPECT_TRUE(StandsLaidOutAndSettled(*doc, piece));
+    }
+    // The rest tool's click in a bar its voice keeps apart: its step tells that bar.
+    Piece& piece = *doc->GetActivePiece();
+    ASSERT_TRUE(StandsLaidOutAndSettled(*doc, piece));
+    int restBar = kBar;
+    SONote* chord = ChordOfABarKeptApart(piece, kBar + 20, restBar);
+    ASSERT_TRUE(chord);
+    AddRestAsTheToolDoes(*doc, piece, *chord, restBar);
+    const std::string layout = LayoutText(piece);
+    const int page = PageOfBar(piece, restBar);
+    ASSERT_GE(page, 0);
+    const std::string pages = PagesText(*doc, page);
+    FormatFromScratch(*doc, piece);
+    EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
+    EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
 }
