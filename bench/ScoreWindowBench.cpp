@@ -693,17 +693,20 @@ void BM_EditTableNinth(benchmark::State& state)
         ProcessPendingMessages();
         textEditor = editor;
     };
-    const auto commitText = [&](MainController& window) {
-        if (!textEditor)
-            return;
+    // A click away from an open editor ends its editing. With TAVRIN_BENCH_UNTOLD a text's end is
+    // answered as a layout of the whole piece, as before the text editor told its bars.
+    const auto clickAwayFrom = [&](MainController& window, Tool* editor, bool wholeWhenUntold) {
         Doc& doc = window.GetDoc();
         ClickInfo click(&doc, 0, 0);
         ToolResult result;
-        textEditor->OnLButtonDown(result, click, 0);
-        textEditor = nullptr;
-        if (untold)
+        editor->OnLButtonDown(result, click, 0);
+        if (untold && wholeWhenUntold)
             result.updateLevel = 3;
         window.ScoreWindow().ProcessToolResult(result);
+    };
+    const auto commitText = [&](MainController& window) {
+        if (textEditor)
+            clickAwayFrom(window, std::exchange(textEditor, nullptr), true);
     };
     // A syllable typed with the lyrics tool, from bar 500 on at the first note whose syllable ends a
     // word and is followed by another: untimed, the press and release that open the syllable in the
@@ -756,12 +759,7 @@ void BM_EditTableNinth(benchmark::State& state)
     const auto endSyllable = [&](MainController& window) {
         if (!lyricEditor)
             return;
-        Doc& doc = window.GetDoc();
-        ClickInfo click(&doc, 0, 0);
-        ToolResult result;
-        lyricEditor->OnLButtonDown(result, click, 0);
-        lyricEditor = nullptr;
-        window.ScoreWindow().ProcessToolResult(result);
+        clickAwayFrom(window, std::exchange(lyricEditor, nullptr), false);
         UpdateWindow(ScoreHandle(window));
         ProcessPendingMessages();
     };
