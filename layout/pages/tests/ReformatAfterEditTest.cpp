@@ -1981,6 +1981,57 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
              return made;
          },
          true, true, ToolStepCase::kFromRecords},
+        // The event shifter: a chord moved sideways in its bar, its moves only drawn, a step over
+        // the chord's shift from the press on.
+        {"a chord shifted sideways by the event shifter, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || chord->IsGrace())
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.Begin(std::make_unique<CmdEventShift>(chord));
+                     return true;
+                 },
+                 {[chord] { chord->_dxUser = 40; }, [chord] { chord->_dxUser = 90; }});
+         }},
+        // The event shifter moving the chord's time column: each move lays the score out keeping
+        // the line breaks, told the bars the held step reaches in every staff; the release, after
+        // the step went, lets the lines move.
+        {"a chord's time column shifted by the event shifter, each move and the release told the step's bars",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             MasterBar* bar = chord ? chord->GetMasterBar() : nullptr;
+             if (!chord || chord->IsGrace() || !bar)
+                 return false;
+             EXPECT_TRUE(StandsLaidOutAndSettled(d, p));
+             const auto layOut = [&](bool found, int first, int last, int level) {
+                 p._keepLineBreaks = level == 1;
+                 p.SetUpdateFlags(level == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+                 if (found)
+                     p.NoteEditedBars(first, last);
+                 d.ReformatActivePiece();
+             };
+             int first = 0, last = -1;
+             bool found = false;
+             {
+                 CommandHolder step;
+                 step.Begin(std::make_unique<CmdEventShift>(chord));
+                 for (int shift : {60, 140, 100}) {
+                     bar->_nodeShifts[static_cast<size_t>(bar->GetDistIndex(chord->_time))].shift = shift;
+                     found = step.BarsOfTheEditSoFar(first, last);
+                     EXPECT_TRUE(found) << "the held step told no bars";
+                     EXPECT_TRUE(found && first <= kBar && kBar <= last)
+                         << "told bars " << first << ".." << last;
+                     layOut(found, first, last, 1);
+                 }
+                 found = step.BarsOfTheEditSoFar(first, last);
+             }
+             EXPECT_TRUE(found) << "the release told no bars";
+             layOut(found, first, last, 2);
+             return true;
+         }},
         // Another step pushed during the drag (a key's own edit): the drag's step is not the only
         // one since its press, and the whole piece is laid out.
         {"a drag during which another step was pushed, the whole piece laid out",
