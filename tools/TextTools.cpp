@@ -32,7 +32,9 @@
 #include "voices/KeyCodes.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -216,6 +218,11 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
         StaffBar* target = staff->GetStaffBar(probe._hitBar);
         if (!target || target == own || probe._hitBar >= _piece->NumBars())
             return;
+        if (!StepOverThePiece(*own))
+            return;
+        onStaff = dynamic_cast<BarText*>(_text);
+        if (!onStaff)
+            return;
         const CPoint from = own->GetOrigin();
         const CPoint to = target->GetOrigin();
         own->RemoveShape(onStaff);
@@ -250,6 +257,34 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
     _start.y -= moved.y;
     _reanchored = true;
     FollowNewStaffSize();
+}
+
+bool TTextMover::StepOverThePiece(StaffBar& own)
+{
+    if (!_command || !_command->HoldsStaffBarStep())
+        return true;
+    const auto& additions = own._additions;
+    const auto at = std::find(additions.begin(), additions.end(), dynamic_cast<StaffbarAddition*>(_text));
+    if (at == additions.end() || !_piece)
+        return false;
+    const size_t index = static_cast<size_t>(at - additions.begin());
+    // The bar's edit so far is kept aside; the bar is put back as the step found it, and the step
+    // begins again over the whole piece as it stood then; the edit so far comes back into the bar.
+    // Its additions are copies then: the dragged text is the copy in its place.
+    StaffBarSnapshot soFar;
+    own.CloneAdditions(soFar);
+    const std::string caption = _command->PendingCaption();
+    _text = nullptr;
+    _command->Cancel();
+    _command->BeginPieceWrap(_piece, caption.c_str());
+    own.RestoreAdditions(soFar);
+    if (MasterStaff* staff = own._pMS)
+        staff->UpdateBarExtents();
+    _text = index < own._additions.size() ? dynamic_cast<TextObject*>(own._additions[index]) : nullptr;
+    if (!_text)
+        return false;
+    _text->_state |= Selectable::kPicked;
+    return true;
 }
 
 void TTextMover::FollowNewStaffSize()
@@ -460,7 +495,15 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
         break;
     default: break;
     }
-    // Staff, system and heading texts: a step over their piece.
+    // A staff text moved in its bar changes that bar alone: a step over the staff bar, whose bars
+    // the window lays out (a move to another bar widens it to the piece, TTextMover::ReanchorUnder).
+    if (!coupled && request.command != TextToolRequest::kDocWrapCommand)
+        if (auto* onStaff = dynamic_cast<BarText*>(request.text))
+            if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner(); bar && bar->GetPiece()) {
+                step->BeginStaffBarCommand(bar, caption);
+                return step;
+            }
+    // System and heading texts: a step over their piece.
     if (Piece* piece = PieceOfText(request.text, doc)) {
         step->BeginPieceWrap(piece, caption);
         return step;

@@ -117,6 +117,16 @@ void CommandHolder::BeginDocDataCommand(Doc* doc, const char* caption)
 
 void CommandHolder::Discard() { _pending.reset(); }
 
+std::string CommandHolder::PendingCaption() const
+{
+    return _pending ? std::string(_pending->GetName()) : std::string();
+}
+
+bool CommandHolder::HoldsStaffBarStep() const
+{
+    return dynamic_cast<const StaffBarCommand*>(_pending.get()) != nullptr;
+}
+
 long long CommandHolder::PendingBegunAs() const
 {
     return _pending ? _pending->BegunAs() : 0;

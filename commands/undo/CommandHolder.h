@@ -4,6 +4,7 @@
 #include "commands/undo/StepMark.h"
 
 #include <memory>
+#include <string>
 
 class Doc;
 class Event;
@@ -69,6 +70,10 @@ public:
     bool BarsOfTheEditSoFar(int& first, int& last) const;
     // Names the held step by what the edit turned out to do; nothing without one.
     void SetCaption(const char* caption);
+    // The held step's caption; empty without one.
+    std::string PendingCaption() const;
+    // Whether the held step is over one staff bar (BeginStaffBarCommand).
+    bool HoldsStaffBarStep() const;
     // The held step, begun in an earlier event, goes on in the event under way as if begun in it
     // (WrapCommand::GoesOnInThisEvent); false without one, or where its record cannot tell that.
     bool GoesOnInThisEvent();

@@ -2032,6 +2032,53 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
              layOut(found, first, last, 2);
              return true;
          }},
+        // What the text mover moves in a staff's bar: a staff text put in by a step over the bar.
+        {"a staff text put in a bar",
+         [](Doc& d, Piece& p) {
+             TextStyleManager* styles = p._pStyles ? p._pStyles : d._pTextStyles.get();
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             if (!styles || !staffBar)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginStaffBarCommand(staffBar, "tool step");
+                 auto* text = new BarText(staffBar, styles,
+                                          TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+                 text->SetText("pizz.");
+                 text->SetPos(CPoint(300, 1200));
+                 staffBar->AddAddition(text);
+                 text->StoreXPos();
+                 p.GetStaff(0)->SetUpdateFlags(64);
+             });
+         }},
+        // The text mover kept in the text's bar: a step over the staff bar from the press on; the
+        // drop keeps the text's x as a share of its bar, as the mover does.
+        {"the staff text dragged by its mover in its bar, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             BarText* text = nullptr;
+             for (StaffbarAddition* a : staffBar ? staffBar->_additions : std::vector<StaffbarAddition*>{})
+                 if ((text = dynamic_cast<BarText*>(a)))
+                     break;
+             if (!text)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginStaffBarCommand(staffBar, "tool step");
+                     return true;
+                 },
+                 {[text] {
+                      MoverSettings settings;
+                      const CPoint at = text->GetPos();
+                      text->MoveTo(at.x + 200, at.y - 900, settings);
+                  },
+                  [text] {
+                      MoverSettings settings;
+                      text->OnDrop(settings);
+                      text->StoreXPos();
+                      text->ApplyXPos();
+                  }});
+         }},
         // Another step pushed during the drag (a key's own edit): the drag's step is not the only
         // one since its press, and the whole piece is laid out.
         {"a drag during which another step was pushed, the whole piece laid out",
