@@ -8,16 +8,19 @@
 #include "document/Piece.h"
 #include "document/UndoRecords.h"
 
+#include <algorithm>
+
 // -- MasterBarCommand
 
-MasterBarCommand::MasterBarCommand(MasterBar* bar, const char* caption)
+MasterBarCommand::MasterBarCommand(MasterBar* bar, const char* caption, bool numberOnly)
     : WrapCommand(bar && bar->_piece ? bar->_piece->_pDoc : nullptr, caption), _masterBar(bar),
-      _beforeData(std::make_unique<MasterBarUndoData>())
+      _beforeData(std::make_unique<MasterBarUndoData>()), _numberOnly(numberOnly)
 {
     TAVRIN_ASSERT(bar != nullptr && _doc != nullptr);
     _piece = _doc->GetPieceIndex(bar->_piece);
     _bar = bar->GetIndex();
     bar->GetUndoData(*_beforeData);
+    _settledAtBegin = StandsLaidOutAndSettled(*_doc, *bar->_piece);
 }
 
 MasterBarCommand::~MasterBarCommand() = default;
@@ -26,6 +29,58 @@ void MasterBarCommand::TakeAfterSnapshot()
 {
     _afterData = std::make_unique<MasterBarUndoData>();
     _masterBar->GetUndoData(*_afterData);
+}
+
+namespace {
+
+bool SameNodeShifts(const std::vector<NodeShift>& a, const std::vector<NodeShift>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NodeShift& x, const NodeShift& y) {
+        return x.shift == y.shift && x.time == y.time && x.node == y.node && x.mode == y.mode;
+    });
+}
+
+// Whether the two records differ in nothing but the number's offset. The bar's own additions are
+// copies and not compared: the step that moves the number alone keeps them (their count is checked).
+bool DifferOnlyInNumberOffset(const MasterBarUndoData& a, const MasterBarUndoData& b)
+{
+    const BarProperties& p = a.properties;
+    const BarProperties& q = b.properties;
+    return p.additions.size() == q.additions.size() && p.stepGiven == q.stepGiven && p.step == q.step
+           && p.rehearsalMark == q.rehearsalMark && p.rehearsalIndex == q.rehearsalIndex
+           && p.lineBreakWish == q.lineBreakWish && p.jumpText == q.jumpText && a.barlineType == b.barlineType
+           && a.barlineGroup == b.barlineGroup && a.meter == b.meter && a.key == b.key && a.keyChange == b.keyChange
+           && a.meterChange == b.meterChange && a.meterDisplay == b.meterDisplay && a.keyDisplay == b.keyDisplay
+           && a.clefDisplay == b.clefDisplay && a.braceDisplay == b.braceDisplay && a.userStretch == b.userStretch
+           && a.swing == b.swing && SameNodeShifts(a.nodeShifts, b.nodeShifts);
+}
+
+} // namespace
+
+bool MasterBarCommand::NumberBars(const MasterBarUndoData& from, const MasterBarUndoData& to, int& first,
+                                  int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_numberOnly || !_doc->IsValidBarIndex(_piece, _bar) || !DifferOnlyInNumberOffset(from, to))
+        return false;
+    const Piece* piece = _doc->GetPiece(_piece);
+    first = std::max(0, _bar - 1);
+    last = std::min(piece->NumBars() - 1, _bar + 1);
+    return true;
+}
+
+bool MasterBarCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_settledAtBegin || !_afterData || _piece != _doc->GetActivePieceIndex()
+        || !NumberBars(*_beforeData, *_afterData, first, last)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
 }
 
 bool MasterBarCommand::Restore(const MasterBarUndoData& data)
@@ -38,8 +93,21 @@ bool MasterBarCommand::Restore(const MasterBarUndoData& data)
         return false;
     }
     Piece* piece = _doc->GetPiece(_piece);
-    piece->GetBarList().GetBar(static_cast<unsigned>(_bar))->SetUndoData(data);
-    piece->PrepareFormatting();
+    MasterBar* bar = piece->GetBarList().GetBar(static_cast<unsigned>(_bar));
+    // A moved number put back on a piece laid out with nothing waiting: only the systems of its
+    // bar and its neighbours are laid out again.
+    int first = 0, last = -1;
+    bool told = false;
+    if (_numberOnly && !endBar && StandsLaidOutAndSettled(*_doc, *piece)) {
+        MasterBarUndoData current;
+        bar->GetUndoData(current);
+        told = NumberBars(current, data, first, last);
+    }
+    bar->SetUndoData(data);
+    if (told)
+        LayOutToldBars(*_doc, *piece, first, last);
+    else
+        piece->PrepareFormatting();
     return true;
 }
 

@@ -99,6 +99,11 @@ void CommandHolder::BeginMasterBarCommand(MasterBar* bar, const char* caption)
     Begin(std::make_unique<MasterBarCommand>(bar, caption));
 }
 
+void CommandHolder::BeginBarNumberMove(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, true));
+}
+
 void CommandHolder::BeginMasterStaffCommand(MasterStaff* staff, const char* caption)
 {
     Begin(std::make_unique<MasterStaffCommand>(staff, caption));

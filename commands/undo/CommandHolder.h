@@ -47,6 +47,8 @@ public:
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
     void BeginMasterBarCommand(MasterBar* bar, const char* caption);
+    // The bar's number moved and nothing else of the bar: the step tells its bars (MasterBarCommand).
+    void BeginBarNumberMove(MasterBar* bar, const char* caption);
     void BeginMasterStaffCommand(MasterStaff* staff, const char* caption);
     void BeginVTextCommand(VText* text, const char* caption);   // the text's own document
     void BeginDocDataCommand(Doc* doc, const char* caption);

@@ -111,22 +111,32 @@ private:
 class MasterBarCommand : public WrapCommand
 {
 public:
-    MasterBarCommand(MasterBar* bar, const char* caption);
+    // With `numberOnly`, the edit moves the bar's number and changes nothing else of the bar: its
+    // bars are told where the records show just that (BarsOfTheEdit).
+    MasterBarCommand(MasterBar* bar, const char* caption, bool numberOnly = false);
     ~MasterBarCommand() override;
 
     bool Undo() override;
     bool Redo() override;
     int GetSize() const override { return 136; }
     void TakeAfterSnapshot() override;
+    // For a step that moves the bar's number alone, begun on the active piece laid out with nothing
+    // waiting: the bar and one on either side, whose systems hold the number; false otherwise.
+    bool BarsOfTheEdit(int& first, int& last) const override;
 
 private:
     bool Restore(const MasterBarUndoData& data);
+    // The bar and one on either side, where the step moves only the number and `from` and `to`
+    // differ in nothing else; false otherwise.
+    bool NumberBars(const MasterBarUndoData& from, const MasterBarUndoData& to, int& first, int& last) const;
 
     int _piece = -1;
     int _bar = -1;
     MasterBar* _masterBar;            // not owned; used for the after copy only
     std::unique_ptr<MasterBarUndoData> _beforeData;
     std::unique_ptr<MasterBarUndoData> _afterData;
+    bool _numberOnly = false;
+    bool _settledAtBegin = false;
 };
 
 // One master staff's dialog data.

@@ -2079,6 +2079,34 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       text->ApplyXPos();
                   }});
          }},
+        // The bar-number mover's release: the number of the first bar of bar 500's system moved,
+        // a step over the bar's record begun and pushed at the release, laid out keeping the line
+        // breaks by the bars the step tells.
+        {"a bar's number moved by its mover, its bars told",
+         [](Doc& d, Piece& p) {
+             const int system = p.GetLayout().FindSystemOfBar(kBar);
+             MasterBar* bar = system >= 0 ? p.GetBarList().GetBar(static_cast<unsigned>(
+                                                p.GetLayout().GetSystem(system)->GetFirstBar()))
+                                          : nullptr;
+             if (!bar)
+                 return false;
+             EXPECT_TRUE(StandsLaidOutAndSettled(d, p));
+             const StepMark mark = StepMark::Now();
+             {
+                 CommandHolder step;
+                 step.BeginBarNumberMove(bar, "tool step");
+                 bar->_numberOffset = CPoint(bar->_numberOffset.x + 150, bar->_numberOffset.y - 400);
+             }
+             int first = 0, last = -1;
+             const bool found = BarsOfTheStepSince(d, mark, first, last);
+             EXPECT_TRUE(found) << "the step told no bars";
+             p._keepLineBreaks = true;
+             p.SetUpdateFlags(Piece::kPrepareBars);
+             if (found)
+                 p.NoteEditedBars(first, last);
+             d.ReformatActivePiece();
+             return true;
+         }},
         // Another step pushed during the drag (a key's own edit): the drag's step is not the only
         // one since its press, and the whole piece is laid out.
         {"a drag during which another step was pushed, the whole piece laid out",
