@@ -11,6 +11,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/UndoRecords.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "text/AttachedText.h"
@@ -238,6 +239,11 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
         MasterBar* target = _piece->GetBarList().GetBar(static_cast<unsigned>(probe._hitBar));
         if (!target || target == own)
             return;
+        if (!StepOverThePiece(*own))
+            return;
+        onSystem = dynamic_cast<MBarText*>(_text);
+        if (!onSystem)
+            return;
         const CPoint from = SystemTextOrigin(*_piece, own->GetIndex());
         const CPoint to = SystemTextOrigin(*_piece, probe._hitBar);
         own->RemoveAddition(onSystem);
@@ -281,6 +287,32 @@ bool TTextMover::StepOverThePiece(StaffBar& own)
     if (MasterStaff* staff = own._pMS)
         staff->UpdateBarExtents();
     _text = index < own._additions.size() ? dynamic_cast<TextObject*>(own._additions[index]) : nullptr;
+    if (!_text)
+        return false;
+    _text->_state |= Selectable::kPicked;
+    return true;
+}
+
+bool TTextMover::StepOverThePiece(MasterBar& own)
+{
+    if (!_command || !_command->HoldsMasterBarStep())
+        return true;
+    int index = -1;
+    for (int i = 0; i < own.NumAdditions(); ++i)
+        if (own.GetAddition(i) == dynamic_cast<MasterbarAddition*>(_text))
+            index = i;
+    if (index < 0 || !_piece)
+        return false;
+    // As for a staff text: the bar's record so far kept aside, the bar put back, the step begun
+    // again over the piece, the record so far written back, the text its copy.
+    MasterBarUndoData soFar;
+    own.GetUndoData(soFar);
+    const std::string caption = _command->PendingCaption();
+    _text = nullptr;
+    _command->Cancel();
+    _command->BeginPieceWrap(_piece, caption.c_str());
+    own.SetUndoData(soFar);
+    _text = index < own.NumAdditions() ? dynamic_cast<TextObject*>(own.GetAddition(index)) : nullptr;
     if (!_text)
         return false;
     _text->_state |= Selectable::kPicked;
@@ -347,6 +379,8 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     } else if (auto* onSystem = dynamic_cast<MasterbarAddition*>(_text)) {
         onSystem->StoreXPos();
         onSystem->ApplyXPos();
+        // A system text's place is taken into its system's box: the system is laid out again.
+        settings.changed |= MoverSettings::kChanged;
     }
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
@@ -503,7 +537,16 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
                 step->BeginStaffBarCommand(bar, caption);
                 return step;
             }
-    // System and heading texts: a step over their piece.
+    // A system text moved in its bar likewise: a step over its master bar (not a rehearsal mark,
+    // which is numbered across the piece).
+    if (!coupled && request.command != TextToolRequest::kDocWrapCommand)
+        if (auto* onSystem = dynamic_cast<MBarText*>(request.text))
+            if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner();
+                bar && bar->_piece && bar->_rehearsalText != onSystem) {
+                step->BeginSystemTextEdit(bar, caption);
+                return step;
+            }
+    // Heading texts: a step over their piece.
     if (Piece* piece = PieceOfText(request.text, doc)) {
         step->BeginPieceWrap(piece, caption);
         return step;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CommandHolder;
+class MasterBar;
 class Piece;
 class StaffBar;
 class TextObject;
@@ -60,6 +61,8 @@ private:
     // again over the piece, the drag so far kept, the text then the bar's copy of it. False where
     // the text cannot be found again (the drag then stays in its bar).
     bool StepOverThePiece(StaffBar& own);
+    // The same for a system text and a held step over its master bar.
+    bool StepOverThePiece(MasterBar& own);
     // After the move to another bar the text takes the text size of the
     // staff it now hangs on, when it differs.
     void FollowNewStaffSize();

@@ -101,7 +101,12 @@ void CommandHolder::BeginMasterBarCommand(MasterBar* bar, const char* caption)
 
 void CommandHolder::BeginBarNumberMove(MasterBar* bar, const char* caption)
 {
-    Begin(std::make_unique<MasterBarCommand>(bar, caption, true));
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kNumberOnly));
+}
+
+void CommandHolder::BeginSystemTextEdit(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kTextsOnly));
 }
 
 void CommandHolder::BeginMasterStaffCommand(MasterStaff* staff, const char* caption)
@@ -130,6 +135,11 @@ std::string CommandHolder::PendingCaption() const
 bool CommandHolder::HoldsStaffBarStep() const
 {
     return dynamic_cast<const StaffBarCommand*>(_pending.get()) != nullptr;
+}
+
+bool CommandHolder::HoldsMasterBarStep() const
+{
+    return dynamic_cast<const MasterBarCommand*>(_pending.get()) != nullptr;
 }
 
 long long CommandHolder::PendingBegunAs() const

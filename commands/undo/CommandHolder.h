@@ -49,6 +49,10 @@ public:
     void BeginMasterBarCommand(MasterBar* bar, const char* caption);
     // The bar's number moved and nothing else of the bar: the step tells its bars (MasterBarCommand).
     void BeginBarNumberMove(MasterBar* bar, const char* caption);
+    // The bar's system texts edited in the bar and nothing else of the bar: the step tells its bars.
+    void BeginSystemTextEdit(MasterBar* bar, const char* caption);
+    // Whether the held step is over one master bar (BeginMasterBarCommand and the like).
+    bool HoldsMasterBarStep() const;
     void BeginMasterStaffCommand(MasterStaff* staff, const char* caption);
     void BeginVTextCommand(VText* text, const char* caption);   // the text's own document
     void BeginDocDataCommand(Doc* doc, const char* caption);

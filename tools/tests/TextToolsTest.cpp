@@ -308,28 +308,33 @@ TEST_F(TextDragTest, ARightClickDuringTheDragAttachesTheTextToTheBarUnderTheMous
     }
 }
 
-// A staff text dragged in a score of several systems: kept in its bar, the release lays out only
-// the bars of its staff bar's step (its bar and one on either side), and so do the window's Undo
-// and Redo. Moved to the next bar by the right click, its step comes to hold the piece, and the
+// A staff or system text dragged in a score of several systems: kept in its bar, the release lays
+// out only the bars of its staff or master bar's step (its bar and one on either side), and so do
+// the window's Undo and Redo. Moved to the next bar by the right click, its step comes to hold the
+// piece, and the
 // release, Undo and Redo lay out the whole piece, the text back in its bar after Undo. After each
 // the score stands as a format from scratch lays it out.
-TEST_F(TextDragTest, AStaffTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsStep)
+TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsStep)
 {
     struct Case
     {
         const char* what;
+        const char* text;
         bool rightClick;
         std::vector<std::string> drag, undo, redo;   // the line layouts of each
         const char* bars;                            // the text's bar after the drag
     };
     const Case cases[] = {
-        {"kept in its bar", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
+        {"a staff text kept in its bar", "pizz.", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
         // Its step begins again over the piece as it leaves its bar: the bar put back is laid out
         // by its bars then.
-        {"moved to the next bar", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
+        {"a staff text moved to the next bar", "pizz.", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
+        {"a system text kept in its bar", "Allegro", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
+        {"a system text moved to the next bar", "Allegro", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
     };
     std::vector<std::string> bars(40, "c d e f");
-    bars[20] = "Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} c d e f";
+    bars[20] = "Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} "
+               "c d e f";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         struct Stage
@@ -348,8 +353,8 @@ TEST_F(TextDragTest, AStaffTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsStep)
                 QApplication::processEvents();
                 stage.layouts = told.Take();
                 Piece& piece = s.GetPiece();
-                stage.bars = TextDragBarsOf(piece, "pizz.");
-                const TextObject* text = TextDragFind(piece, "pizz.");
+                stage.bars = TextDragBarsOf(piece, c.text);
+                const TextObject* text = TextDragFind(piece, c.text);
                 stage.place = std::to_string(text->_x) + " " + std::to_string(text->_y);
                 stage.laidOut = PlacesText(piece);
                 piece._format.reset();
@@ -358,7 +363,7 @@ TEST_F(TextDragTest, AStaffTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsStep)
                 stage.fromScratch = PlacesText(piece);
                 told.Take();
             };
-            const QPoint at = AtDragText(s, "pizz.");
+            const QPoint at = AtDragText(s, c.text);
             s.Press(at);
             s.Move(at + QPoint(6, 0));
             if (c.rightClick) {

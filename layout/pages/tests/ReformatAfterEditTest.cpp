@@ -37,6 +37,7 @@
 #include "notation/TrillWave.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
+#include "text/MBarText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
@@ -2075,6 +2076,50 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                   [text] {
                       MoverSettings settings;
                       text->OnDrop(settings);
+                      text->StoreXPos();
+                      text->ApplyXPos();
+                  }});
+         }},
+        // What the text mover moves over a system: a system text put in by a step over its bar.
+        {"a system text put in a bar",
+         [](Doc& d, Piece& p) {
+             TextStyleManager* styles = p._pStyles ? p._pStyles : d._pTextStyles.get();
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             if (!styles || !bar)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginSystemTextEdit(bar, "tool step");
+                 auto* text =
+                     new MBarText(bar, styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+                 text->SetText("Presto");
+                 text->SetPos(CPoint(200, 1400));
+                 bar->AddAddition(text);
+                 text->StoreXPos();
+                 p.SetUpdateFlags(Piece::kAllFormatting);
+             });
+         }},
+        // The text mover kept in the system text's bar: a step over the master bar from the press
+        // on, the text dragged up beyond the system's box.
+        {"the system text dragged by its mover in its bar, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             MBarText* text = nullptr;
+             for (int i = 0; bar && i < bar->NumAdditions() && !text; ++i)
+                 text = dynamic_cast<MBarText*>(bar->GetAddition(i));
+             if (!text)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginSystemTextEdit(bar, "tool step");
+                     return true;
+                 },
+                 {[text] {
+                      MoverSettings settings;
+                      const CPoint at = text->GetPos();
+                      text->MoveTo(at.x + 150, at.y + 700, settings);
+                  },
+                  [text] {
                       text->StoreXPos();
                       text->ApplyXPos();
                   }});
