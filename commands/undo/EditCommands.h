@@ -197,6 +197,8 @@ class CmdEventShift : public WrapCommand
 public:
     explicit CmdEventShift(Event* event);
 
+    // The tool has moved the event already: nothing is left to do.
+    bool Execute() override { return true; }
     bool Undo() override { return Put(_shiftBefore, _distBefore); }
     bool Redo() override { return Put(_shiftAfter, _distAfter); }
     const char* GetName() const override;
