@@ -577,6 +577,32 @@ void BM_EditTableNinth(benchmark::State& state)
         tool->OnLButtonUp(up, click, 0);
         answer(window, up);
     };
+    // The event shifter's sideways drag of the first chord of bars 496 to 506 that is not a grace
+    // note (a step over the chord's shift from the press on): the press, two moves and the release.
+    const auto toolNoteShift = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        Event* chord = eventNearTheEditBar(
+            piece, [](Event& e) { return dynamic_cast<SONote*>(&e) && !e.IsGrace() && e._dxUser == 0; });
+        if (!chord)
+            return;
+        TEventShifter::_shiftMode = 0;
+        auto* tool = new TEventShifter(&doc, chord, 0);
+        ClickInfo click(&doc, 0, 0);
+        ToolResult down;
+        tool->OnLButtonDown(down, click, 0);
+        answer(window, down);
+        for (const int dx : {10, 20}) {
+            click._docPoint = CPoint(dx, 0);
+            ToolResult move;
+            tool->OnMouseMove(move, click, 0);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
     // The window for the tools that tell their bars in their result: with TAVRIN_BENCH_UNTOLD set
     // the told bars are dropped too, so that the window lays out the whole piece.
     const auto answerTold = [untold](MainController& window, ToolResult& result) {
@@ -850,6 +876,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool unbeam", nullptr, false, {}, toolUnbeam, {}, true},
         {"tool symbol drag", nullptr, false, {}, toolSymbolDrag, {}, true},
         {"tool rest drag", nullptr, false, {}, toolRestDrag, {}, true},
+        {"tool note shift", nullptr, false, {}, toolNoteShift, {}, true},
         {"tool palette mark", nullptr, false, {}, toolPaletteMark, {}, true},
         {"tool tie", nullptr, false, {}, toolTie, {}, true},
         {"tool clef", nullptr, false, {}, toolClef, {}, true},

@@ -4,6 +4,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/WrapCommand.h"
 #include "core/app/App.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
@@ -205,9 +206,15 @@ void TBarnumMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
         for (int i = 0; i < _piece->NumBars(); ++i)
             _piece->GetBarList().GetBar(static_cast<unsigned>(i))->_numberOffset = CPoint(0, 0);
     } else {
-        CommandHolder step;
-        step.BeginMasterBarCommand(_bar, _7_("Move barnumber", "Taktnummer verschieben", "", "", "", "", ""));
-        _bar->_numberOffset = CPoint(_startOffset.x + moved.x, _startOffset.y + moved.y);
+        {
+            CommandHolder step;
+            step.BeginBarNumberMove(_bar, _7_("Move barnumber", "Taktnummer verschieben", "", "", "", "", ""));
+            _bar->_numberOffset = CPoint(_startOffset.x + moved.x, _startOffset.y + moved.y);
+        }
+        // One bar's number moved: only the systems of its bar and its neighbours are laid out.
+        int first = 0, last = -1;
+        if (_pDoc && BarsOfTheStepSince(*_pDoc, result.steps, first, last))
+            result.TellEditedBars(first, last);
     }
     result.updateLevel = 1;
 }

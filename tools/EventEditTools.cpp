@@ -236,6 +236,8 @@ void TEventShifter::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
     if (ColumnMode()) {
         ColumnShift() = x;
         result.updateLevel = 1;
+        // The column moves the bar's events in every staff: only the bars of the drag's step.
+        TellStepBars(result);
         return;
     }
     if (!_freeMove) {
@@ -269,8 +271,18 @@ void TEventShifter::OnKeyDown(ToolResult&, WPARAM key, LPARAM)
         _freeMove = !_freeMove;
 }
 
+void TEventShifter::TellStepBars(ToolResult& result) const
+{
+    int first = 0, last = -1;
+    if (_command && TheUndoManager().PushCount() == _command->MarkBefore().pushed
+        && _command->BarsOfTheEditSoFar(first, last))
+        result.TellEditedBars(first, last);
+}
+
 void TEventShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
+    // Told before the step goes with the tool: the bars of the event's step.
+    TellStepBars(result);
     result.cursorId = Cursor();
     result.SetPop();
     result.updateLevel = 2;

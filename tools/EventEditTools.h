@@ -108,6 +108,10 @@ private:
     int& ColumnShift() const;
     int Cursor() const { return ColumnMode() ? kColumnCursor : kEventCursor; }
     void Rebase(int pressX);
+    // The result is told the bars the drag's step reaches (CmdEventShift::BarsOfTheEditSoFar),
+    // where the step can tell them and no other step was pushed since the press; untold, the
+    // window lays out the whole piece.
+    void TellStepBars(ToolResult& result) const;
 
     Event* _event;
     MasterBar* _bar;

@@ -11,6 +11,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/UndoRecords.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "text/AttachedText.h"
@@ -32,7 +33,9 @@
 #include "voices/KeyCodes.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -216,6 +219,11 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
         StaffBar* target = staff->GetStaffBar(probe._hitBar);
         if (!target || target == own || probe._hitBar >= _piece->NumBars())
             return;
+        if (!StepOverThePiece(*own))
+            return;
+        onStaff = dynamic_cast<BarText*>(_text);
+        if (!onStaff)
+            return;
         const CPoint from = own->GetOrigin();
         const CPoint to = target->GetOrigin();
         own->RemoveShape(onStaff);
@@ -230,6 +238,11 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
             return;
         MasterBar* target = _piece->GetBarList().GetBar(static_cast<unsigned>(probe._hitBar));
         if (!target || target == own)
+            return;
+        if (!StepOverThePiece(*own))
+            return;
+        onSystem = dynamic_cast<MBarText*>(_text);
+        if (!onSystem)
             return;
         const CPoint from = SystemTextOrigin(*_piece, own->GetIndex());
         const CPoint to = SystemTextOrigin(*_piece, probe._hitBar);
@@ -250,6 +263,60 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
     _start.y -= moved.y;
     _reanchored = true;
     FollowNewStaffSize();
+}
+
+bool TTextMover::StepOverThePiece(StaffBar& own)
+{
+    if (!_command || !_command->HoldsStaffBarStep())
+        return true;
+    const auto& additions = own._additions;
+    const auto at = std::find(additions.begin(), additions.end(), dynamic_cast<StaffbarAddition*>(_text));
+    if (at == additions.end() || !_piece)
+        return false;
+    const size_t index = static_cast<size_t>(at - additions.begin());
+    // The bar's edit so far is kept aside; the bar is put back as the step found it, and the step
+    // begins again over the whole piece as it stood then; the edit so far comes back into the bar.
+    // Its additions are copies then: the dragged text is the copy in its place.
+    StaffBarSnapshot soFar;
+    own.CloneAdditions(soFar);
+    const std::string caption = _command->PendingCaption();
+    _text = nullptr;
+    _command->Cancel();
+    _command->BeginPieceWrap(_piece, caption.c_str());
+    own.RestoreAdditions(soFar);
+    if (MasterStaff* staff = own._pMS)
+        staff->UpdateBarExtents();
+    _text = index < own._additions.size() ? dynamic_cast<TextObject*>(own._additions[index]) : nullptr;
+    if (!_text)
+        return false;
+    _text->_state |= Selectable::kPicked;
+    return true;
+}
+
+bool TTextMover::StepOverThePiece(MasterBar& own)
+{
+    if (!_command || !_command->HoldsMasterBarStep())
+        return true;
+    int index = -1;
+    for (int i = 0; i < own.NumAdditions(); ++i)
+        if (own.GetAddition(i) == dynamic_cast<MasterbarAddition*>(_text))
+            index = i;
+    if (index < 0 || !_piece)
+        return false;
+    // As for a staff text: the bar's record so far kept aside, the bar put back, the step begun
+    // again over the piece, the record so far written back, the text its copy.
+    MasterBarUndoData soFar;
+    own.GetUndoData(soFar);
+    const std::string caption = _command->PendingCaption();
+    _text = nullptr;
+    _command->Cancel();
+    _command->BeginPieceWrap(_piece, caption.c_str());
+    own.SetUndoData(soFar);
+    _text = index < own.NumAdditions() ? dynamic_cast<TextObject*>(own.GetAddition(index)) : nullptr;
+    if (!_text)
+        return false;
+    _text->_state |= Selectable::kPicked;
+    return true;
 }
 
 void TTextMover::FollowNewStaffSize()
@@ -312,6 +379,8 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     } else if (auto* onSystem = dynamic_cast<MasterbarAddition*>(_text)) {
         onSystem->StoreXPos();
         onSystem->ApplyXPos();
+        // A system text's place is taken into its system's box: the system is laid out again.
+        settings.changed |= MoverSettings::kChanged;
     }
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
@@ -460,7 +529,24 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
         break;
     default: break;
     }
-    // Staff, system and heading texts: a step over their piece.
+    // A staff text moved in its bar changes that bar alone: a step over the staff bar, whose bars
+    // the window lays out (a move to another bar widens it to the piece, TTextMover::ReanchorUnder).
+    if (!coupled && request.command != TextToolRequest::kDocWrapCommand)
+        if (auto* onStaff = dynamic_cast<BarText*>(request.text))
+            if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner(); bar && bar->GetPiece()) {
+                step->BeginStaffBarCommand(bar, caption);
+                return step;
+            }
+    // A system text moved in its bar likewise: a step over its master bar (not a rehearsal mark,
+    // which is numbered across the piece).
+    if (!coupled && request.command != TextToolRequest::kDocWrapCommand)
+        if (auto* onSystem = dynamic_cast<MBarText*>(request.text))
+            if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner();
+                bar && bar->_piece && bar->_rehearsalText != onSystem) {
+                step->BeginSystemTextEdit(bar, caption);
+                return step;
+            }
+    // Heading texts: a step over their piece.
     if (Piece* piece = PieceOfText(request.text, doc)) {
         step->BeginPieceWrap(piece, caption);
         return step;

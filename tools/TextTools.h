@@ -11,7 +11,9 @@
 #include <memory>
 
 class CommandHolder;
+class MasterBar;
 class Piece;
+class StaffBar;
 class TextObject;
 
 // Every staff and system text of `piece` with the style slot of `text`, other
@@ -55,6 +57,12 @@ private:
     // text to the bar of its system under it; the drag's start moves by the
     // change of origin, so that the text stays under the mouse.
     void ReanchorUnder(const ClickInfo& click);
+    // Before a staff text first leaves its bar: a held step over that staff bar alone begins
+    // again over the piece, the drag so far kept, the text then the bar's copy of it. False where
+    // the text cannot be found again (the drag then stays in its bar).
+    bool StepOverThePiece(StaffBar& own);
+    // The same for a system text and a held step over its master bar.
+    bool StepOverThePiece(MasterBar& own);
     // After the move to another bar the text takes the text size of the
     // staff it now hangs on, when it differs.
     void FollowNewStaffSize();

@@ -7,17 +7,21 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/UndoRecords.h"
+#include "notation/MasterbarAddition.h"
+
+#include <algorithm>
 
 // -- MasterBarCommand
 
-MasterBarCommand::MasterBarCommand(MasterBar* bar, const char* caption)
+MasterBarCommand::MasterBarCommand(MasterBar* bar, const char* caption, Reach reach)
     : WrapCommand(bar && bar->_piece ? bar->_piece->_pDoc : nullptr, caption), _masterBar(bar),
-      _beforeData(std::make_unique<MasterBarUndoData>())
+      _beforeData(std::make_unique<MasterBarUndoData>()), _reach(reach)
 {
     TAVRIN_ASSERT(bar != nullptr && _doc != nullptr);
     _piece = _doc->GetPieceIndex(bar->_piece);
     _bar = bar->GetIndex();
     bar->GetUndoData(*_beforeData);
+    _settledAtBegin = StandsLaidOutAndSettled(*_doc, *bar->_piece);
 }
 
 MasterBarCommand::~MasterBarCommand() = default;
@@ -26,6 +30,80 @@ void MasterBarCommand::TakeAfterSnapshot()
 {
     _afterData = std::make_unique<MasterBarUndoData>();
     _masterBar->GetUndoData(*_afterData);
+}
+
+namespace {
+
+bool SameNodeShifts(const std::vector<NodeShift>& a, const std::vector<NodeShift>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const NodeShift& x, const NodeShift& y) {
+        return x.shift == y.shift && x.time == y.time && x.node == y.node && x.mode == y.mode;
+    });
+}
+
+// Whether the two records hold the same bar but for the number's offset (`number`) and the
+// additions, which are copies and not compared here.
+bool SameButNumberAndAdditions(const MasterBarUndoData& a, const MasterBarUndoData& b, bool number)
+{
+    const BarProperties& p = a.properties;
+    const BarProperties& q = b.properties;
+    return (number || p.numberOffset == q.numberOffset) && p.stepGiven == q.stepGiven && p.step == q.step
+           && p.rehearsalMark == q.rehearsalMark && p.rehearsalIndex == q.rehearsalIndex
+           && p.lineBreakWish == q.lineBreakWish && p.jumpText == q.jumpText && a.barlineType == b.barlineType
+           && a.barlineGroup == b.barlineGroup && a.meter == b.meter && a.key == b.key && a.keyChange == b.keyChange
+           && a.meterChange == b.meterChange && a.meterDisplay == b.meterDisplay && a.keyDisplay == b.keyDisplay
+           && a.clefDisplay == b.clefDisplay && a.braceDisplay == b.braceDisplay && a.userStretch == b.userStretch
+           && a.swing == b.swing && SameNodeShifts(a.nodeShifts, b.nodeShifts);
+}
+
+// A system text is laid out in its bar; a rehearsal mark is numbered across the piece.
+bool OnlySystemTexts(const BarProperties& p)
+{
+    for (size_t i = 0; i < p.additions.size(); ++i)
+        if (!p.additions[i] || p.additions[i]->GetAdditionType() != 3 || static_cast<int32_t>(i) == p.rehearsalIndex)
+            return false;
+    return true;
+}
+
+// Whether the two records differ in nothing but what `reach` allows. A step that moves the number
+// alone keeps the bar's additions (their count is checked).
+bool DifferOnlyIn(MasterBarCommand::Reach reach, const MasterBarUndoData& a, const MasterBarUndoData& b)
+{
+    switch (reach) {
+    case MasterBarCommand::kNumberOnly:
+        return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, true);
+    case MasterBarCommand::kTextsOnly:
+        return OnlySystemTexts(a.properties) && OnlySystemTexts(b.properties) && SameButNumberAndAdditions(a, b, false);
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool MasterBarCommand::NumberBars(const MasterBarUndoData& from, const MasterBarUndoData& to, int& first,
+                                  int& last) const
+{
+    first = 0;
+    last = -1;
+    if (_reach == kAnyChange || !_doc->IsValidBarIndex(_piece, _bar) || !DifferOnlyIn(_reach, from, to))
+        return false;
+    const Piece* piece = _doc->GetPiece(_piece);
+    first = std::max(0, _bar - 1);
+    last = std::min(piece->NumBars() - 1, _bar + 1);
+    return true;
+}
+
+bool MasterBarCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_settledAtBegin || !_afterData || _piece != _doc->GetActivePieceIndex()
+        || !NumberBars(*_beforeData, *_afterData, first, last)) {
+        first = 0;
+        last = -1;
+        return false;
+    }
+    return true;
 }
 
 bool MasterBarCommand::Restore(const MasterBarUndoData& data)
@@ -38,8 +116,21 @@ bool MasterBarCommand::Restore(const MasterBarUndoData& data)
         return false;
     }
     Piece* piece = _doc->GetPiece(_piece);
-    piece->GetBarList().GetBar(static_cast<unsigned>(_bar))->SetUndoData(data);
-    piece->PrepareFormatting();
+    MasterBar* bar = piece->GetBarList().GetBar(static_cast<unsigned>(_bar));
+    // A moved number or the bar's system texts put back on a piece laid out with nothing waiting:
+    // only the systems of its bar and its neighbours are laid out again.
+    int first = 0, last = -1;
+    bool told = false;
+    if (_reach != kAnyChange && !endBar && StandsLaidOutAndSettled(*_doc, *piece)) {
+        MasterBarUndoData current;
+        bar->GetUndoData(current);
+        told = NumberBars(current, data, first, last);
+    }
+    bar->SetUndoData(data);
+    if (told)
+        LayOutToldBars(*_doc, *piece, first, last);
+    else
+        piece->PrepareFormatting();
     return true;
 }
 

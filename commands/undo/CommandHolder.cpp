@@ -99,6 +99,16 @@ void CommandHolder::BeginMasterBarCommand(MasterBar* bar, const char* caption)
     Begin(std::make_unique<MasterBarCommand>(bar, caption));
 }
 
+void CommandHolder::BeginBarNumberMove(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kNumberOnly));
+}
+
+void CommandHolder::BeginSystemTextEdit(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kTextsOnly));
+}
+
 void CommandHolder::BeginMasterStaffCommand(MasterStaff* staff, const char* caption)
 {
     Begin(std::make_unique<MasterStaffCommand>(staff, caption));
@@ -116,6 +126,21 @@ void CommandHolder::BeginDocDataCommand(Doc* doc, const char* caption)
 }
 
 void CommandHolder::Discard() { _pending.reset(); }
+
+std::string CommandHolder::PendingCaption() const
+{
+    return _pending ? std::string(_pending->GetName()) : std::string();
+}
+
+bool CommandHolder::HoldsStaffBarStep() const
+{
+    return dynamic_cast<const StaffBarCommand*>(_pending.get()) != nullptr;
+}
+
+bool CommandHolder::HoldsMasterBarStep() const
+{
+    return dynamic_cast<const MasterBarCommand*>(_pending.get()) != nullptr;
+}
 
 long long CommandHolder::PendingBegunAs() const
 {

@@ -4,6 +4,7 @@
 #include "commands/undo/StepMark.h"
 
 #include <memory>
+#include <string>
 
 class Doc;
 class Event;
@@ -47,6 +48,12 @@ public:
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
     void BeginMasterBarCommand(MasterBar* bar, const char* caption);
+    // The bar's number moved and nothing else of the bar: the step tells its bars (MasterBarCommand).
+    void BeginBarNumberMove(MasterBar* bar, const char* caption);
+    // The bar's system texts edited in the bar and nothing else of the bar: the step tells its bars.
+    void BeginSystemTextEdit(MasterBar* bar, const char* caption);
+    // Whether the held step is over one master bar (BeginMasterBarCommand and the like).
+    bool HoldsMasterBarStep() const;
     void BeginMasterStaffCommand(MasterStaff* staff, const char* caption);
     void BeginVTextCommand(VText* text, const char* caption);   // the text's own document
     void BeginDocDataCommand(Doc* doc, const char* caption);
@@ -70,6 +77,10 @@ public:
     bool BarsOfTheEditSoFar(int& first, int& last) const;
     // Names the held step by what the edit turned out to do; nothing without one.
     void SetCaption(const char* caption);
+    // The held step's caption; empty without one.
+    std::string PendingCaption() const;
+    // Whether the held step is over one staff bar (BeginStaffBarCommand).
+    bool HoldsStaffBarStep() const;
     // The held step, begun in an earlier event, goes on in the event under way as if begun in it
     // (WrapCommand::GoesOnInThisEvent); false without one, or where its record cannot tell that.
     bool GoesOnInThisEvent();

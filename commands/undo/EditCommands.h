@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/WrapCommand.h"
 #include "document/BarTime.h"
 #include "document/SelectedBlock.h"
 #include "voices/EventAddress.h"
@@ -188,26 +189,45 @@ private:
 
 // The event mover's step: the event's horizontal user shift and, for an event that is not a
 // grace note, the spacing entry of its bar at its time. The tool moves the event, then records
-// the after values; a changed spacing entry lays the piece out again.
-class CmdEventShift : public DocCommand
+// the after values. Begun on a piece laid out with nothing waiting, the step tells the bars the
+// shift reaches (the event's bar, a bar on either side and what reaches across them), and its
+// Undo and Redo lay out only those; otherwise the piece is laid out whole.
+class CmdEventShift : public WrapCommand
 {
 public:
     explicit CmdEventShift(Event* event);
 
+    // The tool has moved the event already: nothing is left to do.
     bool Execute() override { return true; }
     bool Undo() override { return Put(_shiftBefore, _distBefore); }
     bool Redo() override { return Put(_shiftAfter, _distAfter); }
     const char* GetName() const override;
     void SetAfter(int shift, int distance);
+    // The after values read from the event and its bar as they stand.
+    void TakeAfterSnapshot() override;
     bool HasDistance() const { return _distIndex >= 0; }
+    bool BarsOfTheEdit(int& first, int& last) const override;
+    // The same while the drag goes on: the bars do not depend on how far the event or its column
+    // moved, so they cover every state of the drag.
+    bool BarsOfTheEditSoFar(int& first, int& last) const override;
 
 private:
     bool Put(int16_t shift, int distance);
+    // The event's bar and one on either side, widened over what the voices of its staff reach
+    // across them. A moved column respaces the bar in every staff, as a head's room does: the
+    // systems of those bars are laid out whole, every staff with them.
+    bool BarsAround(const Piece& piece, const Event& event, int& first, int& last) const;
+    // The event the step moves, where its address still finds it; null otherwise.
+    Event* FindEvent() const;
+    // The spacing entry's shift as it stands, `fallback` without one.
+    int ColumnShiftNow(const Event& event, int fallback) const;
 
     EventAddress _address;
+    Event* _event;                    // not owned; used to check that the address still finds it
     int _distIndex = -1;              // -1 for a grace note
     int16_t _shiftBefore = 0, _shiftAfter = 0;
     int _distBefore = 0, _distAfter = 0;
+    bool _settledAtBegin = false;
 };
 
 // Creates the header text of a slot of a piece, or takes the one that is there. It is never

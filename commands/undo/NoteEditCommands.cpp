@@ -15,6 +15,8 @@
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
+
 namespace {
 
 // The key a percussion chord sounds when it is entered by clicking: the snare drum.
@@ -323,7 +325,8 @@ const char* CmdAddHead::GetName() const { return EnglishCaption("Add notehead");
 
 // -- CmdEventShift
 
-CmdEventShift::CmdEventShift(Event* event) : DocCommand(DocOfEvent(event))
+CmdEventShift::CmdEventShift(Event* event)
+    : WrapCommand(DocOfEvent(event), EnglishCaption("Move note/rest")), _event(event)
 {
     _address = event->GetEventAddress();
     _shiftBefore = _shiftAfter = event->_dxUser;
@@ -334,6 +337,8 @@ CmdEventShift::CmdEventShift(Event* event) : DocCommand(DocOfEvent(event))
             _distBefore = _distAfter = bar->_nodeShifts[static_cast<size_t>(_distIndex)].shift;
         }
     }
+    const Piece* piece = event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
+    _settledAtBegin = _doc && piece && StandsLaidOutAndSettled(*_doc, *piece);
     if (_doc)
         _doc->_modified = true;
 }
@@ -344,25 +349,101 @@ void CmdEventShift::SetAfter(int shift, int distance)
     _distAfter = distance;
 }
 
+Event* CmdEventShift::FindEvent() const
+{
+    return _doc ? ResolveEventAddress(*_doc, _address) : nullptr;
+}
+
+int CmdEventShift::ColumnShiftNow(const Event& event, int fallback) const
+{
+    const MasterBar* bar = _distIndex >= 0 ? _doc->GetBarAt(_address) : nullptr;
+    if (!bar)
+        return fallback;
+    for (const NodeShift& n : bar->_nodeShifts)
+        if (n.time == event._time)
+            return n.shift;
+    return fallback;
+}
+
+void CmdEventShift::TakeAfterSnapshot()
+{
+    if (const Event* event = FindEvent())
+        SetAfter(event->_dxUser, ColumnShiftNow(*event, _distBefore));
+}
+
+bool CmdEventShift::BarsAround(const Piece& piece, const Event& event, int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    int a = std::max(0, _address.bar - 1);
+    int b = std::min(piece.NumBars() - 1, _address.bar + 1);
+    if (event._ibar != _address.bar || a > b)
+        return false;
+    const MasterStaff* own = event._pVoice ? event._pVoice->GetMasterStaff() : nullptr;
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        const Voice* voice = piece.GetVoice(v);
+        if (!voice)
+            return false;
+        if (voice->GetMasterStaff() == own && !voice->WidenOverReaches(a, b))
+            return false;
+    }
+    first = a;
+    last = b;
+    return true;
+}
+
+bool CmdEventShift::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    // Only a drag begun on the active piece laid out with nothing waiting, its event still the one
+    // at its address.
+    const Event* event = FindEvent();
+    if (!_settledAtBegin || !event || event != _event || _address.piece != _doc->GetActivePieceIndex())
+        return false;
+    return BarsAround(*_doc->GetPiece(_address.piece), *event, first, last);
+}
+
+bool CmdEventShift::BarsOfTheEdit(int& first, int& last) const
+{
+    return BarsOfTheEditSoFar(first, last);
+}
+
 bool CmdEventShift::Put(int16_t shift, int distance)
 {
-    Event* event = _doc ? ResolveEventAddress(*_doc, _address) : nullptr;
+    Event* event = FindEvent();
     if (!event) {
         ShowUndoStepImpossible();
         return false;
     }
+    Voice* voice = event->_pVoice;
+    Piece* piece = voice ? voice->GetPiece() : nullptr;
+    const bool column = _distIndex >= 0 && _distBefore != _distAfter;
+    // Where the piece stands laid out with nothing waiting, the systems of the event's bar and its
+    // neighbours are all there is to lay out again.
+    int first = 0, last = -1;
+    const bool told = piece && StandsLaidOutAndSettled(*_doc, *piece)
+                      && BarsAround(*piece, *event, first, last);
     event->_dxUser = shift;
-    if (_distIndex < 0 || _distBefore == _distAfter)
-        return true;
-    MasterBar* bar = _doc->GetBarAt(_address);
-    if (!bar)
-        return true;
-    // The entry may have gone with a restore of the bar; it is made again at the event's time.
-    size_t i = static_cast<size_t>(_distIndex);
-    if (i >= bar->_nodeShifts.size() || bar->_nodeShifts[i].time != event->_time)
-        i = static_cast<size_t>(bar->GetDistIndex(event->_time));
-    bar->_nodeShifts[i].shift = distance;
-    Reformat(*_doc, _address.piece);
+    event->SetStateBits(kFmtLayoutMask);
+    if (voice)
+        voice->SetUpdateFlags(12);
+    if (column) {
+        MasterBar* bar = _doc->GetBarAt(_address);
+        if (bar) {
+            // The entry may have gone with a restore of the bar; it is made again at the event's time.
+            size_t i = static_cast<size_t>(_distIndex);
+            if (i >= bar->_nodeShifts.size() || bar->_nodeShifts[i].time != event->_time)
+                i = static_cast<size_t>(bar->GetDistIndex(event->_time));
+            bar->_nodeShifts[i].shift = distance;
+        }
+    }
+    if (told)
+        LayOutToldBars(*_doc, *piece, first, last);
+    else if (column)
+        Reformat(*_doc, _address.piece);
+    else if (piece)
+        piece->SetUpdateFlags(Piece::kAllFormatting);
     return true;
 }
 

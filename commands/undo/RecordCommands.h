@@ -111,22 +111,34 @@ private:
 class MasterBarCommand : public WrapCommand
 {
 public:
-    MasterBarCommand(MasterBar* bar, const char* caption);
+    // What the edit may change of the bar for its bars to be told (BarsOfTheEdit): anything (then
+    // they are not), its number's offset alone, or its system texts alone.
+    enum Reach { kAnyChange, kNumberOnly, kTextsOnly };
+    MasterBarCommand(MasterBar* bar, const char* caption, Reach reach = kAnyChange);
     ~MasterBarCommand() override;
 
     bool Undo() override;
     bool Redo() override;
     int GetSize() const override { return 136; }
     void TakeAfterSnapshot() override;
+    // For a step that moves the bar's number alone, or changes only its system texts (which stay in
+    // their bar), begun on the active piece laid out with nothing waiting: the bar and one on
+    // either side, whose systems hold them; false otherwise.
+    bool BarsOfTheEdit(int& first, int& last) const override;
 
 private:
     bool Restore(const MasterBarUndoData& data);
+    // The bar and one on either side, where `from` and `to` differ in nothing but what the step's
+    // reach allows; false otherwise.
+    bool NumberBars(const MasterBarUndoData& from, const MasterBarUndoData& to, int& first, int& last) const;
 
     int _piece = -1;
     int _bar = -1;
     MasterBar* _masterBar;            // not owned; used for the after copy only
     std::unique_ptr<MasterBarUndoData> _beforeData;
     std::unique_ptr<MasterBarUndoData> _afterData;
+    Reach _reach = kAnyChange;
+    bool _settledAtBegin = false;
 };
 
 // One master staff's dialog data.

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,4 +190,63 @@ TEST_F(BarNumberToolsTest, ThePopupResetsANumberSetByHandAndOffersItOnlyThen)
     EXPECT_EQ(trace.captions, "Barnumber");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
+}
+
+// One bar's number dragged in a score of several systems: the release lays out only the bars of
+// the bar's step (its bar and one on either side), and so do the window's Undo and Redo; after each
+// the score stands as a format from scratch lays it out, the number where the step leaves it.
+TEST_F(BarNumberToolsTest, ABarNumberDraggedAloneLaysOutOnlyTheBarsOfItsBar)
+{
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch;
+        CPoint offset{-1, -1};
+    };
+    Stage drag, undone, redone;
+    int bar = -1, steps = 0;
+    ASSERT_TRUE(Run(ManyBars(40), [&](ScoreSession& s) {
+        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+        AnsweringUi answering;
+        answering.answer = MessageAnswer::No;
+        ScopedUi scoped(&answering);
+        ScopedToolClock clock;
+        const QPoint from = AtBarNumber(s, 2, bar);
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const auto record = [&](Stage& stage) {
+            QApplication::processEvents();
+            stage.layouts = told.Take();
+            Piece& piece = s.GetPiece();
+            stage.offset = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_numberOffset;
+            stage.laidOut = PlacesText(piece);
+            piece._format.reset();
+            piece.Rebuild();
+            s.GetDoc().Reformat();
+            stage.fromScratch = PlacesText(piece);
+            told.Take();
+        };
+        s.Press(from);
+        clock.Advance(100);
+        s.Move(s.By(from, 150, -100));
+        clock.Advance(600);
+        s.Release(s.By(from, 150, -100));
+        steps = TheUndoManager().UndoCount();
+        record(drag);
+        s.Window().ExecuteCommand("Undo");
+        record(undone);
+        s.Window().ExecuteCommand("Redo");
+        record(redone);
+    }));
+    const std::vector<std::string> bars{std::to_string(bar - 1) + ".." + std::to_string(bar + 1)};
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(drag.layouts, bars);
+    EXPECT_EQ(undone.layouts, bars);
+    EXPECT_EQ(redone.layouts, bars);
+    EXPECT_NEAR(drag.offset.x, 150, 20);
+    EXPECT_NEAR(drag.offset.y, -100, 20);
+    EXPECT_EQ(undone.offset, CPoint(0, 0));
+    EXPECT_EQ(redone.offset, drag.offset);
+    for (const Stage* stage : {&drag, &undone, &redone})
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
 }

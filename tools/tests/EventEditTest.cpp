@@ -3,6 +3,7 @@
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "tools/EventEditTools.h"
 #include "tools/ToolClock.h"
@@ -13,6 +14,8 @@
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include <string>
 #include <vector>
@@ -223,6 +226,91 @@ TEST_F(EventEditTest, WithShiftHeldANoteIsDraggedSidewaysAsOneMoveStep)
     EXPECT_NEAR(shift, 200, 20);
     EXPECT_EQ(names, "Move note/rest");
     EXPECT_TRUE(trip.Holds());
+}
+
+// A note shifted sideways in a score of several systems, by itself or with its time column (a
+// right click during the drag): the moves of the column and the release lay out only the bars of
+// the note's step (its bar and one on either side), and so do the window's Undo and Redo; after
+// each the score stands as a format from scratch lays it out.
+TEST_F(EventEditTest, ANoteShiftedSidewaysInALongScoreLaysOutOnlyTheBarsOfItsStep)
+{
+    struct Case
+    {
+        const char* what;
+        bool column;
+        std::vector<std::string> drag;   // the line layouts of the moves and the release
+    };
+    const Case cases[] = {
+        {"the note alone", false, {"19..21"}},
+        {"its time column", true, {"19..21", "19..21"}},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    for (const Case& c : cases) {
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch;
+            int shift = 0, column = 0;   // the note's own shift and its column's
+        };
+        Stage drag, undone, redone;
+        std::string names;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            ScopedToldLines told;
+            const auto record = [&](Stage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                const Event* note = s.EventAt(20, 1);
+                stage.shift = note->_dxUser;
+                for (const NodeShift& n : note->GetMasterBar()->_nodeShifts)
+                    if (n.time == note->_time)
+                        stage.column = n.shift;
+                stage.laidOut = PlacesText(piece);
+                piece._format.reset();
+                piece.Rebuild();
+                s.GetDoc().Reformat();
+                stage.fromScratch = PlacesText(piece);
+                told.Take();
+            };
+            _ui.shift = true;
+            s.KeyDown(Qt::Key_Shift);
+            const int onHead = s.EventAt(20, 1)->GetFullRightWidth() / 3;
+            const QPoint at = s.AtEvent(20, 1, 6, onHead);
+            s.Press(at, Qt::LeftButton, Qt::ShiftModifier);
+            if (c.column) {
+                s.Press(at, Qt::RightButton, Qt::ShiftModifier);
+                s.Release(at, Qt::RightButton, Qt::ShiftModifier);
+            }
+            told.Take();
+            s.Move(s.AtEvent(20, 1, 6, onHead + 40), Qt::LeftButton, Qt::ShiftModifier);
+            s.Release(s.AtEvent(20, 1, 6, onHead + 40), Qt::LeftButton, Qt::ShiftModifier);
+            _ui.shift = false;
+            s.KeyUp(Qt::Key_Shift);
+            names = TheUndoManager().GetUndoNames();
+            record(drag);
+            s.Window().ExecuteCommand("Undo");
+            record(undone);
+            s.Window().ExecuteCommand("Redo");
+            record(redone);
+        })) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(names, "Move note/rest");
+        EXPECT_NE(c.column ? drag.column : drag.shift, 0) << "nothing moved";
+        EXPECT_EQ(c.column ? drag.shift : drag.column, 0);
+        EXPECT_EQ(drag.layouts, c.drag);
+        EXPECT_EQ(undone.layouts, std::vector<std::string>{"19..21"});
+        EXPECT_EQ(redone.layouts, std::vector<std::string>{"19..21"});
+        for (const Stage* stage : {&drag, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        EXPECT_EQ(undone.shift, 0);
+        EXPECT_EQ(undone.column, 0);
+        EXPECT_EQ(redone.shift, drag.shift);
+        EXPECT_EQ(redone.column, drag.column);
+    }
 }
 
 TEST_F(EventEditTest, AnArpeggioIsDraggedOrStretchedByItsEndsAsOneMoveStep)

@@ -308,6 +308,94 @@ TEST_F(TextDragTest, ARightClickDuringTheDragAttachesTheTextToTheBarUnderTheMous
     }
 }
 
+// A staff or system text dragged in a score of several systems: kept in its bar, the release lays
+// out only the bars of its staff or master bar's step (its bar and one on either side), and so do
+// the window's Undo and Redo. Moved to the next bar by the right click, its step comes to hold the
+// piece, and the
+// release, Undo and Redo lay out the whole piece, the text back in its bar after Undo. After each
+// the score stands as a format from scratch lays it out.
+TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsStep)
+{
+    struct Case
+    {
+        const char* what;
+        const char* text;
+        bool rightClick;
+        std::vector<std::string> drag, undo, redo;   // the line layouts of each
+        const char* bars;                            // the text's bar after the drag
+    };
+    const Case cases[] = {
+        {"a staff text kept in its bar", "pizz.", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
+        // Its step begins again over the piece as it leaves its bar: the bar put back is laid out
+        // by its bars then.
+        {"a staff text moved to the next bar", "pizz.", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
+        {"a system text kept in its bar", "Allegro", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
+        {"a system text moved to the next bar", "Allegro", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    bars[20] = "Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} "
+               "c d e f";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch, bars, place;
+        };
+        Stage drag, undone, redone;
+        int steps = 0, systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            TheUndoManager().Clear();
+            systems = s.GetPiece().GetLayout().NumSystems();
+            ScopedToldLines told;
+            // A step over the piece puts another piece object back.
+            const auto record = [&](Stage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                Piece& piece = s.GetPiece();
+                stage.bars = TextDragBarsOf(piece, c.text);
+                const TextObject* text = TextDragFind(piece, c.text);
+                stage.place = std::to_string(text->_x) + " " + std::to_string(text->_y);
+                stage.laidOut = PlacesText(piece);
+                piece._format.reset();
+                piece.Rebuild();
+                s.GetDoc().Reformat();
+                stage.fromScratch = PlacesText(piece);
+                told.Take();
+            };
+            const QPoint at = AtDragText(s, c.text);
+            s.Press(at);
+            s.Move(at + QPoint(6, 0));
+            if (c.rightClick) {
+                s.Press(at + QPoint(6, 0), Qt::RightButton);
+                s.Release(at + QPoint(6, 0), Qt::RightButton);
+            }
+            const QPoint target = s.At(c.rightClick ? 21 : 20, 0.3, 4, 0);
+            const QPoint drop(target.x(), at.y() - 8);
+            s.Move(drop);
+            s.Release(drop);
+            steps = TheUndoManager().UndoCount();
+            record(drag);
+            s.Window().ExecuteCommand("Undo");
+            record(undone);
+            s.Window().ExecuteCommand("Redo");
+            record(redone);
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(drag.layouts, c.drag);
+        EXPECT_EQ(undone.layouts, c.undo);
+        EXPECT_EQ(redone.layouts, c.redo);
+        EXPECT_EQ(drag.bars, c.bars);
+        EXPECT_EQ(undone.bars, "20");
+        EXPECT_EQ(redone.bars, c.bars);
+        for (const Stage* stage : {&drag, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        EXPECT_NE(drag.place, undone.place);
+        EXPECT_EQ(drag.place, redone.place);
+    }
+}
+
 TEST_F(TextDragTest, WhileItMayChangeItsBarTheBarUnderTheMouseIsOutlinedAndTheTextTakesItsStaffsSize)
 {
     struct Case

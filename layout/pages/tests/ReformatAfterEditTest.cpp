@@ -37,6 +37,7 @@
 #include "notation/TrillWave.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
+#include "text/MBarText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "voices/BarRecord.h"
@@ -1982,6 +1983,176 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
              return made;
          },
          true, true, ToolStepCase::kFromRecords},
+        // The event shifter: a chord moved sideways in its bar, its moves only drawn, a step over
+        // the chord's shift from the press on.
+        {"a chord shifted sideways by the event shifter, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord || chord->IsGrace())
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.Begin(std::make_unique<CmdEventShift>(chord));
+                     return true;
+                 },
+                 {[chord] { chord->_dxUser = 40; }, [chord] { chord->_dxUser = 90; }});
+         }},
+        // The event shifter moving the chord's time column: each move lays the score out keeping
+        // the line breaks, told the bars the held step reaches in every staff; the release, after
+        // the step went, lets the lines move.
+        {"a chord's time column shifted by the event shifter, each move and the release told the step's bars",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             MasterBar* bar = chord ? chord->GetMasterBar() : nullptr;
+             if (!chord || chord->IsGrace() || !bar)
+                 return false;
+             EXPECT_TRUE(StandsLaidOutAndSettled(d, p));
+             const auto layOut = [&](bool found, int first, int last, int level) {
+                 p._keepLineBreaks = level == 1;
+                 p.SetUpdateFlags(level == 1 ? Piece::kPrepareBars : Piece::kAllFormatting);
+                 if (found)
+                     p.NoteEditedBars(first, last);
+                 d.ReformatActivePiece();
+             };
+             int first = 0, last = -1;
+             bool found = false;
+             {
+                 CommandHolder step;
+                 step.Begin(std::make_unique<CmdEventShift>(chord));
+                 for (int shift : {60, 140, 100}) {
+                     bar->_nodeShifts[static_cast<size_t>(bar->GetDistIndex(chord->_time))].shift = shift;
+                     found = step.BarsOfTheEditSoFar(first, last);
+                     EXPECT_TRUE(found) << "the held step told no bars";
+                     EXPECT_TRUE(found && first <= kBar && kBar <= last)
+                         << "told bars " << first << ".." << last;
+                     layOut(found, first, last, 1);
+                 }
+                 found = step.BarsOfTheEditSoFar(first, last);
+             }
+             EXPECT_TRUE(found) << "the release told no bars";
+             layOut(found, first, last, 2);
+             return true;
+         }},
+        // What the text mover moves in a staff's bar: a staff text put in by a step over the bar.
+        {"a staff text put in a bar",
+         [](Doc& d, Piece& p) {
+             TextStyleManager* styles = p._pStyles ? p._pStyles : d._pTextStyles.get();
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             if (!styles || !staffBar)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginStaffBarCommand(staffBar, "tool step");
+                 auto* text = new BarText(staffBar, styles,
+                                          TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+                 text->SetText("pizz.");
+                 text->SetPos(CPoint(300, 1200));
+                 staffBar->AddAddition(text);
+                 text->StoreXPos();
+                 p.GetStaff(0)->SetUpdateFlags(64);
+             });
+         }},
+        // The text mover kept in the text's bar: a step over the staff bar from the press on; the
+        // drop keeps the text's x as a share of its bar, as the mover does.
+        {"the staff text dragged by its mover in its bar, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             BarText* text = nullptr;
+             for (StaffbarAddition* a : staffBar ? staffBar->_additions : std::vector<StaffbarAddition*>{})
+                 if ((text = dynamic_cast<BarText*>(a)))
+                     break;
+             if (!text)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginStaffBarCommand(staffBar, "tool step");
+                     return true;
+                 },
+                 {[text] {
+                      MoverSettings settings;
+                      const CPoint at = text->GetPos();
+                      text->MoveTo(at.x + 200, at.y - 900, settings);
+                  },
+                  [text] {
+                      MoverSettings settings;
+                      text->OnDrop(settings);
+                      text->StoreXPos();
+                      text->ApplyXPos();
+                  }});
+         }},
+        // What the text mover moves over a system: a system text put in by a step over its bar.
+        {"a system text put in a bar",
+         [](Doc& d, Piece& p) {
+             TextStyleManager* styles = p._pStyles ? p._pStyles : d._pTextStyles.get();
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             if (!styles || !bar)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginSystemTextEdit(bar, "tool step");
+                 auto* text =
+                     new MBarText(bar, styles, TextParams::TextParamsForStyle(styles, styles->GetStyleRefAt(14)));
+                 text->SetText("Presto");
+                 text->SetPos(CPoint(200, 1400));
+                 bar->AddAddition(text);
+                 text->StoreXPos();
+                 p.SetUpdateFlags(Piece::kAllFormatting);
+             });
+         }},
+        // The text mover kept in the system text's bar: a step over the master bar from the press
+        // on, the text dragged up beyond the system's box.
+        {"the system text dragged by its mover in its bar, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             MBarText* text = nullptr;
+             for (int i = 0; bar && i < bar->NumAdditions() && !text; ++i)
+                 text = dynamic_cast<MBarText*>(bar->GetAddition(i));
+             if (!text)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginSystemTextEdit(bar, "tool step");
+                     return true;
+                 },
+                 {[text] {
+                      MoverSettings settings;
+                      const CPoint at = text->GetPos();
+                      text->MoveTo(at.x + 150, at.y + 700, settings);
+                  },
+                  [text] {
+                      text->StoreXPos();
+                      text->ApplyXPos();
+                  }});
+         }},
+        // The bar-number mover's release: the number of the first bar of bar 500's system moved,
+        // a step over the bar's record begun and pushed at the release, laid out keeping the line
+        // breaks by the bars the step tells.
+        {"a bar's number moved by its mover, its bars told",
+         [](Doc& d, Piece& p) {
+             const int system = p.GetLayout().FindSystemOfBar(kBar);
+             MasterBar* bar = system >= 0 ? p.GetBarList().GetBar(static_cast<unsigned>(
+                                                p.GetLayout().GetSystem(system)->GetFirstBar()))
+                                          : nullptr;
+             if (!bar)
+                 return false;
+             EXPECT_TRUE(StandsLaidOutAndSettled(d, p));
+             const StepMark mark = StepMark::Now();
+             {
+                 CommandHolder step;
+                 step.BeginBarNumberMove(bar, "tool step");
+                 bar->_numberOffset = CPoint(bar->_numberOffset.x + 150, bar->_numberOffset.y - 400);
+             }
+             int first = 0, last = -1;
+             const bool found = BarsOfTheStepSince(d, mark, first, last);
+             EXPECT_TRUE(found) << "the step told no bars";
+             p._keepLineBreaks = true;
+             p.SetUpdateFlags(Piece::kPrepareBars);
+             if (found)
+                 p.NoteEditedBars(first, last);
+             d.ReformatActivePiece();
+             return true;
+         }},
         // Another step pushed during the drag (a key's own edit): the drag's step is not the only
         // one since its press, and the whole piece is laid out.
         {"a drag during which another step was pushed, the whole piece laid out",
