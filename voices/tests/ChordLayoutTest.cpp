@@ -1270,8 +1270,9 @@ TEST(ChordLayout, StaffFontMetricsFollowEachChangeOfTheStaffAndTheNoteSize)
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(testing::Message() << "case " << i);
         first.push_back(ask(i));
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NE(first[i], first[0]);   // each differs from the plain staff's
+        }
     }
     // Each after the plain staff, which it differs from in one value only.
     for (size_t i = 1; i < std::size(cases); ++i) {
