@@ -279,18 +279,11 @@ bool TTextMover::StepOverThePiece(StaffBar& own)
     // Its additions are copies then: the dragged text is the copy in its place.
     StaffBarSnapshot soFar;
     own.CloneAdditions(soFar);
-    const std::string caption = _command->PendingCaption();
-    _text = nullptr;
-    _command->Cancel();
-    _command->BeginPieceWrap(_piece, caption.c_str());
+    BeginAgainOverThePiece();
     own.RestoreAdditions(soFar);
     if (MasterStaff* staff = own._pMS)
         staff->UpdateBarExtents();
-    _text = index < own._additions.size() ? dynamic_cast<TextObject*>(own._additions[index]) : nullptr;
-    if (!_text)
-        return false;
-    _text->_state |= Selectable::kPicked;
-    return true;
+    return PickCopy(index < own._additions.size() ? dynamic_cast<TextObject*>(own._additions[index]) : nullptr);
 }
 
 bool TTextMover::StepOverThePiece(MasterBar& own)
@@ -307,12 +300,22 @@ bool TTextMover::StepOverThePiece(MasterBar& own)
     // again over the piece, the record so far written back, the text its copy.
     MasterBarUndoData soFar;
     own.GetUndoData(soFar);
+    BeginAgainOverThePiece();
+    own.SetUndoData(soFar);
+    return PickCopy(index < own.NumAdditions() ? dynamic_cast<TextObject*>(own.GetAddition(index)) : nullptr);
+}
+
+void TTextMover::BeginAgainOverThePiece()
+{
     const std::string caption = _command->PendingCaption();
     _text = nullptr;
     _command->Cancel();
     _command->BeginPieceWrap(_piece, caption.c_str());
-    own.SetUndoData(soFar);
-    _text = index < own.NumAdditions() ? dynamic_cast<TextObject*>(own.GetAddition(index)) : nullptr;
+}
+
+bool TTextMover::PickCopy(TextObject* copy)
+{
+    _text = copy;
     if (!_text)
         return false;
     _text->_state |= Selectable::kPicked;

@@ -63,6 +63,10 @@ private:
     bool StepOverThePiece(StaffBar& own);
     // The same for a system text and a held step over its master bar.
     bool StepOverThePiece(MasterBar& own);
+    // The step begun at the press is cancelled and begun again over the whole piece as it stands.
+    void BeginAgainOverThePiece();
+    // Drags on with the copy of the text the bar's record put back; false where there is none.
+    bool PickCopy(TextObject* copy);
     // After the move to another bar the text takes the text size of the
     // staff it now hangs on, when it differs.
     void FollowNewStaffSize();

@@ -220,9 +220,7 @@ TEST_F(BarNumberToolsTest, ABarNumberDraggedAloneLaysOutOnlyTheBarsOfItsBar)
             Piece& piece = s.GetPiece();
             stage.offset = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_numberOffset;
             stage.laidOut = PlacesText(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            s.GetDoc().Reformat();
+            FormatFromScratch(s.GetDoc(), piece);
             stage.fromScratch = PlacesText(piece);
             told.Take();
         };

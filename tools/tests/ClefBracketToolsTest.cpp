@@ -337,9 +337,7 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             s.Score().ProcessToolResult(result);
             layouts = told.Take();
             laidOut = PlacesText(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            s.GetDoc().Reformat();
+            FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
         }));
         ASSERT_TRUE(ran);

@@ -182,9 +182,7 @@ TEST_F(EventEditTest, ARestDraggedInALongScoreLaysOutOnlyTheBarsItsStepTells)
             released = told.Take();
             names = TheUndoManager().GetUndoNames();
             laidOut = PlacesText(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            s.GetDoc().Reformat();
+            FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
         })) << c.what;
         SCOPED_TRACE(c.what);
@@ -269,9 +267,7 @@ TEST_F(EventEditTest, ANoteShiftedSidewaysInALongScoreLaysOutOnlyTheBarsOfItsSte
                     if (n.time == note->_time)
                         stage.column = n.shift;
                 stage.laidOut = PlacesText(piece);
-                piece._format.reset();
-                piece.Rebuild();
-                s.GetDoc().Reformat();
+                FormatFromScratch(s.GetDoc(), piece);
                 stage.fromScratch = PlacesText(piece);
                 told.Take();
             };
@@ -435,9 +431,7 @@ TEST_F(EventEditTest, AnArpeggioDraggedInALongScoreLaysOutOnlyTheBarsOfItsChord)
             layouts = told.Take();
             names = TheUndoManager().GetUndoNames();
             laidOut = PlacesText(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            s.GetDoc().Reformat();
+            FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
         })) << c.what;
         SCOPED_TRACE(c.what);

@@ -538,6 +538,42 @@ std::string LaidOut(Piece& piece)
     return out.str();
 }
 
+// What one stage of an edit left: the layouts the window was told, the score as laid out, the
+// same after a format from scratch, and the syllables the stage's notes hold.
+struct ToldStage
+{
+    std::string name, laidOut, fromScratch, syllable;
+    std::vector<std::string> layouts;
+};
+
+// Takes a stage: the layouts told since the last one and the score as laid out, then formats the
+// score from scratch and takes it again.
+ToldStage TakeStage(const std::string& name, ScopedToldLines& told, Doc& doc, Piece& piece, std::string syllable)
+{
+    ToldStage st;
+    st.name = name;
+    st.layouts = told.Take();
+    st.syllable = std::move(syllable);
+    st.laidOut = LaidOut(piece);
+    FormatFromScratch(doc, piece);
+    st.fromScratch = LaidOut(piece);
+    told.Take();
+    return st;
+}
+
+// Every stage was laid out by its bars, never the whole piece, and stands as a format from
+// scratch lays it out.
+void ExpectToldAsAFormatFromScratch(const std::vector<ToldStage>& stages)
+{
+    for (const ToldStage& st : stages) {
+        SCOPED_TRACE(st.name);
+        EXPECT_FALSE(st.layouts.empty());
+        for (const std::string& l : st.layouts)
+            EXPECT_NE(l, "whole") << "the whole piece was laid out";
+        EXPECT_EQ(st.laidOut, st.fromScratch);
+    }
+}
+
 } // namespace
 
 // Through the real window, in a score of several systems with a syllable under every note: a letter
@@ -546,12 +582,7 @@ std::string LaidOut(Piece& piece)
 // stands as a format from scratch lays it out.
 TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAFormatFromScratchDoes)
 {
-    struct Stage
-    {
-        std::string name, laidOut, fromScratch, syllable;
-        std::vector<std::string> layouts;
-    };
-    std::vector<Stage> stages;
+    std::vector<ToldStage> stages;
     const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
         Doc& doc = s.GetDoc();
         Piece& piece = s.GetPiece();
@@ -559,9 +590,7 @@ TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAF
         for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
             voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
         voice.CountLyricLines();
-        piece._format.reset();
-        piece.Rebuild();
-        doc.Reformat();
+        FormatFromScratch(doc, piece);
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         TheUndoManager().Clear();
         ScopedToldLines told;
@@ -571,17 +600,7 @@ TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAF
         ASSERT_NE(editor, nullptr);
         s.Score().PushTool(editor);
         const auto stage = [&](const std::string& name) {
-            Stage st;
-            st.name = name;
-            st.layouts = told.Take();
-            st.syllable = sung->GetLyricText(0);
-            st.laidOut = LaidOut(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            doc.Reformat();
-            st.fromScratch = LaidOut(piece);
-            told.Take();
-            stages.push_back(st);
+            stages.push_back(TakeStage(name, told, doc, piece, sung->GetLyricText(0)));
         };
         Type(s, "n");
         stage("a letter");
@@ -596,13 +615,7 @@ TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAF
     ASSERT_TRUE(looked);
     ASSERT_EQ(stages.size(), 3u);
     EXPECT_EQ(stages[0].syllable, "lan");
-    for (const Stage& st : stages) {
-        SCOPED_TRACE(st.name);
-        EXPECT_FALSE(st.layouts.empty());
-        for (const std::string& l : st.layouts)
-            EXPECT_NE(l, "whole") << "the whole piece was laid out";
-        EXPECT_EQ(st.laidOut, st.fromScratch);
-    }
+    ExpectToldAsAFormatFromScratch(stages);
 }
 
 // Through the real window, in the same score of several systems: a syllable typed in a second line
@@ -613,12 +626,7 @@ TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAF
 // stands as a format from scratch lays it out.
 TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnlyTheirBarsAsAFormatFromScratchDoes)
 {
-    struct Stage
-    {
-        std::string name, laidOut, fromScratch, syllable;
-        std::vector<std::string> layouts;
-    };
-    std::vector<Stage> stages;
+    std::vector<ToldStage> stages;
     int systemsWithTheNewLine = -1, lineCountAtTheEnd = -1, steps = -1;
     int bottomBefore = 0, bottomAfter = 0;
     const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
@@ -628,28 +636,16 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
         for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
             voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
         voice.CountLyricLines();
-        piece._format.reset();
-        piece.Rebuild();
-        doc.Reformat();
+        FormatFromScratch(doc, piece);
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         TheUndoManager().Clear();
         ScopedToldLines told;
         Event* sung = s.EventAt(20, 3);
         ASSERT_NE(sung, nullptr);
         const auto stage = [&](const std::string& name) {
-            Stage st;
-            st.name = name;
-            st.layouts = told.Take();
             // The Undo and Redo put back the bars' events: the note is found again.
             const Event* at = s.EventAt(20, 3);
-            st.syllable = at ? at->GetLyricText(1) : std::string("(no note)");
-            st.laidOut = LaidOut(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            doc.Reformat();
-            st.fromScratch = LaidOut(piece);
-            told.Take();
-            stages.push_back(st);
+            stages.push_back(TakeStage(name, told, doc, piece, at ? at->GetLyricText(1) : std::string("(no note)")));
         };
         const auto bottom = [&] {
             const PieceLayout& l = piece.GetLayout();
@@ -705,13 +701,7 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
     EXPECT_EQ(stages[0].syllable, "mo");
     EXPECT_EQ(stages[3].syllable, "m");
     EXPECT_EQ(stages[4].syllable, "");
-    for (const Stage& st : stages) {
-        SCOPED_TRACE(st.name);
-        EXPECT_FALSE(st.layouts.empty());
-        for (const std::string& l : st.layouts)
-            EXPECT_NE(l, "whole") << "the whole piece was laid out";
-        EXPECT_EQ(st.laidOut, st.fromScratch);
-    }
+    ExpectToldAsAFormatFromScratch(stages);
 }
 
 // Through the real window: syllables pasted with Ctrl+V into the syllable open in bar 21 go to the
@@ -720,12 +710,7 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
 // scratch lays them out.
 TEST_F(LyricsToolsTest, SyllablesPastedIntoTheOpenSyllableLayOutOnlyTheirBarsAsAFormatFromScratchDoes)
 {
-    struct Stage
-    {
-        std::string name, laidOut, fromScratch, syllables;
-        std::vector<std::string> layouts;
-    };
-    std::vector<Stage> stages;
+    std::vector<ToldStage> stages;
     const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
         Doc& doc = s.GetDoc();
         Piece& piece = s.GetPiece();
@@ -733,27 +718,17 @@ TEST_F(LyricsToolsTest, SyllablesPastedIntoTheOpenSyllableLayOutOnlyTheirBarsAsA
         for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
             voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
         voice.CountLyricLines();
-        piece._format.reset();
-        piece.Rebuild();
-        doc.Reformat();
+        FormatFromScratch(doc, piece);
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         TheUndoManager().Clear();
         ScopedToldLines told;
         const auto stage = [&](const std::string& name) {
-            Stage st;
-            st.name = name;
-            st.layouts = told.Take();
+            std::string syllables;
             for (int bar = 20; bar <= 22; ++bar)
                 for (int n = 0; n < 4; ++n)
                     if (const Event* e = s.EventAt(bar, n))
-                        st.syllables += "[" + e->GetLyricText(0) + "]";
-            st.laidOut = LaidOut(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            doc.Reformat();
-            st.fromScratch = LaidOut(piece);
-            told.Take();
-            stages.push_back(st);
+                        syllables += "[" + e->GetLyricText(0) + "]";
+            stages.push_back(TakeStage(name, told, doc, piece, syllables));
         };
         TLyricEditor* editor = TLyricEditor::Open(&doc, s.EventAt(20, 3), 0, false);
         ASSERT_NE(editor, nullptr);
@@ -770,14 +745,8 @@ TEST_F(LyricsToolsTest, SyllablesPastedIntoTheOpenSyllableLayOutOnlyTheirBarsAsA
     });
     ASSERT_TRUE(looked);
     ASSERT_EQ(stages.size(), 3u);
-    EXPECT_EQ(stages[0].syllables, "[la-][la-][la-][eins][zwei-][drei][vier][fuenf][sechs][la-][la-][la]");
-    EXPECT_EQ(stages[1].syllables, "[la-][la-][la-][la][la-][la-][la-][la][la-][la-][la-][la]");
-    EXPECT_EQ(stages[2].syllables, stages[0].syllables);
-    for (const Stage& st : stages) {
-        SCOPED_TRACE(st.name);
-        EXPECT_FALSE(st.layouts.empty());
-        for (const std::string& l : st.layouts)
-            EXPECT_NE(l, "whole") << "the whole piece was laid out";
-        EXPECT_EQ(st.laidOut, st.fromScratch);
-    }
+    EXPECT_EQ(stages[0].syllable, "[la-][la-][la-][eins][zwei-][drei][vier][fuenf][sechs][la-][la-][la]");
+    EXPECT_EQ(stages[1].syllable, "[la-][la-][la-][la][la-][la-][la-][la][la-][la-][la-][la]");
+    EXPECT_EQ(stages[2].syllable, stages[0].syllable);
+    ExpectToldAsAFormatFromScratch(stages);
 }

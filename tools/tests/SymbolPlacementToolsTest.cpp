@@ -411,9 +411,7 @@ TEST_F(SymbolPlacementToolsTest, ASymbolPutOnANoteOrDraggedLaysOutOnlyTheBarsOfI
                 layouts = told.Take();
                 symbols = SymbolsOf(piece);
                 laidOut = PlacesText(piece);
-                piece._format.reset();
-                piece.Rebuild();
-                s.GetDoc().Reformat();
+                FormatFromScratch(s.GetDoc(), piece);
                 fromScratch = PlacesText(piece);
             });
         }));
@@ -447,9 +445,7 @@ TEST_F(SymbolPlacementToolsTest, ThePaintedNotesOfALongScoreLayOutOnlyTheBarsOfE
             layouts = told.Take();
             symbols = SymbolsOf(piece);
             laidOut = PlacesText(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            s.GetDoc().Reformat();
+            FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
         });
     }));
@@ -580,9 +576,7 @@ TEST_F(SymbolPlacementToolsTest, ASymbolFromThePaletteLaysOutOnlyItsNotesBarsAtT
                 layouts = told.Take();
                 steps = TheUndoManager().UndoCount();
                 laidOut = PlacesText(piece);
-                piece._format.reset();
-                piece.Rebuild();
-                s.GetDoc().Reformat();
+                FormatFromScratch(s.GetDoc(), piece);
                 fromScratch = PlacesText(piece);
             });
         }));

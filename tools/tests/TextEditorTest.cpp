@@ -374,9 +374,7 @@ TEST_F(TextEditorTest, ATextTypedAtANoteLaysOutOnlyItsBarsAsAFormatFromScratchDo
             chars = edited->GetChars();
             steps = TheUndoManager().UndoCount();
             laidOut = SystemsLaidOut(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            doc.Reformat();
+            FormatFromScratch(doc, piece);
             fromScratch = SystemsLaidOut(piece);
         });
         ASSERT_TRUE(looked);

@@ -134,9 +134,7 @@ TEST_F(TextToolsTest, ANoteTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsNote)
         layouts = told.Take();
         names = TheUndoManager().GetUndoNames();
         laidOut = PlacesText(piece);
-        piece._format.reset();
-        piece.Rebuild();
-        s.GetDoc().Reformat();
+        FormatFromScratch(s.GetDoc(), piece);
         fromScratch = PlacesText(piece);
     }));
     EXPECT_GT(systems, 3);
@@ -357,9 +355,7 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
                 const TextObject* text = TextDragFind(piece, c.text);
                 stage.place = std::to_string(text->_x) + " " + std::to_string(text->_y);
                 stage.laidOut = PlacesText(piece);
-                piece._format.reset();
-                piece.Rebuild();
-                s.GetDoc().Reformat();
+                FormatFromScratch(s.GetDoc(), piece);
                 stage.fromScratch = PlacesText(piece);
                 told.Take();
             };

@@ -132,9 +132,7 @@ TEST_F(TieToolTest, ATieInOneSystemLaysOutOnlyItsBarsAndOneAcrossASystemsEndTheW
             layouts = told.Take();
             captions = TheUndoManager().GetUndoNames();
             laidOut = PlacesText(piece);
-            piece._format.reset();
-            piece.Rebuild();
-            s.GetDoc().Reformat();
+            FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
             s.Score().ClearBaseTool();
         }));

@@ -320,3 +320,10 @@ std::string PlacesText(Piece& piece)
         }
     return out.str();
 }
+
+void FormatFromScratch(Doc& doc, Piece& piece)
+{
+    piece._format.reset();
+    piece.Rebuild();
+    doc.Reformat();
+}

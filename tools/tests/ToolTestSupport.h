@@ -171,3 +171,7 @@ private:
 // The systems with their bars, places and boxes, the bars' places and each event's place and its
 // additions' places: what a told layout and a format from scratch must agree on.
 std::string PlacesText(Piece& piece);
+
+// The score laid out again from scratch, as a document just opened is: what a told layout is held
+// against.
+void FormatFromScratch(Doc& doc, Piece& piece);
