@@ -70,6 +70,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -517,6 +518,22 @@ void BM_EditTableNinth(benchmark::State& state)
         }
         return nullptr;
     };
+    // A tool's drag as the window's mouse gives it: the press where `click` points, a move to each
+    // of `moves`, and the release at the last; each result answered in turn.
+    const auto drag = [&](MainController& window, Tool* tool, ClickInfo& click, std::initializer_list<CPoint> moves) {
+        ToolResult down;
+        tool->OnLButtonDown(down, click, 0);
+        answer(window, down);
+        for (const CPoint& to : moves) {
+            click._docPoint = to;
+            ToolResult move;
+            tool->OnMouseMove(move, click, 0);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
     // The symbol mover's drag of the first symbol at a note of bars 496 to 506 (a step over the
     // note's data from the press on): the press, two moves and the release.
     const auto toolSymbolDrag = [&](MainController& window) {
@@ -536,18 +553,7 @@ void BM_EditTableNinth(benchmark::State& state)
         Tool* tool = CreateSymbolMover(&doc, symbol, at, 0, 0, at, "Move symbol");
         ClickInfo click(&doc, 0, 0);
         click._docPoint = at;
-        ToolResult down;
-        tool->OnLButtonDown(down, click, 0);
-        answer(window, down);
-        for (const int dy : {-60, -120}) {
-            click._docPoint = CPoint(at.x + 40, at.y + dy);
-            ToolResult move;
-            tool->OnMouseMove(move, click, 0);
-            answer(window, move);
-        }
-        ToolResult up;
-        tool->OnLButtonUp(up, click, 0);
-        answer(window, up);
+        drag(window, tool, click, {CPoint(at.x + 40, at.y - 60), CPoint(at.x + 40, at.y - 120)});
     };
     // The rest shifter's drag of the first rest of bars 496 to 506 (a step over the rest's voice
     // from the press on): the press, two moves of a space each and the release.
@@ -564,18 +570,7 @@ void BM_EditTableNinth(benchmark::State& state)
         grip.height = 800;
         auto* tool = new TRestShifter(&doc, rest, grip, 4);
         ClickInfo click(&doc, 0, 0);
-        ToolResult down;
-        tool->OnLButtonDown(down, click, 0);
-        answer(window, down);
-        for (const int y : {-600, -800}) {
-            click._docPoint = CPoint(0, y);
-            ToolResult move;
-            tool->OnMouseMove(move, click, 0);
-            answer(window, move);
-        }
-        ToolResult up;
-        tool->OnLButtonUp(up, click, 0);
-        answer(window, up);
+        drag(window, tool, click, {CPoint(0, -600), CPoint(0, -800)});
     };
     // The event shifter's sideways drag of the first chord of bars 496 to 506 that is not a grace
     // note (a step over the chord's shift from the press on): the press, two moves and the release.
@@ -590,18 +585,7 @@ void BM_EditTableNinth(benchmark::State& state)
         TEventShifter::_shiftMode = 0;
         auto* tool = new TEventShifter(&doc, chord, 0);
         ClickInfo click(&doc, 0, 0);
-        ToolResult down;
-        tool->OnLButtonDown(down, click, 0);
-        answer(window, down);
-        for (const int dx : {10, 20}) {
-            click._docPoint = CPoint(dx, 0);
-            ToolResult move;
-            tool->OnMouseMove(move, click, 0);
-            answer(window, move);
-        }
-        ToolResult up;
-        tool->OnLButtonUp(up, click, 0);
-        answer(window, up);
+        drag(window, tool, click, {CPoint(10, 0), CPoint(20, 0)});
     };
     // The window for the tools that tell their bars in their result: with TAVRIN_BENCH_UNTOLD set
     // the told bars are dropped too, so that the window lays out the whole piece.
