@@ -538,6 +538,17 @@ std::string LaidOut(Piece& piece)
     return out.str();
 }
 
+// A syllable under every note of the first voice, "la-" within a bar and "la" at its end, and the
+// score formatted from scratch with them.
+void SingLaUnderEveryNote(Doc& doc, Piece& piece)
+{
+    Voice& voice = *piece.GetVoice(0);
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
+    voice.CountLyricLines();
+    FormatFromScratch(doc, piece);
+}
+
 // What one stage of an edit left: the layouts the window was told, the score as laid out, the
 // same after a format from scratch, and the syllables the stage's notes hold.
 struct ToldStage
@@ -586,11 +597,7 @@ TEST_F(LyricsToolsTest, KeysTypedIntoASyllableLayOutOnlyTheBarsItsLinksReachAsAF
     const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
         Doc& doc = s.GetDoc();
         Piece& piece = s.GetPiece();
-        Voice& voice = *piece.GetVoice(0);
-        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
-            voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
-        voice.CountLyricLines();
-        FormatFromScratch(doc, piece);
+        SingLaUnderEveryNote(doc, piece);
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         TheUndoManager().Clear();
         ScopedToldLines told;
@@ -632,11 +639,7 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
     const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
         Doc& doc = s.GetDoc();
         Piece& piece = s.GetPiece();
-        Voice& voice = *piece.GetVoice(0);
-        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
-            voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
-        voice.CountLyricLines();
-        FormatFromScratch(doc, piece);
+        SingLaUnderEveryNote(doc, piece);
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         TheUndoManager().Clear();
         ScopedToldLines told;
@@ -663,7 +666,7 @@ TEST_F(LyricsToolsTest, ANewLineItsArrowsBackspaceAcrossAndItsEmptyingLayOutOnly
         systemsWithTheNewLine = 0;
         for (int i = 0; i < layout.NumSystems(); ++i) {
             const SystemLine& system = *layout.GetSystem(i);
-            for (const Event* e = voice.GetFirstEvent(); e; e = e->_next)
+            for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
                 if (e->_ibar >= system._firstBar && e->_ibar <= system._lastBar && e->GetSyllable(1)
                     && e->GetSyllable(1)->HasText()) {
                     ++systemsWithTheNewLine;
@@ -714,11 +717,7 @@ TEST_F(LyricsToolsTest, SyllablesPastedIntoTheOpenSyllableLayOutOnlyTheirBarsAsA
     const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
         Doc& doc = s.GetDoc();
         Piece& piece = s.GetPiece();
-        Voice& voice = *piece.GetVoice(0);
-        for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
-            voice.SetSyllableText(e, e->_next && e->_next->_ibar == e->_ibar ? "la-" : "la", 0);
-        voice.CountLyricLines();
-        FormatFromScratch(doc, piece);
+        SingLaUnderEveryNote(doc, piece);
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         TheUndoManager().Clear();
         ScopedToldLines told;
