@@ -410,6 +410,9 @@ public:
     void UnbreakTies();
     void MarkTiesForLayout();
     void DropInvalidTies();
+    // Only the groups with a chord in the bars first..last: after an edit that told its
+    // bars, no chord outside them changed.
+    void DropInvalidTies(int first, int last);
     void LayoutTies(int a, int b);
     // With activeVoiceOnly (the piece shows the other voices pale) a voice other than the
     // staff's active one draws its ties pale on screen.

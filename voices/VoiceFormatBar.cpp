@@ -77,6 +77,44 @@ int GlissandoRoom(const Event& e)
     return 0;
 }
 
+// The voice's spacing lengths for its events, with the distance table and the staff found
+// once for a bar: each event asked for them alone finds the piece and the staff again. An
+// event of another voice (none should be in the bar) is asked itself.
+class BarSpacing
+{
+public:
+    explicit BarSpacing(const Voice& voice)
+        : _voice(&voice), _table(TableOf(&voice)), _staff(voice.GetMasterStaff())
+    {
+    }
+    int Distance(const Event& e) const
+    {
+        return Own(e) ? Scaled(e, _table.GetDistance(e.GetShownValue())) : e.GetSpacingDistance();
+    }
+    int BarEnd(const Event& e) const
+    {
+        return Own(e) ? Scaled(e, _table.GetBarEndDistance(e.GetShownValue())) : e.GetBarEndSpacing();
+    }
+    int BarStart(const Event& e) const
+    {
+        return Own(e) ? Scaled(e, _table.GetMinGap(e.GetShownValue()._nominalValue)) : e.GetBarStartSpacing();
+    }
+
+private:
+    bool Own(const Event& e) const { return e.GetVoice() == _voice; }
+    // As EventScaled does for the event's own voice.
+    int Scaled(const Event& e, int value) const
+    {
+        if (!_staff)
+            return value;
+        return static_cast<int>(value * static_cast<double>(StaffFont::SizeFactor(_staff, e._noteSize)));
+    }
+
+    const Voice* _voice;
+    const DistanceTable& _table;
+    const MasterStaff* _staff;
+};
+
 int XOf(const Event* e)
 {
     return e->_xPos + e->_xShift + e->_dxUser;
@@ -127,8 +165,9 @@ void Voice::FormatBar(int bar)
     for (Event* e = first; InBar(e, bar); e = e->_next)
         e->_dist.Reset();
 
-    auto setSpring = [](Event* r, Event* e) {
-        r->_dist = DynDist::DynDistFromLength(r->GetSpacingDistance(),
+    const BarSpacing spacing(*this);
+    auto setSpring = [&spacing](Event* r, Event* e) {
+        r->_dist = DynDist::DynDistFromLength(spacing.Distance(*r),
                                               r->GetRightExtent() + GlissandoRoom(*r) + e->GetLeftExtent());
     };
 
@@ -137,7 +176,7 @@ void Voice::FormatBar(int bar)
     while (InBar(e, bar)) {
         if (!e->IsGrace()) {
             if (!r)
-                record._dist = DynDist::DynDistFromLength(e->GetBarStartSpacing(), e->GetLeftExtent() + startGap);
+                record._dist = DynDist::DynDistFromLength(spacing.BarStart(*e), e->GetLeftExtent() + startGap);
             else
                 setSpring(r, e);
             r = e;
@@ -190,7 +229,7 @@ void Voice::FormatBar(int bar)
                 else if (firstPartEnd)
                     firstPartEnd->_dist = postSpring;
             } else {
-                record._dist = DynDist::DynDistFromLength(std::max(sum._d, main->GetBarStartSpacing() + sum._min / 10),
+                record._dist = DynDist::DynDistFromLength(std::max(sum._d, spacing.BarStart(*main) + sum._min / 10),
                                                           sum._min + startGap);
             }
             r = main;
@@ -214,7 +253,7 @@ void Voice::FormatBar(int bar)
             for (Event* x = g0; x != q->_next; x = x->_next)
                 x->_grace = static_cast<uint8_t>((x->_grace & ~3) | 3);
         const int f = std::max(r->GetFullRightWidth() + NextLeadComponent(*this, bar, 13), sum._min);
-        const int h = r->GetBarEndSpacing();
+        const int h = spacing.BarEnd(*r);
         const int l = std::max(sum._d, h);
         r->_dist = DynDist(l, 2 * h, l - f, f);
         if (post)
@@ -222,7 +261,7 @@ void Voice::FormatBar(int bar)
         return;
     }
     if (r)
-        r->_dist = DynDist::DynDistFromLength(r->GetBarEndSpacing(), r->GetRightExtent() + GlissandoRoom(*r) + endGap
+        r->_dist = DynDist::DynDistFromLength(spacing.BarEnd(*r), r->GetRightExtent() + GlissandoRoom(*r) + endGap
                                                                          + NextLeadComponent(*this, bar, 8));
 }
 

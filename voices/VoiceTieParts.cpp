@@ -12,6 +12,7 @@
 #include "voices/SONote.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -180,11 +181,34 @@ void Voice::MarkTiesForLayout()
         g->_groupFlags |= TieGroup::kLoaded;
 }
 
+namespace {
+
+// Whether one of the group's chords (or its continuation's) lies in the bars first..last; a
+// group without its chords is looked at wherever it stands.
+bool GroupReaches(const TieGroup& g, int first, int last)
+{
+    const Event* ends[3] = {g._fromEvent, g._toEvent, g._otherPart ? g._otherPart->_toEvent : nullptr};
+    if (!ends[0] && !ends[1])
+        return true;
+    for (const Event* e : ends)
+        if (e && e->_ibar >= first && e->_ibar <= last)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void Voice::DropInvalidTies()
 {
+    DropInvalidTies(INT_MIN, INT_MAX);
+}
+
+void Voice::DropInvalidTies(int first, int last)
+{
+    const bool all = first == INT_MIN && last == INT_MAX;
     for (size_t i = 0; i < _tieGroups.size();) {
         TieGroup* g = _tieGroups[i];
-        if (IsContinuation(*g) || UpdateGroup(*g)) {
+        if (IsContinuation(*g) || (!all && !GroupReaches(*g, first, last)) || UpdateGroup(*g)) {
             ++i;
             continue;
         }
@@ -207,7 +231,7 @@ void Voice::DropInvalidTies()
     // The chords' change of pitch has been seen by their groups.
     for (TieGroup* g : _tieGroups)
         for (Event* e : {g->_fromEvent, g->_toEvent})
-            if (e)
+            if (e && (all || (e->_ibar >= first && e->_ibar <= last)))
                 e->_fmtflags &= static_cast<uint8_t>(~kFmtPitchDone);
 }
 

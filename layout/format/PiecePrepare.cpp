@@ -267,8 +267,10 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // one left without a tie goes. After an edit that told its bars only the voices it
         // changed have chords that changed.
         for (size_t i = 0; i < _piece._voices.size(); ++i)
-            if (!told || chordsChanged[i] || _piece._voices[i]->TestUpdateFlags(4 | 8))
+            if (!told)
                 _piece._voices[i]->DropInvalidTies();
+            else if (chordsChanged[i] || _piece._voices[i]->TestUpdateFlags(4 | 8))
+                _piece._voices[i]->DropInvalidTies(walkFirst, walkLast);
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _piece._staves)

@@ -182,6 +182,47 @@ TEST(VoiceTies, GroupsWhoseChordsNoLongerMatchAreDropped)
     EXPECT_EQ(f.c[0]->_fmtflags & kFmtPitchDone, 0);
 }
 
+// After an edit that told its bars, only the groups with a chord there are matched again: a
+// group of a changed chord in those bars goes, or one reaching into them from the bar before;
+// the groups of the other bars stay as they stand.
+TEST(VoiceTies, DroppedInTheToldBarsOnlyWhereTheirChordsAre)
+{
+    struct Case
+    {
+        int first, last;
+        size_t left;
+        bool tieIntoBar2Kept;
+    };
+    // The ties: c[1]-c[2] in bar 0, c[7]-c[8] from bar 1 into bar 2, c[13]-c[14] in bar 3.
+    // Chords c[8] and c[14] are moved off their ties' pitch.
+    const Case cases[] = {
+        {0, 0, 3u, true},   // neither moved chord is in bar 0
+        {2, 2, 2u, false},  // the tie into bar 2 goes; bar 3's stays
+        {1, 1, 2u, false},  // reached from the bar of its first chord
+        {0, 3, 1u, false},  // every bar
+    };
+    for (const Case& c : cases) {
+        TiedPiece f;
+        f.V().CreateTie(f.c[1], f.c[2], false);
+        f.V().CreateTie(f.c[7], f.c[8], false);
+        f.V().CreateTie(f.c[13], f.c[14], false);
+        f.V().ArrangeEventAdditions();
+        for (SONote* moved : {f.c[8], f.c[14]}) {
+            moved->GetNote(0).MoveSteps(2);
+            moved->SetStateBits(kFmtPitch);
+        }
+        f.V().ArrangeEventAdditions();
+        f.V().DropInvalidTies(c.first, c.last);
+        EXPECT_EQ(f.V()._tieGroups.size(), c.left) << c.first << ".." << c.last;
+        EXPECT_EQ(f.V().FindTieGroupFrom(f.c[7]) != nullptr, c.tieIntoBar2Kept) << c.first << ".." << c.last;
+        EXPECT_NE(f.V().FindTieGroupFrom(f.c[1]), nullptr) << c.first << ".." << c.last;
+        EXPECT_EQ(f.c[8]->_tieEnds, c.tieIntoBar2Kept ? 1 : 0) << c.first << ".." << c.last;
+        // The whole walk then finds the rest.
+        f.V().DropInvalidTies();
+        EXPECT_EQ(f.V()._tieGroups.size(), 1u) << c.first << ".." << c.last;
+    }
+}
+
 TEST(VoiceTies, DrawnWithTheirBarPaleForAnInactiveVoice)
 {
     TiedPiece f;
