@@ -2125,6 +2125,22 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       text->ApplyXPos();
                   }});
          }},
+        // The rehearsal-mark mover's release: the mark moved alone, up beyond its system's box, a
+        // step over its bar begun and pushed at the release and laid out by the bars it tells.
+        // The mark is put at bar 500 beforehand, outside the history, and the score laid out from
+        // scratch with it.
+        {"the rehearsal mark moved by its mover in its bar, its bars told",
+         [](Doc& d, Piece& p) {
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             if (!bar || bar->_rehearsalMark != 0 || !bar->AddRehearsalMark() || !bar->_rehearsalText)
+                 return false;
+             FormatFromScratch(d, p);
+             const CPoint at = bar->_rehearsalText->GetPos();
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginRehearsalMarkMove(bar, "tool step");
+                 bar->MoveRehearsalText(CPoint(at.x + 150, at.y - 900));
+             });
+         }},
         // The bar-number mover's release: the number of the first bar of bar 500's system moved,
         // a step over the bar's record begun and pushed at the release, laid out keeping the line
         // breaks by the bars the step tells.
