@@ -23,6 +23,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/FretLines.h"
+#include "layout/shapes/LineBase.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
@@ -2079,6 +2080,53 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       text->OnDrop(settings);
                       text->StoreXPos();
                       text->ApplyXPos();
+                  }});
+         }},
+        // What the shape mover moves at a staff bar: a line put beside the staff text of bar 500
+        // by a step over its staff bar, as the graphic tool puts it.
+        {"a line put at a staff bar",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             if (!staffBar)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginStaffBarCommand(staffBar, "tool step");
+                 auto* holder = new BarShape(staffBar);
+                 auto line = std::make_unique<LineBase>();
+                 line->_a = CPoint(200, -2600);
+                 line->_e = CPoint(2400, -2600);
+                 holder->SetShape(std::move(line));
+                 holder->StoreXPos();
+                 staffBar->AddAddition(holder);
+                 p.GetStaff(0)->SetUpdateFlags(64);
+             });
+         }},
+        // The shape mover kept in the line's bar: a step over the staff bar from the press on, the
+        // line moved whole up beyond the system's box and dropped.
+        {"the line dragged by its mover in its bar, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             BarShape* holder = nullptr;
+             for (StaffbarAddition* a : staffBar ? staffBar->_additions : std::vector<StaffbarAddition*>{})
+                 if ((holder = dynamic_cast<BarShape*>(a)))
+                     break;
+             if (!holder || !holder->GetShape())
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginStaffBarCommand(staffBar, "tool step");
+                     return true;
+                 },
+                 {[holder] {
+                      MoverSettings settings(LineBase::kMoveHandle, 0);
+                      const CPoint at = holder->GetShape()->_a;
+                      holder->MoveTo(at.x + 150, at.y - 900, settings);
+                  },
+                  [holder] {
+                      MoverSettings settings(LineBase::kMoveHandle, 0);
+                      holder->OnDrop(settings);
+                      holder->ApplyXPos();
                   }});
          }},
         // What the text mover moves over a system: a system text put in by a step over its bar.
