@@ -5,6 +5,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/WrapCommand.h"
 #include "core/app/App.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
@@ -424,9 +425,15 @@ void TRehearsalMarkMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
         _piece->_rehearsalStyle.y = place.y;
         _piece->ResetRehearsalPositions();
     } else {
-        CommandHolder step;
-        step.BeginMasterBarCommand(_bar, _7_("Move Rehearsalmark", "Studierzeichen verschieben", "", "", "", "", ""));
-        _bar->MoveRehearsalText(to);
+        {
+            CommandHolder step;
+            step.BeginRehearsalMarkMove(_bar, _7_("Move Rehearsalmark", "Studierzeichen verschieben", "", "", "", "", ""));
+            _bar->MoveRehearsalText(to);
+        }
+        // One mark moved in its bar: only the systems of its bar and its neighbours are laid out.
+        int first = 0, last = -1;
+        if (_pDoc && BarsOfTheStepSince(*_pDoc, result.steps, first, last))
+            result.TellEditedBars(first, last);
     }
     result.updateLevel = 2;
 }

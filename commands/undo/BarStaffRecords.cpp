@@ -56,11 +56,17 @@ bool SameButNumberAndAdditions(const MasterBarUndoData& a, const MasterBarUndoDa
            && a.swing == b.swing && SameNodeShifts(a.nodeShifts, b.nodeShifts);
 }
 
-// A system text is laid out in its bar; a rehearsal mark is numbered across the piece.
-bool OnlySystemTexts(const BarProperties& p)
+// A system text is laid out in its bar; a rehearsal mark is numbered across the piece, unless
+// `mark` (a step that only moves the mark, its number and index kept, which SameButNumberAndAdditions
+// checks): then the mark is one more text in its bar.
+bool OnlySystemTexts(const BarProperties& p, bool mark = false)
 {
+    if (mark && (p.rehearsalMark == 0 || p.rehearsalIndex < 0
+                 || static_cast<size_t>(p.rehearsalIndex) >= p.additions.size()))
+        return false;
     for (size_t i = 0; i < p.additions.size(); ++i)
-        if (!p.additions[i] || p.additions[i]->GetAdditionType() != 3 || static_cast<int32_t>(i) == p.rehearsalIndex)
+        if (!p.additions[i] || p.additions[i]->GetAdditionType() != 3
+            || (!mark && static_cast<int32_t>(i) == p.rehearsalIndex))
             return false;
     return true;
 }
@@ -74,6 +80,10 @@ bool DifferOnlyIn(MasterBarCommand::Reach reach, const MasterBarUndoData& a, con
         return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, true);
     case MasterBarCommand::kTextsOnly:
         return OnlySystemTexts(a.properties) && OnlySystemTexts(b.properties) && SameButNumberAndAdditions(a, b, false);
+    case MasterBarCommand::kMarkPlaceOnly:
+        return a.properties.additions.size() == b.properties.additions.size()
+               && OnlySystemTexts(a.properties, true) && OnlySystemTexts(b.properties, true)
+               && SameButNumberAndAdditions(a, b, false);
     default: return false;
     }
 }
@@ -117,7 +127,7 @@ bool MasterBarCommand::Restore(const MasterBarUndoData& data)
     }
     Piece* piece = _doc->GetPiece(_piece);
     MasterBar* bar = piece->GetBarList().GetBar(static_cast<unsigned>(_bar));
-    // A moved number or the bar's system texts put back on a piece laid out with nothing waiting:
+    // A moved number, mark or the bar's system texts put back on a piece laid out with nothing waiting:
     // only the systems of its bar and its neighbours are laid out again.
     int first = 0, last = -1;
     bool told = false;

@@ -109,6 +109,11 @@ void CommandHolder::BeginSystemTextEdit(MasterBar* bar, const char* caption)
     Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kTextsOnly));
 }
 
+void CommandHolder::BeginRehearsalMarkMove(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kMarkPlaceOnly));
+}
+
 void CommandHolder::BeginMasterStaffCommand(MasterStaff* staff, const char* caption)
 {
     Begin(std::make_unique<MasterStaffCommand>(staff, caption));

@@ -52,6 +52,8 @@ public:
     void BeginBarNumberMove(MasterBar* bar, const char* caption);
     // The bar's system texts edited in the bar and nothing else of the bar: the step tells its bars.
     void BeginSystemTextEdit(MasterBar* bar, const char* caption);
+    // The bar's rehearsal mark moved and nothing else of the bar: the step tells its bars.
+    void BeginRehearsalMarkMove(MasterBar* bar, const char* caption);
     // Whether the held step is over one master bar (BeginMasterBarCommand and the like).
     bool HoldsMasterBarStep() const;
     void BeginMasterStaffCommand(MasterStaff* staff, const char* caption);

@@ -222,12 +222,15 @@ const StaffBar* StaffBarCommand::FindStaffBar() const
 
 namespace {
 
-// A staff bar's texts are laid out in their bar. Its symbols and shapes are not told (a shape may
-// be drawn to other bars): the piece is laid out whole for them.
+// A staff bar's texts and shapes (lines, rectangles, pictures) are laid out in their bar: a shape
+// drawn on past its bar's end is still measured into that bar's extent alone, so only its system
+// takes the room. Its symbols are not told (a symbol may be linked to what stands elsewhere): the
+// piece is laid out whole for them.
 bool StayInTheirBar(const std::vector<StaffbarAddition*>& additions)
 {
     return std::all_of(additions.begin(), additions.end(), [](const StaffbarAddition* a) {
-        return a && a->GetAdditionType() == StaffbarAddition::kBarText;
+        return a && (a->GetAdditionType() == StaffbarAddition::kBarText
+                     || a->GetAdditionType() == StaffbarAddition::kBarShape);
     });
 }
 
@@ -304,7 +307,7 @@ bool StaffBarCommand::Restore(const StaffBarSnapshot& snapshot)
         return false;
     }
     StaffBar* staffBar = piece->GetStaff(_staff)->GetStaffBar(_bar);
-    // Where the bar holds only texts before and after and the piece stands laid out, the systems
+    // Where the bar holds only texts and shapes before and after and the piece stands laid out, the systems
     // of the bar and its neighbours are all there is to lay out again.
     int first = 0, last = -1;
     const bool told = StandsLaidOutAndSettled(*_doc, *piece) && StayInTheirBar(staffBar->_additions)

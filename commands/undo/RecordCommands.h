@@ -78,7 +78,7 @@ public:
     int GetSize() const override { return 40; }
     void TakeAfterSnapshot() override;
     // The staff bar's bar, a bar on either side and what the staff's voices reach across them,
-    // where the bar's additions before and after the edit are texts, which stay in their bar, and
+    // where the bar's additions before and after the edit are texts or shapes, which stay in their bar, and
     // its volta height and beaming grade are as they were.
     bool BarsOfTheEdit(int& first, int& last) const override;
     // The same for the staff bar as it stands, before the step is recorded.
@@ -112,8 +112,9 @@ class MasterBarCommand : public WrapCommand
 {
 public:
     // What the edit may change of the bar for its bars to be told (BarsOfTheEdit): anything (then
-    // they are not), its number's offset alone, or its system texts alone.
-    enum Reach { kAnyChange, kNumberOnly, kTextsOnly };
+    // they are not), its number's offset alone, its system texts alone, or the place of its
+    // rehearsal mark alone (the mark's number kept).
+    enum Reach { kAnyChange, kNumberOnly, kTextsOnly, kMarkPlaceOnly };
     MasterBarCommand(MasterBar* bar, const char* caption, Reach reach = kAnyChange);
     ~MasterBarCommand() override;
 
@@ -121,8 +122,8 @@ public:
     bool Redo() override;
     int GetSize() const override { return 136; }
     void TakeAfterSnapshot() override;
-    // For a step that moves the bar's number alone, or changes only its system texts (which stay in
-    // their bar), begun on the active piece laid out with nothing waiting: the bar and one on
+    // For a step that moves the bar's number or rehearsal mark alone, or changes only its system
+    // texts (which stay in their bar), begun on the active piece laid out with nothing waiting: the bar and one on
     // either side, whose systems hold them; false otherwise.
     bool BarsOfTheEdit(int& first, int& last) const override;
 

@@ -377,6 +377,67 @@ TEST_F(ShapeClicksTest, DraggingACornerOfABarShapeIsOneStep)
     ExpectUndoAndRedoExact(trace);
 }
 
+// A rectangle at a staff bar in a score of several systems, its corner dragged: the release lays
+// out only the bars of its staff bar's step (its bar and one on either side), and so do the
+// window's Undo and Redo; after each the score stands as a format from scratch lays it out, the
+// corner where the step leaves it.
+TEST_F(ShapeClicksTest, ABarShapeDraggedInALongScoreLaysOutOnlyTheBarsOfItsBar)
+{
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch;
+        CPoint corner{-1, -1};
+    };
+    Stage drag, undone, redone;
+    CPoint start;
+    int steps = 0;
+    constexpr int kShaped = 20;
+    ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+        const QPoint press = s.At(kShaped, 0.4, 6);
+        DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnStaffBar, press, press + QPoint(40, 30));
+        QApplication::processEvents();
+        BarShape* holder = BarShapeAt(s, kShaped);
+        ASSERT_TRUE(holder && holder->GetShape());
+        start = holder->GetShape()->_a;
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const auto record = [&](Stage& stage) {
+            QApplication::processEvents();
+            stage.layouts = told.Take();
+            Piece& p = s.GetPiece();
+            BarShape* shaped = BarShapeAt(s, kShaped);
+            stage.corner = shaped && shaped->GetShape() ? shaped->GetShape()->_a : CPoint(-1, -1);
+            stage.laidOut = PlacesText(p);
+            FormatFromScratch(s.GetDoc(), p);
+            stage.fromScratch = PlacesText(p);
+            told.Take();
+        };
+        const QPoint at = s.AtBar(kShaped, start.x, start.y, 0);
+        s.Press(at);
+        s.Move(at + QPoint(-10, -8));
+        s.Move(at + QPoint(-20, -16));
+        s.Release(at + QPoint(-20, -16));
+        steps = TheUndoManager().UndoCount();
+        record(drag);
+        s.Window().ExecuteCommand("Undo");
+        record(undone);
+        s.Window().ExecuteCommand("Redo");
+        record(redone);
+    }));
+    const std::vector<std::string> bars{std::to_string(kShaped - 1) + ".." + std::to_string(kShaped + 1)};
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(drag.layouts, bars);
+    EXPECT_EQ(undone.layouts, bars);
+    EXPECT_EQ(redone.layouts, bars);
+    EXPECT_LT(drag.corner.y, start.y);
+    EXPECT_EQ(undone.corner, start);
+    EXPECT_EQ(redone.corner, drag.corner);
+    for (const Stage* stage : {&drag, &undone, &redone})
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+}
+
 // The staff grid: with its snap on, a shape dragged at a staff bar lands on
 // the grid's lines wherever the mouse stops between them, so
 // drags by different amounts end the same distance off a line; with the

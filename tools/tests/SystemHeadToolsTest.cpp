@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -322,6 +323,75 @@ TEST_F(SystemHeadToolsTest, ADraggedMarkMovesAloneUnlessTheUserTakesItForAll)
         EXPECT_TRUE(trace.undone == trace.before) << FirstDifference(trace.undone, trace.before);
         EXPECT_TRUE(trace.redone == trace.after) << FirstDifference(trace.redone, trace.after);
     }
+}
+
+// One rehearsal mark dragged in a score of several systems and kept for itself alone: the release
+// lays out only the bars of its bar's step (its bar and one on either side), and so do the window's
+// Undo and Redo; after each the score stands as a format from scratch lays it out, the mark where
+// the step leaves it.
+TEST_F(SystemHeadToolsTest, AMarkDraggedAloneInALongScoreLaysOutOnlyTheBarsOfItsBar)
+{
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch;
+        CPoint place{-1, -1};
+    };
+    Stage drag, undone, redone;
+    CPoint start;
+    int steps = 0;
+    constexpr int kMarked = 20;
+    std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
+    for (int b = 0; b < 40; ++b)
+        text += " c d e f |";
+    text += "\nEnd\nEnd\n";
+    ASSERT_TRUE(Run(text, [&](ScoreSession& s) {
+        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+        AnsweringUi answering;
+        answering.answer = MessageAnswer::No;
+        ScopedUi scoped(&answering);
+        Piece& piece = s.GetPiece();
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kMarked));
+        ASSERT_TRUE(bar->AddRehearsalMark());
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        s.Score().ReformatActivePiece();
+        start = bar->_rehearsalText->GetPos();
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const auto record = [&](Stage& stage) {
+            QApplication::processEvents();
+            stage.layouts = told.Take();
+            Piece& p = s.GetPiece();
+            stage.place = p.GetBarList().GetBar(static_cast<unsigned>(kMarked))->_rehearsalText->GetPos();
+            stage.laidOut = PlacesText(p);
+            FormatFromScratch(s.GetDoc(), p);
+            stage.fromScratch = PlacesText(p);
+            told.Take();
+        };
+        const QPoint at = AtMark(s, kMarked);
+        const double scale = s.Score().Scale();
+        s.Press(at);
+        s.Move(at + QPoint(0, static_cast<int>(-150 * scale)));
+        s.Move(at + QPoint(0, static_cast<int>(-300 * scale)));
+        s.Release(at + QPoint(0, static_cast<int>(-300 * scale)));
+        steps = TheUndoManager().UndoCount();
+        record(drag);
+        s.Window().ExecuteCommand("Undo");
+        record(undone);
+        s.Window().ExecuteCommand("Redo");
+        record(redone);
+    }));
+    const std::vector<std::string> bars{std::to_string(kMarked - 1) + ".." + std::to_string(kMarked + 1)};
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(g_rehearsalDialogs, 0);
+    EXPECT_EQ(drag.layouts, bars);
+    EXPECT_EQ(undone.layouts, bars);
+    EXPECT_EQ(redone.layouts, bars);
+    EXPECT_NEAR(drag.place.y - start.y, -300, 20);
+    EXPECT_EQ(undone.place, start);
+    EXPECT_EQ(redone.place, drag.place);
+    for (const Stage* stage : {&drag, &undone, &redone})
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
 }
 
 // A right click on a brace or bracket before the system opens the head's

@@ -23,6 +23,7 @@
 #include "layout/format/SystemLine.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/FretLines.h"
+#include "layout/shapes/LineBase.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Beam.h"
@@ -2081,6 +2082,53 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       text->ApplyXPos();
                   }});
          }},
+        // What the shape mover moves at a staff bar: a line put beside the staff text of bar 500
+        // by a step over its staff bar, as the graphic tool puts it.
+        {"a line put at a staff bar",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             if (!staffBar)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginStaffBarCommand(staffBar, "tool step");
+                 auto* holder = new BarShape(staffBar);
+                 auto line = std::make_unique<LineBase>();
+                 line->_a = CPoint(200, -2600);
+                 line->_e = CPoint(2400, -2600);
+                 holder->SetShape(std::move(line));
+                 holder->StoreXPos();
+                 staffBar->AddAddition(holder);
+                 p.GetStaff(0)->SetUpdateFlags(64);
+             });
+         }},
+        // The shape mover kept in the line's bar: a step over the staff bar from the press on, the
+        // line moved whole up beyond the system's box and dropped.
+        {"the line dragged by its mover in its bar, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             BarShape* holder = nullptr;
+             for (StaffbarAddition* a : staffBar ? staffBar->_additions : std::vector<StaffbarAddition*>{})
+                 if ((holder = dynamic_cast<BarShape*>(a)))
+                     break;
+             if (!holder || !holder->GetShape())
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginStaffBarCommand(staffBar, "tool step");
+                     return true;
+                 },
+                 {[holder] {
+                      MoverSettings settings(LineBase::kMoveHandle, 0);
+                      const CPoint at = holder->GetShape()->_a;
+                      holder->MoveTo(at.x + 150, at.y - 900, settings);
+                  },
+                  [holder] {
+                      MoverSettings settings(LineBase::kMoveHandle, 0);
+                      holder->OnDrop(settings);
+                      holder->ApplyXPos();
+                  }});
+         }},
         // What the text mover moves over a system: a system text put in by a step over its bar.
         {"a system text put in a bar",
          [](Doc& d, Piece& p) {
@@ -2124,6 +2172,22 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       text->StoreXPos();
                       text->ApplyXPos();
                   }});
+         }},
+        // The rehearsal-mark mover's release: the mark moved alone, up beyond its system's box, a
+        // step over its bar begun and pushed at the release and laid out by the bars it tells.
+        // The mark is put at bar 500 beforehand, outside the history, and the score laid out from
+        // scratch with it.
+        {"the rehearsal mark moved by its mover in its bar, its bars told",
+         [](Doc& d, Piece& p) {
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             if (!bar || bar->_rehearsalMark != 0 || !bar->AddRehearsalMark() || !bar->_rehearsalText)
+                 return false;
+             FormatFromScratch(d, p);
+             const CPoint at = bar->_rehearsalText->GetPos();
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginRehearsalMarkMove(bar, "tool step");
+                 bar->MoveRehearsalText(CPoint(at.x + 150, at.y - 900));
+             });
          }},
         // The bar-number mover's release: the number of the first bar of bar 500's system moved,
         // a step over the bar's record begun and pushed at the release, laid out keeping the line
