@@ -2450,9 +2450,10 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
          false, false},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
-    // The clef tool's steps, each on the score as read: a clef change leaves the staff's voices
-    // waiting for a preparation its layout does not clear, so that the next edit lays out the
-    // whole piece.
+    // The clef tool's steps, on the same score: a whole layout leaves no voice waiting, so that
+    // each finds the piece laid out and settled after the steps before it. Each step is undone
+    // again after its redo, so that the next finds its staff and bar as the score stands without
+    // the clefs put before it.
     const std::vector<ToolStepCase> clefCases = {
         // The clef tool's step keeps only the staff's voices and clefs, and its undo and redo lay
         // out only the told bars. Those bars hold slurs cut at the systems' ends, so that the undo
@@ -2503,12 +2504,9 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
     };
     for (const ToolStepCase& c : clefCases) {
         SCOPED_TRACE(c.name);
-        doc = ImportCorpusScore(score, why);
-        ASSERT_TRUE(doc) << why;
-        ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-        FormatFromScratch(*doc, *doc->GetActivePiece());
-        TheUndoManager().Clear();
         RunToolSteps(*doc, snapshots, {c}, kBar, shownFirst, shownLast);
+        TheUndoManager().Undo();
+        LayOutAfterStep(*doc);
     }
 }
 
