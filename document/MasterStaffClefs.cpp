@@ -82,8 +82,13 @@ void MasterStaff::SetClefForRange(Clef clef, const BarTime& from, BarTime to)
 
 void MasterStaff::UpdateBarClefs()
 {
-    for (auto& sb : _bars)
+    // A bar that had a change is measured again: its lead loses the room of a change taken
+    // away even where the clef stays (a change to the clef already in force).
+    for (auto& sb : _bars) {
+        if (sb->HasClefChange())
+            sb->Invalidate();
         sb->ClearClefChange();
+    }
     if (_clefChanges.empty()) {
         for (auto& sb : _bars)
             sb->SetClef(_startClef.Kind());

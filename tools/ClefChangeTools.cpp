@@ -171,42 +171,44 @@ bool TClefChangeSetter::Run()
     if (_clef < 0) {
         if (!staff.HasClefChangeAt(at))
             return false;
-        CommandHolder holder;
-        holder.BeginPieceWrap(_piece, DeleteClefChangeCaption());
-        _piece->RemoveClefChange(_staff, at);
-        ForgetClefChangeMark(staff, at);
     } else {
         // The clef already in force there needs no change, and no undo step.
         const ClefChange* present = staff.GetClefChangeAt(at);
         if (present ? present->clef == Clef(_clef) : staff.GetClefAt(at) == Clef(_clef))
             return false;
-        const char* caption = _7_("Add clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "");
-        // A change put inside a bar or at a bar's start is told; one taken away lays out the
-        // whole piece, as before.
-        if (settled && _time >= 0 && !ActionCommand::IsRunning()) {
-            // The clef holds until the staff's next change: every bar up to it shows its notes on
-            // other lines. The bar before keeps room for the clef at its end.
-            _toldFirst = std::max(_bar - 1, 0);
-            _toldLast = _piece->NumBars() - 1;
-            for (const ClefChange& c : staff._clefChanges)
-                if (at < c.Position()) {
-                    _toldLast = std::min(c.bar, _toldLast);
-                    break;
-                }
-            _told = _toldFirst <= _toldLast;
-        }
-        if (_told) {
-            // Its step keeps only the staff's voices and clefs, and its Undo and Redo lay out
-            // only the told bars.
-            auto command = std::make_unique<CmdSetClefChangeAt>(_pDoc, caption, _staff, at, _clef, _toldFirst,
-                                                                 _toldLast);
-            if (!command->Execute())
-                return false;
-            TheUndoManager().Push(std::move(command));
-            return true;
-        }
-        CommandHolder holder;
-        holder.BeginPieceWrap(_piece, caption);
+    }
+    const char* caption =
+        _clef < 0 ? DeleteClefChangeCaption() : _7_("Add clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "");
+    // A change put or taken away is told.
+    if (settled && _time >= 0 && !ActionCommand::IsRunning()) {
+        // The clef put, or the one before the change taken away, holds until the staff's next
+        // change: every bar up to it shows its notes on other lines. The bar before keeps room
+        // for a clef at its end, or loses it.
+        _toldFirst = std::max(_bar - 1, 0);
+        _toldLast = _piece->NumBars() - 1;
+        for (const ClefChange& c : staff._clefChanges)
+            if (at < c.Position()) {
+                _toldLast = std::min(c.bar, _toldLast);
+                break;
+            }
+        _told = _toldFirst <= _toldLast;
+    }
+    if (_told) {
+        // Its step keeps only the staff's voices and clefs, and its Undo and Redo lay out only
+        // the told bars.
+        auto command =
+            std::make_unique<CmdSetClefChangeAt>(_pDoc, caption, _staff, at, _clef, _toldFirst, _toldLast);
+        if (!command->Execute())
+            return false;
+        TheUndoManager().Push(std::move(command));
+        return true;
+    }
+    CommandHolder holder;
+    holder.BeginPieceWrap(_piece, caption);
+    if (_clef < 0) {
+        _piece->RemoveClefChange(_staff, at);
+        ForgetClefChangeMark(staff, at);
+    } else {
         _piece->SetClefChange(_staff, Clef(_clef), at);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);

@@ -44,10 +44,10 @@ public:
     void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override;
     // Carries out the change; false when it does not apply.
     bool Run();
-    // After Run: the result tells the bars a change put inside a bar reaches (from the bar before
-    // it, whose end may keep room for the clef, to the staff's next clef change or the piece's
-    // end), where the active piece stood laid out with nothing waiting. Untold (a change at a
-    // bar's start, a deletion), the whole piece is laid out.
+    // After Run: the result tells the bars a change put or taken away reaches (from the bar
+    // before it, whose end may keep room for the clef, to the staff's next clef change or the
+    // piece's end), where the active piece stood laid out with nothing waiting. Untold, the
+    // whole piece is laid out.
     void TellBars(ToolResult& result) const;
 
 private:

@@ -404,9 +404,19 @@ CmdSetClefChangeAt::CmdSetClefChangeAt(Doc* doc, const char* caption, int staff,
 bool CmdSetClefChangeAt::Run()
 {
     Piece* piece = ActivePiece();
-    if (!piece || _staff < 0 || _staff >= piece->NumStaves() || _clef < 0)
+    if (!piece || _staff < 0 || _staff >= piece->NumStaves())
         return false;
-    piece->SetClefChange(_staff, Clef(_clef), _at);
+    if (_clef >= 0) {
+        piece->SetClefChange(_staff, Clef(_clef), _at);
+    } else {
+        MasterStaff& staff = *piece->GetStaff(_staff);
+        if (!staff.HasClefChangeAt(_at))
+            return false;
+        piece->RemoveClefChange(_staff, _at);
+        // The event the change stood at loses the clef's room (the staff's next preparation
+        // takes the mark off it and lays it out again).
+        staff.InvalidateClefs();
+    }
     // The clef may move the line breaks, as the tool's edit always could.
     piece->_keepLineBreaks = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);

@@ -114,10 +114,10 @@ private:
     int _editedFirst = 0, _editedLast = -1;
 };
 
-// A clef change put on one staff inside a bar by the clef tool (clef 0 or more, before `at`):
-// its step keeps only that staff's voices and clef changes, and bars first .. last (from the bar
-// before the change to the staff's next change or the piece's end) are what its Undo and Redo
-// lay out again.
+// A clef change put on one staff by the clef tool (clef 0 or more, before `at`) or taken away
+// there (clef -1): its step keeps only that staff's voices and clef changes, and bars first ..
+// last (from the bar before the change to the staff's next change or the piece's end) are what
+// its Undo and Redo lay out again.
 class CmdSetClefChangeAt : public ActionCommand
 {
 public:

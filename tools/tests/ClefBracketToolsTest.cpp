@@ -295,9 +295,9 @@ TEST_F(ClefBracketToolsTest, TheDraggedBracketIsDrawnMarkedAndFollowsTheMouseUnt
 }
 
 // The clef-change setter in a score of several systems, its result handled by the window: a clef
-// put inside a bar or at a bar's start lays out only the bars from the one before it to the
-// staff's next change (or the piece's end); a change taken away lays out the whole piece.
-// The score then stands as a format from scratch lays it out.
+// put inside a bar or at a bar's start, or a change taken away, lays out only the bars from the
+// one before it to the staff's next change (or the piece's end). The score then stands as a
+// format from scratch lays it out.
 TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
 {
     struct Case
@@ -306,12 +306,15 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
         int bar, time, clef;
         bool laterChange;      // an alto clef already stands at bar 31's start
         const char* layouts;
+        // A treble clef, the clef in force, stands at bar 33's start as a file may hold it.
+        bool redundantChange = false;
     };
     const Case cases[] = {
         {"a bass clef inside bar 21", 20, 384, 2, false, "19..47"},
         {"a bass clef inside bar 21 before a change in bar 31", 20, 384, 2, true, "19..30"},
         {"a bass clef at bar 21's start", 20, 0, 2, false, "19..47"},
-        {"the change in bar 31 taken away", 30, 0, -1, true, "whole"},
+        {"the change in bar 31 taken away", 30, 0, -1, true, "29..47"},
+        {"the change to the clef in force in bar 33 taken away", 32, 0, -1, false, "31..47", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,6 +325,13 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             Piece& piece = s.GetPiece();
             if (c.laterChange) {
                 piece.SetClefChange(0, Clef(3), BarTime{30, 0});
+                piece.SetUpdateFlags(Piece::kAllFormatting);
+                s.GetDoc().Reformat();
+            }
+            if (c.redundantChange) {
+                MasterStaff& staff = *piece.GetStaff(0);
+                staff.AddClefChange(staff.GetClefAt(BarTime{32, 0}), BarTime{32, 0}, 0);
+                staff.InvalidateClefs();
                 piece.SetUpdateFlags(Piece::kAllFormatting);
                 s.GetDoc().Reformat();
             }

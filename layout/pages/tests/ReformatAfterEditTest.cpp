@@ -826,8 +826,9 @@ struct ToolStepCase
     // A step that keeps its bars apart: whether its undo and redo put them back from their own
     // records, or (where the edit reached beyond the bars the step was told) were refused there.
     // kUndoRecordsRefused: the undo is refused the bars' records (and puts back the bars in which
-    // the voices differ, or the whole voices), the redo runs the edit again.
-    enum { kNoRecords, kFromRecords, kRecordsRefused, kUndoRecordsRefused } records = kNoRecords;
+    // the voices differ, or the whole voices), the redo runs the edit again. kUndoFromRecords:
+    // the undo puts the bars back from their own records, the redo runs the edit again.
+    enum { kNoRecords, kFromRecords, kRecordsRefused, kUndoRecordsRefused, kUndoFromRecords } records = kNoRecords;
 };
 
 // What a tool that records its edit as a step over one voice does: the voice kept before the
@@ -1092,7 +1093,12 @@ void RunToolSteps(Doc& document, CountingSnapshots& snapshots, const std::vector
                 TheUndoManager().Redo();
             piece = doc->GetActivePiece();
             const bool undo = std::string(step) == "its undo";
-            EXPECT_EQ(snapshots.fromRecords, fromRecords + (c.records == ToolStepCase::kFromRecords ? 1 : 0))
+            EXPECT_EQ(snapshots.fromRecords,
+                      fromRecords
+                          + (c.records == ToolStepCase::kFromRecords
+                                     || (undo && c.records == ToolStepCase::kUndoFromRecords)
+                                 ? 1
+                                 : 0))
                 << "the bars' own records";
             EXPECT_EQ(snapshots.refused,
                       refused
@@ -2375,6 +2381,53 @@ bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int cle
     return true;
 }
 
+// The clef tool's right click on a clef change: the change of `staff` at `at` taken away, the
+// tool's step over the staff's voices and clefs; its bars told as the tool tells them, from the
+// bar before to the staff's next change or the piece's end, into toldFirst .. toldLast.
+bool ClefDeletedByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int& toldFirst, int& toldLast)
+{
+    EXPECT_TRUE(StandsLaidOutAndSettled(doc, piece));
+    MasterStaff& master = *piece.GetStaff(staff);
+    EXPECT_TRUE(master.HasClefChangeAt(at));
+    toldFirst = std::max(at.bar - 1, 0);
+    toldLast = piece.NumBars() - 1;
+    for (const ClefChange& c : master._clefChanges)
+        if (at < c.Position()) {
+            toldLast = std::min(c.bar, toldLast);
+            break;
+        }
+    auto command =
+        std::make_unique<CmdSetClefChangeAt>(&doc, "Delete clefchange", staff, at, -1, toldFirst, toldLast);
+    EXPECT_TRUE(command->Execute());
+    EXPECT_TRUE(command->KeepsVoicesOnly()) << "the step kept the whole document";
+    EXPECT_FALSE(master.HasClefChangeAt(at));
+    TheUndoManager().Push(std::move(command));
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(toldFirst, toldLast);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The first clef change of a pitched staff from bar `bar` on, inside a bar (`insideBar`) or at a
+// bar's start; its staff, and its place in `at`; -1 when there is none.
+int StaffWithAClefChange(Piece& piece, int bar, bool insideBar, BarTime& at)
+{
+    int found = -1;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        const MasterStaff& staff = *piece.GetStaff(s);
+        if (!staff.IsPitched())
+            continue;
+        for (const ClefChange& c : staff._clefChanges)
+            if (c.bar >= bar && (c.time > 0) == insideBar && (found < 0 || c.Position() < at)) {
+                found = s;
+                at = c.Position();
+                break;
+            }
+    }
+    return found;
+}
+
 // A pitched staff with two events in a bar from `bar` on (`bar` gets it) and, with
 // `changeAfter`, a clef change after that bar (without, none), and the time of its second event
 // there; -1 when there is none.
@@ -2514,9 +2567,10 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
          false, false},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
-    // The clef tool's steps, each on the score as read: a clef change leaves the staff's voices
-    // waiting for a preparation its layout does not clear, so that the next edit lays out the
-    // whole piece.
+    // The clef tool's steps, on the same score: a whole layout leaves no voice waiting, so that
+    // each finds the piece laid out and settled after the steps before it. Each step is undone
+    // again after its redo, so that the next finds its staff and bar as the score stands without
+    // the clefs put before it.
     const std::vector<ToolStepCase> clefCases = {
         // The clef tool's step keeps only the staff's voices and clefs, and its undo and redo lay
         // out only the told bars. Those bars hold slurs cut at the systems' ends, so that the undo
@@ -2564,15 +2618,39 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              return true;
          },
          true, true, ToolStepCase::kUndoRecordsRefused},
+        // The score's first change inside a bar (the finale has none after bar 499).
+        {"a clef change inside a bar taken away by the clef tool, its bars up to the staff's next change told",
+         [&](Doc& d, Piece& p) {
+             BarTime at{};
+             const int staff = StaffWithAClefChange(p, 0, true, at);
+             if (staff < 0)
+                 return false;
+             int first = 0, last = -1;
+             ClefDeletedByTheTool(d, p, staff, at, first, last);
+             shownFirst = first;
+             shownLast = std::min(last, at.bar + 8);
+             return true;
+         },
+         true, true, ToolStepCase::kUndoFromRecords},
+        {"a clef change at a bar's start taken away by the clef tool, its bars up to the staff's next change told",
+         [&](Doc& d, Piece& p) {
+             BarTime at{};
+             const int staff = StaffWithAClefChange(p, kBar, false, at);
+             if (staff < 0)
+                 return false;
+             int first = 0, last = -1;
+             ClefDeletedByTheTool(d, p, staff, at, first, last);
+             shownFirst = first;
+             shownLast = std::min(last, at.bar + 8);
+             return true;
+         },
+         true, true, ToolStepCase::kUndoRecordsRefused},
     };
     for (const ToolStepCase& c : clefCases) {
         SCOPED_TRACE(c.name);
-        doc = ImportCorpusScore(score, why);
-        ASSERT_TRUE(doc) << why;
-        ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-        FormatFromScratch(*doc, *doc->GetActivePiece());
-        TheUndoManager().Clear();
         RunToolSteps(*doc, snapshots, {c}, kBar, shownFirst, shownLast);
+        TheUndoManager().Undo();
+        LayOutAfterStep(*doc);
     }
 }
 
