@@ -197,13 +197,7 @@ TEST_F(BarNumberToolsTest, ThePopupResetsANumberSetByHandAndOffersItOnlyThen)
 // the score stands as a format from scratch lays it out, the number where the step leaves it.
 TEST_F(BarNumberToolsTest, ABarNumberDraggedAloneLaysOutOnlyTheBarsOfItsBar)
 {
-    struct Stage
-    {
-        std::vector<std::string> layouts;
-        std::string laidOut, fromScratch;
-        CPoint offset{-1, -1};
-    };
-    Stage drag, undone, redone;
+    DragStage drag, undone, redone;
     int bar = -1, steps = 0;
     ASSERT_TRUE(Run(ManyBars(40), [&](ScoreSession& s) {
         ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
@@ -214,37 +208,21 @@ TEST_F(BarNumberToolsTest, ABarNumberDraggedAloneLaysOutOnlyTheBarsOfItsBar)
         const QPoint from = AtBarNumber(s, 2, bar);
         TheUndoManager().Clear();
         ScopedToldLines told;
-        const auto record = [&](Stage& stage) {
-            QApplication::processEvents();
-            stage.layouts = told.Take();
-            Piece& piece = s.GetPiece();
-            stage.offset = piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_numberOffset;
-            stage.laidOut = PlacesText(piece);
-            FormatFromScratch(s.GetDoc(), piece);
-            stage.fromScratch = PlacesText(piece);
-            told.Take();
-        };
         s.Press(from);
         clock.Advance(100);
         s.Move(s.By(from, 150, -100));
         clock.Advance(600);
         s.Release(s.By(from, 150, -100));
         steps = TheUndoManager().UndoCount();
-        record(drag);
-        s.Window().ExecuteCommand("Undo");
-        record(undone);
-        s.Window().ExecuteCommand("Redo");
-        record(redone);
+        RecordDragUndoAndRedo(
+            s, told,
+            [&](Piece& piece) { return piece.GetBarList().GetBar(static_cast<unsigned>(bar))->_numberOffset; },
+            drag, undone, redone);
     }));
-    const std::vector<std::string> bars{std::to_string(bar - 1) + ".." + std::to_string(bar + 1)};
     EXPECT_EQ(steps, 1);
-    EXPECT_EQ(drag.layouts, bars);
-    EXPECT_EQ(undone.layouts, bars);
-    EXPECT_EQ(redone.layouts, bars);
-    EXPECT_NEAR(drag.offset.x, 150, 20);
-    EXPECT_NEAR(drag.offset.y, -100, 20);
-    EXPECT_EQ(undone.offset, CPoint(0, 0));
-    EXPECT_EQ(redone.offset, drag.offset);
-    for (const Stage* stage : {&drag, &undone, &redone})
-        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    ExpectTheBarsAroundToldAsAFormatFromScratch(bar, drag, undone, redone);
+    EXPECT_NEAR(drag.place.x, 150, 20);
+    EXPECT_NEAR(drag.place.y, -100, 20);
+    EXPECT_EQ(undone.place, CPoint(0, 0));
+    EXPECT_EQ(redone.place, drag.place);
 }

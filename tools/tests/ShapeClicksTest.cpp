@@ -383,13 +383,7 @@ TEST_F(ShapeClicksTest, DraggingACornerOfABarShapeIsOneStep)
 // corner where the step leaves it.
 TEST_F(ShapeClicksTest, ABarShapeDraggedInALongScoreLaysOutOnlyTheBarsOfItsBar)
 {
-    struct Stage
-    {
-        std::vector<std::string> layouts;
-        std::string laidOut, fromScratch;
-        CPoint corner{-1, -1};
-    };
-    Stage drag, undone, redone;
+    DragStage drag, undone, redone;
     CPoint start;
     int steps = 0;
     constexpr int kShaped = 20;
@@ -403,39 +397,25 @@ TEST_F(ShapeClicksTest, ABarShapeDraggedInALongScoreLaysOutOnlyTheBarsOfItsBar)
         start = holder->GetShape()->_a;
         TheUndoManager().Clear();
         ScopedToldLines told;
-        const auto record = [&](Stage& stage) {
-            QApplication::processEvents();
-            stage.layouts = told.Take();
-            Piece& p = s.GetPiece();
-            BarShape* shaped = BarShapeAt(s, kShaped);
-            stage.corner = shaped && shaped->GetShape() ? shaped->GetShape()->_a : CPoint(-1, -1);
-            stage.laidOut = PlacesText(p);
-            FormatFromScratch(s.GetDoc(), p);
-            stage.fromScratch = PlacesText(p);
-            told.Take();
-        };
         const QPoint at = s.AtBar(kShaped, start.x, start.y, 0);
         s.Press(at);
         s.Move(at + QPoint(-10, -8));
         s.Move(at + QPoint(-20, -16));
         s.Release(at + QPoint(-20, -16));
         steps = TheUndoManager().UndoCount();
-        record(drag);
-        s.Window().ExecuteCommand("Undo");
-        record(undone);
-        s.Window().ExecuteCommand("Redo");
-        record(redone);
+        RecordDragUndoAndRedo(
+            s, told,
+            [&](Piece&) {
+                BarShape* shaped = BarShapeAt(s, kShaped);
+                return shaped && shaped->GetShape() ? shaped->GetShape()->_a : CPoint(-1, -1);
+            },
+            drag, undone, redone);
     }));
-    const std::vector<std::string> bars{std::to_string(kShaped - 1) + ".." + std::to_string(kShaped + 1)};
     EXPECT_EQ(steps, 1);
-    EXPECT_EQ(drag.layouts, bars);
-    EXPECT_EQ(undone.layouts, bars);
-    EXPECT_EQ(redone.layouts, bars);
-    EXPECT_LT(drag.corner.y, start.y);
-    EXPECT_EQ(undone.corner, start);
-    EXPECT_EQ(redone.corner, drag.corner);
-    for (const Stage* stage : {&drag, &undone, &redone})
-        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    ExpectTheBarsAroundToldAsAFormatFromScratch(kShaped, drag, undone, redone);
+    EXPECT_LT(drag.place.y, start.y);
+    EXPECT_EQ(undone.place, start);
+    EXPECT_EQ(redone.place, drag.place);
 }
 
 // The staff grid: with its snap on, a shape dragged at a staff bar lands on

@@ -331,13 +331,7 @@ TEST_F(SystemHeadToolsTest, ADraggedMarkMovesAloneUnlessTheUserTakesItForAll)
 // the step leaves it.
 TEST_F(SystemHeadToolsTest, AMarkDraggedAloneInALongScoreLaysOutOnlyTheBarsOfItsBar)
 {
-    struct Stage
-    {
-        std::vector<std::string> layouts;
-        std::string laidOut, fromScratch;
-        CPoint place{-1, -1};
-    };
-    Stage drag, undone, redone;
+    DragStage drag, undone, redone;
     CPoint start;
     int steps = 0;
     constexpr int kMarked = 20;
@@ -358,16 +352,6 @@ TEST_F(SystemHeadToolsTest, AMarkDraggedAloneInALongScoreLaysOutOnlyTheBarsOfIts
         start = bar->_rehearsalText->GetPos();
         TheUndoManager().Clear();
         ScopedToldLines told;
-        const auto record = [&](Stage& stage) {
-            QApplication::processEvents();
-            stage.layouts = told.Take();
-            Piece& p = s.GetPiece();
-            stage.place = p.GetBarList().GetBar(static_cast<unsigned>(kMarked))->_rehearsalText->GetPos();
-            stage.laidOut = PlacesText(p);
-            FormatFromScratch(s.GetDoc(), p);
-            stage.fromScratch = PlacesText(p);
-            told.Take();
-        };
         const QPoint at = AtMark(s, kMarked);
         const double scale = s.Score().Scale();
         s.Press(at);
@@ -375,23 +359,17 @@ TEST_F(SystemHeadToolsTest, AMarkDraggedAloneInALongScoreLaysOutOnlyTheBarsOfIts
         s.Move(at + QPoint(0, static_cast<int>(-300 * scale)));
         s.Release(at + QPoint(0, static_cast<int>(-300 * scale)));
         steps = TheUndoManager().UndoCount();
-        record(drag);
-        s.Window().ExecuteCommand("Undo");
-        record(undone);
-        s.Window().ExecuteCommand("Redo");
-        record(redone);
+        RecordDragUndoAndRedo(
+            s, told,
+            [&](Piece& p) { return p.GetBarList().GetBar(static_cast<unsigned>(kMarked))->_rehearsalText->GetPos(); },
+            drag, undone, redone);
     }));
-    const std::vector<std::string> bars{std::to_string(kMarked - 1) + ".." + std::to_string(kMarked + 1)};
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(g_rehearsalDialogs, 0);
-    EXPECT_EQ(drag.layouts, bars);
-    EXPECT_EQ(undone.layouts, bars);
-    EXPECT_EQ(redone.layouts, bars);
+    ExpectTheBarsAroundToldAsAFormatFromScratch(kMarked, drag, undone, redone);
     EXPECT_NEAR(drag.place.y - start.y, -300, 20);
     EXPECT_EQ(undone.place, start);
     EXPECT_EQ(redone.place, drag.place);
-    for (const Stage* stage : {&drag, &undone, &redone})
-        EXPECT_EQ(stage->laidOut, stage->fromScratch);
 }
 
 // A right click on a brace or bracket before the system opens the head's

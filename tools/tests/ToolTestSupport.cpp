@@ -327,3 +327,33 @@ void FormatFromScratch(Doc& doc, Piece& piece)
     piece.Rebuild();
     doc.Reformat();
 }
+
+void RecordDragUndoAndRedo(ScoreSession& s, ScopedToldLines& told, const std::function<CPoint(Piece&)>& place,
+                           DragStage& drag, DragStage& undone, DragStage& redone)
+{
+    const auto record = [&](DragStage& stage) {
+        QApplication::processEvents();
+        stage.layouts = told.Take();
+        Piece& piece = s.GetPiece();
+        stage.place = place(piece);
+        stage.laidOut = PlacesText(piece);
+        FormatFromScratch(s.GetDoc(), piece);
+        stage.fromScratch = PlacesText(piece);
+        told.Take();
+    };
+    record(drag);
+    s.Window().ExecuteCommand("Undo");
+    record(undone);
+    s.Window().ExecuteCommand("Redo");
+    record(redone);
+}
+
+void ExpectTheBarsAroundToldAsAFormatFromScratch(int bar, const DragStage& drag, const DragStage& undone,
+                                                 const DragStage& redone)
+{
+    const std::vector<std::string> bars{std::to_string(bar - 1) + ".." + std::to_string(bar + 1)};
+    for (const DragStage* stage : {&drag, &undone, &redone}) {
+        EXPECT_EQ(stage->layouts, bars);
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+}

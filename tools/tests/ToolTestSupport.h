@@ -175,3 +175,22 @@ std::string PlacesText(Piece& piece);
 // The score laid out again from scratch, as a document just opened is: what a told layout is held
 // against.
 void FormatFromScratch(Doc& doc, Piece& piece);
+
+// What a drag, its Undo or its Redo left: the layouts the window was told, the score's places as
+// laid out and as a format from scratch lays them out, and where the dragged thing stands.
+struct DragStage
+{
+    std::vector<std::string> layouts;
+    std::string laidOut, fromScratch;
+    CPoint place{-1, -1};
+};
+
+// The stages of a drag just released, of the window's Undo of it and of its Redo; `place` finds
+// where the dragged thing stands.
+void RecordDragUndoAndRedo(ScoreSession& s, ScopedToldLines& told, const std::function<CPoint(Piece&)>& place,
+                           DragStage& drag, DragStage& undone, DragStage& redone);
+
+// Each stage laid out only the bars from `bar - 1` to `bar + 1` and stands as a format from
+// scratch lays it out.
+void ExpectTheBarsAroundToldAsAFormatFromScratch(int bar, const DragStage& drag, const DragStage& undone,
+                                                 const DragStage& redone);
