@@ -11,7 +11,6 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "document/UndoRecords.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "text/AttachedText.h"
@@ -221,9 +220,6 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
             return;
         if (!StepOverThePiece(*own))
             return;
-        onStaff = dynamic_cast<BarText*>(_text);
-        if (!onStaff)
-            return;
         const CPoint from = own->GetOrigin();
         const CPoint to = target->GetOrigin();
         own->RemoveShape(onStaff);
@@ -238,11 +234,6 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
             return;
         MasterBar* target = _piece->GetBarList().GetBar(static_cast<unsigned>(probe._hitBar));
         if (!target || target == own)
-            return;
-        if (!StepOverThePiece(*own))
-            return;
-        onSystem = dynamic_cast<MBarText*>(_text);
-        if (!onSystem)
             return;
         const CPoint from = SystemTextOrigin(*_piece, own->GetIndex());
         const CPoint to = SystemTextOrigin(*_piece, probe._hitBar);
@@ -270,55 +261,24 @@ bool TTextMover::StepOverThePiece(StaffBar& own)
     if (!_command || !_command->HoldsStaffBarStep())
         return true;
     const auto& additions = own._additions;
-    const auto at = std::find(additions.begin(), additions.end(), dynamic_cast<StaffbarAddition*>(_text));
-    if (at == additions.end() || !_piece)
+    if (std::find(additions.begin(), additions.end(), dynamic_cast<StaffbarAddition*>(_text)) == additions.end()
+        || !_piece)
         return false;
-    const size_t index = static_cast<size_t>(at - additions.begin());
-    // The bar's edit so far is kept aside; the bar is put back as the step found it, and the step
-    // begins again over the whole piece as it stood then; the edit so far comes back into the bar.
-    // Its additions are copies then: the dragged text is the copy in its place.
+    // The bar is put back as the step found it and the step begins again over the whole piece as
+    // it stood then. The bar's objects as the drag left them are kept out of it meanwhile and then
+    // put back, so that the text dragged stays the very object the window and the mover point at.
     StaffBarSnapshot soFar;
     own.CloneAdditions(soFar);
-    BeginAgainOverThePiece();
-    own.RestoreAdditions(soFar);
-    if (MasterStaff* staff = own._pMS)
-        staff->UpdateBarExtents();
-    return PickCopy(index < own._additions.size() ? dynamic_cast<TextObject*>(own._additions[index]) : nullptr);
-}
-
-bool TTextMover::StepOverThePiece(MasterBar& own)
-{
-    if (!_command || !_command->HoldsMasterBarStep())
-        return true;
-    int index = -1;
-    for (int i = 0; i < own.NumAdditions(); ++i)
-        if (own.GetAddition(i) == dynamic_cast<MasterbarAddition*>(_text))
-            index = i;
-    if (index < 0 || !_piece)
-        return false;
-    // As for a staff text: the bar's record so far kept aside, the bar put back, the step begun
-    // again over the piece, the record so far written back, the text its copy.
-    MasterBarUndoData soFar;
-    own.GetUndoData(soFar);
-    BeginAgainOverThePiece();
-    own.SetUndoData(soFar);
-    return PickCopy(index < own.NumAdditions() ? dynamic_cast<TextObject*>(own.GetAddition(index)) : nullptr);
-}
-
-void TTextMover::BeginAgainOverThePiece()
-{
+    std::vector<StaffbarAddition*> dragged;
+    dragged.swap(own._additions);
     const std::string caption = _command->PendingCaption();
-    _text = nullptr;
     _command->Cancel();
     _command->BeginPieceWrap(_piece, caption.c_str());
-}
-
-bool TTextMover::PickCopy(TextObject* copy)
-{
-    _text = copy;
-    if (!_text)
-        return false;
-    _text->_state |= Selectable::kPicked;
+    own.RestoreAdditions(soFar);
+    own.DeleteAllAdditions();
+    own._additions.swap(dragged);
+    if (MasterStaff* staff = own._pMS)
+        staff->UpdateBarExtents();
     return true;
 }
 
@@ -540,16 +500,9 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
                 step->BeginStaffBarCommand(bar, caption);
                 return step;
             }
-    // A system text moved in its bar likewise: a step over its master bar (not a rehearsal mark,
-    // which is numbered across the piece).
-    if (!coupled && request.command != TextToolRequest::kDocWrapCommand)
-        if (auto* onSystem = dynamic_cast<MBarText*>(request.text))
-            if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner();
-                bar && bar->_piece && bar->_rehearsalText != onSystem) {
-                step->BeginSystemTextEdit(bar, caption);
-                return step;
-            }
-    // Heading texts: a step over their piece.
+    // System and heading texts: a step over their piece. (A system text may leave its bar during
+    // the drag, and a step over its master bar could not be begun again over the piece without
+    // putting copies in place of the bar's texts, the dragged one among them.)
     if (Piece* piece = PieceOfText(request.text, doc)) {
         step->BeginPieceWrap(piece, caption);
         return step;

@@ -58,15 +58,9 @@ private:
     // change of origin, so that the text stays under the mouse.
     void ReanchorUnder(const ClickInfo& click);
     // Before a staff text first leaves its bar: a held step over that staff bar alone begins
-    // again over the piece, the drag so far kept, the text then the bar's copy of it. False where
-    // the text cannot be found again (the drag then stays in its bar).
+    // again over the piece, the drag so far kept. False where the text is not in its bar (the drag
+    // then stays in its bar).
     bool StepOverThePiece(StaffBar& own);
-    // The same for a system text and a held step over its master bar.
-    bool StepOverThePiece(MasterBar& own);
-    // The step begun at the press is cancelled and begun again over the whole piece as it stands.
-    void BeginAgainOverThePiece();
-    // Drags on with the copy of the text the bar's record put back; false where there is none.
-    bool PickCopy(TextObject* copy);
     // After the move to another bar the text takes the text size of the
     // staff it now hangs on, when it differs.
     void FollowNewStaffSize();
