@@ -322,9 +322,10 @@ void TTextSetter::PlaceInBar(ToolResult& result, ClickInfo& click)
     TextObject* text = nullptr;
     std::unique_ptr<CommandBase> cancel;
     if (click._offsetFromTop < 0 && click._hitRow == 0) {
-        // Above the system's first staff: a text over the whole system.
+        // Above the system's first staff: a text over the whole system, a step over its bar's
+        // texts (told by the bar and its neighbours while the bar holds only system texts).
         MasterBar* bar = piece->GetBarList().GetBar(static_cast<unsigned>(click._hitBar));
-        command->BeginMasterBarCommand(bar, _7_("Add systemtext to bar", "Systemtext zu Takt zuf\xFCgen", "", "", "", "",
+        command->BeginSystemTextEdit(bar, _7_("Add systemtext to bar", "Systemtext zu Takt zuf\xFCgen", "", "", "", "",
                                                 ""));
         auto* systemText = new MBarText(bar, styles, params);
         if (!source.markup.empty())
