@@ -363,14 +363,16 @@ TLyricEditor::Reach TLyricEditor::ReachBefore() const
 void TLyricEditor::TellReach(ToolResult& result, const Reach& before, const Event* next, int nextLine) const
 {
     // A voice's lines of syllables take room only in the systems whose events hold them, so a new
-    // line or one emptied is laid out with the bars of the syllable that made it. Only the lines
-    // the event's other syllables move to (Ctrl+Shift+Up and Down) reach the links of every line.
+    // line or one emptied is laid out with the bars of the syllable that made it. The lines the
+    // event's syllables move to (Ctrl+Shift+Up and Down) reach the links of every line.
     const Voice* voice = _event ? _event->GetVoice() : nullptr;
-    if (!before.settled || !voice || result.updateLevel != 2 || _linesShifted
-        || (next && next->GetVoice() != voice))
+    if (!before.settled || !voice || result.updateLevel != 2 || (next && next->GetVoice() != voice))
         return;
     int first = before.first, last = before.last;
     WidenOverSyllableLinks(*_event, _line, first, last);
+    if (_linesShifted)
+        for (int line = 0; line < _event->GetLyricLineCount(); ++line)
+            WidenOverSyllableLinks(*_event, line, first, last);
     if (next) {
         // The notes passed on the way carry the link signs given them: all bars between count.
         first = std::min<int>(first, next->_ibar);
@@ -567,6 +569,7 @@ bool TLyricEditor::HandleKey(ToolResult& result, WPARAM key)
             if (_event->_pLyrics && _event->_pLyrics->IsLineEmpty(0)) {
                 _event->RemoveLeadingEmptyLyricLine();
                 --_line;
+                _linesShifted = true;
                 Store(result);
                 return true;
             }
@@ -675,14 +678,21 @@ void TLyricEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
 {
     _skipChar = false;
     _linesShifted = false;
-    // Taken before the key's own rules, which may give the event another line first.
-    const Reach reach = ReachBefore();
+    // Taken before the key's own rules, which may give the event another line first. Ctrl+Shift+Up
+    // and Down move every line of the event: the links of each, as they stood, count.
+    Reach reach = ReachBefore();
+    if (reach.settled && _event && TheUi().IsCtrlDown() && TheUi().IsShiftDown()
+        && (key == kVkUp || key == kVkDown))
+        for (int line = 0; line < _event->GetLyricLineCount(); ++line)
+            WidenOverSyllableLinks(*_event, line, reach.first, reach.last);
     _wentTo = nullptr;
     if (HandleKey(result, key)) {
         // A key that went on to another note or line (arrows, Tab, Home, End, Backspace at the
         // start): the syllable left and the one opened, with all between.
         if (result.action == ToolResult::kReplace && _wentTo)
             TellReach(result, reach, _wentTo, _wentToLine);
+        else if (_linesShifted)
+            TellReach(result, reach);
         return;
     }
     TTextEditor::OnKeyDown(result, key, data);

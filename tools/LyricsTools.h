@@ -113,7 +113,7 @@ private:
     std::string _openingText;
     int _openLines = 0;           // the event's lyric lines and the voice's count at the opening
     int _openVoiceLines = 0;
-    bool _linesShifted = false;   // the key moved the event's lines down (Ctrl+Shift+Down)
+    bool _linesShifted = false;   // the key moved the event's lines down or up (Ctrl+Shift+Down, Up)
     Event* _wentTo = nullptr;     // the note and line OpenAt went on to
     int _wentToLine = 0;
     bool _touchedOthers = false;  // syllables were carried over to rests and tied notes

@@ -749,3 +749,69 @@ TEST_F(LyricsToolsTest, SyllablesPastedIntoTheOpenSyllableLayOutOnlyTheirBarsAsA
     EXPECT_EQ(stages[2].syllable, stages[0].syllable);
     ExpectToldAsAFormatFromScratch(stages);
 }
+
+// Through the real window, in the same score of several systems: Ctrl+Shift+Down moves the open
+// syllable of the note that opens the third system (linked by hyphens to the note after it and,
+// from the second system's end, to the note before it) and the note's
+// other lines down a line, Ctrl+Shift+Up moves them back, and Enter ends the editing; then the
+// Undo and Redo of the step. Each lays out only the bars the links of the note's lines reach, as
+// they stood and as they stand, and after each the score stands as a format from scratch lays it out.
+TEST_F(LyricsToolsTest, ANotesLinesMovedDownAndUpLayOutOnlyTheBarsTheirLinksReachAsAFormatFromScratchDoes)
+{
+    std::vector<ToldStage> stages;
+    int lineAfterDown = -1, voiceLinesAfterDown = -1;
+    const bool looked = Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        Doc& doc = s.GetDoc();
+        Piece& piece = s.GetPiece();
+        SingLaUnderEveryNote(doc, piece);
+        ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+        // The note that opens the third system, its syllable linked from the end of the second.
+        const int bar = piece.GetLayout().GetSystem(2)->_firstBar;
+        ASSERT_NE(s.EventAt(bar - 1, 3), nullptr);
+        piece.GetVoice(0)->SetSyllableText(s.EventAt(bar - 1, 3), "la-", 0);
+        FormatFromScratch(doc, piece);
+        ASSERT_EQ(piece.GetLayout().GetSystem(2)->_firstBar, bar);
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const auto stage = [&](const std::string& name) {
+            const Event* at = s.EventAt(bar, 0);
+            std::string lines = "(no note)";
+            if (at) {
+                lines.clear();
+                for (int line = 0; line < at->GetLyricLineCount(); ++line)
+                    lines += "[" + at->GetLyricText(line) + "]";
+            }
+            stages.push_back(TakeStage(name, told, doc, piece, lines));
+        };
+        TLyricEditor* editor = TLyricEditor::Open(&doc, s.EventAt(bar, 0), 0, false);
+        ASSERT_NE(editor, nullptr);
+        s.Score().PushTool(editor);
+        CtrlKey(s, Qt::Key_Down, Qt::ShiftModifier);
+        if (auto* open = dynamic_cast<TLyricEditor*>(s.Score().GetCurrentTool()))
+            lineAfterDown = open->Line();
+        voiceLinesAfterDown = piece.GetVoice(0)->_lyricLineCount;
+        stage("Ctrl+Shift+Down");
+        CtrlKey(s, Qt::Key_Up, Qt::ShiftModifier);
+        stage("Ctrl+Shift+Up");
+        CtrlKey(s, Qt::Key_Down, Qt::ShiftModifier);
+        stage("Ctrl+Shift+Down again");
+        s.Key(Qt::Key_Return);
+        QApplication::processEvents();
+        stage("Enter");
+        ASSERT_EQ(TheUndoManager().UndoCount(), 1);
+        TheUndoManager().Undo();
+        stage("Undo");
+        TheUndoManager().Redo();
+        stage("Redo");
+    });
+    ASSERT_TRUE(looked);
+    EXPECT_EQ(lineAfterDown, 1);
+    EXPECT_EQ(voiceLinesAfterDown, 2);
+    ASSERT_EQ(stages.size(), 6u);
+    EXPECT_EQ(stages[0].syllable, "[][la-]");
+    EXPECT_EQ(stages[1].syllable, "[la-]");
+    EXPECT_EQ(stages[3].syllable, "[][la-]");
+    EXPECT_EQ(stages[4].syllable, "[la-]");
+    EXPECT_EQ(stages[5].syllable, "[][la-]");
+    ExpectToldAsAFormatFromScratch(stages);
+}
