@@ -6,7 +6,10 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "voices/Event.h"
+#include "core/MusicTerms/LyricSyllable.h"
 #include "notation/EventAddition.h"
+#include "notation/EventLyrics.h"
+#include "notation/Syllable.h"
 #include "notation/StaffbarAddition.h"
 #include "voices/EventData.h"
 #include "voices/StaffBar.h"
@@ -62,24 +65,69 @@ bool AdditionsStayAtTheirEvent(const std::vector<EventAddition*>& additions)
                        [](const EventAddition* a) { return a && StaysAtItsEvent(*a); });
 }
 
+const Syllable* SyllableIn(const EventLyrics* lyrics, int line)
+{
+    return lyrics && line < lyrics->GetCount() ? lyrics->GetSyllable(line) : nullptr;
+}
+
+bool HoldsText(const Event* e, int line)
+{
+    const Syllable* s = SyllableIn(e ? e->_pLyrics : nullptr, line);
+    return s && s->HasText();
+}
+
+bool Links(const Syllable* s)
+{
+    return s && s->_link != LyricSyllable::kNoLink;
+}
+
+// A line of syllables is laid out from one syllable with text to the next: the hyphen or the
+// extender of the one before the event runs to the next after it (or over the event), whatever the
+// event holds in that line. So a change of the event's syllables, `before` to `after`, reaches in
+// every line from the voice's syllable before it to the one after it. Where a line holds no syllable
+// after the event, a link of the event's or of the one before runs to no syllable: false, untold.
+bool WidenOverSyllableLines(const Event& event, const EventLyrics* before, const EventLyrics* after, int& first,
+                            int& last)
+{
+    const int lines = std::max(before ? before->GetCount() : 0, after ? after->GetCount() : 0);
+    for (int line = 0; line < lines; ++line) {
+        const Event* prev = event._prev;
+        while (prev && !HoldsText(prev, line))
+            prev = prev->_prev;
+        const Event* next = event._next;
+        while (next && !HoldsText(next, line))
+            next = next->_next;
+        if (prev)
+            first = std::min<int>(first, prev->_ibar);
+        if (next)
+            last = std::max<int>(last, next->_ibar);
+        else if ((prev && Links(SyllableIn(prev->_pLyrics, line))) || Links(SyllableIn(before, line))
+                 || Links(SyllableIn(after, line)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool EventCommand::BarsTheChangeReaches(const Voice& voice, const Event& event, const EventData& current,
                                         const EventData& data, int& first, int& last) const
 {
-    // The event keeps its place in time, its staff and its syllables (a syllable's line runs on
-    // to later events): what changes is laid out in its bar.
+    // The event keeps its place in time and its staff: what changes is laid out in its bar, and
+    // its syllables in their lines from the syllable before to the one after.
     if (current.kind != data.kind || !(current.noteValue == data.noteValue) || current.numBeats != data.numBeats
         || current.grace != data.grace || current.extern_ != data.extern_ || current.noteCount != data.noteCount
         || current.notes.size() != data.notes.size() || current.lenCorr != data.lenCorr
-        || current.beamUser != data.beamUser || current.beamDiv != data.beamDiv || current.lyrics || data.lyrics
+        || current.beamUser != data.beamUser || current.beamDiv != data.beamDiv
         || !AdditionsStayAtTheirEvent(current.additions) || !AdditionsStayAtTheirEvent(data.additions))
         return false;
     // A bar on either side (an accidental or a head's room reaches the next bar's spelling and
     // the previous bar's last event), widened over what reaches across them.
     first = std::max(0, _address.bar - 1);
     last = std::min(voice.GetBarCount() - 1, _address.bar + 1);
-    return event._ibar == _address.bar && voice.WidenOverReaches(first, last);
+    if (event._ibar != _address.bar)
+        return false;
+    return WidenOverSyllableLines(event, current.lyrics, data.lyrics, first, last) && voice.WidenOverReaches(first, last);
 }
 
 bool EventCommand::ToldBarsOfRestore(Doc& doc, Piece& piece, Voice& voice, Event& event, const EventData& data,

@@ -2869,19 +2869,20 @@ TEST(ReformatAfterEdit, SyllablesDeletedByTheCopyWizardLeaveTheirBarAsAFormatFro
              return FoundStep(d, p, [&](CommandHolder& step) {
                  step.BeginEventCommand(sung, "tool step");
                  sung->DeleteLyrics();
-             },
-                              false);
+             });
          },
-         false, false},
+         true, true},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
 
 // A syllable given to one note as a step over the note's data, as the copy wizard's lyrics and
-// the lyrics popups record it, in a line its voice had not held: the voice's staff keeps room
-// for one more line below it in every system, so the edit, its undo and its redo lay out the
-// whole piece, and after each the score stands as a format from scratch lays it out, the drawn
-// pages included.
+// the lyrics popups record it, in a line its voice had not held: the line takes room only in the
+// system that holds the note, and its links run from the syllable before to the one after, so the
+// edit, its undo and its redo lay out only those bars; where a slur cut at a system's end crosses
+// them, or a line of the voice's that the note now holds empty has a link running to no later
+// syllable, the whole piece. After each the score stands as a format from scratch lays it out, the
+// drawn pages included.
 TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRedoneAsAFormatFromScratch)
 {
     const std::filesystem::path score = CorpusScore();
@@ -2898,12 +2899,16 @@ TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRed
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // The first chord near bar 500 in a voice with (or without) syllables, given a syllable in
-    // the line after the voice's last, as a step over the chord.
-    const auto newLine = [&](bool sungVoice) {
-        return [&, sungVoice](Doc& d, Piece& p) {
-            Event* chord = EventIn(p, kBar - 200, kBar + 200, [sungVoice](const Event& e) {
+    // the line after the voice's last, as a step over the chord; with `clear`, the first whose
+    // bars no slur, beam, tie or tuplet crosses into from beyond the bar on either side.
+    const auto newLine = [&](bool sungVoice, bool clear) {
+        return [&, sungVoice, clear](Doc& d, Piece& p) {
+            Event* chord = EventIn(p, kBar - 200, kBar + 200, [sungVoice, clear](const Event& e) {
+                int first = e._ibar - 1, last = e._ibar + 1;
                 return dynamic_cast<const SONote*>(&e) != nullptr && e.GetVoice()
-                       && (e.GetVoice()->_lyricLineCount > 0) == sungVoice && LyricLineCount(e._pLyrics) == 0;
+                       && (e.GetVoice()->_lyricLineCount > 0) == sungVoice && LyricLineCount(e._pLyrics) == 0
+                       && (!clear || (e.GetVoice()->WidenOverReaches(first, last) && first == e._ibar - 1
+                                      && last == e._ibar + 1));
             });
             if (!chord)
                 return false;
@@ -2920,12 +2925,15 @@ TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRed
                     chord->Layout();
                     voice.SetUpdateFlags(12);
                 },
-                false);
+                clear);
         };
     };
     const std::vector<ToolStepCase> cases = {
-        {"a syllable in a line after the voice's lines", newLine(true), false, false},
-        {"a syllable in a voice without syllables", newLine(false), false, false},
+        {"a syllable in a line after the voice's lines, under a slur cut at a system's end", newLine(true, false),
+         false, false},
+        {"a syllable in a voice without syllables, under a slur cut at a system's end", newLine(false, false), false,
+         false},
+        {"a syllable in a voice without syllables", newLine(false, true)},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
