@@ -447,9 +447,10 @@ std::string XMLParser::EditActionText() const
     static constexpr std::string_view kHead = "EditImportFile(";
     char buffer[kHead.size() + 2 * 20 + 2];
     char* p = std::copy(kHead.begin(), kHead.end(), buffer);
-    p = std::to_chars(p, buffer + sizeof buffer, _noteStart).ptr;
+    // Each number stops short of the room its sign after it needs.
+    p = std::to_chars(p, buffer + sizeof buffer - 2, _noteStart).ptr;
     *p++ = ',';
-    p = std::to_chars(p, buffer + sizeof buffer, _noteLength).ptr;
+    p = std::to_chars(p, buffer + sizeof buffer - 1, _noteLength).ptr;
     *p++ = ')';
     return std::string(buffer, static_cast<size_t>(p - buffer));
 }

@@ -176,8 +176,9 @@ TEST(BarMarksImport, TrillLinesRunFromTheirStartToTheEndOfTheirLastNote)
         const int end = next && next->_ibar == stop._ibar ? DrawnX(*r->piece, *next) : bar(stop._ibar)->_endX;
         // Short of it, unless the room is shorter than the sign and the two waves the model
         // draws at the least.
-        if (wave->_waveCount > 2)
+        if (wave->_waveCount > 2) {
             EXPECT_LE(right, end);
+        }
         // It reaches past the last note's head, by no less than most of its room.
         EXPECT_GT(right, DrawnX(*r->piece, stop) + staff->ScaleByUnit(2));
         EXPECT_GT(right, end - (end - DrawnX(*r->piece, stop)) / 2 - staff->ScaleByUnit(2));

@@ -296,8 +296,9 @@ TEST_F(DirectionRoundTrip, ChordSymbolsOfEveryKindComeBackAsThemselves)
     // The writer names no kind for "alt", "maj7#11" and "7#5#9" (the 10th, 16th and 19th
     // chords): those come back as major chords on their roots, as before.
     for (size_t i = 0; i < before.size(); ++i)
-        if (i != 9 && i != 15 && i != 18)
+        if (i != 9 && i != 15 && i != 18) {
             EXPECT_EQ(after[i], before[i]) << "chord " << i + 1;
+        }
 }
 
 TEST_F(DirectionRoundTrip, TempoTextsKeepTheirMetronomeMark)

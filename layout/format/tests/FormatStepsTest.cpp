@@ -233,10 +233,12 @@ TEST(FormatSteps, TheTotalFitGivesEveryLineAfterTheLastIndentThatIndentsWidth)
         EXPECT_EQ(system._lineWidth, expected);
         // The last line may be shorter; the narrow lines before it hold fewer bars than the wide ones,
         // and those from the fourth on as many as each other.
-        if (line >= 2 && line + 1 < counts.size())
+        if (line >= 2 && line + 1 < counts.size()) {
             EXPECT_LT(counts[line], counts[1]);
-        if (line >= 3 && line + 1 < counts.size())
+        }
+        if (line >= 3 && line + 1 < counts.size()) {
             EXPECT_LE(std::abs(counts[line] - counts[3]), 1);
+        }
     }
     EXPECT_EQ(bars, 40);
 }

@@ -355,11 +355,13 @@ TEST(LineBreaking, ASearchGoingOnFromTheLastFindsTheLinesASearchFromScratchFinds
             EXPECT_EQ(list._correct, scratch._correct);
             EXPECT_EQ(kept.stretch, fresh.stretch);
             EXPECT_EQ(kept.userlines, fresh.userlines);
-            if (round == 0 && edit.searchedAtMost >= 0)
+            if (round == 0 && edit.searchedAtMost >= 0) {
                 EXPECT_LE(again.SearchedPositions(), edit.searchedAtMost);
+            }
             // The bar after: a few lines on from where the search stopped.
-            if (round == 1 && edit.searchedAtMost >= 0)
+            if (round == 1 && edit.searchedAtMost >= 0) {
                 EXPECT_LE(again.SearchedPositions(), kBars / 4);
+            }
             params = kept;
         }
     }

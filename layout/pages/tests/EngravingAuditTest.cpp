@@ -782,10 +782,12 @@ TEST(EngravingAudit, RomanNumeralsStandOverTheStaffAtTheirTimes)
         EXPECT_LE(drawn->box.bottom, staffTop);
         EXPECT_LE(drawn->box.bottom, heads[head].top);
         // Over its own note: after the one before, before the one after.
-        if (head > 0)
+        if (head > 0) {
             EXPECT_GT(drawn->box.left, heads[head - 1].right);
-        if (head + 1 < heads.size())
+        }
+        if (head + 1 < heads.size()) {
             EXPECT_LT(drawn->box.left, heads[head + 1].left);
+        }
     }
 }
 
@@ -949,10 +951,11 @@ TEST(EngravingAudit, AThirdVoiceAtOneTimeStandsClearOfTheHeadsAndDotsOfTheOtherT
         }
     for (const AuditItem* d : dots)
         for (const AuditItem* h : heads)
-            if (d->object != h->object)
+            if (d->object != h->object) {
                 EXPECT_FALSE(overlap(d->box, h->box))
                     << "the dot at " << d->box.left << "," << d->box.top << " on the head at " << h->box.left << ","
                     << h->box.top;
+            }
 }
 
 TEST(EngravingAudit, SlursMeetTheNotesTheyJoin)
@@ -1154,9 +1157,10 @@ TEST(EngravingAudit, SlursOfAPianoVoiceKeepOutOfTheOtherVoicesWay)
             const std::vector<CPoint> points = CurvePoints(slur->curve);
             const auto highest = std::min_element(points.begin(), points.end(),
                                                   [](const CPoint& a, const CPoint& b) { return a.y < b.y; });
-            if (c.underTheStaffTop)
+            if (c.underTheStaffTop) {
                 EXPECT_GT(highest->y, staffTop) << "the slur from " << start.first << "," << start.second
                                                 << " rises over the staff to " << highest->x << "," << highest->y;
+            }
             if (c.overTheirHeads) {
                 ASSERT_TRUE(heads.count(slur->startChord));
                 EXPECT_LT(slur->curve[1].y, slur->curve.front().y) << "the slur bows up";

@@ -768,10 +768,11 @@ TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythi
 
         reader.read(*doc, shown);
         piece = doc->GetActivePiece();
-        if (reader.after == Reader::kFinished)
+        if (reader.after == Reader::kFinished) {
             EXPECT_FALSE(doc->LayoutWaits());
-        else if (reader.after == Reader::kStillWaits)
+        } else if (reader.after == Reader::kStillWaits) {
             EXPECT_TRUE(doc->LayoutWaits());
+        }
         doc->FinishLayout();
         EXPECT_FALSE(doc->LayoutWaits());
         EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kPages));
