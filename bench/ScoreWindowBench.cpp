@@ -478,7 +478,7 @@ void BM_EditTableNinth(benchmark::State& state)
         answer(window, result);
     };
     // The beam popup's "Delete beams" on the first beam of bar 500 not cut at a system's end: a
-    // step over the beam's voice, its result telling no bars.
+    // step over the beam's voice that keeps the beam's bars apart, its result telling no bars.
     const auto toolUnbeam = [&](MainController& window) {
         Piece& piece = *window.GetDoc().GetActivePiece();
         piece._selectedRanges.clear();
@@ -500,7 +500,10 @@ void BM_EditTableNinth(benchmark::State& state)
         ToolResult result;
         {
             CommandHolder step;
-            step.BeginVoiceWrap(voice, "Delete beams");
+            if (untold)
+                step.BeginVoiceWrap(voice, "Delete beams");
+            else
+                step.BeginVoiceWrap(voice, "Delete beams", from->_ibar, to->_ibar);
             voice->Unbeam(from, to);
         }
         result.handled = true;

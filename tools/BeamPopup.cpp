@@ -16,6 +16,8 @@
 #include "voices/NoteEvent.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
+
 namespace {
 
 // The nominal values of the tremolo entries: eighth to 128th.
@@ -74,8 +76,14 @@ bool TBeamPopup::Act(int choice, ToolResult& result, ClickInfo&)
         return false;
     result.handled = true;
     CommandHolder holder;
+    // A beam's edits change only the bars of its notes: the step keeps those apart, so that the
+    // layout, the Undo and the Redo need not read the whole voice (the step checks that the edit
+    // stayed inside them).
+    const Event* end = _beam->_eventStems.back().event;
+    const int first = std::min(_first->_ibar, end ? end->_ibar : _first->_ibar);
+    const int last = std::max(_first->_ibar, end ? end->_ibar : _first->_ibar);
     if (choice == _deleteTremolo) {
-        holder.BeginVoiceWrap(_voice, _7_("Delete tremolo", "Tremolo l\xF6schen", "", "", "", "", ""));
+        holder.BeginVoiceWrap(_voice, _7_("Delete tremolo", "Tremolo l\xF6schen", "", "", "", "", ""), first, last);
         // The partner loses its half with it.
         _first->SetTremoloStrokes(0);
     } else if (choice == _resolve) {
@@ -85,12 +93,13 @@ bool TBeamPopup::Act(int choice, ToolResult& result, ClickInfo&)
         holder.BeginVoiceWrap(_voice, BeamResolveText());
         ResolveTremolo(*piece, _first);
     } else if (choice == _deleteBeam) {
-        holder.BeginVoiceWrap(_voice, _7_("Delete beams", "Balken l\xF6schen", "", "", "", "", ""));
+        holder.BeginVoiceWrap(_voice, _7_("Delete beams", "Balken l\xF6schen", "", "", "", "", ""), first, last);
         Event* last = _beam->_eventStems.back().event;
         _voice->Unbeam(_first, last);
     } else if (choice == _reset) {
         holder.BeginVoiceWrap(_voice, _7_("Reset beam-usershift", "Balkenverschiebung zur\xFC" "cksetzen", "", "", "",
-                                          "", ""));
+                                          "", ""),
+                              first, last);
         _beam->ResetToAuto();
         // The layout's choice of side belongs to the step, as the reformat after it makes it.
         _beam->DecideLocation();
@@ -101,7 +110,7 @@ bool TBeamPopup::Act(int choice, ToolResult& result, ClickInfo&)
         DlgTremolo dialog(_last);
         if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1 || dialog._value == _last->_tremoloValue)
             return false;
-        holder.BeginVoiceWrap(_voice, BeamEditTremoloCaption());
+        holder.BeginVoiceWrap(_voice, BeamEditTremoloCaption(), first, last);
         _first->SetAlternatingTremolo(dialog._value);
         _last->SetAlternatingTremolo(dialog._value);
     } else {
@@ -111,7 +120,7 @@ bool TBeamPopup::Act(int choice, ToolResult& result, ClickInfo&)
                 value = kBeamTremoloFirstNominal + i;
         if (value < 0 || !_last)
             return false;
-        holder.BeginVoiceWrap(_voice, BeamEditTremoloCaption());
+        holder.BeginVoiceWrap(_voice, BeamEditTremoloCaption(), first, last);
         const NoteValue tremolo(value, 0, 1, 1);
         _first->SetAlternatingTremolo(tremolo);
         _last->SetAlternatingTremolo(tremolo);

@@ -92,3 +92,71 @@ TEST_F(BeamPopupTest, ABeamsMenuDeletesItOrResetsItsShiftAsOneStep)
         }
     }
 }
+
+// In a score of several systems, the popup's deletion of a beam in bar 21, its Undo and its Redo
+// lay out only the bars of the beam's notes (the step keeps them apart), and after each the score
+// stands as a format from scratch lays it out.
+TEST_F(BeamPopupTest, ABeamDeletedItsUndoAndRedoLayOutOnlyItsBarsAsAFormatFromScratchDoes)
+{
+    struct Stage
+    {
+        std::string name, laidOut, fromScratch;
+        std::vector<std::string> layouts;
+    };
+    {
+        const int choice = 1;   // "Delete beam"
+        std::vector<Stage> stages;
+        size_t beamsAfter = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "8 [c d e f] [g a h c]")), [&](ScoreSession& s) {
+            Doc& doc = s.GetDoc();
+            Piece& piece = s.GetPiece();
+            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+            Voice* voice = piece.GetVoice(0);
+            ASSERT_EQ(voice->_beams.size(), 80u);
+            Beam* beam = voice->_beams[40];
+            ASSERT_EQ(beam->_eventStems.front().event->_ibar, 20);
+            g_beamChoice = choice;
+            TPopup::SetMenuChooser(&ChooseBeamEntry);
+            HandOutTool base(&doc, [&](ClickInfo& click, unsigned keys) -> Tool* {
+                SymbolToolRequest request;
+                request.kind = SymbolToolRequest::kBeamPopup;
+                request.holder = beam;
+                ToolContext context{&doc, &click, keys, nullptr};
+                return TheToolFactory().Create(request, context);
+            });
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            const auto stage = [&](const std::string& name) {
+                Stage st{name, PlacesText(piece), "", told.Take()};
+                FormatFromScratch(doc, piece);
+                st.fromScratch = PlacesText(piece);
+                told.Take();
+                stages.push_back(st);
+            };
+            const QPoint p = s.AtEvent(20, 1, 4);
+            s.Press(p, Qt::RightButton);
+            s.Release(p, Qt::RightButton);
+            QApplication::processEvents();
+            beamsAfter = voice->_beams.size();
+            stage("the edit");
+            ASSERT_EQ(TheUndoManager().UndoCount(), 1);
+            TheUndoManager().Undo();
+            stage("its Undo");
+            TheUndoManager().Redo();
+            stage("its Redo");
+            s.Score().SetBaseTool(old);
+        })) << choice;
+        SCOPED_TRACE(choice);
+        EXPECT_EQ(beamsAfter, 79u);
+        ASSERT_EQ(stages.size(), 3u);
+        for (const Stage& st : stages) {
+            SCOPED_TRACE(st.name);
+            ASSERT_FALSE(st.layouts.empty());
+            for (const std::string& l : st.layouts)
+                EXPECT_NE(l, "whole") << "the whole piece was laid out";
+            EXPECT_EQ(st.laidOut, st.fromScratch);
+        }
+    }
+}
