@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr const char* kHandleProperty = "tavrinHwnd";
 constexpr const char* kTimerProxyName = "tavrinTimers";
 
 struct WindowRecord
@@ -47,6 +46,20 @@ std::unordered_map<std::uintptr_t, WindowRecord>& Registry()
 {
     static std::unordered_map<std::uintptr_t, WindowRecord> registry;
     return registry;
+}
+
+// The handle of each widget that has one: asked at every event a window gets, where reading
+// the widget's property would search its class's properties by name first.
+std::unordered_map<const QObject*, std::uintptr_t>& HandleKeys()
+{
+    static std::unordered_map<const QObject*, std::uintptr_t> keys;
+    return keys;
+}
+
+std::uintptr_t KnownKey(const QObject* object)
+{
+    const auto it = HandleKeys().find(object);
+    return it == HandleKeys().end() ? 0 : it->second;
 }
 
 std::uintptr_t g_nextHandle = 0x100;
@@ -123,10 +136,9 @@ void KillDescendants(QWidget* w)
 {
     if (auto* timers = TimersOf(w, false))
         timers->StopAll();
-    QVariant v = w->property(kHandleProperty);
-    if (v.isValid())
+    if (const std::uintptr_t key = KnownKey(w))
     {
-        HWND h = reinterpret_cast<HWND>(v.value<quintptr>());
+        HWND h = reinterpret_cast<HWND>(key);
         if (h == g_capture)
             ReleaseCapture();
         auto it = Registry().find(Key(h));
@@ -160,16 +172,18 @@ HWND HandleOf(const QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    QVariant v = widget->property(kHandleProperty);
-    if (v.isValid())
-        return reinterpret_cast<HWND>(v.value<quintptr>());
+    if (const std::uintptr_t known = KnownKey(widget))
+        return reinterpret_cast<HWND>(known);
     auto* w = const_cast<QWidget*>(widget);
     std::uintptr_t key = g_nextHandle;
     g_nextHandle += 4;
     WindowRecord& r = Registry()[key];
     r.widget = w;
-    w->setProperty(kHandleProperty, QVariant::fromValue<quintptr>(key));
-    QObject::connect(w, &QObject::destroyed, [key] { Registry().erase(key); });
+    HandleKeys()[w] = key;
+    QObject::connect(w, &QObject::destroyed, [key, w] {
+        Registry().erase(key);
+        HandleKeys().erase(w);
+    });
     return reinterpret_cast<HWND>(key);
 }
 
@@ -367,7 +381,7 @@ HWND FindChild(HWND parent, Take take)
         return nullptr;
     for (QObject* object : w->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (!child || !child->property(kHandleProperty).isValid())
+        if (!child || !KnownKey(child))
             continue;
         const HWND h = HandleOf(child);
         if (IsWindow(h) && take(h))

@@ -76,6 +76,7 @@ bool ProcessWinController::OnCreate(CREATESTRUCT*)
 
     BeginVBox(10, 10);
     _lineIds.clear();
+    _lineHandles.clear();
     for (size_t i = 0; i < _lineLabels.size(); ++i) {
         BeginHBox(10, 10);
         AddStatic("", _lineLabels[i], {100, 0, 16, 0});
@@ -123,10 +124,23 @@ QListWidget* ProcessWinController::MessageListWidget() const
     return _messageList ? qobject_cast<QListWidget*>(WidgetOf(_messageList->Handle())) : nullptr;
 }
 
+HWND ProcessWinController::LineHandle(int line)
+{
+    if (line < 0 || line >= static_cast<int>(_lineIds.size()))
+        return nullptr;
+    // An import counts every bar of every part into its line: the label is found among the
+    // window's children once, not at every count.
+    _lineHandles.resize(_lineIds.size());
+    HWND& h = _lineHandles[static_cast<size_t>(line)];
+    if (!h || !IsWindow(h) || GetParent(h) != _h)
+        h = GetDlgItem(_h, _lineIds[static_cast<size_t>(line)]);
+    return h;
+}
+
 void ProcessWinController::SetLineText(int line, const std::string& text)
 {
-    if (line >= 0 && line < static_cast<int>(_lineIds.size()))
-        SetWindowText(GetDlgItem(_h, _lineIds[static_cast<size_t>(line)]), text);
+    if (HWND h = LineHandle(line))
+        SetWindowText(h, text);
 }
 
 void ProcessWinController::SetLineNumber(int line, int n)

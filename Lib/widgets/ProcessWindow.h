@@ -60,6 +60,7 @@ public:
 
 private:
     void Dismiss();
+    HWND LineHandle(int line);
 
     int _state = kRunning;
     ovListBox* _messageList = nullptr;   // owned by the window manager
@@ -68,6 +69,7 @@ private:
     int _height = 400;
     std::vector<std::string> _lineLabels;
     std::vector<int> _lineIds;
+    std::vector<HWND> _lineHandles;   // the labels of _lineIds, found when first written
     int _topIndex = 0;
     NestedLoop* _waitLoop = nullptr;   // WaitForClose's, while it runs
 };
