@@ -11,6 +11,7 @@
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
 #include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
@@ -3411,6 +3412,41 @@ bool SetBarlineSettingsAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int 
     return true;
 }
 
+// The meter setter's new meter from bar `bar` on, the notes kept in their bars: a step over the
+// piece, told as the tool tells it, from the bar to the next bar with a meter change of its own
+// (which may lose it) and any later bar whose number moved.
+bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& meter, int& shownFirst, int& shownLast)
+{
+    if (bar < 1 || bar >= piece.NumBars() || piece.GetMeter(bar) == meter)
+        return false;
+    std::vector<int> numbers;
+    piece.GetBarList().NumberBars();
+    for (int b = 0; b < piece.NumBars(); ++b)
+        numbers.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number);
+    {
+        CommandHolder step;
+        step.BeginPieceWrap(&piece, "Change meter");
+        piece.ChangeMeter(bar, meter, false);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    int last = bar + 1;
+    while (last < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(last))->_meterChange)
+        ++last;
+    last = std::min(last, piece.NumBars() - 1);
+    piece.GetBarList().NumberBars();
+    for (int b = piece.NumBars() - 1; b > last; --b)
+        if (piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number != numbers[static_cast<size_t>(b)]) {
+            last = b;
+            break;
+        }
+    // The page of the bar is drawn and compared; the layout of every system is compared anyway.
+    shownFirst = shownLast = bar;
+    piece._keepLineBreaks = false;
+    piece.NoteEditedBars(bar, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The bars from the piece's first volta to its last: where a staff shows its voltas or hides
 // them, its room changes over each of them.
 bool BarsOfAllVoltas(const Piece& piece, int& first, int& last)
@@ -3586,6 +3622,26 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
              return SetFinalBarlineAsTheToolDoes(d, p, 3);
          },
          true, true},
+        // A new meter reaches the bars up to the next change of meter: their beams, and with
+        // another length the bars' fill. The step holds the whole piece: its Undo and Redo lay it
+        // out whole.
+        {"a meter of the same length from bar 500",
+         [&](Doc& d, Piece& p) {
+             const Meter now = p.GetMeter(kBar);
+             const Meter same = now == Meter(1, 6, 8) ? Meter(1, 3, 4) : now == Meter(1, 4, 4) ? Meter(2, 4, 4)
+                                                                                                : Meter(1, 6, 8);
+             EXPECT_EQ(same.GetBarLength(), now.GetBarLength()) << now.ToString();
+             return ChangeMeterAsTheToolDoes(d, p, kBar, same, shownFirst, shownLast);
+         },
+         false, false},
+        {"2/4 from bar 500",
+         [&](Doc& d, Piece& p) { return ChangeMeterAsTheToolDoes(d, p, kBar, Meter(1, 2, 4), shownFirst, shownLast); },
+         false, false},
+        {"the meter of bar 499 again",
+         [&](Doc& d, Piece& p) {
+             return ChangeMeterAsTheToolDoes(d, p, kBar, p.GetMeter(kBar - 1), shownFirst, shownLast);
+         },
+         false, false},
         // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
         // step holds the second bar's record too (no break between the two), and the voice whose
         // changed bars its undo and redo find by comparing.
