@@ -3447,6 +3447,38 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
     return true;
 }
 
+// The bar-line dialog's OK with a new key (and with `meter` a new meter) at bar line `barline`: a
+// double bar line before it, in a step over the piece, told as the tool tells it, from the bar
+// before the line to the next bar with a change of its own (a new key alone spelling heads anew).
+bool SetKeyAndMeterAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int key, const Meter* meter)
+{
+    if (barline < 1 || barline >= piece.NumBars())
+        return false;
+    const auto next = [&](bool ofMeter) {
+        int b = barline + 1;
+        for (; b < piece.NumBars(); ++b) {
+            const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+            if (ofMeter ? bar._meterChange : bar._keyChange)
+                break;
+        }
+        return std::min(b, piece.NumBars() - 1);
+    };
+    const int last = std::max(next(false), meter ? next(true) : 0);
+    {
+        CommandHolder step;
+        step.BeginPieceWrap(&piece, "Change barline-settings");
+        piece.SetBarlineType(barline, 1);
+        piece.ChangeKey(Key(key), 0, barline);
+        if (meter)
+            piece.ChangeMeter(barline, *meter);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    piece._keepLineBreaks = false;
+    piece.NoteEditedBars(barline - 1, last, meter == nullptr);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The bars from the piece's first volta to its last: where a staff shows its voltas or hides
 // them, its room changes over each of them.
 bool BarsOfAllVoltas(const Piece& piece, int& first, int& last)
@@ -3640,6 +3672,21 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
         {"the meter of bar 499 again",
          [&](Doc& d, Piece& p) {
              return ChangeMeterAsTheToolDoes(d, p, kBar, p.GetMeter(kBar - 1), shownFirst, shownLast);
+         },
+         false, false},
+        // With a new key (and meter) the dialog's step holds the piece: its Undo and Redo lay it
+        // out whole.
+        {"the bar-line dialog: a new key",
+         [](Doc& d, Piece& p) {
+             const int key = p.GetBarList().GetBar(kBar)->_key.Value();
+             return SetKeyAndMeterAsTheDialogDoes(d, p, kBar, key == -3 ? -2 : -3, nullptr);
+         },
+         false, false},
+        {"the bar-line dialog: a new key and 2/4",
+         [](Doc& d, Piece& p) {
+             const Meter twoFour(1, 2, 4);
+             const int key = p.GetBarList().GetBar(kBar)->_key.Value();
+             return SetKeyAndMeterAsTheDialogDoes(d, p, kBar, key == 4 ? 5 : 4, &twoFour);
          },
          false, false},
         // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
