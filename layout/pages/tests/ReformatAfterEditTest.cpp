@@ -3552,6 +3552,33 @@ bool SetRepeatAsTheToolDoes(Doc& doc, Piece& piece, bool two, int& shownFirst, i
     return true;
 }
 
+// The multibar-rest setter's click into an empty bar from bar 480 on: a rest counting for two bars,
+// in one step with the bar's count, told as the tool tells it: every later bar's number moves on,
+// so the bars from the rest's on.
+bool SetMultibarRestAsTheToolDoes(Doc& doc, Piece& piece, int& shownFirst, int& shownLast)
+{
+    int bar = 0;
+    Voice* voice = VoiceWithEmptyBars(piece, 480, false, bar);
+    if (!voice)
+        return false;
+    shownFirst = shownLast = bar;
+    {
+        ScopedUndoAction action("Add rest");
+        CommandHolder barStep;
+        MasterBar* master = voice->GetMasterBar(bar);
+        barStep.BeginMasterBarCommand(master, "Add rest");
+        CommandHolder step;
+        step.BeginVoiceWrap(voice, "Add rest");
+        voice->InsertMultibarRest(bar, 2, false);
+        master->_barCount = 2;
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(bar, piece.NumBars() - 1);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The first bar of the system after the one that holds `bar`.
 int FirstBarOfTheNextSystem(Piece& piece, int bar)
 {
@@ -3697,6 +3724,8 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          ToolStepCase::kFromRecords},
         {"a two-bar repeat sign in two empty bars",
          [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, true, shownFirst, shownLast); }, true, true},
+        {"a multibar rest in an empty bar",
+         [&](Doc& d, Piece& p) { return SetMultibarRestAsTheToolDoes(d, p, shownFirst, shownLast); }, false, false},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
