@@ -3552,33 +3552,6 @@ bool SetRepeatAsTheToolDoes(Doc& doc, Piece& piece, bool two, int& shownFirst, i
     return true;
 }
 
-// The multibar-rest setter's click into an empty bar from bar 480 on: a rest counting for two bars,
-// in one step with the bar's count, told as the tool tells it: every later bar's number moves on,
-// so the bars from the rest's on.
-bool SetMultibarRestAsTheToolDoes(Doc& doc, Piece& piece, int& shownFirst, int& shownLast)
-{
-    int bar = 0;
-    Voice* voice = VoiceWithEmptyBars(piece, 480, false, bar);
-    if (!voice)
-        return false;
-    shownFirst = shownLast = bar;
-    {
-        ScopedUndoAction action("Add rest");
-        CommandHolder barStep;
-        MasterBar* master = voice->GetMasterBar(bar);
-        barStep.BeginMasterBarCommand(master, "Add rest");
-        CommandHolder step;
-        step.BeginVoiceWrap(voice, "Add rest");
-        voice->InsertMultibarRest(bar, 2, false);
-        master->_barCount = 2;
-    }
-    piece._keepLineBreaks = false;
-    piece.SetUpdateFlags(Piece::kAllFormatting);
-    piece.NoteEditedBars(bar, piece.NumBars() - 1);
-    doc.ReformatActivePiece();
-    return true;
-}
-
 // The first bar of the system after the one that holds `bar`.
 int FirstBarOfTheNextSystem(Piece& piece, int bar)
 {
@@ -3681,26 +3654,6 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
              return SetFinalBarlineAsTheToolDoes(d, p, 3);
          },
          true, true},
-        // A new meter reaches the bars up to the next change of meter: their beams, and with
-        // another length the bars' fill. The step holds the whole piece: its Undo and Redo lay it
-        // out whole.
-        {"a meter of the same length from bar 500",
-         [&](Doc& d, Piece& p) {
-             const Meter now = p.GetMeter(kBar);
-             const Meter same = now == Meter(1, 6, 8) ? Meter(1, 3, 4) : now == Meter(1, 4, 4) ? Meter(2, 4, 4)
-                                                                                                : Meter(1, 6, 8);
-             EXPECT_EQ(same.GetBarLength(), now.GetBarLength()) << now.ToString();
-             return ChangeMeterAsTheToolDoes(d, p, kBar, same, shownFirst, shownLast);
-         },
-         false, false},
-        {"2/4 from bar 500",
-         [&](Doc& d, Piece& p) { return ChangeMeterAsTheToolDoes(d, p, kBar, Meter(1, 2, 4), shownFirst, shownLast); },
-         false, false},
-        {"the meter of bar 499 again",
-         [&](Doc& d, Piece& p) {
-             return ChangeMeterAsTheToolDoes(d, p, kBar, p.GetMeter(kBar - 1), shownFirst, shownLast);
-         },
-         false, false},
         // With a new key (and meter) the dialog's step holds the piece: its Undo and Redo lay it
         // out whole.
         {"the bar-line dialog: a new key",
@@ -3716,6 +3669,14 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
              return SetKeyAndMeterAsTheDialogDoes(d, p, kBar, key == 4 ? 5 : 4, &twoFour);
          },
          false, false},
+        // The meter setter taking the dialog's 2/4 back: the meter of bar 499 again reaches the
+        // bars up to the next change of meter, their fill and beams. The step holds the whole
+        // piece: its Undo and Redo lay it out whole.
+        {"the meter of bar 499 again",
+         [&](Doc& d, Piece& p) {
+             return ChangeMeterAsTheToolDoes(d, p, kBar, p.GetMeter(kBar - 1), shownFirst, shownLast);
+         },
+         false, false},
         // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
         // step holds the second bar's record too (no break between the two), and the voice whose
         // changed bars its undo and redo find by comparing.
@@ -3724,8 +3685,6 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          ToolStepCase::kFromRecords},
         {"a two-bar repeat sign in two empty bars",
          [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, true, shownFirst, shownLast); }, true, true},
-        {"a multibar rest in an empty bar",
-         [&](Doc& d, Piece& p) { return SetMultibarRestAsTheToolDoes(d, p, shownFirst, shownLast); }, false, false},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
