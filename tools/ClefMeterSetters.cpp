@@ -410,11 +410,15 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
     if (kind == 0)
         return false;
     const BarNumbersBefore numbers(_pDoc, *_piece);
-    CommandHolder step;
-    step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
         redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
+    // Notes kept in their bars: the step holds only the meters the change reaches.
+    CommandHolder step;
+    if (redistribute)
+        step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
+    else
+        step.BeginMeterChange(_piece, _bar, _bar, MeterSetterChangeCaption());
     _piece->ChangeMeter(_bar, meter, redistribute);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
     // Notes redistributed move across every later bar: the whole piece is laid out.
@@ -553,17 +557,20 @@ void TMeterSetter::DeleteMeter()
     if (kind == 0)
         return;
     const BarNumbersBefore numbers(_pDoc, *_piece);
-    CommandHolder step;
-    step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
         redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
     // A bar inside the first selected block takes the changes of the whole block out.
     const SelectedBlock* block = _piece->HasBlockSelection() ? _piece->GetSelectedBlock(0) : nullptr;
-    int first = _bar, last = _bar;
-    if (block && _bar >= block->firstBar && _bar <= block->lastBar) {
-        first = std::max(1, block->firstBar);
-        last = std::min(block->lastBar, _piece->NumBars() - 1);
+    const bool wholeBlock = block && _bar >= block->firstBar && _bar <= block->lastBar;
+    const int first = wholeBlock ? std::max(1, block->firstBar) : _bar;
+    const int last = wholeBlock ? std::min(block->lastBar, _piece->NumBars() - 1) : _bar;
+    CommandHolder step;
+    if (redistribute || first > last)
+        step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
+    else
+        step.BeginMeterChange(_piece, first, last, MeterSetterChangeCaption());
+    if (wholeBlock) {
         for (int b = first; b <= last; ++b)
             _piece->ResetMeterToPrevious(b, redistribute);
     } else {

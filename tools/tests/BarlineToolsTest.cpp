@@ -623,8 +623,9 @@ TEST_F(BarlineToolsTest, TheInsertEmptyBarsDialogOpensAboveTheMouse)
 
 // The bar-line dialog's OK with a new key or meter at bar line 21 of a score of several systems,
 // its result handled by the window: the bars from the one before the line up to the next bar with
-// a change of its own (or the piece's end) are laid out. The edit, its Undo and its Redo each
-// leave the score as a format from scratch lays it out.
+// a change of its own (or the piece's end) are laid out, and its Undo and Redo lay out only the
+// bars of each of its steps. The edit, its Undo and its Redo each leave the score as a format from
+// scratch lays it out.
 TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTheyReach)
 {
     struct Case
@@ -633,13 +634,16 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         bool key, meter;
         bool laterChanges;   // a key of two sharps and 3/4 already stand from bar 31 on
         const char* layouts;
+        // The Undo's layouts, one for each of its steps: the bar line's, the key's, the meter's
+        // (the Redo's are the same the other way round).
+        std::vector<std::string> undoLayouts;
     };
     const Case cases[] = {
-        {"a new key", true, false, false, "19..47"},
-        {"a new key before a change of key", true, false, true, "19..30"},
-        {"2/4", false, true, false, "19..47"},
-        {"2/4 before a change of meter", false, true, true, "19..30"},
-        {"a new key and 2/4", true, true, true, "19..30"},
+        {"a new key", true, false, false, "19..47", {"19..20", "20..47"}},
+        {"a new key before a change of key", true, false, true, "19..30", {"19..20", "20..30"}},
+        {"2/4", false, true, false, "19..47", {"19..20", "20..47"}},
+        {"2/4 before a change of meter", false, true, true, "19..30", {"19..20", "20..30"}},
+        {"a new key and 2/4", true, true, true, "19..30", {"19..20", "20..30", "20..30"}},
     };
     DlgBarline::SetKeyChooser([](int, int& chosen) {
         chosen = -3;
@@ -676,9 +680,10 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         }));
         ASSERT_GT(systems, 3);
         EXPECT_EQ(edit.layouts, std::vector<std::string>{c.layouts});
-        // The step holds the whole piece: its Undo and Redo lay it out whole.
-        EXPECT_EQ(undone.layouts, std::vector<std::string>{"whole"});
-        EXPECT_EQ(redone.layouts, std::vector<std::string>{"whole"});
+        // The OK is one action of a step for the bar line, the key and the meter, each holding
+        // only what it changes: its Undo and Redo lay out only their bars.
+        EXPECT_EQ(undone.layouts, c.undoLayouts);
+        EXPECT_EQ(redone.layouts, std::vector<std::string>(c.undoLayouts.rbegin(), c.undoLayouts.rend()));
         for (const DragStage* stage : {&edit, &undone, &redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }

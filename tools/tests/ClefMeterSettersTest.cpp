@@ -819,9 +819,10 @@ TEST_F(ClefMeterSettersTest, TheQuickClefPaletteDrawsTheClefsAndTheSmallEightOfT
 
 // The meter setter in a score of several systems, its results handled by the window: a new meter
 // at bar 21, or its change taken away, lays out only the bars up to the next bar with a meter
-// change of its own (or the piece's end); notes redistributed move across every later bar, and the
-// whole piece is laid out. The release after the palette's pick changes no bar. The edit, its Undo
-// and its Redo each leave the score as a format from scratch lays it out.
+// change of its own (or the piece's end), and so do its Undo and Redo; notes redistributed move
+// across every later bar, and the whole piece is laid out. The release after the palette's pick
+// changes no bar. The edit, its Undo and its Redo each leave the score as a format from scratch
+// lays it out.
 TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
 {
     struct Case
@@ -871,9 +872,11 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         }));
         ASSERT_GT(systems, 3);
         EXPECT_EQ(edit.layouts, c.layouts);
-        // The step holds the whole piece: its Undo and Redo lay it out whole.
-        EXPECT_EQ(undone.layouts, std::vector<std::string>{"whole"});
-        EXPECT_EQ(redone.layouts, std::vector<std::string>{"whole"});
+        // With the notes kept in their bars the step holds only the meters of those bars, and its
+        // Undo and Redo lay out only them; with the notes redistributed it holds the whole piece.
+        const std::vector<std::string> stepLayouts{c.layouts.front()};
+        EXPECT_EQ(undone.layouts, stepLayouts);
+        EXPECT_EQ(redone.layouts, stepLayouts);
         for (const DragStage* stage : {&edit, &undone, &redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }

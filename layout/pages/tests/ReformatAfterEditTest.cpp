@@ -3413,7 +3413,7 @@ bool SetBarlineSettingsAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int 
 }
 
 // The meter setter's new meter from bar `bar` on, the notes kept in their bars: a step over the
-// piece, told as the tool tells it, from the bar to the next bar with a meter change of its own
+// meters it reaches, told as the tool tells it, from the bar to the next bar with a meter change of its own
 // (which may lose it) and any later bar whose number moved.
 bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& meter, int& shownFirst, int& shownLast)
 {
@@ -3425,7 +3425,7 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
         numbers.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number);
     {
         CommandHolder step;
-        step.BeginPieceWrap(&piece, "Change meter");
+        step.BeginMeterChange(&piece, bar, bar, "Change meter");
         piece.ChangeMeter(bar, meter, false);
         piece.SetUpdateFlags(Piece::kAllFormatting);
     }
@@ -3448,7 +3448,8 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
 }
 
 // The bar-line dialog's OK with a new key (and with `meter` a new meter) at bar line `barline`: a
-// double bar line before it, in a step over the piece, told as the tool tells it, from the bar
+// double bar line before it, in one action of a step over the line's types, one over the keys and
+// one over the meters, told as the tool tells it, from the bar
 // before the line to the next bar with a change of its own (a new key alone spelling heads anew).
 bool SetKeyAndMeterAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int key, const Meter* meter)
 {
@@ -3465,8 +3466,12 @@ bool SetKeyAndMeterAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int key,
     };
     const int last = std::max(next(false), meter ? next(true) : 0);
     {
-        CommandHolder step;
-        step.BeginPieceWrap(&piece, "Change barline-settings");
+        ScopedUndoAction action("Change barline-settings");
+        CommandHolder step, keyStep, meterStep;
+        step.BeginBarlineTypeChange(&piece, barline, "Change barline-settings");
+        keyStep.BeginKeyChange(&piece, barline, "Change barline-settings");
+        if (meter)
+            meterStep.BeginMeterChange(&piece, barline, barline, "Change barline-settings");
         piece.SetBarlineType(barline, 1);
         piece.ChangeKey(Key(key), 0, barline);
         if (meter)
@@ -3654,29 +3659,29 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
              return SetFinalBarlineAsTheToolDoes(d, p, 3);
          },
          true, true},
-        // With a new key (and meter) the dialog's step holds the piece: its Undo and Redo lay it
-        // out whole.
+        // With a new key (and meter) each of the dialog's steps holds only what it changes: its
+        // Undo and Redo lay out only their bars.
         {"the bar-line dialog: a new key",
          [](Doc& d, Piece& p) {
              const int key = p.GetBarList().GetBar(kBar)->_key.Value();
              return SetKeyAndMeterAsTheDialogDoes(d, p, kBar, key == -3 ? -2 : -3, nullptr);
          },
-         false, false},
+         true, true},
         {"the bar-line dialog: a new key and 2/4",
          [](Doc& d, Piece& p) {
              const Meter twoFour(1, 2, 4);
              const int key = p.GetBarList().GetBar(kBar)->_key.Value();
              return SetKeyAndMeterAsTheDialogDoes(d, p, kBar, key == 4 ? 5 : 4, &twoFour);
          },
-         false, false},
+         true, true},
         // The meter setter taking the dialog's 2/4 back: the meter of bar 499 again reaches the
-        // bars up to the next change of meter, their fill and beams. The step holds the whole
-        // piece: its Undo and Redo lay it out whole.
+        // bars up to the next change of meter, their fill and beams. The step holds only their
+        // meters and rests: its Undo and Redo lay out only those bars.
         {"the meter of bar 499 again",
          [&](Doc& d, Piece& p) {
              return ChangeMeterAsTheToolDoes(d, p, kBar, p.GetMeter(kBar - 1), shownFirst, shownLast);
          },
-         false, false},
+         true, true},
         // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
         // step holds the second bar's record too (no break between the two), and the voice whose
         // changed bars its undo and redo find by comparing.
