@@ -823,8 +823,8 @@ void BM_EditTableNinth(benchmark::State& state)
         answer(window, result);
     };
     // The meter setter's new meter at bar 500, of the same length (no question about the notes):
-    // a step over the piece, the result telling the bars up to the next meter change as the tool
-    // tells them. With TAVRIN_BENCH_UNTOLD set, as the tool did before: the whole piece laid out.
+    // a step over the meters it reaches, the result telling the bars up to the next meter change
+    // as the tool tells them. With TAVRIN_BENCH_UNTOLD set, the whole piece is laid out after it.
     const auto toolMeter = [&](MainController& window) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
@@ -876,10 +876,11 @@ void BM_EditTableNinth(benchmark::State& state)
                 return;
             }
     };
-    // The bar-line dialog's OK with a new key at bar line 500: a double bar line and the key in a
-    // step over the piece, the result telling the bars from the one before the line to the next
-    // key change as the tool tells them. With TAVRIN_BENCH_UNTOLD set, as the tool did before: the
-    // whole document laid out.
+    // The bar-line dialog's OK with a new key at bar line 500: a double bar line and the key in one
+    // action of a step over the line's types and one over the keys, the result telling the bars
+    // from the one before the line to the next key change as the tool tells them. With
+    // TAVRIN_BENCH_UNTOLD set, as the dialog and the tool did before: a step over the whole piece
+    // and the whole document laid out.
     const auto dialogKey = [&](MainController& window) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
@@ -888,8 +889,14 @@ void BM_EditTableNinth(benchmark::State& state)
             ++next;
         const int key = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar))->_key.Value();
         {
-            CommandHolder step;
-            step.BeginPieceWrap(&piece, "Change barline-settings");
+            ScopedUndoAction action("Change barline-settings");
+            CommandHolder step, keyStep;
+            if (untold) {
+                step.BeginPieceWrap(&piece, "Change barline-settings");
+            } else {
+                step.BeginBarlineTypeChange(&piece, kEditBar, "Change barline-settings");
+                keyStep.BeginKeyChange(&piece, kEditBar, "Change barline-settings");
+            }
             piece.SetBarlineType(kEditBar, 1);
             piece.ChangeKey(Key(key == -3 ? -2 : -3), 0, kEditBar);
             piece.SetUpdateFlags(Piece::kAllFormatting);
