@@ -39,6 +39,7 @@
 #include "tools/AccidentalTools.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClefChangeTools.h"
+#include "tools/ClefMeterSetters.h"
 #include "tools/LyricsTools.h"
 #include "tools/SymbolPlacementTools.h"
 #include "tools/EventEditTools.h"
@@ -824,6 +825,93 @@ void BM_EditTableNinth(benchmark::State& state)
             result.TellEditedBars(kEditBar, kEditBar);
         answer(window, result);
     };
+    // The meter setter's new meter at bar 500, of the same length (no question about the notes):
+    // a step over the meters it reaches, the result telling the bars up to the next meter change
+    // as the tool tells them. With TAVRIN_BENCH_UNTOLD set, the whole piece is laid out after it.
+    const auto toolMeter = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        const Meter now = piece.GetMeter(kEditBar);
+        const Meter same = now == Meter(1, 6, 8)   ? Meter(1, 3, 4)
+                           : now == Meter(1, 3, 4) ? Meter(1, 6, 8)
+                           : now == Meter(1, 4, 4) ? Meter(2, 4, 4)
+                                                   : Meter(1, 4, 4);
+        TMeterSetter setter(&doc, &piece, kEditBar);
+        if (!setter.ApplyMeter(same))
+            return;
+        ToolResult result;
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = 2;
+        if (!untold)
+            setter.TellBars(result);
+        answer(window, result);
+    };
+    // The multibar-rest setter's click into the first empty bar of a voice from bar 500 on: the
+    // rest and its bar's count in one step, the result telling the bars from the rest's on (every
+    // later number moves on) as the tool tells them. With TAVRIN_BENCH_UNTOLD set, as the tool did
+    // before: the whole piece laid out.
+    const auto toolMultibarRest = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        for (int bar = kEditBar; bar < piece.NumBars(); ++bar)
+            for (int v = 0; v < piece.NumVoices(); ++v) {
+                Voice* voice = piece.GetVoice(v);
+                if (bar >= voice->GetBarCount() || voice->GetBarRecord(bar)._count != 0)
+                    continue;
+                {
+                    ScopedUndoAction action("Add rest");
+                    CommandHolder barStep;
+                    MasterBar* master = voice->GetMasterBar(bar);
+                    barStep.BeginMasterBarCommand(master, "Add rest");
+                    CommandHolder step;
+                    step.BeginVoiceWrap(voice, "Add rest");
+                    voice->InsertMultibarRest(bar, 2, false);
+                    master->_barCount = 2;
+                }
+                ToolResult result;
+                result.handled = true;
+                result.redraw = true;
+                result.updateLevel = 2;
+                if (!untold)
+                    result.TellEditedBars(bar, piece.NumBars() - 1);
+                answer(window, result);
+                return;
+            }
+    };
+    // The bar-line dialog's OK with a new key at bar line 500: a double bar line and the key in one
+    // action of a step over the line's types and one over the keys, the result telling the bars
+    // from the one before the line to the next key change as the tool tells them. With
+    // TAVRIN_BENCH_UNTOLD set, as the dialog and the tool did before: a step over the whole piece
+    // and the whole document laid out.
+    const auto dialogKey = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        int next = kEditBar + 1;
+        while (next < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(next))->_keyChange)
+            ++next;
+        const int key = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar))->_key.Value();
+        {
+            ScopedUndoAction action("Change barline-settings");
+            CommandHolder step, keyStep;
+            if (untold) {
+                step.BeginPieceWrap(&piece, "Change barline-settings");
+            } else {
+                step.BeginBarlineTypeChange(&piece, kEditBar, "Change barline-settings");
+                keyStep.BeginKeyChange(&piece, kEditBar, "Change barline-settings");
+            }
+            piece.SetBarlineType(kEditBar, 1);
+            piece.ChangeKey(Key(key == -3 ? -2 : -3), 0, kEditBar);
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+        }
+        ToolResult result;
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = untold ? 3 : 2;
+        if (!untold)
+            result.TellEditedBars(kEditBar - 1, std::min(next, piece.NumBars() - 1), true);
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -887,6 +975,9 @@ void BM_EditTableNinth(benchmark::State& state)
          endSyllable},
         {"tool barline", nullptr, false, {}, toolBarline, {}, true},
         {"tool volta", nullptr, false, {}, toolVolta, {}, true},
+        {"tool meter", nullptr, false, {}, toolMeter, {}, true},
+        {"tool multibar rest", nullptr, false, {}, toolMultibarRest, {}, true},
+        {"dialog key", nullptr, false, {}, dialogKey, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

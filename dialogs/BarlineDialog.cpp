@@ -3,6 +3,7 @@
 #include "dialogs/TimeSignatureDialog.h"
 
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/KeySignatureDialog.h"
@@ -274,13 +275,24 @@ void DlgBarline::Apply()
     ExchangeCheck("showclef", clef, 2);
     ExchangeCheck("showbrace", brace, 2);
 
-    // Without a new key or meter the settings are the bar line's and its bar's signs alone: the
-    // step keeps only those, and the bars beside the line are all that change.
-    CommandHolder holder;
-    if (ChangesOnlyTheBarline())
-        holder.BeginBarlineTypeChange(&_piece, _bar, BarlineSettingsCaption());
-    else
+    // The settings are the bar line's and its bar's signs, a new key and a new meter: one undo
+    // action of a step for each, every step keeping only what it changes (the line's types and
+    // the bar's signs; the keys and the spelling of the bars the key reaches; the meters and
+    // whole-bar rests of the bars the meter reaches), so that each lays out only its bars again.
+    // A key at the final bar line is the end bar's, which a key step does not hold: the piece is
+    // the step there.
+    const bool meterChanged = _meterChanged && _bar < _piece.NumBars();
+    ScopedUndoAction action(BarlineSettingsCaption());
+    CommandHolder holder, keyHolder, meterHolder;
+    if (_keyChanged && _bar >= _piece.NumBars()) {
         holder.BeginPieceWrap(&_piece, BarlineSettingsCaption());
+    } else {
+        holder.BeginBarlineTypeChange(&_piece, _bar, BarlineSettingsCaption());
+        if (_keyChanged)
+            keyHolder.BeginKeyChange(&_piece, _bar, BarlineSettingsCaption());
+        if (meterChanged)
+            meterHolder.BeginMeterChange(&_piece, _bar, _bar, BarlineSettingsCaption());
+    }
     MasterBar* bar = _piece.GetBarList().GetBar(static_cast<unsigned>(_bar));
     if (position >= 0)
         _piece.SetBarlineType(_bar, CodeOfPosition(position));
@@ -292,7 +304,7 @@ void DlgBarline::Apply()
     bar->_braceDisplay = brace ? 2 : 0;
     if (_keyChanged)
         _piece.ChangeKey(_newKey, 0, _bar);
-    if (_meterChanged && _bar < _piece.NumBars())
+    if (meterChanged)
         _piece.ChangeMeter(_bar, _newMeter);
     _piece.SetUpdateFlags(Piece::kAllFormatting);
 }

@@ -9,9 +9,12 @@
 #include "document/Piece.h"
 #include "layout/format/SystemLine.h"
 #include "tools/ClickSearch.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/BarRepeat.h"
 #include "voices/Voice.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -97,21 +100,28 @@ void TMultibarRestSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, un
 {
     const SystemHit hit = BarUnderClick(_pDoc, click, keys);
     Piece* piece = hit.voice ? hit.voice->GetPiece() : nullptr;
-    if (hit && hit.voice && piece && (piece->_locks & 1) == 0 && BarIsEmpty(*hit.voice, hit.bar)) {
-        // The master bar counts the bars of the rest: it joins the step.
-        const char* caption = EnglishCaption("Add rest");
-        ScopedUndoAction step(caption);
-        CommandHolder barHolder;
-        MasterBar* bar = hit.voice->GetMasterBar(hit.bar);
-        if (bar)
-            barHolder.BeginMasterBarCommand(bar, caption);
-        CommandHolder holder;
-        holder.BeginVoiceWrap(hit.voice, caption);
-        hit.voice->InsertMultibarRest(hit.bar, 2, false);
-        if (bar)
-            bar->_barCount = 2;
-    }
     Reformatted(result);
+    if (hit && hit.voice && piece && (piece->_locks & 1) == 0 && BarIsEmpty(*hit.voice, hit.bar)) {
+        const BarNumbersBefore numbers(_pDoc, *piece);
+        {
+            // The master bar counts the bars of the rest: it joins the step.
+            const char* caption = EnglishCaption("Add rest");
+            ScopedUndoAction step(caption);
+            CommandHolder barHolder;
+            MasterBar* bar = hit.voice->GetMasterBar(hit.bar);
+            if (bar)
+                barHolder.BeginMasterBarCommand(bar, caption);
+            CommandHolder holder;
+            holder.BeginVoiceWrap(hit.voice, caption);
+            hit.voice->InsertMultibarRest(hit.bar, 2, false);
+            if (bar)
+                bar->_barCount = 2;
+        }
+        // The rest counts for two bars: every later bar's number moves on by one, and a shown
+        // number's box belongs to its system. The bars from the rest's on are laid out again.
+        if (numbers.MayTell())
+            TellBars(result, _pDoc, *hit.voice, hit.bar, std::max(hit.bar, numbers.LastRenumbered(*piece)));
+    }
 }
 
 void RegisterBarSetterTools(ToolFactory& factory)

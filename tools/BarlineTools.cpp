@@ -22,6 +22,7 @@
 #include "tools/BracketTools.h"
 #include "tools/ClickSearch.h"
 #include "tools/SpanTools.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolHost.h"
 #include "tools/VoltaTools.h"
@@ -63,6 +64,20 @@ bool AskEmptyBarsByDialog(bool append, int staff, EmptyBarsAnswer& answer)
 }
 
 EmptyBarsAsker g_emptyBarsAsker = &AskEmptyBarsByDialog;
+
+// The next bar after `bar` with a key change (`meter`: a meter change) of its own, or the last
+// bar: a new key or meter at `bar` holds up to it, and that bar shows its own again or loses it
+// where it now repeats the new one.
+int NextOwnChange(const Piece& piece, int bar, bool meter)
+{
+    int next = bar + 1;
+    for (; next < piece.NumBars(); ++next) {
+        const MasterBar& b = *piece.GetBarList().GetBar(static_cast<unsigned>(next));
+        if (meter ? b._meterChange : b._keyChange)
+            break;
+    }
+    return std::min(next, piece.NumBars() - 1);
+}
 
 HWND HostWindow(const Tool& tool)
 {
@@ -195,16 +210,33 @@ void TBarlineSetter::OpenDialog(ToolResult& result)
         return;
     DlgBarline dialog(*_piece, _barline);
     dialog.SetPositionAtCursor(1);
-    // A key or meter change may move every later bar: the document is laid out again; the bar
-    // line's type and its bar's signs change only the bars beside the line.
+    // Where a new key or meter reaches, found before the dialog's OK changes them.
+    const int keyReach = NextOwnChange(*_piece, _barline, false);
+    const int meterReach = NextOwnChange(*_piece, _barline, true);
+    const BarNumbersBefore numbers(_pDoc, *_piece);
     if (dialog.DoModal(ovWindow(HostWindow(*this))) != 1)
         return;
+    // The bar line's type and its bar's signs change only the bars beside the line.
     if (dialog.ChangesOnlyTheBarline()) {
         Changed(result, 2);
         TellBarlineBars(result, _pDoc, *_piece, _barline);
-    } else {
-        Changed(result, 3);
+        return;
     }
+    // A new key or meter holds up to the next bar with a change of its own. A meter of another
+    // length may number the later bars otherwise: a renumbered last bar may number the next
+    // piece otherwise too, and the document is laid out again.
+    const bool metered = dialog._meterChanged && _barline < _piece->NumBars();
+    const int renumbered = numbers.MayTell() ? numbers.LastRenumbered(*_piece) : _piece->NumBars() - 1;
+    if (!numbers.MayTell() || renumbered >= _piece->NumBars() - 1) {
+        Changed(result, 3);
+        return;
+    }
+    Changed(result, 2);
+    const int first = std::max(_barline - 1, 0);
+    const int last = std::max({std::min(_barline, _piece->NumBars() - 1), dialog._keyChanged ? keyReach : 0,
+                               metered ? meterReach : 0, renumbered});
+    // A new key alone spells the heads anew and keeps every event and syllable.
+    result.TellEditedBars(first, last, !metered);
 }
 
 void TBarlineSetter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)

@@ -7,6 +7,8 @@
 #include "Lib/widgets/PaletteWidgets.h"
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
+#include "commands/undo/StepMark.h"
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
 #include "dialogs/ClefDialog.h"
@@ -17,9 +19,11 @@
 #include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "tools/ClickSearch.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolHost.h"
 
@@ -399,19 +403,53 @@ TMeterSetter::TMeterSetter(Doc* doc, Piece* piece, int bar) : Tool(doc), _piece(
 
 bool TMeterSetter::ApplyMeter(const Meter& meter)
 {
+    _told = false;
     if (!_piece || _bar < 0 || _bar >= _piece->NumBars())
         return false;
     const int kind = _piece->CompareMeter(meter, _bar);
     if (kind == 0)
         return false;
-    CommandHolder step;
-    step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
+    const BarNumbersBefore numbers(_pDoc, *_piece);
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
         redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
+    // Notes kept in their bars: the step holds only the meters the change reaches.
+    CommandHolder step;
+    if (redistribute)
+        step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
+    else
+        step.BeginMeterChange(_piece, _bar, _bar, MeterSetterChangeCaption());
     _piece->ChangeMeter(_bar, meter, redistribute);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
+    // Notes redistributed move across every later bar: the whole piece is laid out.
+    if (!redistribute)
+        NoteToldBars(numbers, _bar, _bar);
     return true;
+}
+
+void TMeterSetter::NoteToldBars(const BarNumbersBefore& numbers, int first, int last)
+{
+    _told = false;
+    if (!numbers.MayTell() || first > last)
+        return;
+    // The meter holds up to the next bar with a change of its own: the bars up to it take its
+    // length and beams, and that bar shows its meter again or loses its change (the end bar's
+    // closing line is the last bar's).
+    const int bars = _piece->NumBars();
+    int reach = last + 1;
+    while (reach < bars && !_piece->GetBarList().GetBar(static_cast<unsigned>(reach))->_meterChange)
+        ++reach;
+    // Bars of another length may number the later bars otherwise (a pickup, bars that add up to
+    // one): a shown number's box belongs to its system.
+    _toldFirst = first;
+    _toldLast = std::max(std::min(reach, bars - 1), numbers.LastRenumbered(*_piece));
+    _told = true;
+}
+
+void TMeterSetter::TellBars(ToolResult& result) const
+{
+    if (_told)
+        result.TellEditedBars(_toldFirst, _toldLast);
 }
 
 void TMeterSetter::RunMeterDialog()
@@ -443,8 +481,10 @@ void TMeterSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)
     const int picked = g_clefMeterPalette(SetterWindow(*this), kMeterPaletteKind, cells);
     if (picked == cells - 1)
         g_meterPaletteDone = false;
-    else if (picked >= 0 && picked < cells - 1 && ApplyMeter(meters[static_cast<size_t>(picked)]))
+    else if (picked >= 0 && picked < cells - 1 && ApplyMeter(meters[static_cast<size_t>(picked)])) {
         SetterChanged(result);
+        TellBars(result);
+    }
     PostSetterRelease(*this, click);
     result.SetPush(this);
 }
@@ -455,10 +495,20 @@ void TMeterSetter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
         result.handled = true;
         return;
     }
+    // The release changes the meter only through the dialog; after the palette's pick, or the
+    // dialog cancelled, it changes no bar.
+    const StepMark steps = StepMark::Now();
+    _told = false;
     if (!(g_meterPaletteDone && AppSettings::_useQuickPopupforMeter))
         RunMeterDialog();
     g_meterPaletteDone = false;
     SetterChanged(result);
+    if (StepMark::Now().pushed == steps.pushed) {
+        if (_pDoc && _piece && StandsLaidOutAndSettled(*_pDoc, *_piece))
+            result.TellEditedBars(0, -1);
+    } else {
+        TellBars(result);
+    }
     result.SetPop();
 }
 
@@ -499,26 +549,36 @@ void TMeterSetter::BuildMenu(PopupMenuBuilder& menu)
 
 void TMeterSetter::DeleteMeter()
 {
+    _told = false;
     if (!_piece || _bar <= 0 || _bar >= _piece->NumBars())
         return;
     const Meter previous = _piece->GetMeter(_bar - 1);
     const int kind = _piece->CompareMeter(previous, _bar);
     if (kind == 0)
         return;
-    CommandHolder step;
-    step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
+    const BarNumbersBefore numbers(_pDoc, *_piece);
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
         redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
     // A bar inside the first selected block takes the changes of the whole block out.
     const SelectedBlock* block = _piece->HasBlockSelection() ? _piece->GetSelectedBlock(0) : nullptr;
-    if (block && _bar >= block->firstBar && _bar <= block->lastBar) {
-        for (int b = std::max(1, block->firstBar); b <= block->lastBar && b < _piece->NumBars(); ++b)
+    const bool wholeBlock = block && _bar >= block->firstBar && _bar <= block->lastBar;
+    const int first = wholeBlock ? std::max(1, block->firstBar) : _bar;
+    const int last = wholeBlock ? std::min(block->lastBar, _piece->NumBars() - 1) : _bar;
+    CommandHolder step;
+    if (redistribute || first > last)
+        step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
+    else
+        step.BeginMeterChange(_piece, first, last, MeterSetterChangeCaption());
+    if (wholeBlock) {
+        for (int b = first; b <= last; ++b)
             _piece->ResetMeterToPrevious(b, redistribute);
     } else {
         _piece->ChangeMeter(_bar, previous, redistribute);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);
+    if (!redistribute)
+        NoteToldBars(numbers, first, last);
 }
 
 void TMeterSetter::SetDisplay(int display, ToolResult& result)
@@ -560,6 +620,7 @@ void TMeterSetter::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned keys)
         result.handled = true;
         return;
     }
+    _told = false;
     if (keys & MK_SHIFT) {
         DeleteMeter();
     } else {
@@ -568,6 +629,7 @@ void TMeterSetter::OnRButtonUp(ToolResult& result, ClickInfo&, unsigned keys)
         Act(ShowPopupMenu(SetterWindow(*this), menu, kClefMeterMenuFlags), result);
     }
     SetterChanged(result);
+    TellBars(result);
     result.SetPop();
 }
 

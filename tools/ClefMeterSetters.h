@@ -12,6 +12,7 @@
 
 #include <vector>
 
+class BarNumbersBefore;
 class MasterStaff;
 class Piece;
 class PopupMenuBuilder;
@@ -82,16 +83,27 @@ public:
     void BuildMenu(PopupMenuBuilder& menu);
     void Act(int choice, ToolResult& result);
 
-private:
     // One undo step "Change meter" from the bar on; the question about the
     // notes when the bar length changes in a piece with notes.
     bool ApplyMeter(const Meter& meter);
+    // The bars the last meter change or deletion reached, told with the result where they are
+    // known (the piece stood laid out and the notes stayed in their bars).
+    void TellBars(ToolResult& result) const;
+
+private:
     void RunMeterDialog();
     void DeleteMeter();
     void SetDisplay(int display, ToolResult& result);
+    // After a change of the meter in bars first .. last (the piece's notes kept in their bars):
+    // the bars to tell, up to the next bar with a meter change of its own and any later bar whose
+    // number moved.
+    void NoteToldBars(const BarNumbersBefore& numbers, int first, int last);
 
     Piece* _piece;
     int _bar;
+    // The bars the tool's last change reached, for the layout; none told where _told is false.
+    bool _told = false;
+    int _toldFirst = 0, _toldLast = -1;
     int _change = -1, _delete = -1, _setup = -1, _fillOn = -1, _fillOff = -1;
     int _display[4] = {-1, -1, -1, -1};
 };

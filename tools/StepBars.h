@@ -1,8 +1,11 @@
 // StepBars.h: a tool telling the layout the bars its step over one voice changed.
 #pragma once
 
+#include <vector>
+
 class CommandHolder;
 class Doc;
+class Piece;
 class Voice;
 struct ToolResult;
 
@@ -27,4 +30,30 @@ private:
     const Doc* _doc;
     bool _mayTell = false;
     int _steps = 0;
+};
+
+// Taken before a tool's edit of a piece's bars that may move the numbers of later bars (a meter
+// that changes a bar's length, a rest that counts for several bars): the numbers as the layout
+// gives them, and whether the piece then stands laid out with nothing waiting, so that the bars
+// the edit reaches are all there is to lay out again.
+class BarNumbersBefore
+{
+public:
+    BarNumbersBefore(const Doc* doc, Piece& piece);
+    bool MayTell() const { return _mayTell; }
+    // After the edit, the piece numbered again as the layout numbers it: the last bar whose number
+    // the edit changed (a later bar may show its number, whose box the systems and the placement
+    // of the marks beside it take in), or -1 where none did.
+    int LastRenumbered(Piece& piece) const;
+
+private:
+    struct Number
+    {
+        int number, letterCount, letterIndex;
+        bool operator==(const Number&) const = default;
+    };
+    static std::vector<Number> Take(Piece& piece);
+
+    std::vector<Number> _numbers;
+    bool _mayTell = false;
 };

@@ -3,6 +3,7 @@
 
 #include "commands/undo/BarlineTypeCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
+#include "commands/undo/MeterChangeCommand.h"
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
@@ -51,6 +52,11 @@ void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 void CommandHolder::BeginKeyChange(Piece* piece, int bar, const char* caption)
 {
     Begin(std::make_unique<KeyChangeCommand>(piece, bar, caption));
+}
+
+void CommandHolder::BeginMeterChange(Piece* piece, int first, int last, const char* caption)
+{
+    Begin(std::make_unique<MeterChangeCommand>(piece, first, last, caption));
 }
 
 void CommandHolder::BeginBarlineTypeChange(Piece* piece, int barline, const char* caption)

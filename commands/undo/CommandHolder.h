@@ -32,6 +32,9 @@ public:
     void BeginPieceWrap(Piece* piece, const char* caption);
     // A new key from `bar` on: the step holds only the bars the key reaches.
     void BeginKeyChange(Piece* piece, int bar, const char* caption);
+    // A new meter in bars first .. last, the notes kept in their bars: the step holds only the
+    // meters of the bars it reaches and the lengths of their whole-bar rests.
+    void BeginMeterChange(Piece* piece, int first, int last, const char* caption);
     // Bar line `barline` (an inner one, or the final one at the number of bars) given another
     // type, or its bar's meter, key, clef or brace shown otherwise: the step holds only those.
     void BeginBarlineTypeChange(Piece* piece, int barline, const char* caption);

@@ -118,3 +118,44 @@ TEST_F(BarSetterToolsTest, TheMultibarRestSetterFillsAnEmptyBarOnly)
     EXPECT_EQ(bars.substr(0, 10), "note multi");
     EXPECT_EQ(names, "Add rest");
 }
+
+// A multibar rest put into an empty bar of a score of several systems, its result handled by the
+// window: the rest counts for two bars, so every later bar's number moves on by one, and the bars
+// from the rest's on are laid out (before them nothing changed). The edit, its Undo and its Redo
+// each leave the score as a format from scratch lays it out.
+TEST_F(BarSetterToolsTest, AMultibarRestLaysOutTheBarsFromItsOn)
+{
+    DragStage edit, undone, redone;
+    int systems = 0;
+    bool multibar = false;
+    std::vector<std::string> score(48, "c d e f");
+    score[20] = "";
+    ASSERT_TRUE(Run(VoiceScore(score), [&](ScoreSession& s) {
+        TMultibarRestSetter setter(&s.GetDoc());
+        Tool* base = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&setter);
+        Piece& piece = s.GetPiece();
+        // Every fifth bar shows its number, at a system's start too: a number moved on shows at
+        // other bars, and a system's box takes in the number of its first bar.
+        piece._barNumbersAtBar = 5;
+        piece._barNumbersAtLine = false;
+        FormatFromScratch(s.GetDoc(), piece);
+        systems = piece.GetLayout().NumSystems();
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        s.Click(s.At(20, 0.5, 4));
+        const Event* rest = piece.GetVoice(0)->GetBarRecord(20)._first;
+        multibar = rest && rest->_ibar == 20 && dynamic_cast<const MultibarRest*>(rest);
+        RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+        s.Score().SetBaseTool(base);
+    }));
+    ASSERT_GT(systems, 3);
+    EXPECT_TRUE(multibar);
+    EXPECT_EQ(edit.layouts, std::vector<std::string>{"20..47"});
+    for (const DragStage* stage : {&edit, &undone, &redone})
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    // The rest's voice step puts back its bar, and the bar's count step has the piece prepared
+    // again.
+    EXPECT_EQ(undone.layouts, std::vector<std::string>{"20..20"});
+    EXPECT_EQ(redone.layouts, std::vector<std::string>{"20..20"});
+}

@@ -513,8 +513,8 @@ TEST_F(BarlineToolsTest, AChosenKeyTurnsASingleBarlineDouble)
     DlgBarline::SetKeyChooser(nullptr);
     EXPECT_EQ(type, 1);
     EXPECT_EQ(key, 2);
-    // A new key may change every later bar: the piece is laid out whole.
-    EXPECT_EQ(told, "whole");
+    // The new key holds to the piece's end: the bars from the one before the line on.
+    EXPECT_EQ(told, "1..3");
     EXPECT_EQ(trace.steps, 1);
     ExpectUndoAndRedoExact(trace);
 }
@@ -619,4 +619,74 @@ TEST_F(BarlineToolsTest, TheInsertEmptyBarsDialogOpensAboveTheMouse)
     EXPECT_LT(shown.bottom(), mouse.y()) << shown.x() << "," << shown.y();
     EXPECT_GE(shown.bottom(), mouse.y() - 30) << shown.x() << "," << shown.y();
     EXPECT_EQ(trace.steps, 0);
+}
+
+// The bar-line dialog's OK with a new key or meter at bar line 21 of a score of several systems,
+// its result handled by the window: the bars from the one before the line up to the next bar with
+// a change of its own (or the piece's end) are laid out, and its Undo and Redo lay out only the
+// bars of each of its steps. The edit, its Undo and its Redo each leave the score as a format from
+// scratch lays it out.
+TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTheyReach)
+{
+    struct Case
+    {
+        const char* what;
+        bool key, meter;
+        bool laterChanges;   // a key of two sharps and 3/4 already stand from bar 31 on
+        const char* layouts;
+        // The Undo's layouts, one for each of its steps: the bar line's, the key's, the meter's
+        // (the Redo's are the same the other way round).
+        std::vector<std::string> undoLayouts;
+    };
+    const Case cases[] = {
+        {"a new key", true, false, false, "19..47", {"19..20", "20..47"}},
+        {"a new key before a change of key", true, false, true, "19..30", {"19..20", "20..30"}},
+        {"2/4", false, true, false, "19..47", {"19..20", "20..47"}},
+        {"2/4 before a change of meter", false, true, true, "19..30", {"19..20", "20..30"}},
+        {"a new key and 2/4", true, true, true, "19..30", {"19..20", "20..30", "20..30"}},
+    };
+    DlgBarline::SetKeyChooser([](int, int& chosen) {
+        chosen = -3;
+        return true;
+    });
+    DlgBarline::SetMeterChooser([](const Meter&, Meter& chosen) {
+        chosen = Meter(1, 2, 4);
+        return true;
+    });
+    DlgBarline::_layout = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragStage edit, undone, redone;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            if (c.laterChanges) {
+                piece.ChangeKey(Key(2), 30);
+                piece.ChangeMeter(30, Meter(1, 3, 4));
+            }
+            FormatFromScratch(s.GetDoc(), piece);
+            systems = piece.GetLayout().NumSystems();
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            OnNextDialog([&c](QWidget* dialog) {
+                if (c.key)
+                    ClickControl(dialog, "keychg");
+                if (c.meter)
+                    ClickControl(dialog, "meterchg");
+                ClickControl(dialog, "IDOK");
+            });
+            s.Click(s.At(20, 0.0, 4));
+            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(edit.layouts, std::vector<std::string>{c.layouts});
+        // The OK is one action of a step for the bar line, the key and the meter, each holding
+        // only what it changes: its Undo and Redo lay out only their bars.
+        EXPECT_EQ(undone.layouts, c.undoLayouts);
+        EXPECT_EQ(redone.layouts, std::vector<std::string>(c.undoLayouts.rbegin(), c.undoLayouts.rend()));
+        for (const DragStage* stage : {&edit, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+    DlgBarline::SetKeyChooser(nullptr);
+    DlgBarline::SetMeterChooser(nullptr);
 }

@@ -816,3 +816,68 @@ TEST_F(ClefMeterSettersTest, TheQuickClefPaletteDrawsTheClefsAndTheSmallEightOfT
     EXPECT_GT(ClefCellInkHeight(shown, 3, cells), ClefCellInkHeight(shown, 0, cells) + 3);
     EXPECT_EQ(trace.steps, 0);
 }
+
+// The meter setter in a score of several systems, its results handled by the window: a new meter
+// at bar 21, or its change taken away, lays out only the bars up to the next bar with a meter
+// change of its own (or the piece's end), and so do its Undo and Redo; notes redistributed move
+// across every later bar, and the whole piece is laid out. The release after the palette's pick
+// changes no bar. The edit, its Undo and its Redo each leave the score as a format from scratch
+// lays it out.
+TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        Meter before;            // the meter set at bar 21 beforehand
+        bool laterChange;        // 2/4 already stands from bar 31 on
+        int palettePick;         // -1: the dialog answers with `meter`
+        Meter meter;
+        const char* answer;      // the question about the notes, where it is asked
+        bool deletes = false;    // Shift with a right click takes the change at bar 21 away
+        std::vector<std::string> layouts;
+    };
+    const Case cases[] = {
+        {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..47"}},
+        {"4/4 for common time before a change at bar 31", Meter(2, 4, 4), true, -1, Meter(1, 4, 4), nullptr,
+         false, {"20..30"}},
+        {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
+        {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"whole"}},
+        {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..30"}},
+        {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_clefMeterAnswers = ClefMeterAnswers();
+        g_clefMeterAnswers.meter = c.meter;
+        g_clefMeterAnswers.palettePick = c.palettePick;
+        AppSettings::_useQuickPopupforMeter = c.palettePick >= 0;
+        DragStage edit, undone, redone;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            piece.ChangeMeter(20, c.before);
+            if (c.laterChange)
+                piece.ChangeMeter(30, Meter(1, 2, 4));
+            FormatFromScratch(s.GetDoc(), piece);
+            systems = piece.GetLayout().NumSystems();
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            if (c.answer)
+                ClefMeterAnswerQuestion(c.answer);
+            if (c.deletes)
+                s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter), Qt::RightButton, Qt::ShiftModifier);
+            else
+                s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter));
+            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(edit.layouts, c.layouts);
+        // With the notes kept in their bars the step holds only the meters of those bars, and its
+        // Undo and Redo lay out only them; with the notes redistributed it holds the whole piece.
+        const std::vector<std::string> stepLayouts{c.layouts.front()};
+        EXPECT_EQ(undone.layouts, stepLayouts);
+        EXPECT_EQ(redone.layouts, stepLayouts);
+        for (const DragStage* stage : {&edit, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+}

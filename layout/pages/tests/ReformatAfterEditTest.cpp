@@ -11,6 +11,7 @@
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
 #include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
@@ -3420,6 +3421,78 @@ bool SetBarlineSettingsAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int 
     return true;
 }
 
+// The meter setter's new meter from bar `bar` on, the notes kept in their bars: a step over the
+// meters it reaches, told as the tool tells it, from the bar to the next bar with a meter change of its own
+// (which may lose it) and any later bar whose number moved.
+bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& meter, int& shownFirst, int& shownLast)
+{
+    if (bar < 1 || bar >= piece.NumBars() || piece.GetMeter(bar) == meter)
+        return false;
+    std::vector<int> numbers;
+    piece.GetBarList().NumberBars();
+    for (int b = 0; b < piece.NumBars(); ++b)
+        numbers.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number);
+    {
+        CommandHolder step;
+        step.BeginMeterChange(&piece, bar, bar, "Change meter");
+        piece.ChangeMeter(bar, meter, false);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    int last = bar + 1;
+    while (last < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(last))->_meterChange)
+        ++last;
+    last = std::min(last, piece.NumBars() - 1);
+    piece.GetBarList().NumberBars();
+    for (int b = piece.NumBars() - 1; b > last; --b)
+        if (piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number != numbers[static_cast<size_t>(b)]) {
+            last = b;
+            break;
+        }
+    // The page of the bar is drawn and compared; the layout of every system is compared anyway.
+    shownFirst = shownLast = bar;
+    piece._keepLineBreaks = false;
+    piece.NoteEditedBars(bar, last);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The bar-line dialog's OK with a new key (and with `meter` a new meter) at bar line `barline`: a
+// double bar line before it, in one action of a step over the line's types, one over the keys and
+// one over the meters, told as the tool tells it, from the bar
+// before the line to the next bar with a change of its own (a new key alone spelling heads anew).
+bool SetKeyAndMeterAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int key, const Meter* meter)
+{
+    if (barline < 1 || barline >= piece.NumBars())
+        return false;
+    const auto next = [&](bool ofMeter) {
+        int b = barline + 1;
+        for (; b < piece.NumBars(); ++b) {
+            const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+            if (ofMeter ? bar._meterChange : bar._keyChange)
+                break;
+        }
+        return std::min(b, piece.NumBars() - 1);
+    };
+    const int last = std::max(next(false), meter ? next(true) : 0);
+    {
+        ScopedUndoAction action("Change barline-settings");
+        CommandHolder step, keyStep, meterStep;
+        step.BeginBarlineTypeChange(&piece, barline, "Change barline-settings");
+        keyStep.BeginKeyChange(&piece, barline, "Change barline-settings");
+        if (meter)
+            meterStep.BeginMeterChange(&piece, barline, barline, "Change barline-settings");
+        piece.SetBarlineType(barline, 1);
+        piece.ChangeKey(Key(key), 0, barline);
+        if (meter)
+            piece.ChangeMeter(barline, *meter);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    piece._keepLineBreaks = false;
+    piece.NoteEditedBars(barline - 1, last, meter == nullptr);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The bars from the piece's first volta to its last: where a staff shows its voltas or hides
 // them, its room changes over each of them.
 bool BarsOfAllVoltas(const Piece& piece, int& first, int& last)
@@ -3593,6 +3666,29 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          [&](Doc& d, Piece& p) {
              shownFirst = shownLast = p.NumBars() - 1;
              return SetFinalBarlineAsTheToolDoes(d, p, 3);
+         },
+         true, true},
+        // With a new key (and meter) each of the dialog's steps holds only what it changes: its
+        // Undo and Redo lay out only their bars.
+        {"the bar-line dialog: a new key",
+         [](Doc& d, Piece& p) {
+             const int key = p.GetBarList().GetBar(kBar)->_key.Value();
+             return SetKeyAndMeterAsTheDialogDoes(d, p, kBar, key == -3 ? -2 : -3, nullptr);
+         },
+         true, true},
+        {"the bar-line dialog: a new key and 2/4",
+         [](Doc& d, Piece& p) {
+             const Meter twoFour(1, 2, 4);
+             const int key = p.GetBarList().GetBar(kBar)->_key.Value();
+             return SetKeyAndMeterAsTheDialogDoes(d, p, kBar, key == 4 ? 5 : 4, &twoFour);
+         },
+         true, true},
+        // The meter setter taking the dialog's 2/4 back: the meter of bar 499 again reaches the
+        // bars up to the next change of meter, their fill and beams. The step holds only their
+        // meters and rests: its Undo and Redo lay out only those bars.
+        {"the meter of bar 499 again",
+         [&](Doc& d, Piece& p) {
+             return ChangeMeterAsTheToolDoes(d, p, kBar, p.GetMeter(kBar - 1), shownFirst, shownLast);
          },
          true, true},
         // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
