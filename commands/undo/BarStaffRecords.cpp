@@ -131,14 +131,22 @@ bool MasterBarCommand::Restore(const MasterBarUndoData& data)
     // only the systems of its bar and its neighbours are laid out again.
     int first = 0, last = -1;
     bool told = false;
-    if (_reach != kAnyChange && !endBar && StandsLaidOutAndSettled(*_doc, *piece)) {
-        MasterBarUndoData current;
-        bar->GetUndoData(current);
+    MasterBarUndoData current;
+    bar->GetUndoData(current);
+    if (_reach != kAnyChange && !endBar && StandsLaidOutAndSettled(*_doc, *piece))
         told = NumberBars(current, data, first, last);
-    }
+    // A mark or a system text come or gone takes or gives room over its system and may renumber
+    // the piece's marks: every system after it may move, and the piece is laid out whole (its
+    // bars prepared alone, the systems stood where they stood with the record before).
+    const BarProperties& now = current.properties;
+    const BarProperties& then = data.properties;
+    const bool textsChanged = now.additions.size() != then.additions.size() || now.rehearsalMark != then.rehearsalMark
+                              || now.rehearsalIndex != then.rehearsalIndex;
     bar->SetUndoData(data);
     if (told)
         LayOutToldBars(*_doc, *piece, first, last);
+    else if (textsChanged)
+        piece->SetUpdateFlags(Piece::kAllFormatting);
     else
         piece->PrepareFormatting();
     return true;

@@ -19,6 +19,8 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/shapes/AnchoredShapes.h"
@@ -36,6 +38,7 @@
 #include "notation/Syllable.h"
 #include "notation/TieGroup.h"
 #include "notation/TrillWave.h"
+#include "testing/RecordingUi.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
@@ -768,10 +771,11 @@ TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythi
 
         reader.read(*doc, shown);
         piece = doc->GetActivePiece();
-        if (reader.after == Reader::kFinished)
+        if (reader.after == Reader::kFinished) {
             EXPECT_FALSE(doc->LayoutWaits());
-        else if (reader.after == Reader::kStillWaits)
+        } else if (reader.after == Reader::kStillWaits) {
             EXPECT_TRUE(doc->LayoutWaits());
+        }
         doc->FinishLayout();
         EXPECT_FALSE(doc->LayoutWaits());
         EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kPages));
@@ -3692,4 +3696,63 @@ TEST(ReformatAfterEdit, AfterAWholeLayoutTheNextEditIsToldItsBarsAsAFormatFromSc
     FormatFromScratch(*doc, piece);
     EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+}
+
+// A master bar's step that may change anything of the bar (the rehearsal-mark tool's, the system
+// head's popup's): its edit, Undo and Redo lay the piece out whole, and after each the score stands
+// as a format from scratch lays it out, drawn pages included. A small score of several systems: a
+// mark takes room over its system, which moves the systems after it.
+TEST(ReformatAfterEdit, AMarkPutOrTakenAwayByAStepOverItsBarIsUndoneAndRedoneAsAFormatFromScratchLaysItOut)
+{
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    ClearedHistory clearHistory;
+    std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
+    for (int b = 0; b < 60; ++b)
+        text += " c d e f |";
+    text += "\nEnd\nEnd\n";
+    constexpr int kBar = 20;
+    struct BarEdit
+    {
+        const char* name;
+        bool markBefore;   // the bar holds a mark before the step
+        std::function<bool(MasterBar&)> edit;
+    };
+    const std::vector<BarEdit> edits = {
+        {"a rehearsal mark put in the bar", false, [](MasterBar& bar) { return bar.AddRehearsalMark(); }},
+        {"the bar's rehearsal mark taken away", true, [](MasterBar& bar) { return bar.RemoveRehearsalMark(); }},
+    };
+    for (const BarEdit& e : edits) {
+        SCOPED_TRACE(e.name);
+        Doc doc;
+        ASSERT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
+        ASSERT_TRUE(doc.SetActivePiece(0) || doc.GetActivePieceIndex() == 0);
+        Piece& piece = *doc.GetActivePiece();
+        FormatFromScratch(doc, piece);
+        ASSERT_GE(piece.GetLayout().NumSystems(), 4);
+        MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(kBar));
+        if (e.markBefore) {
+            ASSERT_TRUE(bar.AddRehearsalMark());
+            FormatFromScratch(doc, piece);
+        }
+        {
+            CommandHolder step;
+            step.BeginMasterBarCommand(&bar, "tool step");
+            ASSERT_TRUE(e.edit(bar));
+        }
+        // The window's layout after a step that tells no bars.
+        ToolUpdate(doc, piece, 2);
+        for (const char* stage : {"the edit", "its undo", "its redo"}) {
+            SCOPED_TRACE(stage);
+            if (std::string(stage) == "its undo")
+                TheUndoManager().Undo();
+            else if (std::string(stage) == "its redo")
+                TheUndoManager().Redo();
+            LayOutAfterStep(doc);
+            const std::string layout = LayoutText(piece), pages = PagesText(doc);
+            FormatFromScratch(doc, piece);
+            EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
+            EXPECT_EQ(FirstDifference(pages, PagesText(doc)), "");
+        }
+    }
 }
