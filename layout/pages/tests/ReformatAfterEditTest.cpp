@@ -2183,6 +2183,64 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       text->ApplyXPos();
                   }});
          }},
+        // The text popup's edits of the texts put above, each a step over the text's owner as the
+        // popup begins it at its press: a staff text given another style, the system text and the
+        // note's text deleted.
+        {"the staff text given another style by its popup, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             BarText* text = nullptr;
+             for (StaffbarAddition* a : staffBar ? staffBar->_additions : std::vector<StaffbarAddition*>{})
+                 if ((text = dynamic_cast<BarText*>(a)))
+                     break;
+             const TextStyleManager* styles = text ? text->GetManager() : nullptr;
+             int slot = -1;
+             for (const TextStyleRef& ref : styles ? styles->BuildChooserList() : std::vector<TextStyleRef>{})
+                 if (ref.slot >= 0 && ref.slot != text->GetStyle().slot && slot < 0)
+                     slot = ref.slot;
+             if (slot < 0)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginStaffBarCommand(staffBar, "tool step");
+                 text->SetStyle(TextStyleRef(slot, text->GetStyle().scale), false);
+                 text->Format();
+                 p.GetStaff(0)->SetUpdateFlags(64);
+             });
+         }},
+        {"the system text deleted by its popup, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             MBarText* text = nullptr;
+             for (int i = 0; bar && i < bar->NumAdditions() && !text; ++i)
+                 text = dynamic_cast<MBarText*>(bar->GetAddition(i));
+             if (!text)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginSystemTextEdit(bar, "tool step");
+                 if (bar->RemoveAddition(text))
+                     delete text;
+             });
+         }},
+        {"the note's text deleted by its popup, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             EventText* text = nullptr;
+             for (int v = 0; v < p.NumVoices() && !text; ++v)
+                 for (Event* e = p.GetVoice(v)->GetBarRecord(kBar)._first; e && e->_ibar == kBar && !text;
+                      e = e->_next)
+                     for (EventAddition* a : e->_additions)
+                         if ((text = dynamic_cast<EventText*>(a)))
+                             break;
+             Event* event = text ? text->GetOwner() : nullptr;
+             if (!event)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(event, "tool step");
+                 event->SetStateBits(kFmtLayoutMask);
+                 event->GetVoice()->SetUpdateFlags(12);
+                 event->RemoveAddition(text);
+                 delete text;
+             });
+         }},
         // The rehearsal-mark mover's release: the mark moved alone, up beyond its system's box, a
         // step over its bar begun and pushed at the release and laid out by the bars it tells.
         // The mark is put at bar 500 beforehand, outside the history, and the score laid out from
