@@ -169,23 +169,38 @@ std::string MarkupOf(const TextObject& text)
 class QuickScoreTextRemover : public Tool
 {
 public:
-    QuickScoreTextRemover(Doc* doc, std::unique_ptr<IExecutor> remover) : Tool(doc), _remover(std::move(remover))
+    // `text` is a score text, or null for a page paragraph.
+    QuickScoreTextRemover(Doc* doc, std::unique_ptr<IExecutor> remover, TextObject* text)
+        : Tool(doc), _remover(std::move(remover)), _text(text)
     {
         _directHit = 1;
     }
     void OnRButtonDown(ToolResult& result, ClickInfo&, unsigned) override
     {
+        if (_text && _remover)
+            MarkScoreTextChanged(_text);
         if (_remover)
             _remover->Execute();
         _remover.reset();
         result.SetPush(this);
         result.redraw = true;
-        result.updateLevel = 3;
+        if (!_text) {
+            result.updateLevel = 3;
+            return;
+        }
+        _text = nullptr;
+        // A score text's step, over its owner, is recorded now, before the window lays out, so
+        // that the window asks it for its bars.
+        HandStepMark(result);
+        if (HasPendingCommand())
+            PendingCommand().Finish();
+        result.updateLevel = 2;
     }
     void OnRButtonUp(ToolResult& result, ClickInfo&, unsigned) override { result.SetPop(); }
 
 private:
     std::unique_ptr<IExecutor> _remover;
+    TextObject* _text;   // until the remover deletes it
 };
 
 bool ExtendedFunctionsOn()
@@ -676,21 +691,23 @@ void RegisterTextPopupTools(ToolFactory& factory)
         return new TTextChanger(c.doc, PieceOfScoreText(r.text, c.doc), r.text, ScoreTextRemover(c.doc, r.text));
     });
     factory.Register(TextToolRequest::kRemover, [](const TextToolRequest& r, ToolContext& c) -> Tool* {
-        auto step = std::make_unique<CommandHolder>();
+        std::unique_ptr<CommandHolder> step;
         std::unique_ptr<IExecutor> remover;
-        if (auto* paragraph = dynamic_cast<VText*>(r.text)) {
+        auto* paragraph = dynamic_cast<VText*>(r.text);
+        if (paragraph) {
             if (!c.doc)
                 return nullptr;
             remover = std::make_unique<TVBoxRemover>(c.doc, paragraph);
+            step = std::make_unique<CommandHolder>();
             step->BeginDocWrap(c.doc, r.undoCaption ? r.undoCaption : DeleteTextCaption());
         } else {
             Piece* piece = PieceOfScoreText(r.text, c.doc);
             remover = ScoreTextRemover(c.doc, r.text);
             if (!piece || !remover)
                 return nullptr;
-            step->BeginPieceWrap(piece, DeleteTextCaption());
+            step = ScoreTextStep(piece, r.text, DeleteTextCaption());
         }
-        auto* tool = new QuickScoreTextRemover(c.doc, std::move(remover));
+        auto* tool = new QuickScoreTextRemover(c.doc, std::move(remover), paragraph ? nullptr : r.text);
         tool->TakeCommand(step);
         return tool;
     });

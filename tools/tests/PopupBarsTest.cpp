@@ -121,7 +121,7 @@ protected:
 // Each case edits its own bar of one score: the step over its text's event, staff bar or system
 // texts, over its rest or symbol's event, or over its note's voice, tells its bars (the bar and one
 // on either side where the step is over one object, the bar alone where it is over a voice that
-// changed there only).
+// changed there only). A text deleted by a shift right click, without its menu, takes the same step.
 TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
 {
     struct Case
@@ -133,6 +133,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         std::string entry;
         const char* text;   // the staff or system text whose style changes
         std::string told;   // the bars of each stage's layout
+        // A shift right click, which deletes a text at once without a menu.
+        bool quick = false;
     };
     const auto onAttachment = [](int bar) { return [bar](ScoreSession& s) { return s.AtAttachment(bar, 0); }; };
     const auto onText = [](const char* name) { return [name](ScoreSession& s) { return AtBarText(s, name); }; };
@@ -155,6 +157,7 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
          "31..33"},
         {"a symbol deleted", 34, [](ScoreSession& s) { return s.AtAttachment(34, 1); }, "Delete", nullptr, "33..35"},
         {"a note hidden", 36, onEvent(36, 1, 6), "hidden", nullptr, "36..36"},
+        {"a staff text deleted by a shift right click", 38, onText("sul pont."), "-", nullptr, "37..39", true},
     };
     std::vector<std::string> bars(40, "c d e f");
     for (int b : {4, 8})
@@ -162,6 +165,7 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
     bars[10] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{Am7} c d e f";
     bars[12] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{pizz.} c d e f";
     bars[16] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{arco} c d e f";
+    bars[38] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{sul pont.} c d e f";
     bars[20] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
     bars[24] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
     bars[28] = "c p e f";
@@ -206,9 +210,11 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
                                                     : dynamic_cast<TextObject*>(s.EventAt(c.bar, 0)->_additions[0]))
                     out.entry = OtherStyleEntry(*text);
             const QPoint at = c.at(s);
-            AnswerNextMenu(QString::fromStdString(out.entry));
-            s.Press(at, Qt::RightButton);
-            s.Release(at, Qt::RightButton);
+            const Qt::KeyboardModifiers keys = c.quick ? Qt::ShiftModifier : Qt::NoModifier;
+            if (!c.quick)
+                AnswerNextMenu(QString::fromStdString(out.entry));
+            s.Press(at, Qt::RightButton, keys);
+            s.Release(at, Qt::RightButton, keys);
             out.steps = TheUndoManager().UndoCount();
             for (int stage = 0; stage < 3; ++stage) {
                 if (stage == 1)
