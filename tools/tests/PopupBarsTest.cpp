@@ -152,6 +152,9 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         {"a staff text given another style", 16, onText("arco"), "", "arco", "15..17"},
         {"a system text deleted", 20, onText("Allegro"), "Delete text", nullptr, "19..21"},
         {"a system text given another style", 24, onText("Presto"), "", "Presto", "23..25"},
+        // Beside a rehearsal mark the step over the bar's texts cannot tell its bars: the whole
+        // piece is laid out, after the Undo and Redo too.
+        {"a system text beside a rehearsal mark given another style", 26, onText("Vivace"), "", "Vivace", "whole"},
         {"a rest hidden", 28, onEvent(28, 1, 4), "hidden", nullptr, "27..29"},
         {"a symbol made cue size", 32, [](ScoreSession& s) { return s.AtAttachment(32, 1); }, "cuesize", nullptr,
          "31..33"},
@@ -168,6 +171,7 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
     bars[38] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{sul pont.} c d e f";
     bars[20] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
     bars[24] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
+    bars[26] = "RehearsalMark Systemtext{STYLE=\"Tempo\" y=1000 x=900 }{Vivace} c d e f";
     bars[28] = "c p e f";
     struct Outcome
     {
