@@ -210,6 +210,9 @@ void TPopup::RenameCommand(const char* caption)
 void TPopup::OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned)
 {
     result = ToolResult();
+    // The step the popup holds from the press is pushed as it goes with this release: the window
+    // asks that step for the bars it changed, as it asks a step an entry makes of its own.
+    HandStepMark(result);
     PopupMenuBuilder menu;
     BuildMenu(menu);
     const int choice = g_menuChooser(_pHost ? _pHost->ToolWindow() : nullptr, menu);

@@ -112,6 +112,39 @@ Piece* PieceOfScoreText(TextObject* text, Doc* doc)
     return doc ? doc->GetActivePiece() : nullptr;
 }
 
+// The step of an edit of one score text: over its event, its staff bar or its bar's system texts,
+// which tell the layout their bars; over the piece for a text outside them.
+std::unique_ptr<CommandHolder> ScoreTextStep(Piece* piece, TextObject* text, const char* caption)
+{
+    auto step = std::make_unique<CommandHolder>();
+    if (auto* onEvent = dynamic_cast<EventText*>(text); onEvent && onEvent->GetOwner())
+        step->BeginEventCommand(onEvent->GetOwner(), caption);
+    else if (auto* onStaff = dynamic_cast<BarText*>(text); onStaff && onStaff->StaffbarAddition::GetOwner())
+        step->BeginStaffBarCommand(onStaff->StaffbarAddition::GetOwner(), caption);
+    else if (auto* system = dynamic_cast<MBarText*>(text); system && system->GetOwner())
+        step->BeginSystemTextEdit(system->GetOwner(), caption);
+    else if (piece)
+        step->BeginPieceWrap(piece, caption);
+    return step;
+}
+
+// A score text laid out anew after an edit of it: its event's voice, or its staff's bars, are
+// measured again, so that a layout told the text's bars takes in its new extent.
+void MarkScoreTextChanged(TextObject* text)
+{
+    if (auto* onEvent = dynamic_cast<EventText*>(text)) {
+        if (Event* event = onEvent->GetOwner()) {
+            event->SetStateBits(kFmtLayoutMask);
+            if (Voice* voice = event->GetVoice())
+                voice->SetUpdateFlags(12);
+        }
+    } else if (auto* onStaff = dynamic_cast<BarText*>(text)) {
+        if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner())
+            if (bar->_pMS)
+                bar->_pMS->SetUpdateFlags(MasterStaff::kExtents);
+    }
+}
+
 // The remover of a score text: from its event, its staff bar or its master bar.
 std::unique_ptr<IExecutor> ScoreTextRemover(Doc* doc, TextObject* text)
 {
@@ -136,23 +169,38 @@ std::string MarkupOf(const TextObject& text)
 class QuickScoreTextRemover : public Tool
 {
 public:
-    QuickScoreTextRemover(Doc* doc, std::unique_ptr<IExecutor> remover) : Tool(doc), _remover(std::move(remover))
+    // `text` is a score text, or null for a page paragraph.
+    QuickScoreTextRemover(Doc* doc, std::unique_ptr<IExecutor> remover, TextObject* text)
+        : Tool(doc), _remover(std::move(remover)), _text(text)
     {
         _directHit = 1;
     }
     void OnRButtonDown(ToolResult& result, ClickInfo&, unsigned) override
     {
+        if (_text && _remover)
+            MarkScoreTextChanged(_text);
         if (_remover)
             _remover->Execute();
         _remover.reset();
         result.SetPush(this);
         result.redraw = true;
-        result.updateLevel = 3;
+        if (!_text) {
+            result.updateLevel = 3;
+            return;
+        }
+        _text = nullptr;
+        // A score text's step, over its owner, is recorded now, before the window lays out, so
+        // that the window asks it for its bars.
+        HandStepMark(result);
+        if (HasPendingCommand())
+            PendingCommand().Finish();
+        result.updateLevel = 2;
     }
     void OnRButtonUp(ToolResult& result, ClickInfo&, unsigned) override { result.SetPop(); }
 
 private:
     std::unique_ptr<IExecutor> _remover;
+    TextObject* _text;   // until the remover deletes it
 };
 
 bool ExtendedFunctionsOn()
@@ -244,11 +292,19 @@ TTextChanger::TTextChanger(Doc* doc, Piece* piece, TextObject* text, std::unique
     : TPopup(doc, std::move(remover)), _piece(piece), _text(text)
 {
     _directHit = 1;
+    // The entries that edit the text alone (delete, frame, action) record this step over its
+    // owner; those that reach further begin their own.
     if (_piece) {
-        auto step = std::make_unique<CommandHolder>();
-        step->BeginPieceWrap(_piece, DeleteTextCaption());
+        std::unique_ptr<CommandHolder> step = ScoreTextStep(_piece, _text, DeleteTextCaption());
         TakeCommand(step);
     }
+}
+
+void TTextChanger::HoldPieceStep(const char* caption)
+{
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginPieceWrap(_piece, caption);
+    TakeCommand(step);
 }
 
 void TTextChanger::BuildMenu(PopupMenuBuilder& menu)
@@ -317,8 +373,10 @@ bool TTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
     if (!_text || !_piece)
         return false;
     if (choice == _delete) {
+        MarkScoreTextChanged(_text);
         RenameCommand(DeleteTextCaption());
         RunDeleteExecutor();
+        _text = nullptr;
         result.updateLevel = 2;
         result.handled = true;
         return true;
@@ -328,10 +386,11 @@ bool TTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
     for (const auto& [item, style] : _styles)
         if (item == choice) {
             DiscardCommand();
-            CommandHolder step;
-            step.BeginPieceWrap(_piece, _7_("Change textstyle", "Textstil \xE4ndern", "", "", "", "", ""));
+            std::unique_ptr<CommandHolder> step =
+                ScoreTextStep(_piece, _text, _7_("Change textstyle", "Textstil \xE4ndern", "", "", "", "", ""));
             _text->SetStyle(TextStyleRef(style.slot, _text->GetStyle().scale), false);
             _text->Format();
+            MarkScoreTextChanged(_text);
             result.updateLevel = 2;
             result.handled = true;
             return true;
@@ -405,6 +464,8 @@ bool TTextChanger::ToBarText(ToolResult& result)
 
 bool TTextChanger::EditProperties(ToolResult& result)
 {
+    // The dialog may move the text between its staff bar and the system.
+    HoldPieceStep(PropertiesCaption());
     const ovWindow owner = HostWindow();
     bool confirmed = false;
     bool convert = false;
@@ -443,6 +504,8 @@ bool TTextChanger::EditProperties(ToolResult& result)
 
 bool TTextChanger::AlignVertical(ToolResult& result)
 {
+    // Every text of the style across the piece lines up.
+    HoldPieceStep(_7_("Align vertical", "Vertikal ausrichten", "", "", "", "", ""));
     AlignTextsOfStyle(*_piece, *_text, _text->GetPos().y, false);
     RenameCommand(_7_("Align vertical", "Vertikal ausrichten", "", "", "", "", ""));
     result.redraw = true;
@@ -480,6 +543,7 @@ bool TTextChanger::FrameAction(int choice, ToolResult& result)
         _text->Frame().frameSlot = static_cast<int8_t>(index);
     }
     _text->Format();
+    MarkScoreTextChanged(_text);
     RenameCommand(_7_("Change textframe", "Textrahmen \xE4ndern", "", "", "", "", ""));
     result.updateLevel = 2;
     result.handled = true;
@@ -515,7 +579,7 @@ bool TTextChanger::ToChord(ToolResult& result)
     }
     DiscardCommand();
     CommandHolder step;
-    step.BeginPieceWrap(_piece, _7_("Change text to chordsymbol", "Text in Akkordsymbol \xE4ndern", "", "", "", "", ""));
+    step.BeginEventCommand(event, _7_("Change text to chordsymbol", "Text in Akkordsymbol \xE4ndern", "", "", "", "", ""));
     event->RemoveAddition(onEvent);
     delete onEvent;
     _text = nullptr;
@@ -525,8 +589,9 @@ bool TTextChanger::ToChord(ToolResult& result)
     added->Symbol().UpdateFormat();
     added->UpdateBounds();
     event->CalcAdditionPositions();
+    event->SetStateBits(kFmtLayoutMask);
     if (Voice* voice = event->GetVoice())
-        voice->SetUpdateFlags(4);
+        voice->SetUpdateFlags(12);
     _piece->SetUpdateFlags(Piece::kLineBreaks);
     result.updateLevel = 2;
     result.handled = true;
@@ -540,8 +605,7 @@ TNoteNamePopup::TNoteNamePopup(Doc* doc, Piece* piece, TextObject* text, std::un
 {
     _directHit = 1;
     if (_piece) {
-        auto step = std::make_unique<CommandHolder>();
-        step->BeginPieceWrap(_piece, DeleteTextCaption());
+        std::unique_ptr<CommandHolder> step = ScoreTextStep(_piece, _text, DeleteTextCaption());
         TakeCommand(step);
     }
 }
@@ -560,8 +624,10 @@ bool TNoteNamePopup::Act(int choice, ToolResult& result, ClickInfo&)
     if (!_text || !_piece)
         return false;
     if (choice == _delete) {
+        MarkScoreTextChanged(_text);
         RenameCommand(DeleteTextCaption());
         RunDeleteExecutor();
+        _text = nullptr;
         result.updateLevel = 2;
         result.handled = true;
         return true;
@@ -625,21 +691,23 @@ void RegisterTextPopupTools(ToolFactory& factory)
         return new TTextChanger(c.doc, PieceOfScoreText(r.text, c.doc), r.text, ScoreTextRemover(c.doc, r.text));
     });
     factory.Register(TextToolRequest::kRemover, [](const TextToolRequest& r, ToolContext& c) -> Tool* {
-        auto step = std::make_unique<CommandHolder>();
+        std::unique_ptr<CommandHolder> step;
         std::unique_ptr<IExecutor> remover;
-        if (auto* paragraph = dynamic_cast<VText*>(r.text)) {
+        auto* paragraph = dynamic_cast<VText*>(r.text);
+        if (paragraph) {
             if (!c.doc)
                 return nullptr;
             remover = std::make_unique<TVBoxRemover>(c.doc, paragraph);
+            step = std::make_unique<CommandHolder>();
             step->BeginDocWrap(c.doc, r.undoCaption ? r.undoCaption : DeleteTextCaption());
         } else {
             Piece* piece = PieceOfScoreText(r.text, c.doc);
             remover = ScoreTextRemover(c.doc, r.text);
             if (!piece || !remover)
                 return nullptr;
-            step->BeginPieceWrap(piece, DeleteTextCaption());
+            step = ScoreTextStep(piece, r.text, DeleteTextCaption());
         }
-        auto* tool = new QuickScoreTextRemover(c.doc, std::move(remover));
+        auto* tool = new QuickScoreTextRemover(c.doc, std::move(remover), paragraph ? nullptr : r.text);
         tool->TakeCommand(step);
         return tool;
     });

@@ -60,6 +60,9 @@ private:
     bool AlignVertical(ToolResult& result);
     void AddFrameEntries(PopupMenuBuilder& menu);
     bool FrameAction(int choice, ToolResult& result);
+    // The popup's pending step begun again over the whole piece, for an entry that reaches beyond
+    // the text's owner.
+    void HoldPieceStep(const char* caption);
     ovWindow HostWindow() const;
 
     Piece* _piece;

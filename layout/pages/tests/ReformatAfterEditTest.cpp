@@ -20,6 +20,8 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
 #include "layout/shapes/AnchoredShapes.h"
@@ -37,6 +39,7 @@
 #include "notation/Syllable.h"
 #include "notation/TieGroup.h"
 #include "notation/TrillWave.h"
+#include "testing/RecordingUi.h"
 #include "text/BarText.h"
 #include "text/EventText.h"
 #include "text/MBarText.h"
@@ -2181,6 +2184,64 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       text->ApplyXPos();
                   }});
          }},
+        // The text popup's edits of the texts put above, each a step over the text's owner as the
+        // popup begins it at its press: a staff text given another style, the system text and the
+        // note's text deleted.
+        {"the staff text given another style by its popup, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             BarText* text = nullptr;
+             for (StaffbarAddition* a : staffBar ? staffBar->_additions : std::vector<StaffbarAddition*>{})
+                 if ((text = dynamic_cast<BarText*>(a)))
+                     break;
+             const TextStyleManager* styles = text ? text->GetManager() : nullptr;
+             int slot = -1;
+             for (const TextStyleRef& ref : styles ? styles->BuildChooserList() : std::vector<TextStyleRef>{})
+                 if (ref.slot >= 0 && ref.slot != text->GetStyle().slot && slot < 0)
+                     slot = ref.slot;
+             if (slot < 0)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginStaffBarCommand(staffBar, "tool step");
+                 text->SetStyle(TextStyleRef(slot, text->GetStyle().scale), false);
+                 text->Format();
+                 p.GetStaff(0)->SetUpdateFlags(64);
+             });
+         }},
+        {"the system text deleted by its popup, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             MasterBar* bar = p.GetBarList().GetBar(static_cast<unsigned>(kBar));
+             MBarText* text = nullptr;
+             for (int i = 0; bar && i < bar->NumAdditions() && !text; ++i)
+                 text = dynamic_cast<MBarText*>(bar->GetAddition(i));
+             if (!text)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginSystemTextEdit(bar, "tool step");
+                 if (bar->RemoveAddition(text))
+                     delete text;
+             });
+         }},
+        {"the note's text deleted by its popup, its bars found by the window",
+         [](Doc& d, Piece& p) {
+             EventText* text = nullptr;
+             for (int v = 0; v < p.NumVoices() && !text; ++v)
+                 for (Event* e = p.GetVoice(v)->GetBarRecord(kBar)._first; e && e->_ibar == kBar && !text;
+                      e = e->_next)
+                     for (EventAddition* a : e->_additions)
+                         if ((text = dynamic_cast<EventText*>(a)))
+                             break;
+             Event* event = text ? text->GetOwner() : nullptr;
+             if (!event)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(event, "tool step");
+                 event->SetStateBits(kFmtLayoutMask);
+                 event->GetVoice()->SetUpdateFlags(12);
+                 event->RemoveAddition(text);
+                 delete text;
+             });
+         }},
         // The rehearsal-mark mover's release: the mark moved alone, up beyond its system's box, a
         // step over its bar begun and pushed at the release and laid out by the bars it tells.
         // The mark is put at bar 500 beforehand, outside the history, and the score laid out from
@@ -3797,4 +3858,63 @@ TEST(ReformatAfterEdit, AfterAWholeLayoutTheNextEditIsToldItsBarsAsAFormatFromSc
     FormatFromScratch(*doc, piece);
     EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+}
+
+// A master bar's step that may change anything of the bar (the rehearsal-mark tool's, the system
+// head's popup's): its edit, Undo and Redo lay the piece out whole, and after each the score stands
+// as a format from scratch lays it out, drawn pages included. A small score of several systems: a
+// mark takes room over its system, which moves the systems after it.
+TEST(ReformatAfterEdit, AMarkPutOrTakenAwayByAStepOverItsBarIsUndoneAndRedoneAsAFormatFromScratchLaysItOut)
+{
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    ClearedHistory clearHistory;
+    std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
+    for (int b = 0; b < 60; ++b)
+        text += " c d e f |";
+    text += "\nEnd\nEnd\n";
+    constexpr int kBar = 20;
+    struct BarEdit
+    {
+        const char* name;
+        bool markBefore;   // the bar holds a mark before the step
+        std::function<bool(MasterBar&)> edit;
+    };
+    const std::vector<BarEdit> edits = {
+        {"a rehearsal mark put in the bar", false, [](MasterBar& bar) { return bar.AddRehearsalMark(); }},
+        {"the bar's rehearsal mark taken away", true, [](MasterBar& bar) { return bar.RemoveRehearsalMark(); }},
+    };
+    for (const BarEdit& e : edits) {
+        SCOPED_TRACE(e.name);
+        Doc doc;
+        ASSERT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
+        ASSERT_TRUE(doc.SetActivePiece(0) || doc.GetActivePieceIndex() == 0);
+        Piece& piece = *doc.GetActivePiece();
+        FormatFromScratch(doc, piece);
+        ASSERT_GE(piece.GetLayout().NumSystems(), 4);
+        MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(kBar));
+        if (e.markBefore) {
+            ASSERT_TRUE(bar.AddRehearsalMark());
+            FormatFromScratch(doc, piece);
+        }
+        {
+            CommandHolder step;
+            step.BeginMasterBarCommand(&bar, "tool step");
+            ASSERT_TRUE(e.edit(bar));
+        }
+        // The window's layout after a step that tells no bars.
+        ToolUpdate(doc, piece, 2);
+        for (const char* stage : {"the edit", "its undo", "its redo"}) {
+            SCOPED_TRACE(stage);
+            if (std::string(stage) == "its undo")
+                TheUndoManager().Undo();
+            else if (std::string(stage) == "its redo")
+                TheUndoManager().Redo();
+            LayOutAfterStep(doc);
+            const std::string layout = LayoutText(piece), pages = PagesText(doc);
+            FormatFromScratch(doc, piece);
+            EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
+            EXPECT_EQ(FirstDifference(pages, PagesText(doc)), "");
+        }
+    }
 }

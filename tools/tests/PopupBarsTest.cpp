@@ -1,0 +1,254 @@
+// PopupBarsTest.cpp: the popups' edits of one text, rest, symbol or note in a score of several
+// systems, chosen in the score window: each lays out only the bars its step tells, and so do the
+// window's Undo and Redo of it; after each the score stands as a format from scratch lays it out.
+#include "tools/SymbolPlacementTools.h"
+#include "tools/tests/MenuTestSupport.h"
+#include "tools/tests/ToolTestSupport.h"
+
+#include "commands/undo/UndoManager.h"
+#include "core/app/AppSettings.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "layout/xdc/RecordingDC.h"
+#include "notation/ChordTable.h"
+#include "testing/Golden.h"
+#include "text/BarText.h"
+#include "text/MBarText.h"
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
+#include "voices/Event.h"
+#include "voices/StaffBar.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFermata = 53;
+
+// The staff or system text `name` of the score.
+TextObject* BarTextNamed(Piece& piece, const std::string& name)
+{
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        for (StaffbarAddition* a : piece.GetStaff(0)->GetStaffBar(b)->_additions)
+            if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText() == name)
+                return t;
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        for (int i = 0; i < bar->NumAdditions(); ++i)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText() == name)
+                return t;
+    }
+    return nullptr;
+}
+
+// The window point in the middle of a staff or system text, where the placement draws it.
+QPoint AtBarText(ScoreSession& s, const std::string& name)
+{
+    TextObject* text = BarTextNamed(s.GetPiece(), name);
+    if (!text)
+        return {};
+    int bar = 0;
+    const void* held = nullptr;
+    if (auto* onStaff = dynamic_cast<BarText*>(text)) {
+        bar = onStaff->StaffbarAddition::GetOwner()->GetBarIndex();
+        held = static_cast<const StaffbarAddition*>(onStaff);
+    } else if (auto* onSystem = dynamic_cast<MBarText*>(text)) {
+        bar = onSystem->MasterbarAddition::GetOwner()->GetIndex();
+        held = static_cast<const MasterbarAddition*>(onSystem);
+    }
+    const CRect box = text->GetBox();
+    return s.AtBar(bar, text->_x + (box.left + box.right) / 2,
+                   text->_y + s.BarTextLift(held) + (box.top + box.bottom) / 2, 0);
+}
+
+// The menu entry of a text style other than the text's own, named as no other entry is (the
+// kinds of heading a text may become are entries too).
+std::string OtherStyleEntry(const TextObject& text)
+{
+    const TextStyleManager* styles = text.GetManager();
+    if (!styles)
+        return {};
+    const std::vector<std::string> kinds{"Title", "Subtitle", "Composer", "Lyricist", "Copyright"};
+    for (const TextStyleRef& ref : styles->BuildChooserList()) {
+        if (ref.slot < 0 || ref.slot == text.GetStyle().slot)
+            continue;
+        const std::string name = styles->GetSlot(ref.slot)->GetDisplayName();
+        if (!name.empty() && std::find(kinds.begin(), kinds.end(), name) == kinds.end())
+            return name;
+    }
+    return {};
+}
+
+// Every page as the recording device prints it.
+std::string PrintedPages(Doc& doc)
+{
+    std::string text;
+    for (int p = 0; p < doc.NumPages(); ++p) {
+        RecordingDC dc;
+        dc.SetScaleFromDevice(1.0f);
+        dc._printing = true;
+        doc.PaintPage(dc, p);
+        text += "---- page " + std::to_string(p + 1) + "\n" + dc.Text();
+    }
+    return text;
+}
+
+class PopupBarsTest : public ToolWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ToolWindowFixture::SetUp();
+        ASSERT_TRUE(TheChordTable().InitFromFile(SourcePath("data/Config/ChordTable.dat").string()));
+    }
+    void TearDown() override
+    {
+        AppSettings::_useSymbolPainter = true;
+        ToolWindowFixture::TearDown();
+    }
+};
+
+} // namespace
+
+// Each case edits its own bar of one score: the step over its text's event, staff bar or system
+// texts, over its rest or symbol's event, or over its note's voice, tells its bars (the bar and one
+// on either side where the step is over one object, the bar alone where it is over a voice that
+// changed there only). A text deleted by a shift right click, without its menu, takes the same step.
+TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
+{
+    struct Case
+    {
+        const char* what;
+        int bar;
+        // Where the right click goes, and the entry chosen (empty: a style other than the text's).
+        std::function<QPoint(ScoreSession&)> at;
+        std::string entry;
+        const char* text;   // the staff or system text whose style changes
+        std::string told;   // the bars of each stage's layout
+        // A shift right click, which deletes a text at once without a menu.
+        bool quick = false;
+    };
+    const auto onAttachment = [](int bar) { return [bar](ScoreSession& s) { return s.AtAttachment(bar, 0); }; };
+    const auto onText = [](const char* name) { return [name](ScoreSession& s) { return AtBarText(s, name); }; };
+    // On the rest, or on the head of the second note, d.
+    const auto onEvent = [](int bar, int index, int step) {
+        return [bar, index, step](ScoreSession& s) {
+            return s.AtEvent(bar, index, step, s.EventAt(bar, index)->GetFullRightWidth() / 3);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a note's text deleted", 4, onAttachment(4), "Delete text", nullptr, "3..5"},
+        {"a note's text given another style", 8, onAttachment(8), "", nullptr, "7..9"},
+        {"a note's text made a chord symbol", 10, onAttachment(10), "Mache zu Akkord", nullptr, "9..11"},
+        {"a staff text deleted", 12, onText("pizz."), "Delete text", nullptr, "11..13"},
+        {"a staff text given another style", 16, onText("arco"), "", "arco", "15..17"},
+        {"a system text deleted", 20, onText("Allegro"), "Delete text", nullptr, "19..21"},
+        {"a system text given another style", 24, onText("Presto"), "", "Presto", "23..25"},
+        // Beside a rehearsal mark the step over the bar's texts cannot tell its bars: the whole
+        // piece is laid out, after the Undo and Redo too.
+        {"a system text beside a rehearsal mark given another style", 26, onText("Vivace"), "", "Vivace", "whole"},
+        {"a rest hidden", 28, onEvent(28, 1, 4), "hidden", nullptr, "27..29"},
+        {"a symbol made cue size", 32, [](ScoreSession& s) { return s.AtAttachment(32, 1); }, "cuesize", nullptr,
+         "31..33"},
+        {"a symbol deleted", 34, [](ScoreSession& s) { return s.AtAttachment(34, 1); }, "Delete", nullptr, "33..35"},
+        {"a note hidden", 36, onEvent(36, 1, 6), "hidden", nullptr, "36..36"},
+        {"a staff text deleted by a shift right click", 38, onText("sul pont."), "-", nullptr, "37..39", true},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    for (int b : {4, 8})
+        bars[b] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{dolce} c d e f";
+    bars[10] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{Am7} c d e f";
+    bars[12] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{pizz.} c d e f";
+    bars[16] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{arco} c d e f";
+    bars[38] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{sul pont.} c d e f";
+    bars[20] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
+    bars[24] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
+    bars[26] = "RehearsalMark Systemtext{STYLE=\"Tempo\" y=1000 x=900 }{Vivace} c d e f";
+    bars[28] = "c p e f";
+    struct Outcome
+    {
+        std::string entry;
+        int steps = 0;
+        std::vector<std::string> layouts[3];
+        bool matches[3] = {false, false, false};
+        std::string firstDifference[3];
+    };
+    std::vector<Outcome> outcomes(cases.size());
+    int systems = 0;
+    ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+        AppSettings::_useSymbolPainter = false;
+        // The symbols the symbol popup edits, put with the symbol tool.
+        {
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(kFermata, 0);
+            Tool* base = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&tool);
+            for (int bar : {32, 34}) {
+                const QPoint p = s.AtEvent(bar, 1, 4);
+                s.Press(p);
+                s.Release(p);
+            }
+            s.Score().SetBaseTool(base);
+        }
+        FormatFromScratch(s.GetDoc(), s.GetPiece());
+        systems = s.GetPiece().GetLayout().NumSystems();
+        ScopedToldLines told;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            Outcome& out = outcomes[i];
+            TheUndoManager().Clear();
+            told.Take();
+            out.entry = c.entry;
+            if (out.entry.empty())
+                if (TextObject* text = c.text ? BarTextNamed(s.GetPiece(), c.text)
+                                              : s.EventAt(c.bar, 0)->_additions.empty()
+                                                    ? nullptr
+                                                    : dynamic_cast<TextObject*>(s.EventAt(c.bar, 0)->_additions[0]))
+                    out.entry = OtherStyleEntry(*text);
+            const QPoint at = c.at(s);
+            const Qt::KeyboardModifiers keys = c.quick ? Qt::ShiftModifier : Qt::NoModifier;
+            if (!c.quick)
+                AnswerNextMenu(QString::fromStdString(out.entry));
+            s.Press(at, Qt::RightButton, keys);
+            s.Release(at, Qt::RightButton, keys);
+            out.steps = TheUndoManager().UndoCount();
+            for (int stage = 0; stage < 3; ++stage) {
+                if (stage == 1)
+                    s.Window().ExecuteCommand("Undo");
+                else if (stage == 2)
+                    s.Window().ExecuteCommand("Redo");
+                QApplication::processEvents();
+                out.layouts[stage] = told.Take();
+                Piece& piece = s.GetPiece();
+                const std::string laidOut = PlacesText(piece) + PrintedPages(s.GetDoc());
+                FormatFromScratch(s.GetDoc(), piece);
+                const std::string fromScratch = PlacesText(piece) + PrintedPages(s.GetDoc());
+                told.Take();
+                out.matches[stage] = laidOut == fromScratch;
+                out.firstDifference[stage] = FirstDifference(laidOut, fromScratch);
+            }
+        }
+    }));
+    EXPECT_GT(systems, 3);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Outcome& out = outcomes[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(out.entry.empty());
+        EXPECT_EQ(out.steps, 1);
+        const char* stages[3] = {"the edit", "its undo", "its redo"};
+        for (int stage = 0; stage < 3; ++stage) {
+            SCOPED_TRACE(stages[stage]);
+            EXPECT_EQ(out.layouts[stage], std::vector<std::string>{c.told});
+            EXPECT_TRUE(out.matches[stage]) << out.firstDifference[stage];
+        }
+    }
+}
