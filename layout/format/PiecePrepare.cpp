@@ -388,14 +388,15 @@ void PieceLayouter::PrepareBar(int bar)
     // voice inserting a time before an earlier voice's event would move that event's node.
     for (size_t v : present)
         _piece._voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
-    AddChordSymbolColumns(_piece, bar);
+    const bool chordSymbols = AddChordSymbolColumns(_piece, bar);
     // A voice that ends early in the bar keeps the room of its missing time after its last event.
     if (_piece._keepBarsOpen)
         for (size_t v : present)
             if (StretchesUnderfullBars(*_piece._voices[v], bar))
                 _piece._voices[v]->StretchUnderfullBar(bar);
     ComputeBarDistances(bar, present);
-    GiveChordSymbolsRoom(_piece, bar);
+    if (chordSymbols)
+        GiveChordSymbolsRoom(_piece, bar);
     GiveMarksRoom(_piece, bar);
     master->SumSprings();
 }
