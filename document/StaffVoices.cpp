@@ -32,6 +32,22 @@ bool VoiceHasContent(Voice& v)
     return false;
 }
 
+// The same answer, looked for from `bar` on first: a voice with content in the bars an edit
+// reached answers there, where one that enters late in a long score would walk every empty
+// bar before them.
+bool VoiceHasContentFrom(Voice& v, int bar)
+{
+    const int count = v.GetBarCount();
+    const int from = std::clamp(bar, 0, count);
+    for (int b = from; b < count; ++b)
+        if (!v.GetBarRecord(b).IsEmptyOfContent())
+            return true;
+    for (int b = 0; b < from; ++b)
+        if (!v.GetBarRecord(b).IsEmptyOfContent())
+            return true;
+    return false;
+}
+
 bool VoiceBarHasEvents(const Voice& v, int bar)
 {
     return bar >= 0 && bar < v.GetBarCount() && v.GetBarRecord(bar)._count > 0;
@@ -537,7 +553,7 @@ void MasterStaff::ArrangeRestsOfTwoVoices(int first, int last)
 {
     std::vector<Voice*> filled;
     for (Voice* v : _voices)
-        if (VoiceHasContent(*v))
+        if (VoiceHasContentFrom(*v, first))
             filled.push_back(v);
     // The shifts of the bars arranged again start from nothing.
     auto resetAll = [first, last](Voice& v) {

@@ -11,6 +11,7 @@
 #include "voices/StaffGeometry.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -370,7 +371,57 @@ void StoreLeadWidths(const Piece& piece, int bar)
 
 namespace {
 
+// Everything of a staff bar and its master bar that its three leads are measured from, beside
+// its staff, the units and glyph widths of that staff and the piece's options.
+struct LeadInputs
+{
+    bool master = false, firstBar = false, keyChange = false, meterChange = false;
+    bool clefChange = false, clefChangeAtStart = false, clefChangeAtBarline = false;
+    unsigned char meterDisplay = 0, keyDisplay = 0, clefDisplay = 0;
+    uint8_t barline = 0;
+    int key = 0, previousKey = 0;
+    int32_t clef = 0;
+    Meter meter;
+
+    static LeadInputs Of(const StaffBar& sb)
+    {
+        LeadInputs in;
+        if (const MasterBar* mb = sb._pMB) {
+            in.master = true;
+            in.firstBar = FirstBarOfPiece(mb);
+            in.keyChange = mb->_keyChange;
+            in.meterDisplay = mb->_meterDisplay;
+            in.keyDisplay = mb->_keyDisplay;
+            in.clefDisplay = mb->_clefDisplay;
+            in.key = mb->_key.Value();
+            in.previousKey = mb->_previousKey.Value();
+        }
+        in.meterChange = sb.meterchange;
+        in.clefChange = sb._clefChange;
+        in.clefChangeAtStart = sb._clefChangeAtStart;
+        in.clefChangeAtBarline = sb._clefChangeAtBarline;
+        in.barline = sb._barlineType;
+        in.clef = sb._clef;
+        in.meter = sb.meter;
+        return in;
+    }
+
+    bool operator==(const LeadInputs& o) const
+    {
+        // The meter byte for byte: its equality leaves out the numbers its kind does not use.
+        return master == o.master && firstBar == o.firstBar && keyChange == o.keyChange && meterChange == o.meterChange
+               && clefChange == o.clefChange && clefChangeAtStart == o.clefChangeAtStart
+               && clefChangeAtBarline == o.clefChangeAtBarline && meterDisplay == o.meterDisplay
+               && keyDisplay == o.keyDisplay && clefDisplay == o.clefDisplay && barline == o.barline && key == o.key
+               && previousKey == o.previousKey && clef == o.clef
+               && std::memcmp(&meter, &o.meter, sizeof(Meter)) == 0;
+    }
+};
+
 // The units and glyph widths are the staff's: measured once for all its bars, not per bar.
+// A bar measured from the same inputs as the staff's bar measured before it takes that bar's
+// leads: a key change marks every bar up to the next change of key, and all but the first
+// and last of them lead alike.
 class StaffLeadMeasure
 {
 public:
@@ -383,15 +434,33 @@ public:
             _units = UnitsOfStaff(_measured);
             _metrics = LeadGlyphMetrics::ForStaff(_measured);
             _known = true;
+            _last = nullptr;
+        }
+        const LeadInputs inputs = LeadInputs::Of(sb);
+        if (_last && inputs == _lastInputs) {
+            for (int k = 0; k < 3; ++k)
+                sb._leads[k] = _last->_leads[k];
+            sb._lineStartClef = _last->_lineStartClef;
+            sb._leadFlags = static_cast<uint8_t>((sb._leadFlags & ~kMeasuredFlags) | (_last->_leadFlags & kMeasuredFlags));
+            sb.ClearUpdateFlags(1);
+            return;
         }
         sb.CalcLeads(options, _units, _metrics);
+        _last = &sb;
+        _lastInputs = inputs;
     }
 
 private:
+    // The bits of a staff bar's lead flags its measuring sets: the meter shown at a line
+    // start, inside a system and at a line end.
+    static constexpr uint8_t kMeasuredFlags = 1 | 2 | 4;
+
     const MasterStaff* _measured = nullptr;
     StaffUnits _units{700};
     LeadGlyphMetrics _metrics;
     bool _known = false;
+    const StaffBar* _last = nullptr;
+    LeadInputs _lastInputs;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "voices/Event.h"
 
 #include <algorithm>
+#include <functional>
 
 std::vector<const Event*> Voice::EventsOfBarsByAddress(int first, int last) const
 {
@@ -41,9 +42,13 @@ std::vector<Voice::BarParts> Voice::GetBarParts(int first, int last) const
     // events are gathered first and a part's event is looked up among them: only the events of
     // these bars are read, not the first event of every slur, beam, tie and tuplet of the voice,
     // which would fetch each from memory (a voice has a beam or tie in almost every bar).
+    // An address outside the lowest and highest of them is none of them, which tells most parts
+    // of a long voice apart by two comparisons (its events mostly lie in memory as they were read).
     const std::vector<const Event*> events = EventsOfBarsByAddress(first, last);
     const auto in = [&](const Event* e) -> BarParts* {
-        return e && std::binary_search(events.begin(), events.end(), e) ? at(e->_ibar) : nullptr;
+        const bool within = e && !events.empty() && !std::less<const Event*>()(e, events.front())
+                            && !std::less<const Event*>()(events.back(), e);
+        return within && std::binary_search(events.begin(), events.end(), e) ? at(e->_ibar) : nullptr;
     };
     for (SpannedObject* span : _spans) {
         if (!span)

@@ -9,6 +9,7 @@
 #include "voices/Event.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -100,9 +101,13 @@ void Voice::BeamPostStep(int first, int last)
         // Some systems of a voice whose beams were all cut at the system lines: a beam in
         // them is a piece of a cut beam or has an end event in them. The events tell that
         // without fetching both ends of every beam of the voice.
+        // An address outside the lowest and highest of the bars' events is none of them: a
+        // voice's events mostly lie in memory in the order they were read, so most beams of a
+        // long voice are told apart by two comparisons instead of a search.
         const std::vector<const Event*> events = EventsOfBarsByAddress(first, last);
         const auto inBars = [&events](const Event* e) {
-            return e && std::binary_search(events.begin(), events.end(), e);
+            return e && !events.empty() && !std::less<const Event*>()(e, events.front())
+                   && !std::less<const Event*>()(events.back(), e) && std::binary_search(events.begin(), events.end(), e);
         };
         for (Beam* beam : _beams)
             if (beam->_fromMode >= 0 || beam->_toMode >= 0 || inBars(beam->_from) || inBars(beam->_to))

@@ -78,11 +78,12 @@ int XOfTime(const MasterBar& master, int time)
 
 }  // namespace
 
-void AddChordSymbolColumns(Piece& piece, int bar)
+bool AddChordSymbolColumns(Piece& piece, int bar)
 {
     MasterBar* master = piece.GetBarList().GetBarChecked(bar);
-    bool added = false;
+    bool added = false, any = false;
     ForEachChord(piece, bar, [&](Event& e, EventChord& chord) {
+        any = true;
         if (chord.GetTimeOffset() <= 0 || e.IsGrace())
             return;
         const int time = ChordTime(e, chord);
@@ -96,10 +97,11 @@ void AddChordSymbolColumns(Piece& piece, int bar)
         added = true;
     });
     if (!added)
-        return;
+        return any;
     for (int v = 0; v < piece.NumVoices() && v < Piece::kMaxVoices; ++v)
         if (FirstInBar(*piece.GetVoice(v), bar))
             piece.GetVoice(v)->AssignSyncNodes(v, bar);
+    return any;
 }
 
 void GiveChordSymbolsRoom(Piece& piece, int bar)

@@ -8,7 +8,8 @@ class Piece;
 
 // Adds the time columns of chords that stand later than their events' starts, and gives
 // the voices' events their columns again when any was added. After the voices' columns.
-void AddChordSymbolColumns(Piece& piece, int bar);
+// Whether the bar's events hold any chord symbol: a bar without one needs no room for them.
+bool AddChordSymbolColumns(Piece& piece, int bar);
 
 // Widens the bar's springs so that each chord symbol ends before the next one on its staff
 // begins, and the last one before the bar's end. After the springs are set, before they

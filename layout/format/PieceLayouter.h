@@ -29,7 +29,8 @@ public:
     // of the told bars itself.
     void PrepareFormatting(bool linesFollow = false);
     void PrepareBar(int bar);
-    void ComputeBarDistances(int bar);
+    // `present`: the voices with events in the bar, in the piece's order, as PrepareBar found them.
+    void ComputeBarDistances(int bar, const std::vector<size_t>& present);
     void CollectBarWidths(int bar);
     void CollectClosingWidths();
     int UpdateBarMaxima();

@@ -388,19 +388,20 @@ void PieceLayouter::PrepareBar(int bar)
     // voice inserting a time before an earlier voice's event would move that event's node.
     for (size_t v : present)
         _piece._voices[v]->AssignSyncNodes(static_cast<int>(v), bar);
-    AddChordSymbolColumns(_piece, bar);
+    const bool chordSymbols = AddChordSymbolColumns(_piece, bar);
     // A voice that ends early in the bar keeps the room of its missing time after its last event.
     if (_piece._keepBarsOpen)
         for (size_t v : present)
             if (StretchesUnderfullBars(*_piece._voices[v], bar))
                 _piece._voices[v]->StretchUnderfullBar(bar);
-    ComputeBarDistances(bar);
-    GiveChordSymbolsRoom(_piece, bar);
+    ComputeBarDistances(bar, present);
+    if (chordSymbols)
+        GiveChordSymbolsRoom(_piece, bar);
     GiveMarksRoom(_piece, bar);
     master->SumSprings();
 }
 
-void PieceLayouter::ComputeBarDistances(int bar)
+void PieceLayouter::ComputeBarDistances(int bar, const std::vector<size_t>& present)
 {
     MasterBar* master = _piece._barList.GetBarChecked(bar);
     const int m = master->NumNodes();
@@ -422,13 +423,8 @@ void PieceLayouter::ComputeBarDistances(int bar)
 
     // Only a voice with events in the bar claims a gap, or has a node of its own.
     std::vector<Claim> claims(voices);
-    std::vector<size_t> present;
-    present.reserve(voices);
-    for (size_t v = 0; v < voices; ++v) {
+    for (size_t v : present) {
         Voice* voice = _piece._voices[v];
-        if (bar >= voice->GetBarCount() || !HasEventsIn(*voice, bar))
-            continue;
-        present.push_back(v);
         master->_springs[0].Max(voice->GetBarRecord(bar)._dist);
         if (Event* first = MainFrom(voice->GetBarRecord(bar)._first, bar))
             claims[v].MoveTo(first);

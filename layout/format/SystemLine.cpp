@@ -116,6 +116,9 @@ void SystemLine::BuildStaffGroups()
     const Piece& piece = *_pPiece;
     const auto& groupings = piece._vBarlineGroups;
     // 1. Each bar line takes the piece grouping its bar names; braces and brackets the piece's.
+    // Most bars of a system name the same grouping, whose rows are found once for them.
+    size_t converted = groupings.size();
+    StaffGrouping convertedRows;
     for (int k = 0; k < slots; ++k) {
         const int bar = _firstBar + k;
         const MasterBar* b = bar <= piece.GetBarList().NumBars() ? GetBar(bar) : nullptr;
@@ -123,7 +126,11 @@ void SystemLine::BuildStaffGroups()
         if (groupings.empty())
             continue;
         const size_t i = index >= 0 && static_cast<size_t>(index) < groupings.size() ? static_cast<size_t>(index) : 0;
-        _barGroupings[static_cast<size_t>(k)] = ToRows(*groupings[i], _staffToRow);
+        if (i != converted) {
+            convertedRows = ToRows(*groupings[i], _staffToRow);
+            converted = i;
+        }
+        _barGroupings[static_cast<size_t>(k)] = convertedRows;
     }
     if (piece._braceGroup)
         _braceGrouping = ToRows(*piece._braceGroup, _staffToRow);
@@ -133,9 +140,25 @@ void SystemLine::BuildStaffGroups()
     const int mode = piece._initBarline;
     if (mode == 1 || (mode != 2 && NumRows() >= 2))
         _barlineGrouping.AddGroup(0, NumRows() - 1);
-    // 4. A row switched off on both sides of a bar line leaves that bar line's groups.
+    // 4. A row switched off on both sides of a bar line leaves that bar line's groups. Whether
+    // a row is shown in a bar is asked once per bar, not for the bar lines on both its sides.
+    const size_t rows = _rows.size();
+    std::vector<bool> shown(rows * static_cast<size_t>(std::max(_lastBar - _firstBar + 1, 0)));
+    for (int bar = _firstBar; bar <= _lastBar; ++bar)
+        for (size_t r = 0; r < rows; ++r)
+            shown[static_cast<size_t>(bar - _firstBar) * rows + r] =
+                piece.GetStaff(_rows[r].staff)->_switches.IsShown(bar);
+    std::vector<bool> kept(rows);
     for (int k = 0; k < slots; ++k) {
-        const std::vector<bool> kept = RowsKeptAt(k);
+        // As RowsKeptAt(k): before the first bar the first bar decides, after the last the last.
+        if (_lastBar < _firstBar) {
+            kept = RowsKeptAt(k);
+        } else {
+            const size_t left = static_cast<size_t>(k == 0 ? 0 : k - 1);
+            const size_t right = static_cast<size_t>(k == slots - 1 ? _lastBar - _firstBar : k);
+            for (size_t r = 0; r < rows; ++r)
+                kept[r] = shown[left * rows + r] || shown[right * rows + r];
+        }
         KeepRows(_barGroupings[static_cast<size_t>(k)], kept);
         if (k == 0) {
             KeepRows(_barlineGrouping, kept);

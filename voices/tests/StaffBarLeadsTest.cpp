@@ -313,3 +313,62 @@ TEST(StaffBarLeads, MergedOverTheStaves)
     f.Bar(1)._firstLineBar = 0;
     EXPECT_EQ(f.Bar(1).GetLeadWidth(), merged[LeadRecord::kTotal]);
 }
+
+// The staff's bars are measured in one run, where a bar measured from the same inputs as the
+// bar before it takes that bar's leads. Each case makes one bar differ from its neighbours in
+// one thing the leads are measured from; every bar must then lead as when measured alone.
+TEST(StaffBarLeads, ARunOfBarsLeadsAsEachBarMeasuredAlone)
+{
+    struct Case
+    {
+        const char* what;
+        void (*change)(LeadFixture&);
+    };
+    const Case cases[] = {
+        {"the key", [](LeadFixture& f) { f.Bar(2)._key = Key(3); }},
+        {"a key change", [](LeadFixture& f) { f.SetKeys(2, 2, -1); }},
+        {"the key before a change", [](LeadFixture& f) { f.Bar(2)._previousKey = Key(-4); }},
+        {"no meter change", [](LeadFixture& f) { f.SB(2).meterchange = false; }},
+        {"the meter", [](LeadFixture& f) { f.SB(2).meter = Meter(1, 12, 8); }},
+        {"the meter shown", [](LeadFixture& f) { f.Bar(2)._meterDisplay = 2; }},
+        {"the key shown", [](LeadFixture& f) { f.Bar(2)._keyDisplay = 2; }},
+        {"the clef shown", [](LeadFixture& f) { f.Bar(2)._clefDisplay = 2; }},
+        {"the barline", [](LeadFixture& f) { f.SB(2)._barlineType = 6; }},
+        {"the clef", [](LeadFixture& f) { f.SB(2).SetClef(2); }},
+        {"a clef change at the barline", [](LeadFixture& f) { f.SB(2).SetClefChange(true, true); }},
+        {"a clef change after the barline", [](LeadFixture& f) { f.SB(2).SetClefChange(true, false); }},
+        {"the piece's first bar", [](LeadFixture& f) { f.Bar(2)._firstBar = 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeadFixture f;
+        f.options.clefMode = 1;
+        f.options.keyMode = 1;
+        // Every bar in two sharps, changed into them and showing a meter change, so that each
+        // of the things a case changes shows in some lead.
+        for (int b = 0; b < f.piece.NumBars(); ++b) {
+            f.SetKeys(b, -1, 2);
+            f.SB(b).meterchange = true;
+            f.SB(b).meter = Meter(1, 4, 4);
+        }
+        c.change(f);
+        std::vector<int> bars;
+        for (int b = 0; b <= f.Staff().NumBars(); ++b) {
+            f.SB(b).SetUpdateFlags(1);
+            bars.push_back(b);
+        }
+        PrepareStaffLeads(f.Staff(), f.options, bars);
+        for (int b = 0; b <= f.Staff().NumBars(); ++b) {
+            SCOPED_TRACE(b);
+            StaffBar& sb = f.SB(b);
+            const LeadRecord run[3] = {sb._leads[0], sb._leads[1], sb._leads[2]};
+            const bool runClef = sb._lineStartClef;
+            const uint8_t runFlags = sb._leadFlags;
+            sb.CalcLeads(f.options);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(run[k], sb._leads[k]) << "lead kind " << k;
+            EXPECT_EQ(runClef, sb._lineStartClef);
+            EXPECT_EQ(runFlags, sb._leadFlags);
+        }
+    }
+}

@@ -187,6 +187,18 @@ TEST(ChordSymbolLayout, TheBarMakesRoomForLongChordNames)
     EXPECT_LE(chords.back().Right(), bar._endX - bar._xPos);
 }
 
+TEST(ChordSymbolLayout, LongChordNamesWidenTheBarsLeastWidth)
+{
+    // The same bar without its chords: the names' room is in the bar's springs, not only in
+    // the stretch a line happens to give it.
+    ImportedSheet with(SheetScore(kBusyBar));
+    ImportedSheet without(SheetScore({std::regex_replace(kBusyBar.front(), std::regex("<harmony>.*?</harmony>"), "")}));
+    ASSERT_TRUE(with.piece && without.piece);
+    ASSERT_EQ(ChordsOf(*without.piece, 0, 0).size(), 0u);
+    EXPECT_GT(with.piece->GetBarList().GetBar(0)->_totalSpring._min,
+              without.piece->GetBarList().GetBar(0)->_totalSpring._min);
+}
+
 TEST(ChordSymbolLayout, ChordsStandAboveTheStaffsTopLine)
 {
     ImportedSheet s(SheetScore(kBusyBar));

@@ -332,6 +332,24 @@ TEST(FormatSteps, ASystemGroupsItsRowsWithoutTheHiddenStaves)
     EXPECT_EQ(Groups(t.S().GetBarGrouping(1)), (std::vector<std::vector<int>>{{0, 1, 1, 0}}));
 }
 
+TEST(FormatSteps, EachBarLineTakesTheGroupingItsBarNames)
+{
+    ThreeStaves t;
+    // A second grouping, the staves apart; bars 1 and 3 name it, bars 0 and 2 the first.
+    auto apart = std::make_unique<StaffGrouping>();
+    apart->AddGroup(0, 0);
+    apart->AddGroup(1, 2);
+    t.P()._vBarlineGroups.push_back(std::move(apart));
+    for (int b : {1, 3})
+        t.P().GetBarList().GetBar(static_cast<unsigned>(b))->_barlineGroup = 1;
+    Reformat(t.P());
+    const std::vector<std::vector<int>> whole{{0, 2, 1, 0}}, separate{{0, 0, 0, 0}, {1, 2, 0, 1}};
+    EXPECT_EQ(Groups(t.S().GetBarGrouping(0)), whole);
+    EXPECT_EQ(Groups(t.S().GetBarGrouping(1)), separate);
+    EXPECT_EQ(Groups(t.S().GetBarGrouping(2)), whole);
+    EXPECT_EQ(Groups(t.S().GetBarGrouping(3)), separate);
+}
+
 TEST(FormatSteps, TheOpeningLineFollowsTheBarLineMode)
 {
     ThreeStaves t;
