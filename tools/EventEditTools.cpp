@@ -102,8 +102,8 @@ void TAdditionRemover::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
     delete _addition;
     _addition = nullptr;
     holder.Finish();
-    result.SetPush(this);
-    result.redraw = true;
+    // The addition's room goes with it: the window lays out the bars the note's step tells.
+    PushedWithReformat(result, this);
 }
 
 void TArpeggioDeleter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)

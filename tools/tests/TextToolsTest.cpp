@@ -167,6 +167,33 @@ TEST_F(TextToolsTest, AShiftRightClickOnANoteTextDeletesItAsOneStep)
     ExpectUndoAndRedoExact(out);
 }
 
+// The same in a score of several systems, a text high over the note: the deletion lays out only
+// the bars of the note's step, and the score stands as a format from scratch lays it out (its
+// system no longer keeps the text's room).
+TEST_F(TextToolsTest, ANoteTextDeletedByAShiftRightClickInALongScoreLaysOutOnlyTheBarsOfItsNote)
+{
+    std::vector<std::string> bars(40, "c d e f");
+    bars[20] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=-2400 }{abc} c d e f";
+    std::vector<std::string> layouts;
+    std::string laidOut, fromScratch;
+    ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+        TheUndoManager().Clear();
+        Piece& piece = s.GetPiece();
+        ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+        ScopedToldLines told;
+        const QPoint at = s.AtAttachment(20, 0);
+        s.Press(at, Qt::RightButton, Qt::ShiftModifier);
+        s.Release(at, Qt::RightButton, Qt::ShiftModifier);
+        QApplication::processEvents();
+        layouts = told.Take();
+        laidOut = PlacesText(piece);
+        FormatFromScratch(s.GetDoc(), piece);
+        fromScratch = PlacesText(piece);
+    }));
+    EXPECT_EQ(layouts, std::vector<std::string>{"19..21"});
+    EXPECT_EQ(laidOut, fromScratch);
+}
+
 namespace {
 
 // Two staves of four bars: a staff text "pizz." in bar 1 and "arco" of the
