@@ -27,6 +27,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -316,9 +317,18 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
         {"the change in bar 31 taken away", 30, 0, -1, true, "29..47"},
         {"the change to the clef in force in bar 33 taken away", 32, 0, -1, false, "31..47", true},
     };
+    // The window's Undo and Redo of the tool's step: the layouts they ran, the score as laid out
+    // and as a format from scratch lays it out, and, after the Undo, whether the document is the
+    // one the step found.
+    struct Stage
+    {
+        std::string layouts, laidOut, fromScratch;
+        bool asBefore = false;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string layouts, laidOut, fromScratch;
+        Stage undone, redone;
         int systems = 0;
         bool ran = false;
         ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
@@ -337,6 +347,7 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             }
             systems = piece.GetLayout().NumSystems();
             TheUndoManager().Clear();
+            const std::string before = DocBytes(s.GetDoc());
             ToldBarsFormatter told;
             TClefChangeSetter setter(&s.GetDoc(), &piece, 0, c.bar, c.time, c.clef);
             ran = setter.Run();
@@ -349,10 +360,27 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             laidOut = PlacesText(piece);
             FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
+            told.Take();
+            for (auto [command, stage] : {std::pair{"Undo", &undone}, {"Redo", &redone}}) {
+                s.Window().ExecuteCommand(command);
+                QApplication::processEvents();
+                stage->layouts = told.Take();
+                stage->asBefore = DocBytes(s.GetDoc()) == before;
+                stage->laidOut = PlacesText(s.GetPiece());
+                FormatFromScratch(s.GetDoc(), s.GetPiece());
+                stage->fromScratch = PlacesText(s.GetPiece());
+                told.Take();
+            }
         }));
         ASSERT_TRUE(ran);
         ASSERT_GT(systems, 3);
         EXPECT_EQ(layouts, c.layouts);
         EXPECT_EQ(laidOut, fromScratch);
+        for (const Stage* stage : {&undone, &redone}) {
+            SCOPED_TRACE(stage == &undone ? "its Undo" : "its Redo");
+            EXPECT_EQ(stage->layouts, c.layouts);
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        }
+        EXPECT_TRUE(undone.asBefore) << "the Undo left another document than the step found";
     }
 }
