@@ -27,7 +27,7 @@
 
 #include <sstream>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -320,8 +320,9 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
         {"the change to the clef in force in bar 33 taken away", 32, 0, -1, false, "31..47", true},
     };
     // The window's Undo and Redo of the tool's step: the layouts they ran, the score as laid out
-    // and as a format from scratch lays it out, and, after the Undo, whether the document is the
-    // one the step found.
+    // and as a format from scratch lays it out, and whether the document is the one the step
+    // found (after the Undo) or left (after the Redo), each once the window has drawn it (the
+    // paint places a change that stands at no event).
     struct Stage
     {
         std::string layouts, laidOut, fromScratch;
@@ -349,6 +350,7 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             }
             systems = piece.GetLayout().NumSystems();
             TheUndoManager().Clear();
+            QApplication::processEvents();
             const std::string before = DocBytes(s.GetDoc());
             ToldBarsFormatter told;
             TClefChangeSetter setter(&s.GetDoc(), &piece, 0, c.bar, c.time, c.clef);
@@ -358,16 +360,18 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             result.handled = true;
             result.updateLevel = 2;
             s.Score().ProcessToolResult(result);
+            QApplication::processEvents();
             layouts = told.Take();
             laidOut = PlacesText(piece);
+            const std::string after = DocBytes(s.GetDoc());
             FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
             told.Take();
-            for (auto [command, stage] : {std::pair{"Undo", &undone}, {"Redo", &redone}}) {
+            for (auto [command, stage, bytes] : {std::tuple{"Undo", &undone, &before}, {"Redo", &redone, &after}}) {
                 s.Window().ExecuteCommand(command);
                 QApplication::processEvents();
                 stage->layouts = told.Take();
-                stage->asBefore = DocBytes(s.GetDoc()) == before;
+                stage->asBefore = DocBytes(s.GetDoc()) == *bytes;
                 stage->laidOut = PlacesText(s.GetPiece());
                 FormatFromScratch(s.GetDoc(), s.GetPiece());
                 stage->fromScratch = PlacesText(s.GetPiece());
@@ -382,8 +386,8 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             SCOPED_TRACE(stage == &undone ? "its Undo" : "its Redo");
             EXPECT_EQ(stage->layouts, c.layouts);
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
+            EXPECT_TRUE(stage->asBefore) << "the document differs from the one the step found or left";
         }
-        EXPECT_TRUE(undone.asBefore) << "the Undo left another document than the step found";
     }
 }
 
