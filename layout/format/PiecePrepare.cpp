@@ -41,6 +41,14 @@ bool StretchesUnderfullBars(const Voice& voice, int bar)
     return staff && !staff->_extraFlag;
 }
 
+// Whether the voice's events in the bar sound for less than the bar's length: only then may the
+// bar's preparation give its last event the room of the missing time.
+bool LeavesTimeEmpty(const Voice& voice, int bar)
+{
+    const MasterBar* master = voice.GetMasterBar(bar);
+    return master && master->_nominalLength > 0 && master->_nominalLength - voice.GetBarRecord(bar)._totalTicks >= 1;
+}
+
 // The next main (not grace) event of the bar from `e` on.
 Event* MainFrom(Event* e, int bar)
 {
@@ -348,7 +356,7 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
             // room of its missing time, which the bar's preparation gives its last event anew.
             for (int b = std::max(first, 0); b <= last && b < v->GetBarCount(); ++b)
                 if ((b + 1 < v->GetBarCount() && roomChanged(b + 1))
-                    || (_piece._keepBarsOpen && StretchesUnderfullBars(*v, b)))
+                    || (_piece._keepBarsOpen && StretchesUnderfullBars(*v, b) && LeavesTimeEmpty(*v, b)))
                     v->FormatBar(b);
         }
         // A voice whose events of the told bars turned a beam's stems (laying out a chord
