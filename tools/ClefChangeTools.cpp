@@ -177,8 +177,10 @@ bool TClefChangeSetter::Run()
         if (present ? present->clef == Clef(_clef) : staff.GetClefAt(at) == Clef(_clef))
             return false;
     }
-    const char* caption =
-        _clef < 0 ? DeleteClefChangeCaption() : _7_("Add clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "");
+    const char* caption = _caption ? _caption
+                          : _clef < 0
+                              ? DeleteClefChangeCaption()
+                              : _7_("Add clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "");
     // A change put or taken away is told.
     if (settled && _time >= 0 && !ActionCommand::IsRunning()) {
         // The clef put, or the one before the change taken away, holds until the staff's next
@@ -275,19 +277,22 @@ bool TClefChangePopup::Act(int choice, ToolResult& result)
     if (choice < 1 || !change)
         return false;
     MasterStaff& staff = *_piece->GetStaff(_staff);
-    CommandHolder holder;
     const int clefIndex = choice - _firstClefItem;
-    if (clefIndex >= 0 && clefIndex < static_cast<int>(std::size(kMenuClefs))) {
-        const Clef clef(kMenuClefs[clefIndex]);
-        if (change->clef == clef)
+    const bool changed = clefIndex >= 0 && clefIndex < static_cast<int>(std::size(kMenuClefs));
+    if (changed || choice == _delete) {
+        // Another clef, or none, from the change to the staff's next one: the clef tool's own
+        // step, which tells those bars where the piece stands laid out.
+        TClefChangeSetter setter(_pDoc, _piece, _staff, _at.bar, _at.time, changed ? kMenuClefs[clefIndex] : -1);
+        setter.SetCaption(changed ? _7_("Set Clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "")
+                                  : DeleteClefChangeCaption());
+        if (!setter.Run())
             return false;
-        holder.BeginPieceWrap(_piece, _7_("Set Clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", ""));
-        _piece->SetClefChange(_staff, clef, _at);
-    } else if (choice == _delete) {
-        holder.BeginPieceWrap(_piece, DeleteClefChangeCaption());
-        _piece->RemoveClefChange(_staff, _at);
-        ForgetClefChangeMark(staff, _at);
-    } else if (choice == _resetShift) {
+        setter.TellBars(result);
+        result.updateLevel = 2;
+        return true;
+    }
+    CommandHolder holder;
+    if (choice == _resetShift) {
         StaffBar* bar = _atBarline ? staff.GetStaffBar(_at.bar) : nullptr;
         const bool blocks = !_piece->_selectedBlocks.empty();
         if (change->userpos == 0 && (!bar || bar->_clefShift == 0) && !blocks)
@@ -330,6 +335,8 @@ TClefChangeShifter::TClefChangeShifter(Doc* doc, Piece* piece, int staff, const 
     if (ClefChange* change = Change()) {
         _startShift = change->userpos;
         _command = std::make_unique<CmdSetClefShift>(_piece->GetStaff(_staff), *change);
+        // The shift moves only the drawn clef: the change's bar is all there is to lay out.
+        _tellsBars = _pDoc && StandsLaidOutAndSettled(*_pDoc, *_piece);
     }
 }
 
@@ -359,7 +366,11 @@ void TClefChangeShifter::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 
 void TClefChangeShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
-    result.updateLevel = 1;
+    // Told, the change's bar is prepared too: the staff's clefs the drag invalidated are
+    // settled there, and nothing is left waiting for the next edit.
+    result.updateLevel = _tellsBars ? 2 : 1;
+    if (_tellsBars)
+        result.TellEditedBars(_at.bar, _at.bar);
     result.redraw = true;
     result.SetPop();
 }
@@ -397,6 +408,7 @@ TBarClefChangeShifter::TBarClefChangeShifter(Doc* doc, Piece* piece, int staff, 
         MasterStaff* ms = _piece->GetStaff(_staff);
         _startShift = ms->GetStaffBar(_bar)->_clefShift;
         _command = std::make_unique<CmdSetClefShift2>(ms, _bar);
+        _tellsBars = _pDoc && StandsLaidOutAndSettled(*_pDoc, *_piece);
     }
 }
 
@@ -420,6 +432,8 @@ void TBarClefChangeShifter::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned
 {
     // The bars around the barline are laid out again with the clef's new place.
     result.updateLevel = 2;
+    if (_tellsBars)
+        result.TellEditedBars(std::max(_bar - 1, 0), _bar);
     result.redraw = true;
     result.SetPop();
 }

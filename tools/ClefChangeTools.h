@@ -49,10 +49,13 @@ public:
     // piece's end), where the active piece stood laid out with nothing waiting. Untold, the
     // whole piece is laid out.
     void TellBars(ToolResult& result) const;
+    // The caption of its undo step, in place of "Add clefchange" or "Delete clefchange".
+    void SetCaption(const char* caption) { _caption = caption; }
 
 private:
     Piece* _piece;
     int _staff, _bar, _time, _clef;
+    const char* _caption = nullptr;   // static text; not copied
     bool _told = false;
     int _toldFirst = 0, _toldLast = -1;
 };
@@ -84,7 +87,8 @@ private:
 };
 
 // Drags a clef change inside a bar sideways: its shift follows the mouse;
-// the drag is one undo step.
+// the drag is one undo step. Begun on a piece laid out with nothing waiting, its
+// release, Undo and Redo lay out only the change's bar.
 class TClefChangeShifter : public Tool
 {
 public:
@@ -105,11 +109,13 @@ private:
     BarTime _at;
     int _pressX = 0;
     int _startShift = 0;
+    bool _tellsBars = false;
     std::unique_ptr<CmdSetClefShift> _command;
 };
 
 // Drags a clef change before a barline sideways: the shift kept in the staff
-// bar after the barline follows the mouse; one undo step.
+// bar after the barline follows the mouse; one undo step. Begun on a piece laid
+// out with nothing waiting, its release lays out only the bars beside the barline.
 class TBarClefChangeShifter : public Tool
 {
 public:
@@ -127,6 +133,7 @@ private:
     int _staff, _bar;
     int _pressX = 0;
     int _startShift = 0;
+    bool _tellsBars = false;
     std::unique_ptr<CmdSetClefShift2> _command;
 };
 

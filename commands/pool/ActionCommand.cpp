@@ -392,6 +392,11 @@ void ActionCommand::RestoreSelection()
     piece._selectedBlocks = _selection.blocks;
 }
 
+bool ActionCommand::RanOnActivePiece() const
+{
+    return _selection.piece >= 0 && _selection.piece == _doc->GetActivePieceIndex();
+}
+
 Piece* ActionCommand::ActivePiece() const { return _doc->GetActivePieceIndex() < 0 ? nullptr : _doc->GetActivePiece(); }
 
 CmdSetClefChangeAt::CmdSetClefChangeAt(Doc* doc, const char* caption, int staff, const BarTime& at, int clef,
@@ -420,6 +425,23 @@ bool CmdSetClefChangeAt::Run()
     // The clef may move the line breaks, as the tool's edit always could.
     piece->_keepLineBreaks = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
+    return true;
+}
+
+bool CmdSetClefChangeAt::Undo()
+{
+    Piece* piece = ActivePiece();
+    const int first = EditedFirstBar(), last = EditedLastBar();
+    if (!KeepsVoicesOnly() || first > last || !piece || !RanOnActivePiece() || _doc->IsPieceView() || _staff < 0
+        || _staff >= piece->NumStaves() || !LaidOutAndSettled(*_doc, *piece))
+        return ActionCommand::Undo();
+    RestoreStaffClefs(*piece);
+    RestoreSelection();
+    piece->_keepLineBreaks = false;
+    piece->SetUpdateFlags(Piece::kAllFormatting);
+    piece->NoteEditedBars(first, last);
+    _doc->ReformatActivePiece();
+    piece->_editedBarsKnown = false;
     return true;
 }
 

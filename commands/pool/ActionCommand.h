@@ -62,6 +62,11 @@ public:
 protected:
     bool RunGuarded();
     Piece* ActivePiece() const;
+    void RestoreSelection();
+    // Whether the piece the command last ran on is the active one.
+    bool RanOnActivePiece() const;
+    // Puts back the clef changes of the staves whose voices were kept, where they differ.
+    void RestoreStaffClefs(Piece& piece);
 
     const char* _caption;             // static text; not copied
 
@@ -72,7 +77,6 @@ private:
     // false without a selection.
     bool ToldBars(const Piece& piece, int& first, int& last) const;
     void RecordSelection();
-    void RestoreSelection();
     // The snapshots of the voices on the staves of the recorded selection; false (nothing
     // taken) when the command's reach is wider or there is no such selection.
     bool TakeSelectedVoices();
@@ -81,8 +85,6 @@ private:
     // The same in the bars the command told only, into the voices that stand, with only those
     // bars' systems laid out again; false (nothing changed) when the voices differ elsewhere.
     bool RestoreSelectedBars();
-    // Puts back the clef changes of the staves whose voices were kept, where they differ.
-    void RestoreStaffClefs(Piece& piece);
 
     // The selection the command ran on, by places that hold in the document before it.
     struct SelectionRecord
@@ -117,12 +119,16 @@ private:
 // A clef change put on one staff by the clef tool (clef 0 or more, before `at`) or taken away
 // there (clef -1): its step keeps only that staff's voices and clef changes, and bars first ..
 // last (from the bar before the change to the staff's next change or the piece's end) are what
-// its Undo and Redo lay out again.
+// its Undo and Redo lay out again. Its Undo puts back the staff's clef changes alone: all it
+// changed in the voices (the notes' clefs and lines, the mark of the event a change stands at)
+// follows from them in the layout of those bars, so the voices are not read back; the voices
+// kept serve where that layout cannot run (the piece not laid out, or another piece active).
 class CmdSetClefChangeAt : public ActionCommand
 {
 public:
     CmdSetClefChangeAt(Doc* doc, const char* caption, int staff, const BarTime& at, int clef, int first, int last);
     bool Run() override;
+    bool Undo() override;
 
 private:
     int _staff;

@@ -204,8 +204,15 @@ bool CmdSetClefShift::Put(int16_t shift)
     const int i = staff->FindClefChange(_position);
     if (i < 0)
         return false;
+    const bool settled = StandsLaidOutAndSettled(*_doc, *piece);
     staff->_clefChanges[static_cast<size_t>(i)].userpos = shift;
     staff->InvalidateClefs();
+    // The shift moves only the drawn clef: on a piece laid out with nothing waiting only the
+    // change's bar is laid out again, else the window lays out the whole piece.
+    if (settled)
+        LayOutToldBars(*_doc, *piece, _position.bar, _position.bar);
+    else
+        piece->SetUpdateFlags(Piece::kAllFormatting);
     return true;
 }
 

@@ -91,7 +91,8 @@ private:
 };
 
 // The clef-change mover's step: the horizontal shift of one clef change, found again
-// by piece, staff and the change's position.
+// by piece, staff and the change's position. Its Undo and Redo lay out only the change's bar
+// where the piece stands laid out with nothing waiting.
 class CmdSetClefShift : public DocCommand
 {
 public:

@@ -27,6 +27,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -47,20 +48,22 @@ const ClefChange* ChangeAt(ScoreSession& s, const BarTime& at)
     return s.GetPiece().GetStaff(0)->GetClefChangeAt(at);
 }
 
-// The window point `dx` page units right of where the mid-bar change is drawn.
-QPoint AtClefChange(ScoreSession& s, int dx)
+// The window point `dx` page units right of where the mid-bar change (before the third note of
+// bar `at.bar`) is drawn.
+QPoint AtClefChange(ScoreSession& s, int dx, const BarTime& at = kMidBar)
 {
-    const ClefChange* change = ChangeAt(s, kMidBar);
-    return s.AtEvent(kMidBar.bar, 2, 4, change->relpos + change->userpos + dx);
+    const ClefChange* change = ChangeAt(s, at);
+    return s.AtEvent(at.bar, 2, 4, change->relpos + change->userpos + dx);
 }
 
-// The window point `dx` page units right of where the change before bar 1's barline is drawn.
-QPoint AtBarlineClefChange(ScoreSession& s, int dx)
+// The window point `dx` page units right of where the change before bar `barNumber`'s barline is
+// drawn.
+QPoint AtBarlineClefChange(ScoreSession& s, int dx, int barNumber = 1)
 {
-    const StaffBar* bar = s.GetPiece().GetStaff(0)->GetStaffBar(1);
+    const StaffBar* bar = s.GetPiece().GetStaff(0)->GetStaffBar(barNumber);
     const LeadRecord& lead = bar->_leads[kBarLead];
     const int start = -lead[LeadRecord::kClefChangeX] - lead[LeadRecord::kPartACopy] + bar->_clefShift;
-    return s.AtBar(1, start + dx, -400);
+    return s.AtBar(barNumber, start + dx, -400);
 }
 
 void StartTrace(EditTrace& trace, ScoreSession& s)
@@ -316,9 +319,19 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
         {"the change in bar 31 taken away", 30, 0, -1, true, "29..47"},
         {"the change to the clef in force in bar 33 taken away", 32, 0, -1, false, "31..47", true},
     };
+    // The window's Undo and Redo of the tool's step: the layouts they ran, the score as laid out
+    // and as a format from scratch lays it out, and whether the document is the one the step
+    // found (after the Undo) or left (after the Redo), each once the window has drawn it (the
+    // paint places a change that stands at no event).
+    struct Stage
+    {
+        std::string layouts, laidOut, fromScratch;
+        bool asBefore = false;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string layouts, laidOut, fromScratch;
+        Stage undone, redone;
         int systems = 0;
         bool ran = false;
         ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
@@ -337,6 +350,8 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             }
             systems = piece.GetLayout().NumSystems();
             TheUndoManager().Clear();
+            QApplication::processEvents();
+            const std::string before = DocBytes(s.GetDoc());
             ToldBarsFormatter told;
             TClefChangeSetter setter(&s.GetDoc(), &piece, 0, c.bar, c.time, c.clef);
             ran = setter.Run();
@@ -345,14 +360,88 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             result.handled = true;
             result.updateLevel = 2;
             s.Score().ProcessToolResult(result);
+            QApplication::processEvents();
             layouts = told.Take();
             laidOut = PlacesText(piece);
+            const std::string after = DocBytes(s.GetDoc());
             FormatFromScratch(s.GetDoc(), piece);
             fromScratch = PlacesText(piece);
+            told.Take();
+            for (auto [command, stage, bytes] : {std::tuple{"Undo", &undone, &before}, {"Redo", &redone, &after}}) {
+                s.Window().ExecuteCommand(command);
+                QApplication::processEvents();
+                stage->layouts = told.Take();
+                stage->asBefore = DocBytes(s.GetDoc()) == *bytes;
+                stage->laidOut = PlacesText(s.GetPiece());
+                FormatFromScratch(s.GetDoc(), s.GetPiece());
+                stage->fromScratch = PlacesText(s.GetPiece());
+                told.Take();
+            }
         }));
         ASSERT_TRUE(ran);
         ASSERT_GT(systems, 3);
         EXPECT_EQ(layouts, c.layouts);
         EXPECT_EQ(laidOut, fromScratch);
+        for (const Stage* stage : {&undone, &redone}) {
+            SCOPED_TRACE(stage == &undone ? "its Undo" : "its Redo");
+            EXPECT_EQ(stage->layouts, c.layouts);
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+            EXPECT_TRUE(stage->asBefore) << "the document differs from the one the step found or left";
+        }
+    }
+}
+
+// A clef change's drags and its menu's clef and deletion on a score of several systems, through
+// the window: each tells only the bars it reaches (a drag moves only the drawn clef: its bar, or
+// the bars beside its barline; another clef or none, from the bar before the change to the
+// staff's next change), and the drag, its Undo and its Redo stand as a format from scratch lays
+// the score out.
+TEST_F(ClefBracketToolsTest, AClefChangeDraggedOrChangedFromItsMenuLaysOutOnlyTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        bool atBarline;         // the change stands at bar 21's start, else before its third note
+        const char* menuItem;   // nullptr: dragged
+        std::vector<std::string> layouts, undoLayouts;
+    };
+    const Case cases[] = {
+        {"a change inside a bar dragged", false, nullptr, {"20..20"}, {"20..20"}},
+        // The shift before a barline is only drawn: its Undo and Redo lay out nothing.
+        {"a change before a barline dragged", true, nullptr, {"19..20"}, {}},
+        {"a change inside a bar deleted from its menu", false, "Delete clefchange", {"19..47"}, {"19..47"}},
+        {"a change inside a bar made an alto clef from its menu", false, "Alto clef", {"19..47"}, {"19..47"}},
+        {"a change before a barline deleted from its menu", true, "Delete clefchange", {"19..47"}, {"19..47"}},
+    };
+    const BarTime inside{20, 1920};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> bars(48, "c d e f");
+        bars[20] = c.atBarline ? "$F c d e f" : "c d $F e f";
+        DragStage edit, undone, redone;
+        int systems = 0, steps = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            systems = s.GetPiece().GetLayout().NumSystems();
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            const QPoint at = c.atBarline ? AtBarlineClefChange(s, 100, 20) : AtClefChange(s, 100, inside);
+            if (c.menuItem) {
+                AnswerNextMenu(c.menuItem);
+                s.Click(at, Qt::RightButton);
+            } else {
+                s.Press(at, Qt::LeftButton, Qt::ShiftModifier);
+                s.Move(at + QPoint(30, 0), Qt::LeftButton, Qt::ShiftModifier);
+                s.Release(at + QPoint(30, 0), Qt::LeftButton, Qt::ShiftModifier);
+            }
+            steps = TheUndoManager().UndoCount();
+            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint(0, 0); }, edit, undone, redone);
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(edit.layouts, c.layouts);
+        EXPECT_EQ(undone.layouts, c.undoLayouts);
+        EXPECT_EQ(redone.layouts, c.undoLayouts);
+        for (const DragStage* stage : {&edit, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }
 }

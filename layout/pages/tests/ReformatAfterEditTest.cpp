@@ -2636,9 +2636,8 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
     // the clefs put before it.
     const std::vector<ToolStepCase> clefCases = {
         // The clef tool's step keeps only the staff's voices and clefs, and its undo and redo lay
-        // out only the told bars. Those bars hold slurs cut at the systems' ends, so that the undo
-        // is refused their records; it puts back only the bars in which each voice differs from
-        // the one kept before, into the voices that stand.
+        // out only the told bars. The undo reads no voice back: it puts back the staff's clefs,
+        // and the layout of the told bars gives the notes their places under them.
         {"a clef change put by the clef tool, its bars up to the staff's next change told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar;
@@ -2652,7 +2651,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = std::min(last, bar + 8);
              return true;
          },
-         true, true, ToolStepCase::kUndoRecordsRefused},
+         true, true},
         {"a clef change put by the clef tool, its bars to the piece's end told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar + 2;
@@ -2666,7 +2665,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = kBar + 8;
              return true;
          },
-         true, true, ToolStepCase::kUndoRecordsRefused},
+         true, true},
         {"a clef change put by the clef tool at a bar's start, its bars up to the staff's next change told",
          [&](Doc& d, Piece& p) {
              int time = 0, bar = kBar;
@@ -2680,7 +2679,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = std::min(last, bar + 8);
              return true;
          },
-         true, true, ToolStepCase::kUndoRecordsRefused},
+         true, true},
         // The score's first change inside a bar (the finale has none after bar 499).
         {"a clef change inside a bar taken away by the clef tool, its bars up to the staff's next change told",
          [&](Doc& d, Piece& p) {
@@ -2694,7 +2693,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = std::min(last, at.bar + 8);
              return true;
          },
-         true, true, ToolStepCase::kUndoFromRecords},
+         true, true},
         {"a clef change at a bar's start taken away by the clef tool, its bars up to the staff's next change told",
          [&](Doc& d, Piece& p) {
              BarTime at{};
@@ -2707,7 +2706,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
              shownLast = std::min(last, at.bar + 8);
              return true;
          },
-         true, true, ToolStepCase::kUndoRecordsRefused},
+         true, true},
     };
     for (const ToolStepCase& c : clefCases) {
         SCOPED_TRACE(c.name);
