@@ -22,6 +22,7 @@
 #include "tools/ClickSearch.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/SpanTools.h"
+#include "tools/StepBars.h"
 #include "tools/SymbolPlacementTools.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
@@ -272,6 +273,9 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
             CPoint(click._hitOffsetX + snap.x, click._docPoint.y - click._staffBottomY + snap.y));
         holder->SetShape(std::move(shape));
         event->AddAddition(holder);
+        // The press lays out the bars of the note's step; the drag that draws the shape out stays
+        // within them.
+        TellBarsOfHeldStep(result, *step);
         result.SetPush(DrawOutMover(_pDoc, holder, click.GetSnappedPoint(), holder->GetShape()->_a, handle, step,
                                     _pHost, click._snapToGrid));
         result.updateLevel = 2;
@@ -309,6 +313,7 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         holder->SetShape(std::move(shape));
         holder->StoreXPos();
         staffBar->AddAddition(holder);
+        TellBarsOfHeldStep(result, *step);
         result.SetPush(DrawOutMover(_pDoc, holder, click.GetSnappedPoint(), holder->GetPos(), handle, step, _pHost,
                                     click._snapToGrid));
         result.updateLevel = 2;
@@ -365,6 +370,7 @@ void TGraphicTool::PlaceExportRect(ToolResult& result, ClickInfo& click)
         event->AddAddition(holder);
         cancel = std::make_unique<TShapeRemover>(_pDoc, holder, event);
         object = holder;
+        TellBarsOfHeldStep(result, *step);
         result.updateLevel = 2;
         break;
     }
@@ -405,6 +411,7 @@ void TGraphicTool::PlaceExportRect(ToolResult& result, ClickInfo& click)
         staffBar->AddAddition(holder);
         cancel = std::make_unique<TShapeRemover>(_pDoc, holder, staffBar);
         object = holder;
+        TellBarsOfHeldStep(result, *step);
         result.updateLevel = 2;
         break;
     }

@@ -153,8 +153,11 @@ void TSymbolMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     result.handled = true;
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
-    // The drop pushes the step begun at the press: the window lays out the bars it changed.
-    HandStepMark(result);
+    // The drop pushes the step begun at the press: the window lays out the bars it changed. Where
+    // the window laid out the press already (a shape drawn out from the press that placed it), the
+    // bars the held step reaches so far, which cover every state of the drag.
+    if (!HandStepMark(result))
+        TellPendingStepBars(result);
     result.SetPop();
 }
 

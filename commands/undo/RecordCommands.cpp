@@ -48,12 +48,14 @@ Event* ResolveEventAddress(Doc& doc, const EventAddress& address)
 
 namespace {
 
-// Additions whose layout stays at their event: symbols, texts, chord symbols and grids. A shape
-// drawn to another note or a trill wave running to the next event reaches further.
+// Additions whose layout stays at their event: symbols, shapes (lines, rectangles, pictures),
+// texts, chord symbols and grids. A shape at a note is drawn from its event however far it
+// reaches and is measured into its event's system alone, as a shape at a staff bar is into its
+// bar's. A trill wave runs on to the next event, whose bar may stand in another system.
 bool StaysAtItsEvent(const EventAddition& addition)
 {
     const int type = addition.GetAdditionType();
-    return type == 0 || type == 3 || type == 4 || type == 5;
+    return type == 0 || type == EventAddition::kShapeHolder || type == 3 || type == 4 || type == 5;
 }
 
 bool AdditionsStayAtTheirEvent(const std::vector<EventAddition*>& additions)

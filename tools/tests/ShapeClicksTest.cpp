@@ -418,6 +418,101 @@ TEST_F(ShapeClicksTest, ABarShapeDraggedInALongScoreLaysOutOnlyTheBarsOfItsBar)
     EXPECT_EQ(redone.place, drag.place);
 }
 
+// Shapes at a note and shapes drawn out by the graphic tool in a score of several systems: the
+// drag lays out only the bars of its step (the note's or the staff bar's bar and one on either
+// side), and so do the window's Undo and Redo; after each the score stands as a format from
+// scratch lays it out. A shape drawn out is placed by the press, which lays out those bars at
+// once; its release lays them out again with the shape as the drag left it.
+TEST_F(ShapeClicksTest, AShapeAtANoteOrDrawnOutInALongScoreLaysOutOnlyTheBarsOfItsStep)
+{
+    constexpr int kShaped = 20;
+    const std::string told = std::to_string(kShaped - 1) + ".." + std::to_string(kShaped + 1);
+    struct Drag
+    {
+        const char* what;
+        // Puts what is dragged in place, outside the history, where the case drags a placed shape.
+        std::function<void(ScoreSession&)> prepare;
+        // Runs the drag through the window.
+        std::function<void(ScoreSession&)> drag;
+        // Where the dragged shape's start corner stands, (-1, -1) without it.
+        std::function<CPoint(ScoreSession&)> corner;
+        std::vector<std::string> dragLayouts;
+    };
+    const auto noteShape = [](ScoreSession& s) {
+        EventShape* holder = EventShapeIn(s, kShaped);
+        return holder && holder->GetShape() ? holder->GetShape()->_a : CPoint(-1, -1);
+    };
+    const auto barShape = [](ScoreSession& s) {
+        BarShape* holder = BarShapeAt(s, kShaped);
+        return holder && holder->GetShape() ? holder->GetShape()->_a : CPoint(-1, -1);
+    };
+    const Drag drags[] = {
+        {"a rectangle at a note, its corner dragged up",
+         [](ScoreSession& s) {
+             const QPoint press = s.AtEvent(kShaped, 1, 11);
+             DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnEvent, press, press + QPoint(40, 30));
+             QApplication::processEvents();
+         },
+         [](ScoreSession& s) {
+             int index = -1;
+             EventShape* holder = EventShapeIn(s, kShaped, &index);
+             ASSERT_TRUE(holder && holder->GetShape());
+             const CPoint a = holder->GetShape()->_a;
+             const CPoint shift = ThePlacementStore().AdditionShift(*holder);
+             const QPoint at = s.By(s.AtEvent(kShaped, index, 0, a.x + shift.x), 0, a.y + shift.y);
+             s.Press(at);
+             s.Move(at + QPoint(-10, -20));
+             s.Move(at + QPoint(-20, -60));
+             s.Release(at + QPoint(-20, -60));
+         },
+         noteShape,
+         {told}},
+        {"a rectangle drawn out at a note by the graphic tool",
+         nullptr,
+         [](ScoreSession& s) {
+             const QPoint press = s.AtEvent(kShaped, 1, 11);
+             DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnEvent, press, press + QPoint(40, -60));
+         },
+         noteShape,
+         {told, told}},
+        {"a rectangle drawn out at a staff bar by the graphic tool",
+         nullptr,
+         [](ScoreSession& s) {
+             const QPoint press = s.At(kShaped, 0.4, 6);
+             DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnStaffBar, press, press + QPoint(40, -60));
+         },
+         barShape,
+         {told, told}},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.what);
+        DragStage drag, undone, redone;
+        CPoint before{-1, -1};
+        int steps = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+            if (d.prepare)
+                d.prepare(s);
+            before = d.corner(s);
+            TheUndoManager().Clear();
+            ScopedToldLines toldLines;
+            d.drag(s);
+            steps = TheUndoManager().UndoCount();
+            RecordDragUndoAndRedo(
+                s, toldLines, [&](Piece&) { return d.corner(s); }, drag, undone, redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(drag.layouts, d.dragLayouts);
+        EXPECT_EQ(undone.layouts, std::vector<std::string>{told});
+        EXPECT_EQ(redone.layouts, std::vector<std::string>{told});
+        for (const DragStage* stage : {&drag, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        EXPECT_NE(drag.place, before);
+        EXPECT_EQ(undone.place, before);
+        EXPECT_EQ(redone.place, drag.place);
+    }
+}
+
 // The staff grid: with its snap on, a shape dragged at a staff bar lands on
 // the grid's lines wherever the mouse stops between them, so
 // drags by different amounts end the same distance off a line; with the

@@ -768,10 +768,11 @@ TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythi
 
         reader.read(*doc, shown);
         piece = doc->GetActivePiece();
-        if (reader.after == Reader::kFinished)
+        if (reader.after == Reader::kFinished) {
             EXPECT_FALSE(doc->LayoutWaits());
-        else if (reader.after == Reader::kStillWaits)
+        } else if (reader.after == Reader::kStillWaits) {
             EXPECT_TRUE(doc->LayoutWaits());
+        }
         doc->FinishLayout();
         EXPECT_FALSE(doc->LayoutWaits());
         EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kPages));
@@ -2133,6 +2134,57 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       MoverSettings settings(LineBase::kMoveHandle, 0);
                       holder->OnDrop(settings);
                       holder->ApplyXPos();
+                  }});
+         }},
+        // What the shape mover moves at a note: a line put at the first chord of bar 500 by a step
+        // over the chord, as the graphic tool puts it.
+        {"a line put at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 auto* holder = new EventShape(chord);
+                 holder->xmode = SpannedPosition::FIXED;
+                 auto line = std::make_unique<LineBase>();
+                 line->_a = CPoint(0, -2400);
+                 line->_e = CPoint(2200, -2400);
+                 holder->SetShape(std::move(line));
+                 chord->AddAddition(holder);
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        // The shape mover at a note: a step over the chord from the press on, the line's end
+        // dragged up beyond the system's box and the line dropped.
+        {"the line at a chord dragged by its end, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             EventShape* holder = nullptr;
+             for (EventAddition* a : chord ? chord->_additions : std::vector<EventAddition*>{})
+                 if ((holder = dynamic_cast<EventShape*>(a)))
+                     break;
+             if (!holder || !holder->GetShape())
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(chord, "tool step");
+                     return true;
+                 },
+                 {[holder] {
+                      MoverSettings settings(LineBase::kEndHandle, 0);
+                      const CPoint at = holder->GetShape()->_e;
+                      holder->MoveTo(at.x + 300, at.y - 600, settings);
+                  },
+                  [holder] {
+                      MoverSettings settings(LineBase::kEndHandle, 0);
+                      const CPoint at = holder->GetShape()->_e;
+                      holder->MoveTo(at.x + 300, at.y - 900, settings);
+                  },
+                  [holder] {
+                      MoverSettings settings(LineBase::kEndHandle, 0);
+                      holder->OnDrop(settings);
                   }});
          }},
         // What the text mover moves over a system: a system text put in by a step over its bar.
