@@ -85,6 +85,20 @@ const char* AddSnapshotCaption()
     return GraphicToolText("Add snapshot-selection", "Snapshot-Auswahl zuf\xFCgen");
 }
 
+// After a new element placed free on a page (fixed there: it takes room from nothing else on the
+// page): the pages laid out again, which place it as a format from scratch does, and no piece.
+// Where the document `waited` for a layout before, the whole document is laid out.
+void LayOutPagesFor(Doc& doc, bool waited, ToolResult& result)
+{
+    if (waited) {
+        doc.Reformat();
+        result.updateLevel = 3;
+        return;
+    }
+    doc.ReformatDocumentVertical();
+    result.updateLevel = 0;
+}
+
 // The smallest snapshot area: a click without a drag gives 5 mm by 5 mm.
 constexpr int kSnapMinimum = 500;
 
@@ -331,11 +345,11 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         element->_pageTo = click._page;
         shape->SetStartPoint(click.GetSnappedPagePoint());
         element->SetShape(std::move(shape));
+        const bool waited = _pDoc->_reformatPending;
         auto* placed = static_cast<VShape*>(_pDoc->InsertIntoVList(std::move(element), click._page));
-        _pDoc->Reformat();
+        LayOutPagesFor(*_pDoc, waited, result);
         result.SetPush(DrawOutMover(_pDoc, placed, click.GetSnappedPagePoint(), placed->GetShape()->_a, handle, step,
                                     _pHost, click._snapToGrid));
-        result.updateLevel = 3;
         Hide();
         return;
     }
@@ -427,12 +441,12 @@ void TGraphicTool::PlaceExportRect(ToolResult& result, ClickInfo& click)
         element->origin = 1;
         element->_pageTo = click._page;
         element->SetShape(std::move(shape));
+        const bool waited = _pDoc->_reformatPending;
         auto* placed = static_cast<VShape*>(_pDoc->InsertIntoVList(std::move(element), click._page));
-        _pDoc->Reformat();
+        LayOutPagesFor(*_pDoc, waited, result);
         cancel = std::make_unique<TVBoxRemover>(_pDoc, placed);
         object = placed;
         press = click.GetSnappedPagePoint();
-        result.updateLevel = 3;
         break;
     }
     default:
@@ -523,9 +537,9 @@ void TGraphicTool::PlacePicture(ToolResult& result, ClickInfo& click)
         element->origin = 1;
         element->_pageTo = click._page;
         element->SetShape(std::move(picture));
+        const bool waited = _pDoc->_reformatPending;
         _pDoc->InsertIntoVList(std::move(element), click._page);
-        _pDoc->Reformat();
-        result.updateLevel = 3;
+        LayOutPagesFor(*_pDoc, waited, result);
     } else if (_anchor == kOnStaffBar) {
         const SystemSpot spot = LocateSystem(*_pDoc, click, 0);
         Piece* piece = spot.piece;

@@ -10,6 +10,7 @@
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -769,6 +770,143 @@ TEST_F(ShapeClicksTest, ALineInTheVerticalChainHasNoPageEntriesAndALineOnAPageIs
     EXPECT_EQ(trace.steps, 1);
     EXPECT_EQ(trace.captions, "Delete line");
     ExpectUndoAndRedoExact(trace);
+}
+
+// A line placed on a page of a score of several systems, moved whole and by its end: the page's
+// shapes take no room from the music, so the drag, the window's Undo and its Redo lay out no
+// bar; the line stands where a format from scratch puts it, and so do the systems.
+TEST_F(ShapeClicksTest, ALineOnAPageDraggedLaysOutNoBar)
+{
+    struct Grip
+    {
+        const char* what;
+        bool end;   // the line's end dragged, else its middle (the whole line)
+    };
+    for (const Grip grip : {Grip{"the line moved whole", false}, Grip{"the line's end dragged", true}}) {
+        SCOPED_TRACE(grip.what);
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch;
+            CPoint a, e, aFromScratch, eFromScratch;
+            bool onItsPage = false;   // the page lists the line's element for drawing
+        };
+        Stage drag, undone, redone;
+        CPoint a0, e0;
+        int steps = 0;
+        bool settled = false;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+            VShape* line = PlacePageLine(s.GetDoc(), 0);
+            QApplication::processEvents();
+            a0 = line->GetShape()->_a;
+            e0 = line->GetShape()->_e;
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            const auto record = [&](Stage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                Piece& piece = s.GetPiece();
+                const auto shape = [&]() -> const ShapeBase* {
+                    Doc& doc = s.GetDoc();
+                    for (int i = 0; i < doc.NumVListElements(); ++i)
+                        if (auto* element = dynamic_cast<VShape*>(doc._vlist[static_cast<size_t>(i)].get()))
+                            return element->GetShape();
+                    return nullptr;
+                };
+                ASSERT_TRUE(shape());
+                const DocPage& page = *s.GetDoc().GetPage(0);
+                stage.onItsPage = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
+                                              [&](const DocPage::Entry& entry) {
+                                                  const auto* element = dynamic_cast<const VShape*>(entry.element);
+                                                  return element && element->GetShape() == shape();
+                                              });
+                stage.a = shape()->_a;
+                stage.e = shape()->_e;
+                stage.laidOut = PlacesText(piece);
+                FormatFromScratch(s.GetDoc(), piece);
+                stage.fromScratch = PlacesText(piece);
+                stage.aFromScratch = shape()->_a;
+                stage.eFromScratch = shape()->_e;
+                told.Take();
+            };
+            const QPoint at = grip.end ? s.AtPage(0, e0) : AtPageLine(s, *line);
+            s.Press(at);
+            s.Move(at + QPoint(10, 12));
+            s.Move(at + QPoint(24, 30));
+            s.Release(at + QPoint(24, 30));
+            steps = TheUndoManager().UndoCount();
+            // The document waits for no layout after the drop: the next edit is told its bars.
+            settled = !s.GetDoc()._reformatPending;
+            record(drag);
+            s.Window().ExecuteCommand("Undo");
+            record(undone);
+            s.Window().ExecuteCommand("Redo");
+            record(redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_TRUE(settled);
+        for (const Stage* stage : {&drag, &undone, &redone}) {
+            SCOPED_TRACE(stage == &drag ? "the drag" : stage == &undone ? "its undo" : "its redo");
+            EXPECT_EQ(stage->layouts, std::vector<std::string>{});
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+            EXPECT_EQ(stage->a, stage->aFromScratch);
+            EXPECT_EQ(stage->e, stage->eFromScratch);
+            EXPECT_TRUE(stage->onItsPage);
+        }
+        EXPECT_NE(drag.e, e0);
+        EXPECT_EQ(drag.a == a0, grip.end);
+        EXPECT_EQ(undone.a, a0);
+        EXPECT_EQ(undone.e, e0);
+        EXPECT_EQ(redone.a, drag.a);
+        EXPECT_EQ(redone.e, drag.e);
+    }
+}
+
+// A line drawn out on a page by the graphic tool in a score of several systems: its press places
+// it and its release drops it, and neither lays out a bar; the document then waits for no layout,
+// and the line stands on its page where a format from scratch puts it.
+TEST_F(ShapeClicksTest, ALineDrawnOutOnAPageLaysOutNoBar)
+{
+    std::vector<std::string> layouts;
+    std::string laidOut, fromScratch;
+    CPoint a, e, aFromScratch, eFromScratch;
+    bool settled = false, onItsPage = false;
+    int steps = 0;
+    ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const QPoint press = s.AtPage(0, CPoint(3000, 4000));
+        DrawGraphicWithTool(s, 0, TGraphicTool::kOnPage, press, press + QPoint(60, 20));
+        QApplication::processEvents();
+        layouts = told.Take();
+        steps = TheUndoManager().UndoCount();
+        settled = !s.GetDoc()._reformatPending;
+        Doc& doc = s.GetDoc();
+        const VShape* line = nullptr;
+        for (int i = 0; i < doc.NumVListElements() && !line; ++i)
+            line = dynamic_cast<const VShape*>(doc._vlist[static_cast<size_t>(i)].get());
+        ASSERT_TRUE(line && line->GetShape());
+        const DocPage& page = *doc.GetPage(0);
+        onItsPage = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
+                                [&](const DocPage::Entry& entry) { return entry.element == line; });
+        a = line->GetShape()->_a;
+        e = line->GetShape()->_e;
+        laidOut = PlacesText(s.GetPiece());
+        FormatFromScratch(doc, s.GetPiece());
+        fromScratch = PlacesText(s.GetPiece());
+        aFromScratch = line->GetShape()->_a;
+        eFromScratch = line->GetShape()->_e;
+    }));
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(layouts, std::vector<std::string>{});
+    EXPECT_TRUE(settled);
+    EXPECT_TRUE(onItsPage);
+    EXPECT_NE(a, e);
+    EXPECT_EQ(laidOut, fromScratch);
+    EXPECT_EQ(a, aFromScratch);
+    EXPECT_EQ(e, eFromScratch);
 }
 
 TEST_F(ShapeClicksTest, ALeftClickOnAPageRectangleWithAnActionRunsIt)
