@@ -224,15 +224,16 @@ const StaffBar* StaffBarCommand::FindStaffBar() const
 
 namespace {
 
-// A staff bar's texts and shapes (lines, rectangles, pictures) are laid out in their bar: a shape
-// drawn on past its bar's end is still measured into that bar's extent alone, so only its system
-// takes the room. Its symbols are not told (a symbol may be linked to what stands elsewhere): the
-// piece is laid out whole for them.
+// A staff bar's texts, shapes (lines, rectangles, pictures) and music symbols are laid out in
+// their bar: each keeps its x as a place in its own bar, and one drawn on past its bar's end is
+// still measured into that bar's extent alone, so only its system takes the room. (A symbol's
+// effect on playback is no part of the layout.)
 bool StayInTheirBar(const std::vector<StaffbarAddition*>& additions)
 {
     return std::all_of(additions.begin(), additions.end(), [](const StaffbarAddition* a) {
         return a && (a->GetAdditionType() == StaffbarAddition::kBarText
-                     || a->GetAdditionType() == StaffbarAddition::kBarShape);
+                     || a->GetAdditionType() == StaffbarAddition::kBarShape
+                     || a->GetAdditionType() == StaffbarAddition::kBarSymbol);
     });
 }
 

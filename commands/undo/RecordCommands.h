@@ -78,7 +78,7 @@ public:
     int GetSize() const override { return 40; }
     void TakeAfterSnapshot() override;
     // The staff bar's bar, a bar on either side and what the staff's voices reach across them,
-    // where the bar's additions before and after the edit are texts or shapes, which stay in their bar, and
+    // where the bar's additions before and after the edit are texts, shapes or symbols, which stay in their bar, and
     // its volta height and beaming grade are as they were.
     bool BarsOfTheEdit(int& first, int& last) const override;
     // The same for the staff bar as it stands, before the step is recorded.
