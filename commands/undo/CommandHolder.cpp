@@ -11,6 +11,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Trace.h"
+#include "document/VListElement.h"
 #include "text/VText.h"
 
 #include <exception>
@@ -42,6 +43,15 @@ void CommandHolder::Begin(std::unique_ptr<WrapCommand> command)
 }
 
 void CommandHolder::BeginDocWrap(Doc* doc, const char* caption) { Begin(std::make_unique<DocWrapCommand>(doc, caption)); }
+
+void CommandHolder::BeginPageElementCommand(VListElement* element, const char* caption)
+{
+    auto command = std::make_unique<PageElementCommand>(element, caption);
+    if (command->KeepsItsElement())
+        Begin(std::move(command));
+    else if (element && element->_pDoc)
+        BeginDocWrap(element->_pDoc, caption);
+}
 
 void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 {

@@ -1,10 +1,13 @@
 // RecordCommands.cpp: event and staff-bar record copies for undo.
 #include "commands/undo/RecordCommands.h"
 
+#include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/Snapshots.h"
+#include "document/VListElement.h"
 #include "voices/Event.h"
 #include "notation/EventAddition.h"
 #include "notation/StaffbarAddition.h"
@@ -329,3 +332,35 @@ bool StaffBarCommand::Restore(const StaffBarSnapshot& snapshot)
 bool StaffBarCommand::Undo() { return Restore(*_beforeData); }
 
 bool StaffBarCommand::Redo() { return _afterData && Restore(*_afterData); }
+
+// -- PageElementCommand
+
+PageElementCommand::PageElementCommand(VListElement* element, const char* caption)
+    : WrapCommand(element ? element->_pDoc : nullptr, caption), _element(element)
+{
+    if (!_doc || !element || element->GetKind() == VListElement::kPiece || element->_placement == VListElement::kFlow
+        || AppSettings::_noUndo)
+        return;
+    _index = _doc->FindVListElement(element);
+    if (_index >= 0)
+        _before = TheSnapshots().TakePageElement(*element);
+}
+
+void PageElementCommand::TakeAfterSnapshot()
+{
+    if (_index >= 0 && _doc->FindVListElement(_element) == _index)
+        _after = TheSnapshots().TakePageElement(*_element);
+}
+
+bool PageElementCommand::Restore(const std::string& bytes)
+{
+    if (!TheSnapshots().RestorePageElement(*_doc, _index, bytes)) {
+        ShowUndoStepImpossible();
+        return false;
+    }
+    return true;
+}
+
+bool PageElementCommand::Undo() { return Restore(_before); }
+
+bool PageElementCommand::Redo() { return Restore(_after); }

@@ -6,6 +6,7 @@
 // byte.
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/pool/ArgumentPrompts.h"
+#include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
@@ -790,17 +791,20 @@ TEST_F(ShapeClicksTest, ALineOnAPageDraggedLaysOutNoBar)
             std::string laidOut, fromScratch;
             CPoint a, e, aFromScratch, eFromScratch;
             bool onItsPage = false;   // the page lists the line's element for drawing
+            std::string bytes;        // the document as a file holds it
         };
         Stage drag, undone, redone;
         CPoint a0, e0;
+        std::string bytes0;
         int steps = 0;
-        bool settled = false;
+        bool settled = false, keptAlone = false;
         ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
             ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
             VShape* line = PlacePageLine(s.GetDoc(), 0);
             QApplication::processEvents();
             a0 = line->GetShape()->_a;
             e0 = line->GetShape()->_e;
+            bytes0 = DocBytes(s.GetDoc());
             TheUndoManager().Clear();
             ScopedToldLines told;
             const auto record = [&](Stage& stage) {
@@ -815,6 +819,7 @@ TEST_F(ShapeClicksTest, ALineOnAPageDraggedLaysOutNoBar)
                     return nullptr;
                 };
                 ASSERT_TRUE(shape());
+                stage.bytes = DocBytes(s.GetDoc());
                 const DocPage& page = *s.GetDoc().GetPage(0);
                 stage.onItsPage = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
                                               [&](const DocPage::Entry& entry) {
@@ -836,6 +841,8 @@ TEST_F(ShapeClicksTest, ALineOnAPageDraggedLaysOutNoBar)
             s.Move(at + QPoint(24, 30));
             s.Release(at + QPoint(24, 30));
             steps = TheUndoManager().UndoCount();
+            // The step keeps the line's element alone, not the whole document.
+            keptAlone = dynamic_cast<const PageElementCommand*>(TheUndoManager().NewestUndo()) != nullptr;
             // The document waits for no layout after the drop: the next edit is told its bars.
             settled = !s.GetDoc()._reformatPending;
             record(drag);
@@ -845,6 +852,7 @@ TEST_F(ShapeClicksTest, ALineOnAPageDraggedLaysOutNoBar)
             record(redone);
         }));
         EXPECT_EQ(steps, 1);
+        EXPECT_TRUE(keptAlone);
         EXPECT_TRUE(settled);
         for (const Stage* stage : {&drag, &undone, &redone}) {
             SCOPED_TRACE(stage == &drag ? "the drag" : stage == &undone ? "its undo" : "its redo");
@@ -858,6 +866,9 @@ TEST_F(ShapeClicksTest, ALineOnAPageDraggedLaysOutNoBar)
         EXPECT_EQ(drag.a == a0, grip.end);
         EXPECT_EQ(undone.a, a0);
         EXPECT_EQ(undone.e, e0);
+        EXPECT_NE(drag.bytes, bytes0);
+        EXPECT_TRUE(undone.bytes == bytes0) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(redone.bytes == drag.bytes) << "the redo did not put the drag back byte for byte";
         EXPECT_EQ(redone.a, drag.a);
         EXPECT_EQ(redone.e, drag.e);
     }
