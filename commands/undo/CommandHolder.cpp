@@ -104,6 +104,11 @@ void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, boo
     Begin(std::make_unique<PieceDataCommand>(piece, caption, reformat));
 }
 
+void CommandHolder::BeginSystemPlacesCommand(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<SystemPlacesCommand>(piece, caption));
+}
+
 void CommandHolder::BeginMasterBarCommand(MasterBar* bar, const char* caption)
 {
     Begin(std::make_unique<MasterBarCommand>(bar, caption));

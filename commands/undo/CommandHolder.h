@@ -51,6 +51,8 @@ public:
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
+    // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).
+    void BeginSystemPlacesCommand(Piece* piece, const char* caption);
     void BeginMasterBarCommand(MasterBar* bar, const char* caption);
     // The bar's number moved and nothing else of the bar: the step tells its bars (MasterBarCommand).
     void BeginBarNumberMove(MasterBar* bar, const char* caption);
