@@ -17,6 +17,8 @@
 #include "core/app/CommandBase.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "layout/pages/BookView.h"
 #include "mainwindow/DocController.h"
 #include "mainwindow/MainWindow.h"
@@ -29,6 +31,11 @@
 #include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/MasterStaff.h"
+#include "document/PieceFrame.h"
+#include "document/VListElement.h"
+#include "layout/shapes/AnchoredShapes.h"
+#include "layout/shapes/LineBase.h"
+#include "layout/shapes/VShape.h"
 #include "notation/Beam.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
@@ -40,6 +47,7 @@
 #include "tools/BarlineTools.h"
 #include "tools/ClefChangeTools.h"
 #include "tools/ClefMeterSetters.h"
+#include "tools/LayoutMovers.h"
 #include "tools/LyricsTools.h"
 #include "tools/SymbolPlacementTools.h"
 #include "tools/EventEditTools.h"
@@ -559,6 +567,95 @@ void BM_EditTableNinth(benchmark::State& state)
         click._docPoint = at;
         drag(window, tool, click, {CPoint(at.x + 40, at.y - 60), CPoint(at.x + 40, at.y - 120)});
     };
+    // The graphic tool's line drawn out at the first chord of bar 500: the press puts the line at
+    // the chord in a step over the chord held to the release, and the release after two moves
+    // drops its end (as the graphic tool's press and its mover do).
+    const auto toolShapeDrawnOut = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord)
+            return;
+        Doc& doc = window.GetDoc();
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginEventCommand(chord, "Add graphics-object");
+        auto* holder = new EventShape(chord);
+        holder->xmode = SpannedPosition::FIXED;
+        auto line = std::make_unique<LineBase>();
+        line->_a = CPoint(0, -1600);
+        line->_e = CPoint(100, -1600);
+        holder->SetShape(std::move(line));
+        chord->AddAddition(holder);
+        ToolResult press;
+        press.handled = true;
+        press.redraw = true;
+        press.updateLevel = 2;
+        TellBarsOfHeldStep(press, *step);
+        answer(window, press);
+        const CPoint end = holder->GetShape()->_e;
+        auto* mover = new TSymbolMover(&doc, holder, end, end, LineBase::kEndHandle, 1);
+        mover->SetClickAction(false);
+        mover->TakeCommand(step);
+        ClickInfo click(&doc, 0, 0);
+        click._docPoint = end;
+        drag(window, mover, click, {CPoint(end.x + 300, end.y - 200), CPoint(end.x + 600, end.y - 400)});
+    };
+    // A line placed on the page shown (outside the history, once), dragged by the shape mover: a
+    // step over the document from the press on, the press, two moves and the release.
+    const auto pageLine = [](Doc& doc) -> VShape* {
+        for (int i = 0; i < doc.NumVListElements(); ++i)
+            if (auto* element = dynamic_cast<VShape*>(doc._vlist[static_cast<size_t>(i)].get()))
+                return element;
+        return nullptr;
+    };
+    const auto placePageLine = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        if (pageLine(doc))
+            return;
+        auto element = std::make_unique<VShape>(&doc);
+        element->SetPlacementMode(VListElement::kFixed);
+        element->origin = 1;
+        auto line = std::make_unique<LineBase>();
+        line->SetStartPoint(CPoint(3000, 2000));
+        line->_e = CPoint(9000, 2000);
+        element->SetShape(std::move(line));
+        auto* placed = doc.InsertIntoVList(std::move(element), std::max(doc._currentPage, 0));
+        placed->_pageFrom = placed->_pageTo = std::max(doc._currentPage, 0);
+        doc.ReformatDocumentVertical();
+    };
+    const auto toolPageShapeDrag = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        VShape* element = pageLine(doc);
+        if (!element || !element->GetShape())
+            return;
+        const CPoint a = element->GetShape()->_a;
+        auto* mover = new TSymbolMover(&doc, element, a, a, 0, 0);
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginPageElementCommand(element, "Move object");
+        mover->TakeCommand(step);
+        ClickInfo click(&doc, 0, 0);
+        click._docPoint = a;
+        drag(window, mover, click, {CPoint(a.x + 200, a.y + 100), CPoint(a.x + 400, a.y + 200)});
+    };
+    // The system mover's drag of the system of bar 500 (the next one where that system stands first
+    // on its page, which would ask for the top distance of all pages) down by 300 with those below
+    // it: a step over the piece, the press, two moves and the release.
+    const auto toolSystemMove = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        int system = piece.GetLayout().FindSystemOfBar(kEditBar);
+        PageFrameRect frame;
+        if (system >= 0 && piece.GetFrameRecord(piece.GetLayout().GetSystem(system)->_pageIndex, frame)
+            && frame.firstSystem == system)
+            ++system;
+        if (system <= 1 || system >= piece.GetLayout().NumSystems())
+            return;
+        LayoutMoveModes::_system = 1;
+        const int y = piece.GetLayout().GetSystem(system)->_y;
+        auto* tool = new TSystemMover(&doc, &piece, system, y);
+        ClickInfo click(&doc, 0, 0);
+        click._docPoint = CPoint(0, y);
+        drag(window, tool, click, {CPoint(0, y + 150), CPoint(0, y + 300)});
+    };
     // The rest shifter's drag of the first rest of bars 496 to 506 (a step over the rest's voice
     // from the press on): the press, two moves of a space each and the release.
     const auto toolRestDrag = [&](MainController& window) {
@@ -951,6 +1048,9 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool unbeam", nullptr, false, {}, toolUnbeam, {}, true},
         {"tool symbol drag", nullptr, false, {}, toolSymbolDrag, {}, true},
         {"tool rest drag", nullptr, false, {}, toolRestDrag, {}, true},
+        {"tool shape drawn out", nullptr, false, {}, toolShapeDrawnOut, {}, true},
+        {"tool system move", nullptr, false, {}, toolSystemMove, {}, true},
+        {"tool page shape drag", nullptr, false, {}, toolPageShapeDrag, {}, true, {}, {}, {}, {}, {}, placePageLine},
         {"tool note shift", nullptr, false, {}, toolNoteShift, {}, true},
         {"tool palette mark", nullptr, false, {}, toolPaletteMark, {}, true},
         {"tool tie", nullptr, false, {}, toolTie, {}, true},

@@ -8,6 +8,7 @@
 
 class Doc;
 class Piece;
+class VListElement;
 class Voice;
 
 // The byte strings are the document's own native serialisation, written with
@@ -36,6 +37,15 @@ public:
     {
         return RestorePiece(doc, target);
     }
+    // One element of the document's vertical list other than a piece, as its record in a document
+    // stands; empty where the service keeps no such snapshots (the caller then keeps the whole
+    // document).
+    virtual std::string TakePageElement(VListElement& /*element*/) { return {}; }
+    // Puts such a snapshot back in the place of the document's list element `index`, which must be
+    // of the kind it was taken of and, as the element read back, placed free on its page (not in
+    // the flow of the page's elements), and lays out the pages, no piece; false when it cannot
+    // (the document stays as it is).
+    virtual bool RestorePageElement(Doc& /*doc*/, int /*index*/, const std::string& /*bytes*/) { return false; }
     // Several voices of one piece, each as TakeVoice wrote it, put back in one step. A service
     // that can leaves the layout to the caller: the piece then waits for its bars to be prepared
     // again (`Piece::kPrepareBars`). By default each voice comes back by RestoreVoice. False

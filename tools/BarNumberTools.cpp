@@ -4,6 +4,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/app/App.h"
 #include "core/diag/Trace.h"
@@ -197,14 +198,27 @@ void TBarnumMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
         return;
     if (BarnumAskYes(_7_("Take this offset for ALL barnumbers?", "Diesen Versatz f\xFCr ALLE Taktnummern \xFC"
                      "bernehmen?", "", "", "", "", ""))) {
-        CommandHolder step;
-        step.BeginPieceWrap(_piece, _7_("Move barnumbers", "Taktnummern verschieben", "", "", "", "", ""));
-        const double scale = BarnumScale(*_piece);
-        CPoint& offset = _systemStart ? _piece->_startBarNumPos : _piece->_barNumPos;
-        offset.x += static_cast<int>((moved.x + _startOffset.x) / scale);
-        offset.y += static_cast<int>((moved.y + _startOffset.y) / scale);
-        for (int i = 0; i < _piece->NumBars(); ++i)
-            _piece->GetBarList().GetBar(static_cast<unsigned>(i))->_numberOffset = CPoint(0, 0);
+        const bool settled = _pDoc && StandsLaidOutAndSettled(*_pDoc, *_piece);
+        {
+            CommandHolder step;
+            step.BeginPieceWrap(_piece, _7_("Move barnumbers", "Taktnummern verschieben", "", "", "", "", ""));
+            const double scale = BarnumScale(*_piece);
+            CPoint& offset = _systemStart ? _piece->_startBarNumPos : _piece->_barNumPos;
+            offset.x += static_cast<int>((moved.x + _startOffset.x) / scale);
+            offset.y += static_cast<int>((moved.y + _startOffset.y) / scale);
+            for (int i = 0; i < _piece->NumBars(); ++i)
+                _piece->GetBarList().GetBar(static_cast<unsigned>(i))->_numberOffset = CPoint(0, 0);
+        }
+        // Every number moved: each system takes the number at its start into its box, and the marks
+        // beside the numbers keep clear of them, so every system is laid out again and placed on
+        // the pages; but no bar changes its width or its contents, so no bar is prepared again and
+        // the lines stay.
+        if (settled) {
+            _piece->SetUpdateFlags(Piece::kPages);
+            _pDoc->ReformatActivePiece();
+            result.updateLevel = 0;
+            return;
+        }
     } else {
         {
             CommandHolder step;

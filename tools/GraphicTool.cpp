@@ -22,6 +22,7 @@
 #include "tools/ClickSearch.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/SpanTools.h"
+#include "tools/StepBars.h"
 #include "tools/SymbolPlacementTools.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
@@ -82,6 +83,20 @@ CPoint GraphicSnapCorrection(const ClickInfo& click)
 const char* AddSnapshotCaption()
 {
     return GraphicToolText("Add snapshot-selection", "Snapshot-Auswahl zuf\xFCgen");
+}
+
+// After a new element placed free on a page (fixed there: it takes room from nothing else on the
+// page): the pages laid out again, which place it as a format from scratch does, and no piece.
+// Where the document `waited` for a layout before, the whole document is laid out.
+void LayOutPagesFor(Doc& doc, bool waited, ToolResult& result)
+{
+    if (waited) {
+        doc.Reformat();
+        result.updateLevel = 3;
+        return;
+    }
+    doc.ReformatDocumentVertical();
+    result.updateLevel = 0;
 }
 
 // The smallest snapshot area: a click without a drag gives 5 mm by 5 mm.
@@ -272,6 +287,9 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
             CPoint(click._hitOffsetX + snap.x, click._docPoint.y - click._staffBottomY + snap.y));
         holder->SetShape(std::move(shape));
         event->AddAddition(holder);
+        // The press lays out the bars of the note's step; the drag that draws the shape out stays
+        // within them.
+        TellBarsOfHeldStep(result, *step);
         result.SetPush(DrawOutMover(_pDoc, holder, click.GetSnappedPoint(), holder->GetShape()->_a, handle, step,
                                     _pHost, click._snapToGrid));
         result.updateLevel = 2;
@@ -309,6 +327,7 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         holder->SetShape(std::move(shape));
         holder->StoreXPos();
         staffBar->AddAddition(holder);
+        TellBarsOfHeldStep(result, *step);
         result.SetPush(DrawOutMover(_pDoc, holder, click.GetSnappedPoint(), holder->GetPos(), handle, step, _pHost,
                                     click._snapToGrid));
         result.updateLevel = 2;
@@ -326,11 +345,11 @@ void TGraphicTool::PlaceShape(ToolResult& result, ClickInfo& click)
         element->_pageTo = click._page;
         shape->SetStartPoint(click.GetSnappedPagePoint());
         element->SetShape(std::move(shape));
+        const bool waited = _pDoc->_reformatPending;
         auto* placed = static_cast<VShape*>(_pDoc->InsertIntoVList(std::move(element), click._page));
-        _pDoc->Reformat();
+        LayOutPagesFor(*_pDoc, waited, result);
         result.SetPush(DrawOutMover(_pDoc, placed, click.GetSnappedPagePoint(), placed->GetShape()->_a, handle, step,
                                     _pHost, click._snapToGrid));
-        result.updateLevel = 3;
         Hide();
         return;
     }
@@ -365,6 +384,7 @@ void TGraphicTool::PlaceExportRect(ToolResult& result, ClickInfo& click)
         event->AddAddition(holder);
         cancel = std::make_unique<TShapeRemover>(_pDoc, holder, event);
         object = holder;
+        TellBarsOfHeldStep(result, *step);
         result.updateLevel = 2;
         break;
     }
@@ -405,6 +425,7 @@ void TGraphicTool::PlaceExportRect(ToolResult& result, ClickInfo& click)
         staffBar->AddAddition(holder);
         cancel = std::make_unique<TShapeRemover>(_pDoc, holder, staffBar);
         object = holder;
+        TellBarsOfHeldStep(result, *step);
         result.updateLevel = 2;
         break;
     }
@@ -420,12 +441,12 @@ void TGraphicTool::PlaceExportRect(ToolResult& result, ClickInfo& click)
         element->origin = 1;
         element->_pageTo = click._page;
         element->SetShape(std::move(shape));
+        const bool waited = _pDoc->_reformatPending;
         auto* placed = static_cast<VShape*>(_pDoc->InsertIntoVList(std::move(element), click._page));
-        _pDoc->Reformat();
+        LayOutPagesFor(*_pDoc, waited, result);
         cancel = std::make_unique<TVBoxRemover>(_pDoc, placed);
         object = placed;
         press = click.GetSnappedPagePoint();
-        result.updateLevel = 3;
         break;
     }
     default:
@@ -516,9 +537,9 @@ void TGraphicTool::PlacePicture(ToolResult& result, ClickInfo& click)
         element->origin = 1;
         element->_pageTo = click._page;
         element->SetShape(std::move(picture));
+        const bool waited = _pDoc->_reformatPending;
         _pDoc->InsertIntoVList(std::move(element), click._page);
-        _pDoc->Reformat();
-        result.updateLevel = 3;
+        LayOutPagesFor(*_pDoc, waited, result);
     } else if (_anchor == kOnStaffBar) {
         const SystemSpot spot = LocateSystem(*_pDoc, click, 0);
         Piece* piece = spot.piece;

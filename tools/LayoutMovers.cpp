@@ -320,10 +320,12 @@ void TStaffMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     if (_moved && AskStaffSpacingForAll(*_piece, _system))
         result.updateLevel = 2;
     else if (_moved) {
-        // The system grew or shrank: the systems below it on the page make room.
-        // A staff's place changes no bar's width, so the line breaks stay as they are.
+        // The system grew or shrank: the systems below it on the page make room. A staff's place
+        // in one system changes no bar and no line: the system keeps the rows the drag gave it,
+        // and only the systems' places on the pages are laid out again.
         _piece->SetUpdateFlags(Piece::kPages);
-        result.updateLevel = 1;
+        result.TellEditedBars(0, -1);
+        result.updateLevel = 2;
     }
     result.SetPop();
     LayoutRedrawn(result, Cursor());
@@ -374,7 +376,11 @@ TSystemMover::TSystemMover(Doc* doc, Piece* piece, int system, int pressY)
         LayoutMoveModes::_system = static_cast<int>(_modes.size()) - 1;
     _index = static_cast<size_t>(std::max(LayoutMoveModes::_system, 0));
     ShowMode();
-    BeginLayoutStep(*this, piece, _7_("Move systems", "Systeme verschieben", "", "", "", "", ""));
+    // The drag moves systems on their pages and may take the distance of the systems or from the
+    // pages' tops for all: the step keeps where the systems stand, not the piece.
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginSystemPlacesCommand(piece, _7_("Move systems", "Systeme verschieben", "", "", "", "", ""));
+    TakeCommand(step);
 }
 
 TSystemMover::~TSystemMover()
@@ -421,8 +427,13 @@ void TSystemMover::OnMouseMove(ToolResult& result, ClickInfo& click, unsigned)
 void TSystemMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     _piece->_showSystemDistance = false;
-    if (FinishSystemMove(*_piece, _system, _moved, _frameTopY))
-        result.updateLevel = 3;
+    // A system moved on its page, or the distance of the systems or from the pages' tops taken
+    // for all: the systems keep their bars and their lines, and only their places on the pages
+    // are laid out again.
+    if (FinishSystemMove(*_piece, _system, _moved, _frameTopY)) {
+        result.TellEditedBars(0, -1);
+        result.updateLevel = 2;
+    }
     result.SetPop();
     LayoutRedrawn(result, Cursor());
 }

@@ -121,7 +121,9 @@ Tool* PageShapeTool(ToolContext& context, VShape& element)
     case ShapeTool::kAction:
         return CreateShapeActionTool(answer);
     case ShapeTool::kMove:
-        return WithStep(ShapeClickMover(doc, answer, *context.click), docStep);
+        // The drag moves the element alone: the step keeps that element, not the document.
+        return WithStep(ShapeClickMover(doc, answer, *context.click),
+                        [&element, caption](CommandHolder& step) { step.BeginPageElementCommand(&element, caption); });
     case ShapeTool::kDelete:
         return WithStep(new TVBoxRemover(doc, &element), docStep);
     case ShapeTool::kPopup:

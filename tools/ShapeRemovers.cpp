@@ -2,6 +2,7 @@
 #include "tools/ShapeRemovers.h"
 
 #include "document/Doc.h"
+#include "document/VListElement.h"
 #include "notation/EventAddition.h"
 #include "notation/StaffbarAddition.h"
 #include "voices/Event.h"
@@ -134,6 +135,7 @@ void TSymbolMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
 {
     if (!_object)
         return;
+    const bool waited = _pDoc && _pDoc->_reformatPending;
     const CPoint p = click._docPoint;
     MoverSettings settings(static_cast<int16_t>(_mode), static_cast<int16_t>(_index));
     settings.value1 = p.x - _start.x;
@@ -153,8 +155,22 @@ void TSymbolMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     result.handled = true;
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
-    // The drop pushes the step begun at the press: the window lays out the bars it changed.
-    HandStepMark(result);
+    // The drop pushes the step begun at the press: the window lays out the bars it changed. Where
+    // the window laid out the press already (a shape drawn out from the press that placed it), the
+    // bars the held step reaches so far, which cover every state of the drag.
+    if (!HandStepMark(result))
+        TellPendingStepBars(result);
+    // An element placed free on its page (not in the flow of the page's elements) takes room from
+    // nothing else there: its drop lays out the pages alone, which place it as a format from
+    // scratch does, and no bar; the document then waits for no layout, so that the next edit is
+    // laid out by its own bars.
+    if (auto* element = dynamic_cast<VListElement*>(_object);
+        element && element->GetKind() != VListElement::kPiece && _pDoc && !waited
+        && element->_placement != VListElement::kFlow && !_pDoc->IsPieceView()) {
+        if (_pDoc->_reformatPending)
+            _pDoc->ReformatDocumentVertical();
+        result.updateLevel = 0;
+    }
     result.SetPop();
 }
 

@@ -288,6 +288,8 @@ void TSymbolTool::PlaceOnStaffBar(ToolResult& result, ClickInfo& click, std::uni
     placed->StoreXPos();
     staffBar->AddAddition(placed);
     piece->_midiTracksValid = false;
+    // The press lays out the bars of the staff bar's step; the drag that follows stays within them.
+    TellBarsOfHeldStep(result, *command);
     auto* mover = new TSymbolMover(_pDoc, placed, click._docPoint, placed->GetPos());
     mover->SetClickAction(false);
     mover->_pHost = _pHost;

@@ -132,12 +132,14 @@ const CommandHolder* Tool::HeldStep() const
     return HasPendingCommand() ? _pending.get() : nullptr;
 }
 
-void Tool::HandStepMark(ToolResult& result) const
+bool Tool::HandStepMark(ToolResult& result) const
 {
     const CommandHolder* step = HeldStep();
     StepMark mark;
-    if (step && step->IsPending() && step->PendingBegunAs() != _laidOutDuringStep && step->MarkBeforeStep(mark))
-        result.steps = mark;
+    if (!step || !step->IsPending() || step->PendingBegunAs() == _laidOutDuringStep || !step->MarkBeforeStep(mark))
+        return false;
+    result.steps = mark;
+    return true;
 }
 
 bool Tool::TellPendingStepBars(ToolResult& result) const

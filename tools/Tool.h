@@ -246,8 +246,9 @@ public:
     // release's result takes the undo history's mark from just before that step began, so that
     // the window asks that step for the bars it changed. Nothing without a pending step, or where
     // a layout ran while it was pending (that layout shows a state between the step's two, which
-    // the step's bars need not cover): the window then lays out the whole piece.
-    void HandStepMark(ToolResult& result) const;
+    // the step's bars need not cover): the window then lays out the whole piece. True when the
+    // mark was handed.
+    bool HandStepMark(ToolResult& result) const;
     // A drag whose step is still held when it asks for a layout (a move's, or the release's made
     // before the step goes): the result is told the bars the step's edit reaches so far, where the
     // step can tell them for every state the drag passes through (CommandHolder::

@@ -12,6 +12,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "core/diag/Assert.h"
 #include "core/diag/Trace.h"
+#include "document/VListElement.h"
 #include "text/VText.h"
 
 #include <exception>
@@ -43,6 +44,15 @@ void CommandHolder::Begin(std::unique_ptr<WrapCommand> command)
 }
 
 void CommandHolder::BeginDocWrap(Doc* doc, const char* caption) { Begin(std::make_unique<DocWrapCommand>(doc, caption)); }
+
+void CommandHolder::BeginPageElementCommand(VListElement* element, const char* caption)
+{
+    auto command = std::make_unique<PageElementCommand>(element, caption);
+    if (command->KeepsItsElement())
+        Begin(std::move(command));
+    else if (element && element->_pDoc)
+        BeginDocWrap(element->_pDoc, caption);
+}
 
 void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 {
@@ -98,6 +108,11 @@ void CommandHolder::BeginStaffBarCommand(StaffBar* staffBar, const char* caption
 void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat)
 {
     Begin(std::make_unique<PieceDataCommand>(piece, caption, reformat));
+}
+
+void CommandHolder::BeginSystemPlacesCommand(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<SystemPlacesCommand>(piece, caption));
 }
 
 void CommandHolder::BeginMasterBarCommand(MasterBar* bar, const char* caption)

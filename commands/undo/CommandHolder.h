@@ -7,6 +7,7 @@
 #include <string>
 
 class Doc;
+class VListElement;
 class Event;
 class MasterBar;
 class MasterStaff;
@@ -29,6 +30,9 @@ public:
     CommandHolder& operator=(const CommandHolder&) = delete;
 
     void BeginDocWrap(Doc* doc, const char* caption);
+    // An element of the document's vertical list placed free on its page: the step keeps that
+    // element alone (PageElementCommand), or the whole document where it cannot.
+    void BeginPageElementCommand(VListElement* element, const char* caption);
     void BeginPieceWrap(Piece* piece, const char* caption);
     // A new key from `bar` on: the step holds only the bars the key reaches.
     void BeginKeyChange(Piece* piece, int bar, const char* caption);
@@ -50,6 +54,8 @@ public:
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
+    // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).
+    void BeginSystemPlacesCommand(Piece* piece, const char* caption);
     void BeginMasterBarCommand(MasterBar* bar, const char* caption);
     // The bar's number moved and nothing else of the bar: the step tells its bars (MasterBarCommand).
     void BeginBarNumberMove(MasterBar* bar, const char* caption);

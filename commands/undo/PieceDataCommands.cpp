@@ -85,3 +85,44 @@ bool PieceDataVecCommand::Restore(const std::vector<std::unique_ptr<PieceData>>&
 
 bool PieceDataVecCommand::Undo() { return Restore(_beforeData); }
 bool PieceDataVecCommand::Redo() { return Restore(_afterData); }
+
+// -- SystemPlacesCommand
+
+SystemPlacesCommand::Places SystemPlacesCommand::PlacesOf(const Piece& piece)
+{
+    return Places{piece._systemPositions, piece._fixedPageFrames, piece._systemDist, piece._topDist};
+}
+
+SystemPlacesCommand::SystemPlacesCommand(Piece* piece, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _before = PlacesOf(*piece);
+}
+
+void SystemPlacesCommand::TakeAfterSnapshot() { _after = PlacesOf(*_piece); }
+
+bool SystemPlacesCommand::Restore(const Places& places)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece* piece = _doc->GetPiece(_pieceIndex);
+    piece->_systemPositions = places.systems;
+    piece->_fixedPageFrames = places.frames;
+    piece->_systemDist = places.systemDist;
+    piece->_topDist = places.topDist;
+    piece->SetUpdateFlags(Piece::kPages);
+    // No bar and no line changed: the systems are placed on the pages again, and nothing else.
+    if (StandsLaidOutAndSettled(*_doc, *piece)) {
+        LayOutToldBars(*_doc, *piece, 0, -1);
+        return true;
+    }
+    piece->SetUpdateFlags(Piece::kAllFormatting);
+    _doc->RequestReformat();
+    return true;
+}
+
+bool SystemPlacesCommand::Undo() { return Restore(_before); }
+
+bool SystemPlacesCommand::Redo() { return Restore(_after); }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "commands/undo/WrapCommand.h"
+#include "document/PageFrames.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -49,4 +51,37 @@ private:
     bool _reformat;
     std::vector<std::unique_ptr<PieceData>> _beforeData;
     std::vector<std::unique_ptr<PieceData>> _afterData;
+};
+
+// Where a piece's systems stand on its pages and nothing else: the places kept for its systems,
+// its page frames fixed so far, the distance of its systems and from the pages' tops. The lines
+// and every bar stay as they are, so its Undo and Redo lay out the systems' places on the pages
+// alone, where the piece stands laid out with nothing waiting. The piece is found again by its
+// index.
+class SystemPlacesCommand : public WrapCommand
+{
+public:
+    SystemPlacesCommand(Piece* piece, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override
+    {
+        return static_cast<int>(sizeof(Places) + (_before.systems.size() + _after.systems.size()) * 4);
+    }
+    void TakeAfterSnapshot() override;
+
+private:
+    struct Places
+    {
+        std::vector<int32_t> systems;
+        PageFrames frames;
+        int32_t systemDist = 0, topDist = 0;
+    };
+    static Places PlacesOf(const Piece& piece);
+    bool Restore(const Places& places);
+
+    int _pieceIndex = -1;
+    Piece* _piece;                    // not owned; used for the after copy only
+    Places _before, _after;
 };

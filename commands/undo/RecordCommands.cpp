@@ -1,10 +1,13 @@
 // RecordCommands.cpp: event and staff-bar record copies for undo.
 #include "commands/undo/RecordCommands.h"
 
+#include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/Snapshots.h"
+#include "document/VListElement.h"
 #include "voices/Event.h"
 #include "core/MusicTerms/LyricSyllable.h"
 #include "notation/EventAddition.h"
@@ -51,12 +54,14 @@ Event* ResolveEventAddress(Doc& doc, const EventAddress& address)
 
 namespace {
 
-// Additions whose layout stays at their event: symbols, texts, chord symbols and grids. A shape
-// drawn to another note or a trill wave running to the next event reaches further.
+// Additions whose layout stays at their event: symbols, shapes (lines, rectangles, pictures),
+// texts, chord symbols and grids. A shape at a note is drawn from its event however far it
+// reaches and is measured into its event's system alone, as a shape at a staff bar is into its
+// bar's. A trill wave runs on to the next event, whose bar may stand in another system.
 bool StaysAtItsEvent(const EventAddition& addition)
 {
     const int type = addition.GetAdditionType();
-    return type == 0 || type == 3 || type == 4 || type == 5;
+    return type == 0 || type == EventAddition::kShapeHolder || type == 3 || type == 4 || type == 5;
 }
 
 bool AdditionsStayAtTheirEvent(const std::vector<EventAddition*>& additions)
@@ -281,15 +286,16 @@ const StaffBar* StaffBarCommand::FindStaffBar() const
 
 namespace {
 
-// A staff bar's texts and shapes (lines, rectangles, pictures) are laid out in their bar: a shape
-// drawn on past its bar's end is still measured into that bar's extent alone, so only its system
-// takes the room. Its symbols are not told (a symbol may be linked to what stands elsewhere): the
-// piece is laid out whole for them.
+// A staff bar's texts, shapes (lines, rectangles, pictures) and music symbols are laid out in
+// their bar: each keeps its x as a place in its own bar, and one drawn on past its bar's end is
+// still measured into that bar's extent alone, so only its system takes the room. (A symbol's
+// effect on playback is no part of the layout.)
 bool StayInTheirBar(const std::vector<StaffbarAddition*>& additions)
 {
     return std::all_of(additions.begin(), additions.end(), [](const StaffbarAddition* a) {
         return a && (a->GetAdditionType() == StaffbarAddition::kBarText
-                     || a->GetAdditionType() == StaffbarAddition::kBarShape);
+                     || a->GetAdditionType() == StaffbarAddition::kBarShape
+                     || a->GetAdditionType() == StaffbarAddition::kBarSymbol);
     });
 }
 
@@ -385,3 +391,35 @@ bool StaffBarCommand::Restore(const StaffBarSnapshot& snapshot)
 bool StaffBarCommand::Undo() { return Restore(*_beforeData); }
 
 bool StaffBarCommand::Redo() { return _afterData && Restore(*_afterData); }
+
+// -- PageElementCommand
+
+PageElementCommand::PageElementCommand(VListElement* element, const char* caption)
+    : WrapCommand(element ? element->_pDoc : nullptr, caption), _element(element)
+{
+    if (!_doc || !element || element->GetKind() == VListElement::kPiece || element->_placement == VListElement::kFlow
+        || AppSettings::_noUndo)
+        return;
+    _index = _doc->FindVListElement(element);
+    if (_index >= 0)
+        _before = TheSnapshots().TakePageElement(*element);
+}
+
+void PageElementCommand::TakeAfterSnapshot()
+{
+    if (_index >= 0 && _doc->FindVListElement(_element) == _index)
+        _after = TheSnapshots().TakePageElement(*_element);
+}
+
+bool PageElementCommand::Restore(const std::string& bytes)
+{
+    if (!TheSnapshots().RestorePageElement(*_doc, _index, bytes)) {
+        ShowUndoStepImpossible();
+        return false;
+    }
+    return true;
+}
+
+bool PageElementCommand::Undo() { return Restore(_before); }
+
+bool PageElementCommand::Redo() { return Restore(_after); }

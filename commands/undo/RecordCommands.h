@@ -79,7 +79,7 @@ public:
     int GetSize() const override { return 40; }
     void TakeAfterSnapshot() override;
     // The staff bar's bar, a bar on either side and what the staff's voices reach across them,
-    // where the bar's additions before and after the edit are texts or shapes, which stay in their bar, and
+    // where the bar's additions before and after the edit are texts, shapes or symbols, which stay in their bar, and
     // its volta height and beaming grade are as they were.
     bool BarsOfTheEdit(int& first, int& last) const override;
     // The same for the staff bar as it stands, before the step is recorded.
@@ -141,6 +141,33 @@ private:
     std::unique_ptr<MasterBarUndoData> _afterData;
     Reach _reach = kAnyChange;
     bool _settledAtBegin = false;
+};
+
+class VListElement;
+
+// One element of the document's vertical list placed free on its page (fixed or attached: it takes
+// no room in the flow of the page's elements), found again by its place in the list. Its Undo and
+// Redo put back that element alone and lay out the pages, no piece: nothing else stands where it
+// does.
+class PageElementCommand : public WrapCommand
+{
+public:
+    PageElementCommand(VListElement* element, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
+    void TakeAfterSnapshot() override;
+    // Whether the step keeps its element: one placed free in the document's list, whose record the
+    // installed snapshots keep; otherwise the step must keep the whole document.
+    bool KeepsItsElement() const { return !_before.empty(); }
+
+private:
+    bool Restore(const std::string& bytes);
+
+    int _index = -1;
+    VListElement* _element;           // not owned; used for the after copy only
+    std::string _after;
 };
 
 // One master staff's dialog data.

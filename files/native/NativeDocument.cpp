@@ -126,14 +126,8 @@ void DropDamagedElement(BinaryStream& s, EndOffsetBlock& block, int index, const
 void ReadOtherElement(Doc& doc, BinaryStream& s, EndOffsetBlock& block, int index, int32_t kind, bool append,
                       int pagesBefore, bool strict)
 {
-    std::unique_ptr<VListElement> element;
-    switch (kind) {
-    case VListElement::kText: element = std::make_unique<VText>(&doc, TextParams(), VListElement::kFlow); break;
-    case VListElement::kPageBreak: element = std::make_unique<Formfeed>(&doc); break;
-    case VListElement::kSkip: element = std::make_unique<VSkip>(&doc); break;
-    case VListElement::kSymbol: element = std::make_unique<VSymbol>(&doc); break;
-    case VListElement::kShape: element = std::make_unique<VShape>(&doc); break;
-    default:
+    std::unique_ptr<VListElement> element = NewOtherElement(doc, kind);
+    if (!element) {
         ReportProblem("Document element %d of kind %d skipped: not supported.", index, kind);
         block.SkipToEnd();
         return;
@@ -368,6 +362,18 @@ CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeRea
         for (int i = 0; i < doc.NumPieces(); ++i)
             SettleRestoredPiece(*doc.GetPiece(i));
     return result;
+}
+
+std::unique_ptr<VListElement> NewOtherElement(Doc& doc, int kind)
+{
+    switch (kind) {
+    case VListElement::kText: return std::make_unique<VText>(&doc, TextParams(), VListElement::kFlow);
+    case VListElement::kPageBreak: return std::make_unique<Formfeed>(&doc);
+    case VListElement::kSkip: return std::make_unique<VSkip>(&doc);
+    case VListElement::kSymbol: return std::make_unique<VSymbol>(&doc);
+    case VListElement::kShape: return std::make_unique<VShape>(&doc);
+    default: return nullptr;
+    }
 }
 
 std::string WriteNativeBytes(Doc& doc, bool undo)

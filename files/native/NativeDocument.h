@@ -4,9 +4,11 @@
 #include "core/stream/CommentedInt.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class Doc;
+class VListElement;
 class TextStyleManager;
 
 // Options of one native read.
@@ -23,6 +25,10 @@ struct NativeReadOptions
 // and damaged data throws, before anything of `doc` has changed. Only then
 // is `doc` cleared (unless appending) and read.
 CommentedInt ReadNativeBytes(Doc& doc, const std::string& bytes, const NativeReadOptions& options);
+
+// A new, empty element of the document's vertical list of stored kind `kind` other than a piece,
+// to be read from its record; null for a kind the program does not read.
+std::unique_ptr<VListElement> NewOtherElement(Doc& doc, int kind);
 
 // The whole plain native stream of `doc` (header and body), as a file or an
 // undo snapshot holds it.

@@ -4,6 +4,7 @@
 #include "core/diag/Assert.h"
 #include "core/diag/ProblemList.h"
 #include "core/stream/BinaryStream.h"
+#include "core/stream/FileDamage.h"
 #include "core/stream/MarkLog.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -13,6 +14,7 @@
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
+#include "document/VListElement.h"
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "files/native/SnapshotParts.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 
@@ -220,6 +223,55 @@ void NativeSnapshots::RestoreDocChanges(Doc& doc, const std::string& target, con
 bool NativeSnapshots::RestorePieceChanges(Doc& doc, const std::string& target, const std::string& current)
 {
     return RestoreChangedPiece(doc, target, current) || RestorePiece(doc, target);
+}
+
+std::string NativeSnapshots::TakePageElement(VListElement& element)
+{
+    if (element.GetKind() == VListElement::kPiece)
+        return {};
+    size_t hint = 0;
+    SnapshotWriter w(hint);
+    int32_t kind = element.GetKind();
+    w.Stream().Serialize(kind);
+    element.Write(w.Stream());
+    return w.Finish();
+}
+
+bool NativeSnapshots::RestorePageElement(Doc& doc, int index, const std::string& bytes)
+{
+    if (bytes.empty() || index < 0 || index >= doc.NumVListElements())
+        return false;
+    VListPtr& place = doc._vlist[static_cast<size_t>(index)];
+    std::unique_ptr<VListElement> element;
+    try {
+        SnapshotReader r(bytes);
+        BinaryStream& s = r.Stream();
+        int32_t kind = -1;
+        s.Serialize(kind);
+        if (kind == VListElement::kPiece || kind != place->GetKind())
+            return false;
+        element = NewOtherElement(doc, kind);
+        if (!element)
+            return false;
+        element->Read(s, &doc);
+        if (s.GetPos() != static_cast<int32_t>(bytes.size()) || element->_placement == VListElement::kFlow)
+            return false;
+    } catch (const std::exception&) {
+        PassOnOwnBug();
+        return false;
+    }
+    // The pages hold the element that goes: it leaves them, and the pages are laid out again with
+    // the one that comes back, which places it as a format from scratch does.
+    WhileBusy(doc, [&] {
+        for (int page = 0; page < doc.NumPages(); ++page)
+            doc.GetPage(page)->Remove(place.get());
+        place = VListPtr(element.release());
+        return 0;
+    });
+    if (!doc.IsPieceView())
+        doc.ReformatDocumentVertical();
+    doc.NotifyDocChanged();
+    return true;
 }
 
 std::string NativeSnapshots::TakeVoice(Voice& voice)

@@ -22,6 +22,9 @@ public:
     // snapshots are read and replaced; the whole snapshot when anything else differs.
     void RestoreDocChanges(Doc& doc, const std::string& target, const std::string& current) override;
     bool RestorePieceChanges(Doc& doc, const std::string& target, const std::string& current) override;
+    // The element's kind, then its record as the document writes it.
+    std::string TakePageElement(VListElement& element) override;
+    bool RestorePageElement(Doc& doc, int index, const std::string& bytes) override;
     // Piece index, then the piece's voice chunk.
     std::string TakeVoice(Voice& voice) override;
     bool RestoreVoice(Doc& doc, const std::string& bytes) override;

@@ -9,6 +9,7 @@
 #include "document/NativeRecordSupport.h"
 #include "document/Piece.h"
 #include "document/VListElement.h"
+#include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
 #include "voices/Voice.h"
 
@@ -397,6 +398,44 @@ bool RestoreChangedPiece(Doc& doc, const std::string& target, const std::string&
     return true;
 }
 
+namespace {
+
+// An element of the vertical list other than a piece, read anew from its record in `bytes`.
+struct ElementChange
+{
+    size_t index = 0;
+    std::unique_ptr<VListElement> element;
+};
+
+// The element other than a piece that `part` of `bytes` records, read into a new object where it
+// is one placed free on its page (fixed or attached: it takes no room in the flow of the page's
+// elements), so that putting it back moves nothing else; null otherwise or where its record does
+// not read as written.
+std::unique_ptr<VListElement> ReadFreeElement(Doc& doc, const std::string& bytes, const ElementPart& part,
+                                              int32_t index)
+{
+    try {
+        BinaryStream s;
+        OpenAt(s, bytes, part.start);
+        s._contextIndex[0] = index;
+        s.SerializeMark("VOBJ");
+        int32_t kind = -1;
+        s.Serialize(kind);
+        std::unique_ptr<VListElement> element = kind == part.kind ? NewOtherElement(doc, kind) : nullptr;
+        if (!element)
+            return nullptr;
+        element->Read(s, &doc);
+        if (s.GetPos() != part.end || element->_placement == VListElement::kFlow)
+            return nullptr;
+        return element;
+    } catch (const std::exception&) {
+        PassOnOwnBug();
+        return nullptr;
+    }
+}
+
+} // namespace
+
 bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& current)
 {
     SnapshotParts t, c;
@@ -415,11 +454,19 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
         std::unique_ptr<Piece> whole;
     };
     std::vector<PieceChange> changes;
+    std::vector<ElementChange> elements;
     for (size_t i = 0; i < t.list.size(); ++i) {
         const ElementPart &te = t.list[i], &ce = c.list[i];
         if (Same(target, te.start, te.end, current, ce.start, ce.end))
             continue;
         VListElement* element = doc._vlist[i].get();
+        if (te.kind != VListElement::kPiece && te.kind == ce.kind && element->GetKind() == te.kind) {
+            ElementChange change{i, ReadFreeElement(doc, target, te, static_cast<int32_t>(i))};
+            if (!change.element || element->_placement == VListElement::kFlow)
+                return false;
+            elements.push_back(std::move(change));
+            continue;
+        }
         if (te.kind != VListElement::kPiece || ce.kind != VListElement::kPiece || element->GetKind() != VListElement::kPiece)
             return false;
         PieceChange change;
@@ -452,6 +499,25 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
             break;
         }
         changes.push_back(std::move(change));
+    }
+    if (!elements.empty()) {
+        // Free elements changed alone: they come back in their places and the pages are laid out
+        // again, which places them as a format from scratch does; no piece is laid out.
+        if (!changes.empty())
+            return false;
+        {
+            Busy busy(doc);
+            for (ElementChange& change : elements) {
+                VListPtr& place = doc._vlist[change.index];
+                for (int page = 0; page < doc.NumPages(); ++page)
+                    doc.GetPage(page)->Remove(place.get());
+                place = VListPtr(change.element.release());
+            }
+        }
+        if (!doc.IsPieceView())
+            doc.ReformatDocumentVertical();
+        doc.NotifyDocChanged();
+        return true;
     }
     if (changes.empty())
         return true;

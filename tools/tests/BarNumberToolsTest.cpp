@@ -226,3 +226,57 @@ TEST_F(BarNumberToolsTest, ABarNumberDraggedAloneLaysOutOnlyTheBarsOfItsBar)
     EXPECT_EQ(undone.place, CPoint(0, 0));
     EXPECT_EQ(redone.place, drag.place);
 }
+
+// The offset of one bar's number taken for all numbers in a score of several systems: every
+// system takes the number at its start into its box, so every system is laid out again, but no bar
+// is prepared again (no bar changed); after it the score stands as a format from scratch lays it
+// out, and the window's Undo and Redo too.
+TEST_F(BarNumberToolsTest, AnOffsetTakenForAllNumbersLaysOutEverySystemButPreparesNoBar)
+{
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        int preparations = 0;
+        std::string laidOut, fromScratch;
+    };
+    Stage drag, undone, redone;
+    CPoint before, after;
+    ASSERT_TRUE(Run(ManyBars(40), [&](ScoreSession& s) {
+        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+        AnsweringUi answering;
+        answering.answer = MessageAnswer::Yes;
+        ScopedUi scoped(&answering);
+        ScopedToolClock clock;
+        int bar = -1;
+        const QPoint from = AtBarNumber(s, 1, bar);
+        before = s.GetPiece()._startBarNumPos;
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const auto record = [&](Stage& stage) {
+            QApplication::processEvents();
+            stage.layouts = told.Take();
+            stage.preparations = told.TakePreparations();
+            stage.laidOut = PlacesText(s.GetPiece());
+            FormatFromScratch(s.GetDoc(), s.GetPiece());
+            stage.fromScratch = PlacesText(s.GetPiece());
+            told.Take();
+            told.TakePreparations();
+        };
+        s.Press(from);
+        clock.Advance(100);
+        s.Move(s.By(from, 150, -200));
+        clock.Advance(600);
+        s.Release(s.By(from, 150, -200));
+        after = s.GetPiece()._startBarNumPos;
+        record(drag);
+        s.Window().ExecuteCommand("Undo");
+        record(undone);
+        s.Window().ExecuteCommand("Redo");
+        record(redone);
+    }));
+    EXPECT_NEAR(after.y - before.y, -200, 30);
+    EXPECT_EQ(drag.layouts, std::vector<std::string>{"whole"});
+    EXPECT_EQ(drag.preparations, 0);
+    for (const Stage* stage : {&drag, &undone, &redone})
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+}

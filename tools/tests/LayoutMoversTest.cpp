@@ -227,6 +227,75 @@ TEST_F(LayoutMoversTest, ASystemDragKeepsThePageSystemsWhereTheyWerePut)
     ExpectUndoAndRedoExact(trace);
 }
 
+// A system of a piece of several pages moved down on its page, and a staff of a later system moved
+// apart from the one above it: no bar and no line changes, so the release lays out no bar (only
+// the systems' places on the pages); so do the window's Undo and Redo of the system's move, whose
+// step keeps only where the systems stand (the staff's keeps the piece, which comes back whole).
+// After each the score stands as a format from scratch lays it out, the moved system or staff
+// where the step leaves it.
+TEST_F(LayoutMoversTest, ASystemOrStaffDraggedLaysOutNoBarAsAFormatFromScratch)
+{
+    struct Drag
+    {
+        const char* what;
+        bool system;   // the system dragged, else its second staff
+        const char* undoLayout;
+    };
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch;
+        int place = 0, placeFromScratch = 0;
+    };
+    for (const Drag d : {Drag{"a system moved down", true, "0..-1"}, Drag{"a staff moved down", false, "whole"}}) {
+        SCOPED_TRACE(d.what);
+        Stage drag, undone, redone;
+        int before = 0, steps = 0;
+        ASSERT_TRUE(Run(ThreeStaves(120), [&](ScoreSession& s) {
+            const PieceLayout& layout = *s.GetPiece().FindLayout();
+            ASSERT_GE(layout.NumSystems(), 3);
+            LayoutMoveModes::_system = 1;   // the system and those below it
+            LayoutMoveModes::_staff = 0;    // the staff alone
+            const int bar = layout.GetSystem(2)->GetFirstBar();
+            const auto place = [&] {
+                const SystemLine& system = *s.GetPiece().FindLayout()->GetSystem(2);
+                return d.system ? system._y : system.GetRow(1).offset;
+            };
+            before = place();
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            const auto record = [&](Stage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                stage.place = place();
+                stage.laidOut = PlacesText(s.GetPiece());
+                FormatFromScratch(s.GetDoc(), s.GetPiece());
+                stage.fromScratch = PlacesText(s.GetPiece());
+                stage.placeFromScratch = place();
+                told.Take();
+            };
+            ShiftDrag(s, _ui, Beside(s, bar, d.system ? 0 : 1), 0, 300);
+            steps = TheUndoManager().UndoCount();
+            record(drag);
+            s.Window().ExecuteCommand("Undo");
+            record(undone);
+            s.Window().ExecuteCommand("Redo");
+            record(redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(drag.layouts, std::vector<std::string>{"0..-1"});
+        EXPECT_EQ(undone.layouts, std::vector<std::string>{d.undoLayout});
+        EXPECT_EQ(redone.layouts, std::vector<std::string>{d.undoLayout});
+        for (const Stage* stage : {&drag, &undone, &redone}) {
+            EXPECT_EQ(stage->place, stage->placeFromScratch);
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        }
+        EXPECT_GT(drag.place, before + 200);
+        EXPECT_EQ(undone.place, before);
+        EXPECT_EQ(redone.place, drag.place);
+    }
+}
+
 // A piece of two systems takes the second system's distance at once, without asking.
 TEST_F(LayoutMoversTest, InAPieceOfTwoSystemsTheSecondSystemsDragIsThePiecesDistance)
 {

@@ -6,10 +6,12 @@
 // byte.
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/pool/ArgumentPrompts.h"
+#include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
@@ -418,6 +420,101 @@ TEST_F(ShapeClicksTest, ABarShapeDraggedInALongScoreLaysOutOnlyTheBarsOfItsBar)
     EXPECT_EQ(redone.place, drag.place);
 }
 
+// Shapes at a note and shapes drawn out by the graphic tool in a score of several systems: the
+// drag lays out only the bars of its step (the note's or the staff bar's bar and one on either
+// side), and so do the window's Undo and Redo; after each the score stands as a format from
+// scratch lays it out. A shape drawn out is placed by the press, which lays out those bars at
+// once; its release lays them out again with the shape as the drag left it.
+TEST_F(ShapeClicksTest, AShapeAtANoteOrDrawnOutInALongScoreLaysOutOnlyTheBarsOfItsStep)
+{
+    constexpr int kShaped = 20;
+    const std::string told = std::to_string(kShaped - 1) + ".." + std::to_string(kShaped + 1);
+    struct Drag
+    {
+        const char* what;
+        // Puts what is dragged in place, outside the history, where the case drags a placed shape.
+        std::function<void(ScoreSession&)> prepare;
+        // Runs the drag through the window.
+        std::function<void(ScoreSession&)> drag;
+        // Where the dragged shape's start corner stands, (-1, -1) without it.
+        std::function<CPoint(ScoreSession&)> corner;
+        std::vector<std::string> dragLayouts;
+    };
+    const auto noteShape = [](ScoreSession& s) {
+        EventShape* holder = EventShapeIn(s, kShaped);
+        return holder && holder->GetShape() ? holder->GetShape()->_a : CPoint(-1, -1);
+    };
+    const auto barShape = [](ScoreSession& s) {
+        BarShape* holder = BarShapeAt(s, kShaped);
+        return holder && holder->GetShape() ? holder->GetShape()->_a : CPoint(-1, -1);
+    };
+    const Drag drags[] = {
+        {"a rectangle at a note, its corner dragged up",
+         [](ScoreSession& s) {
+             const QPoint press = s.AtEvent(kShaped, 1, 11);
+             DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnEvent, press, press + QPoint(40, 30));
+             QApplication::processEvents();
+         },
+         [](ScoreSession& s) {
+             int index = -1;
+             EventShape* holder = EventShapeIn(s, kShaped, &index);
+             ASSERT_TRUE(holder && holder->GetShape());
+             const CPoint a = holder->GetShape()->_a;
+             const CPoint shift = ThePlacementStore().AdditionShift(*holder);
+             const QPoint at = s.By(s.AtEvent(kShaped, index, 0, a.x + shift.x), 0, a.y + shift.y);
+             s.Press(at);
+             s.Move(at + QPoint(-10, -20));
+             s.Move(at + QPoint(-20, -60));
+             s.Release(at + QPoint(-20, -60));
+         },
+         noteShape,
+         {told}},
+        {"a rectangle drawn out at a note by the graphic tool",
+         nullptr,
+         [](ScoreSession& s) {
+             const QPoint press = s.AtEvent(kShaped, 1, 11);
+             DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnEvent, press, press + QPoint(40, -60));
+         },
+         noteShape,
+         {told, told}},
+        {"a rectangle drawn out at a staff bar by the graphic tool",
+         nullptr,
+         [](ScoreSession& s) {
+             const QPoint press = s.At(kShaped, 0.4, 6);
+             DrawGraphicWithTool(s, kShapeClicksRectangle, TGraphicTool::kOnStaffBar, press, press + QPoint(40, -60));
+         },
+         barShape,
+         {told, told}},
+    };
+    for (const Drag& d : drags) {
+        SCOPED_TRACE(d.what);
+        DragStage drag, undone, redone;
+        CPoint before{-1, -1};
+        int steps = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+            if (d.prepare)
+                d.prepare(s);
+            before = d.corner(s);
+            TheUndoManager().Clear();
+            ScopedToldLines toldLines;
+            d.drag(s);
+            steps = TheUndoManager().UndoCount();
+            RecordDragUndoAndRedo(
+                s, toldLines, [&](Piece&) { return d.corner(s); }, drag, undone, redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(drag.layouts, d.dragLayouts);
+        EXPECT_EQ(undone.layouts, std::vector<std::string>{told});
+        EXPECT_EQ(redone.layouts, std::vector<std::string>{told});
+        for (const DragStage* stage : {&drag, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        EXPECT_NE(drag.place, before);
+        EXPECT_EQ(undone.place, before);
+        EXPECT_EQ(redone.place, drag.place);
+    }
+}
+
 // The staff grid: with its snap on, a shape dragged at a staff bar lands on
 // the grid's lines wherever the mouse stops between them, so
 // drags by different amounts end the same distance off a line; with the
@@ -674,6 +771,153 @@ TEST_F(ShapeClicksTest, ALineInTheVerticalChainHasNoPageEntriesAndALineOnAPageIs
     EXPECT_EQ(trace.steps, 1);
     EXPECT_EQ(trace.captions, "Delete line");
     ExpectUndoAndRedoExact(trace);
+}
+
+// A line placed on a page of a score of several systems, moved whole and by its end: the page's
+// shapes take no room from the music, so the drag, the window's Undo and its Redo lay out no
+// bar; the line stands where a format from scratch puts it, and so do the systems.
+TEST_F(ShapeClicksTest, ALineOnAPageDraggedLaysOutNoBar)
+{
+    struct Grip
+    {
+        const char* what;
+        bool end;   // the line's end dragged, else its middle (the whole line)
+    };
+    for (const Grip grip : {Grip{"the line moved whole", false}, Grip{"the line's end dragged", true}}) {
+        SCOPED_TRACE(grip.what);
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch;
+            CPoint a, e, aFromScratch, eFromScratch;
+            bool onItsPage = false;   // the page lists the line's element for drawing
+            std::string bytes;        // the document as a file holds it
+        };
+        Stage drag, undone, redone;
+        CPoint a0, e0;
+        std::string bytes0;
+        int steps = 0;
+        bool settled = false, keptAlone = false;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+            VShape* line = PlacePageLine(s.GetDoc(), 0);
+            QApplication::processEvents();
+            a0 = line->GetShape()->_a;
+            e0 = line->GetShape()->_e;
+            bytes0 = DocBytes(s.GetDoc());
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            const auto record = [&](Stage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                Piece& piece = s.GetPiece();
+                const auto shape = [&]() -> const ShapeBase* {
+                    Doc& doc = s.GetDoc();
+                    for (int i = 0; i < doc.NumVListElements(); ++i)
+                        if (auto* element = dynamic_cast<VShape*>(doc._vlist[static_cast<size_t>(i)].get()))
+                            return element->GetShape();
+                    return nullptr;
+                };
+                ASSERT_TRUE(shape());
+                stage.bytes = DocBytes(s.GetDoc());
+                const DocPage& page = *s.GetDoc().GetPage(0);
+                stage.onItsPage = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
+                                              [&](const DocPage::Entry& entry) {
+                                                  const auto* element = dynamic_cast<const VShape*>(entry.element);
+                                                  return element && element->GetShape() == shape();
+                                              });
+                stage.a = shape()->_a;
+                stage.e = shape()->_e;
+                stage.laidOut = PlacesText(piece);
+                FormatFromScratch(s.GetDoc(), piece);
+                stage.fromScratch = PlacesText(piece);
+                stage.aFromScratch = shape()->_a;
+                stage.eFromScratch = shape()->_e;
+                told.Take();
+            };
+            const QPoint at = grip.end ? s.AtPage(0, e0) : AtPageLine(s, *line);
+            s.Press(at);
+            s.Move(at + QPoint(10, 12));
+            s.Move(at + QPoint(24, 30));
+            s.Release(at + QPoint(24, 30));
+            steps = TheUndoManager().UndoCount();
+            // The step keeps the line's element alone, not the whole document.
+            keptAlone = dynamic_cast<const PageElementCommand*>(TheUndoManager().NewestUndo()) != nullptr;
+            // The document waits for no layout after the drop: the next edit is told its bars.
+            settled = !s.GetDoc()._reformatPending;
+            record(drag);
+            s.Window().ExecuteCommand("Undo");
+            record(undone);
+            s.Window().ExecuteCommand("Redo");
+            record(redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_TRUE(keptAlone);
+        EXPECT_TRUE(settled);
+        for (const Stage* stage : {&drag, &undone, &redone}) {
+            SCOPED_TRACE(stage == &drag ? "the drag" : stage == &undone ? "its undo" : "its redo");
+            EXPECT_EQ(stage->layouts, std::vector<std::string>{});
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+            EXPECT_EQ(stage->a, stage->aFromScratch);
+            EXPECT_EQ(stage->e, stage->eFromScratch);
+            EXPECT_TRUE(stage->onItsPage);
+        }
+        EXPECT_NE(drag.e, e0);
+        EXPECT_EQ(drag.a == a0, grip.end);
+        EXPECT_EQ(undone.a, a0);
+        EXPECT_EQ(undone.e, e0);
+        EXPECT_NE(drag.bytes, bytes0);
+        EXPECT_TRUE(undone.bytes == bytes0) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(redone.bytes == drag.bytes) << "the redo did not put the drag back byte for byte";
+        EXPECT_EQ(redone.a, drag.a);
+        EXPECT_EQ(redone.e, drag.e);
+    }
+}
+
+// A line drawn out on a page by the graphic tool in a score of several systems: its press places
+// it and its release drops it, and neither lays out a bar; the document then waits for no layout,
+// and the line stands on its page where a format from scratch puts it.
+TEST_F(ShapeClicksTest, ALineDrawnOutOnAPageLaysOutNoBar)
+{
+    std::vector<std::string> layouts;
+    std::string laidOut, fromScratch;
+    CPoint a, e, aFromScratch, eFromScratch;
+    bool settled = false, onItsPage = false;
+    int steps = 0;
+    ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        const QPoint press = s.AtPage(0, CPoint(3000, 4000));
+        DrawGraphicWithTool(s, 0, TGraphicTool::kOnPage, press, press + QPoint(60, 20));
+        QApplication::processEvents();
+        layouts = told.Take();
+        steps = TheUndoManager().UndoCount();
+        settled = !s.GetDoc()._reformatPending;
+        Doc& doc = s.GetDoc();
+        const VShape* line = nullptr;
+        for (int i = 0; i < doc.NumVListElements() && !line; ++i)
+            line = dynamic_cast<const VShape*>(doc._vlist[static_cast<size_t>(i)].get());
+        ASSERT_TRUE(line && line->GetShape());
+        const DocPage& page = *doc.GetPage(0);
+        onItsPage = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
+                                [&](const DocPage::Entry& entry) { return entry.element == line; });
+        a = line->GetShape()->_a;
+        e = line->GetShape()->_e;
+        laidOut = PlacesText(s.GetPiece());
+        FormatFromScratch(doc, s.GetPiece());
+        fromScratch = PlacesText(s.GetPiece());
+        aFromScratch = line->GetShape()->_a;
+        eFromScratch = line->GetShape()->_e;
+    }));
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(layouts, std::vector<std::string>{});
+    EXPECT_TRUE(settled);
+    EXPECT_TRUE(onItsPage);
+    EXPECT_NE(a, e);
+    EXPECT_EQ(laidOut, fromScratch);
+    EXPECT_EQ(a, aFromScratch);
+    EXPECT_EQ(e, eFromScratch);
 }
 
 TEST_F(ShapeClicksTest, ALeftClickOnAPageRectangleWithAnActionRunsIt)

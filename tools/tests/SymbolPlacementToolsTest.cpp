@@ -246,6 +246,49 @@ TEST_F(SymbolPlacementToolsTest, ABarSymbolFollowsTheHeldMouseAndIsOneStep)
 
 }
 
+// A symbol placed at a staff bar of a score of several systems and dragged on by the held mouse:
+// the press lays out only the bars of its staff bar's step (its bar and one on either side), and
+// so do the release, the window's Undo and its Redo; after each the score stands as a format from
+// scratch lays it out.
+TEST_F(SymbolPlacementToolsTest, ABarSymbolPlacedInALongScoreLaysOutOnlyTheBarsOfItsBar)
+{
+    constexpr int kBar = 20;
+    const std::string told = std::to_string(kBar - 1) + ".." + std::to_string(kBar + 1);
+    DragStage drag, undone, redone;
+    int steps = 0;
+    ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+        TSymbolTool tool(&s.GetDoc());
+        tool.SetPaletteParams(kSegno, 0);
+        tool.SetPaletteAnchor(TSymbolTool::kOnStaffBar);
+        WithBaseTool(s, tool, [&] {
+            TheUndoManager().Clear();
+            ScopedToldLines toldLines;
+            const QPoint p = s.At(kBar, 0.3, 6);
+            s.Press(p);
+            s.Move(p + QPoint(10, -20));
+            s.Release(p + QPoint(20, -50));
+            steps = TheUndoManager().UndoCount();
+            RecordDragUndoAndRedo(
+                s, toldLines,
+                [&](Piece& piece) {
+                    StaffBar* bar = piece.GetStaff(0)->GetStaffBar(kBar);
+                    return bar->_additions.empty() ? CPoint(-1, -1) : bar->_additions[0]->GetPos();
+                },
+                drag, undone, redone);
+        });
+    }));
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(drag.layouts, (std::vector<std::string>{told, told}));
+    EXPECT_EQ(undone.layouts, std::vector<std::string>{told});
+    EXPECT_EQ(redone.layouts, std::vector<std::string>{told});
+    for (const DragStage* stage : {&drag, &undone, &redone})
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    EXPECT_NE(drag.place, CPoint(-1, -1));
+    EXPECT_EQ(undone.place, CPoint(-1, -1));
+    EXPECT_EQ(redone.place, drag.place);
+}
+
 TEST_F(SymbolPlacementToolsTest, TrillWavesAreRefusedOnBarsAndPagesAndAMissedNoteIsReported)
 {
     struct Case

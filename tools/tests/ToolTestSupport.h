@@ -126,7 +126,11 @@ class ToldLinesFormatter : public PieceFormatter
 {
 public:
     explicit ToldLinesFormatter(PieceFormatter& passes) : _passes(passes) {}
-    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
+    void PrepareFormatting(Piece& piece) override
+    {
+        ++_preparations;
+        _passes.PrepareFormatting(piece);
+    }
     void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
     void FormatToLines(Piece& piece) override;
     void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
@@ -137,10 +141,13 @@ public:
     void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
     // The line layouts since the last call.
     std::vector<std::string> Take() { return std::exchange(_layouts, {}); }
+    // How often the bars were prepared since the last call.
+    int TakePreparations() { return std::exchange(_preparations, 0); }
 
 private:
     PieceFormatter& _passes;
     std::vector<std::string> _layouts;
+    int _preparations = 0;
 };
 
 // Installs a ToldLinesFormatter over the installed passes for its lifetime.
@@ -152,6 +159,7 @@ public:
     ScopedToldLines(const ScopedToldLines&) = delete;
     ScopedToldLines& operator=(const ScopedToldLines&) = delete;
     std::vector<std::string> Take() { return _told.Take(); }
+    int TakePreparations() { return _told.TakePreparations(); }
 
 private:
     PieceFormatter& _passes;

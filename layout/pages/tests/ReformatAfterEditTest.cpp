@@ -29,6 +29,7 @@
 #include "layout/shapes/LineBase.h"
 #include "layout/pages/tests/CorpusScores.h"
 #include "layout/xdc/RecordingDC.h"
+#include "notation/BarSymbol.h"
 #include "notation/Beam.h"
 #include "notation/EventLyrics.h"
 #include "notation/EventSymbol.h"
@@ -2138,6 +2139,108 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
                       MoverSettings settings(LineBase::kMoveHandle, 0);
                       holder->OnDrop(settings);
                       holder->ApplyXPos();
+                  }});
+         }},
+        // What the shape mover moves at a note: a line put at the first chord of bar 500 by a step
+        // over the chord, as the graphic tool puts it.
+        {"a line put at a chord",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             if (!chord)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginEventCommand(chord, "tool step");
+                 auto* holder = new EventShape(chord);
+                 holder->xmode = SpannedPosition::FIXED;
+                 auto line = std::make_unique<LineBase>();
+                 line->_a = CPoint(0, -2400);
+                 line->_e = CPoint(2200, -2400);
+                 holder->SetShape(std::move(line));
+                 chord->AddAddition(holder);
+                 chord->GetVoice()->SetUpdateFlags(12);
+             });
+         }},
+        // The shape mover at a note: a step over the chord from the press on, the line's end
+        // dragged up beyond the system's box and the line dropped.
+        {"the line at a chord dragged by its end, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             SONote* chord = FirstChordOf(p, kBar);
+             EventShape* holder = nullptr;
+             for (EventAddition* a : chord ? chord->_additions : std::vector<EventAddition*>{})
+                 if ((holder = dynamic_cast<EventShape*>(a)))
+                     break;
+             if (!holder || !holder->GetShape())
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginEventCommand(chord, "tool step");
+                     return true;
+                 },
+                 {[holder] {
+                      MoverSettings settings(LineBase::kEndHandle, 0);
+                      const CPoint at = holder->GetShape()->_e;
+                      holder->MoveTo(at.x + 300, at.y - 600, settings);
+                  },
+                  [holder] {
+                      MoverSettings settings(LineBase::kEndHandle, 0);
+                      const CPoint at = holder->GetShape()->_e;
+                      holder->MoveTo(at.x + 300, at.y - 900, settings);
+                  },
+                  [holder] {
+                      MoverSettings settings(LineBase::kEndHandle, 0);
+                      holder->OnDrop(settings);
+                  }});
+         }},
+        // What the symbol tool places at a staff bar: a segno put in bar 500 of the top staff by a
+        // step over its staff bar, its x kept as a share of the bar.
+        {"a symbol put at a staff bar",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             if (!staffBar)
+                 return false;
+             return FoundStep(d, p, [&](CommandHolder& step) {
+                 step.BeginStaffBarCommand(staffBar, "tool step");
+                 auto* placed = new BarSymbol(staffBar, std::make_unique<MusicSymbol>(63));
+                 placed->GetSymbol()->Measure(p.GetStaff(0));
+                 placed->xmode = SpannedPosition::CENTERED;
+                 placed->SetPos(CPoint(300, -1800));
+                 placed->StoreXPos();
+                 staffBar->AddAddition(placed);
+                 p.GetStaff(0)->SetUpdateFlags(64);
+             });
+         }},
+        // The symbol tool's drag of what it placed: a step over the staff bar from the press on,
+        // the symbol moved up beyond the system's box and dropped.
+        {"the bar symbol dragged by its mover in its bar, its bars told from the press",
+         [](Doc& d, Piece& p) {
+             StaffBar* staffBar = p.NumStaves() > 0 ? p.GetStaff(0)->GetStaffBar(kBar) : nullptr;
+             BarSymbol* placed = nullptr;
+             for (StaffbarAddition* a : staffBar ? staffBar->_additions : std::vector<StaffbarAddition*>{})
+                 if ((placed = dynamic_cast<BarSymbol*>(a)))
+                     break;
+             if (!placed)
+                 return false;
+             return DraggedStep(
+                 d, p,
+                 [&](CommandHolder& step) {
+                     step.BeginStaffBarCommand(staffBar, "tool step");
+                     return true;
+                 },
+                 {[placed] {
+                      MoverSettings settings;
+                      const CPoint at = placed->GetPos();
+                      placed->MoveTo(at.x + 100, at.y - 500, settings);
+                  },
+                  [placed] {
+                      MoverSettings settings;
+                      const CPoint at = placed->GetPos();
+                      placed->MoveTo(at.x + 100, at.y - 500, settings);
+                  },
+                  [placed] {
+                      MoverSettings settings;
+                      placed->OnDrop(settings);
+                      placed->ApplyXPos();
                   }});
          }},
         // What the text mover moves over a system: a system text put in by a step over its bar.
