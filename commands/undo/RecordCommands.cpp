@@ -205,16 +205,6 @@ EventCommand::EventCommand(Event* event, const char* caption)
     const Piece* piece = event->_pVoice ? event->_pVoice->GetPiece() : nullptr;
     _settledAtBegin = piece && StandsLaidOutAndSettled(*_doc, *piece);
     event->GetData(*_beforeData);
-    MarkVoiceChanged();
-}
-
-void EventCommand::MarkVoiceChanged() const
-{
-    // The event's data is what the step changes: its voice is spaced again over the bars the
-    // layout is told, whatever the edit itself marked (a told layout leaves the voices of
-    // staves nothing marked as their last spacing gave them).
-    if (_event && _event->_pVoice)
-        _event->_pVoice->SetUpdateFlags(12);
 }
 
 EventCommand::~EventCommand() = default;
@@ -223,7 +213,6 @@ void EventCommand::TakeAfterSnapshot()
 {
     _afterData = std::make_unique<EventData>();
     _event->GetData(*_afterData);
-    MarkVoiceChanged();
 }
 
 bool EventCommand::Restore(const EventData& data)

@@ -49,7 +49,6 @@ public:
 
 private:
     bool Restore(const EventData& data);
-    void MarkVoiceChanged() const;
     // The bars of the edit that left the event holding `after`, on BarsOfTheEdit's conditions.
     bool BarsOfTheEditTo(const EventData& after, int& first, int& last) const;
     // Where the event, holding `current`, would hold `data` instead: the bars whose layout that
