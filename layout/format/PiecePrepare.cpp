@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 namespace {
 
@@ -39,14 +38,6 @@ bool StretchesUnderfullBars(const Voice& voice, int bar)
         return true;
     const MasterStaff* staff = voice.GetMasterStaff();
     return staff && !staff->_extraFlag;
-}
-
-// Whether the voice's events in the bar sound for less than the bar's length: only then may the
-// bar's preparation give its last event the room of the missing time.
-bool LeavesTimeEmpty(const Voice& voice, int bar)
-{
-    const MasterBar* master = voice.GetMasterBar(bar);
-    return master && master->_nominalLength > 0 && master->_nominalLength - voice.GetBarRecord(bar)._totalTicks >= 1;
 }
 
 // The next main (not grace) event of the bar from `e` on.
@@ -280,30 +271,10 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                 _piece._voices[i]->DropInvalidTies();
             else if (chordsChanged[i] || _piece._voices[i]->TestUpdateFlags(4 | 8))
                 _piece._voices[i]->DropInvalidTies(walkFirst, walkLast);
-        // What an edit that told its bars changed in a staff's told bars: the events of a voice
-        // it marked, and with them the rests the staff's voices put at one time and the room of
-        // a clef change inside one of those bars, whose column takes in every voice of the staff.
-        // A staff it left alone keeps its bars' spacing as the last preparation gave it: spaced
-        // again they would come out the same, and a long reach (a clef change to the staff's
-        // next one) would space every voice of the piece over it.
-        std::vector<const MasterStaff*> stavesChanged;
-        if (told) {
-            for (size_t i = 0; i < _piece._voices.size(); ++i)
-                if (chordsChanged[i] || _piece._voices[i]->TestUpdateFlags(4 | 8))
-                    stavesChanged.push_back(_piece._voices[i]->GetMasterStaff());
-            for (const MasterStaff* staff : _piece._staves)
-                for (const ClefChange& c : staff->_clefChanges)
-                    if (c.time > 0 && !c.atBar && c.bar >= first && c.bar <= last)
-                        stavesChanged.push_back(staff);
-        }
-        const auto staffChanged = [&](const MasterStaff* staff) {
-            return !told || std::find(stavesChanged.begin(), stavesChanged.end(), staff) != stavesChanged.end();
-        };
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
         for (MasterStaff* staff : _piece._staves)
-            if (staffChanged(staff))
-                staff->ArrangeRestsOfTwoVoices(first, last);
+            staff->ArrangeRestsOfTwoVoices(first, last);
         for (MasterStaff* staff : _piece._staves)
             if (!staff->_clefChanges.empty())
                 PlaceClefChangesInTheirColumns(*staff, first, last);
@@ -327,38 +298,12 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // event keeps room for the clef change or lead of the bar after it, and reading a record
         // left from the formatting before would make the result depend on that formatting (a
         // redo would then differ from the step it repeats).
-        // What a voice's spacing reads of each bar's inside record (the room of a clef change at
-        // its barline and of its lead), as it stood before: a voice whose bars stay as they were
-        // is spaced again only before a bar where that changed.
-        const auto innerRoom = [this](int b) {
-            const MasterBar* bar = _piece._barList.GetBar(static_cast<unsigned>(b));
-            return bar ? std::pair{bar->_layout[MasterBar::kInsideRecord + 8], bar->_layout[MasterBar::kInsideRecord + 13]}
-                       : std::pair{0, 0};
-        };
-        std::vector<std::pair<int, int>> roomBefore;
-        if (told)
-            for (int b = 0; b < _piece.NumBars(); ++b)
-                roomBefore.push_back(innerRoom(b));
         for (int b = 0; b < _piece.NumBars(); ++b)
             CollectBarWidths(b);
         CollectClosingWidths();
-        const auto roomChanged = [&](int b) {
-            return b >= static_cast<int>(roomBefore.size()) || roomBefore[static_cast<size_t>(b)] != innerRoom(b);
-        };
         Trace("SetDistances\n");
-        for (Voice* v : _piece._voices) {
-            if (staffChanged(v->GetMasterStaff())) {
-                v->FormatBars(first, last);
-                continue;
-            }
-            // A voice of a staff the edit left alone is spaced again only where what it reads
-            // besides its own events may have changed: the lead record of the bar after, and the
-            // room of its missing time, which the bar's preparation gives its last event anew.
-            for (int b = std::max(first, 0); b <= last && b < v->GetBarCount(); ++b)
-                if ((b + 1 < v->GetBarCount() && roomChanged(b + 1))
-                    || (_piece._keepBarsOpen && StretchesUnderfullBars(*v, b) && LeavesTimeEmpty(*v, b)))
-                    v->FormatBar(b);
-        }
+        for (Voice* v : _piece._voices)
+            v->FormatBars(first, last);
         // A voice whose events of the told bars turned a beam's stems (laying out a chord
         // again does) places only the beams of those bars again: the others kept their events
         // and their places. A voice beamed anew places those of the bars it was beamed in.
