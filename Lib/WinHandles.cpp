@@ -28,6 +28,7 @@
 
 namespace {
 
+constexpr const char* kHandleProperty = "tavrinHwnd";
 constexpr const char* kTimerProxyName = "tavrinTimers";
 
 struct WindowRecord
@@ -174,12 +175,18 @@ HWND HandleOf(const QWidget* widget)
         return nullptr;
     if (const std::uintptr_t known = KnownKey(widget))
         return reinterpret_cast<HWND>(known);
+    // A widget asked after it said it is going (an event on the way out of its destructor)
+    // keeps the handle it had, and is not given a new one that would outlive it.
+    const QVariant had = widget->property(kHandleProperty);
+    if (had.isValid())
+        return reinterpret_cast<HWND>(had.value<quintptr>());
     auto* w = const_cast<QWidget*>(widget);
     std::uintptr_t key = g_nextHandle;
     g_nextHandle += 4;
     WindowRecord& r = Registry()[key];
     r.widget = w;
     HandleKeys()[w] = key;
+    w->setProperty(kHandleProperty, QVariant::fromValue<quintptr>(key));
     QObject::connect(w, &QObject::destroyed, [key, w] {
         Registry().erase(key);
         HandleKeys().erase(w);
