@@ -258,8 +258,14 @@ void Beam::DecideLocation()
         return;
     }
     if (_location != TODO) {
-        if (!((_analysis & 2) && _locSetting == VOICE && _location != BETWEEN))
+        if (!((_analysis & 2) && _locSetting == VOICE && _location != BETWEEN)) {
+            // A beam kept between its notes lies on the free line among them, which is found
+            // from the notes each time, as for a user's beam there: a beam read back (an Undo's
+            // voices, a file) keeps its place but not the line an earlier layout found.
+            if (_location == BETWEEN)
+                findFreeLine();
             return;
+        }
         _locSetting = AUTO;
     }
     if (_pVoice && _pVoice->_stemOptions.mode == 3) {

@@ -3960,6 +3960,25 @@ TEST(ReformatAfterEdit, AfterAWholeLayoutTheNextEditIsToldItsBarsAsAFormatFromSc
     FormatFromScratch(*doc, piece);
     EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+    // The rest and the clef undone: the clef's Undo reads back the voices it changed, their beams
+    // among them. A beam read back between its notes (the last system's eighths of a voice there)
+    // keeps that place but must find its line among the notes again: the final bar line's step,
+    // told only the last bar, re-places the beams of the last system from it.
+    TheUndoManager().Undo();
+    LayOutAfterStep(*doc);
+    TheUndoManager().Undo();
+    LayOutAfterStep(*doc);
+    // The Undo read the piece back: it is another object now.
+    Piece& undone = *doc->GetActivePiece();
+    FormatFromScratch(*doc, undone);
+    ASSERT_TRUE(SetFinalBarlineAsTheToolDoes(*doc, undone, 6));
+    const std::string endLayout = LayoutText(undone);
+    const int lastPage = PageOfBar(undone, undone.NumBars() - 1);
+    ASSERT_GE(lastPage, 0);
+    const std::string endPage = PagesText(*doc, lastPage);
+    FormatFromScratch(*doc, undone);
+    EXPECT_EQ(FirstDifference(endLayout, LayoutText(undone)), "");
+    EXPECT_EQ(FirstDifference(endPage, PagesText(*doc, lastPage)), "");
 }
 
 // A master bar's step that may change anything of the bar (the rehearsal-mark tool's, the system
