@@ -1073,6 +1073,10 @@ void RunToolSteps(Doc& document, CountingSnapshots& snapshots, const std::vector
         SCOPED_TRACE(c.name);
         shownFirst = shownLast = bar;
         Piece* piece = doc->GetActivePiece();
+        // Each case leaves its step in the history: a long table would reach the history's depth,
+        // where a new step lets the oldest go and the count stands still.
+        if (TheUndoManager().UndoCount() >= UndoManager::kDepth - 1)
+            TheUndoManager().Clear();
         const int undoSteps = TheUndoManager().UndoCount();
         ASSERT_TRUE(c.edit(*doc, *piece));
         ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the edit made no undo step";
