@@ -73,14 +73,10 @@ bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
 KeyChangeCommand::KeyChangeCommand(Piece* piece, int bar, const char* caption)
     : PieceBarsCommand(piece, caption)
 {
-    if (bar < 0 || bar >= _numBars)
-        return;
     // The new key reaches up to the next bar with a key change of its own, which gets a new
     // previous key (or the end bar).
-    _first = bar;
-    _last = bar + 1;
-    while (_last < _numBars && !piece->GetBarList().GetBar(static_cast<unsigned>(_last))->_keyChange)
-        ++_last;
+    if (!HoldBarsToNextChange(*piece, bar, bar, [](const MasterBar& b) { return b._keyChange; }))
+        return;
     if (!AppSettings::_noUndo)
         _stateBefore = Take(*piece);
 }

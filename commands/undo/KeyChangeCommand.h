@@ -26,9 +26,6 @@ public:
     void TakeAfterSnapshot() override;
     bool IsUnchanged() const override;
 
-    // The bars whose keys and chords the step holds (the last may be the piece's end bar).
-    int FirstBar() const { return _first; }
-    int LastBar() const { return _last; }
 
 private:
     struct BarKey
@@ -52,6 +49,5 @@ private:
     State Take(Piece& piece) const;
     bool Put(const State& state);
 
-    int _first = 0, _last = -1;
     State _stateBefore, _stateAfter;
 };

@@ -67,14 +67,10 @@ std::vector<int> BarNumbers(Piece& piece)
 MeterChangeCommand::MeterChangeCommand(Piece* piece, int first, int last, const char* caption)
     : PieceBarsCommand(piece, caption)
 {
-    if (first < 0 || last < first || last >= _numBars)
-        return;
     // The meter reaches up to the next bar with a change of its own, which may lose it, or up to
     // the end bar, which takes it too.
-    _first = first;
-    _last = last + 1;
-    while (_last < _numBars && !piece->GetBarList().GetBar(static_cast<unsigned>(_last))->_meterChange)
-        ++_last;
+    if (!HoldBarsToNextChange(*piece, first, last, [](const MasterBar& b) { return b._meterChange; }))
+        return;
     if (!AppSettings::_noUndo)
         _stateBefore = Take(*piece);
 }

@@ -28,9 +28,6 @@ public:
     void TakeAfterSnapshot() override;
     bool IsUnchanged() const override;
 
-    // The bars whose meters the step holds (the last may be the piece's end bar).
-    int FirstBar() const { return _first; }
-    int LastBar() const { return _last; }
 
 private:
     struct BarMeter
@@ -66,6 +63,5 @@ private:
     State Take(Piece& piece) const;
     bool Put(const State& state);
 
-    int _first = 0, _last = -1;
     State _stateBefore, _stateAfter;
 };
