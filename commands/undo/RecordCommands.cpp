@@ -1,6 +1,7 @@
 // RecordCommands.cpp: event and staff-bar record copies for undo.
 #include "commands/undo/RecordCommands.h"
 
+#include "core/MusicTerms/LyricSyllable.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
@@ -9,12 +10,12 @@
 #include "document/Snapshots.h"
 #include "document/VListElement.h"
 #include "voices/Event.h"
-#include "core/MusicTerms/LyricSyllable.h"
 #include "notation/EventAddition.h"
 #include "notation/EventLyrics.h"
 #include "notation/Syllable.h"
 #include "notation/StaffbarAddition.h"
 #include "voices/EventData.h"
+#include "voices/LyricsOwnership.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -77,7 +78,7 @@ const Syllable* SyllableIn(const EventLyrics* lyrics, int line)
 
 bool HoldsText(const Event* e, int line)
 {
-    const Syllable* s = SyllableIn(e ? e->_pLyrics : nullptr, line);
+    const Syllable* s = e ? e->GetSyllable(line) : nullptr;
     return s && s->HasText();
 }
 
@@ -94,7 +95,7 @@ bool Links(const Syllable* s)
 bool WidenOverSyllableLines(const Event& event, const EventLyrics* before, const EventLyrics* after, int& first,
                             int& last)
 {
-    const int lines = std::max(before ? before->GetCount() : 0, after ? after->GetCount() : 0);
+    const int lines = std::max(LyricLineCount(before), LyricLineCount(after));
     for (int line = 0; line < lines; ++line) {
         const Event* prev = event._prev;
         while (prev && !HoldsText(prev, line))
@@ -106,7 +107,7 @@ bool WidenOverSyllableLines(const Event& event, const EventLyrics* before, const
             first = std::min<int>(first, prev->_ibar);
         if (next)
             last = std::max<int>(last, next->_ibar);
-        else if ((prev && Links(SyllableIn(prev->_pLyrics, line))) || Links(SyllableIn(before, line))
+        else if ((prev && Links(prev->GetSyllable(line))) || Links(SyllableIn(before, line))
                  || Links(SyllableIn(after, line)))
             return false;
     }
