@@ -248,7 +248,9 @@ void StaffBar::DrawLineEndLead(XDC& dc, const StaffDrawContext& row, int x, int 
     if (!_pMS || !_pMS->_pPiece)
         return;
     const Piece& piece = *_pMS->_pPiece;
-    const int bar = _pMS->IndexOfBar(this, barGuess);
+    // The piece's final line is drawn by the staff's end bar, which the staff's index search
+    // does not count among its bars: it stands after the last one.
+    const int bar = this == _pMS->_endBar.get() ? _pMS->NumBars() : _pMS->IndexOfBar(this, barGuess);
     const LeadRecord r = merged && bar == barGuess ? *merged : MergedLead(piece, bar, kLineEndLead);
     const LeadOptions options = LeadOptions::FromPiece(&piece);
     const StaffUnits units = UnitsOfStaff(_pMS);

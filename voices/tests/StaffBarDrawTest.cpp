@@ -115,6 +115,27 @@ TEST(StaffBarDraw, LeadsThroughTheRecordingDevice)
     ExpectMatchesGolden(f.dc.Text(), "voices/tests/data/staffbar-leads.draw");
 }
 
+TEST(StaffBarDraw, TheFinalRepeatsDotsStandBeforeItsLinesAsAtASystemBreak)
+{
+    // The piece's last line is drawn by the staff's end bar; its dots must keep the room of the
+    // line's strokes, as a repeat's dots at any system break do, not stand on the strokes.
+    for (int type : {6, 7, 8}) {
+        SCOPED_TRACE(type);
+        BarDrawFixture f;
+        const int end = f.Staff().NumBars();
+        ASSERT_EQ(&f.SB(end), f.Staff()._endBar.get());
+        f.SB(4)._barlineType = type;
+        f.SB(end)._barlineType = type;
+        f.Leads(4);
+        f.Leads(end);
+        RecordingDC inner, last;
+        f.SB(4).DrawLineEndLead(inner, f.row, 9000);
+        f.SB(end).DrawLineEndLead(last, f.row, 9000);
+        EXPECT_FALSE(last.Text().empty());
+        EXPECT_EQ(last.Text(), inner.Text());
+    }
+}
+
 TEST(StaffBarDraw, ClefsThroughTheRecordingDevice)
 {
     BarDrawFixture f;
