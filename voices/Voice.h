@@ -286,8 +286,8 @@ public:
     bool FindDifferingBars(Voice& other, const std::function<void(BinaryStream&)>& prepare, int& first, int& last);
     // Bars first .. last widened over every span, tuplet, beam and tie group of the voice that
     // reaches across their ends, for an edit inside them whose layout reaches as far as those
-    // objects do. False when an object's reach cannot be told or a system part lies in or beside
-    // the bars (its other parts lie in systems the bars do not tell).
+    // objects do; over a system part, to every bar its chain of parts reaches. False when an
+    // object's reach cannot be told.
     bool WidenOverReaches(int& first, int& last) const;
     // Whether this voice and `other`, a voice of the same staff and bars, hold the same voice-wide
     // settings, the same counts of system parts and the same bar entries outside bars first ..

@@ -348,20 +348,25 @@ void AddDifferingObjects(Comparer& comparer, const std::vector<T*>& mine, const 
 }
 
 // Widens the range over every object of the list that reaches both into it and out of it;
-// false when a system part lies beside it or an object's reach is not known.
+// false when an object's reach is not known, or, unless `overParts`, when a system part lies
+// beside it. A part's reach is its whole chain's, so widening over it takes in every system the
+// chain crosses; bars exchanged between voices may not, for a chain is never taken apart.
 template <class T>
-bool WidenOver(const std::vector<T*>& list, Range& range, bool& widened)
+bool WidenOver(const std::vector<T*>& list, Range& range, bool& widened, bool overParts = false)
 {
     for (const T* object : list) {
         const Reach r = ReachOf(*object);
         const Side side = SideOf(r, range.first, range.last);
         if (side != Side::kAcross)
             continue;
-        if (!r.known || r.lo > r.hi || r.linked)
+        if (!r.known || r.lo > r.hi || (r.linked && !overParts))
             return false;
+        // A part counts as across while it lies in or beside the bars: only a range that grew
+        // asks for another pass.
+        const int first = range.first, last = range.last;
         range.Add(r.lo);
         range.Add(r.hi);
-        widened = true;
+        widened = widened || range.first != first || range.last != last;
     }
     return true;
 }
@@ -465,8 +470,8 @@ bool Voice::WidenOverReaches(int& first, int& last) const
     range.Add(last);
     for (bool widened = true; widened;) {
         widened = false;
-        if (!WidenOver(_spans, range, widened) || !WidenOver(_tuplets, range, widened)
-            || !WidenOver(_beams, range, widened) || !WidenOver(_tieGroups, range, widened))
+        if (!WidenOver(_spans, range, widened, true) || !WidenOver(_tuplets, range, widened, true)
+            || !WidenOver(_beams, range, widened, true) || !WidenOver(_tieGroups, range, widened, true))
             return false;
         range.first = std::max(range.first, 0);
         range.last = std::min(range.last, GetBarCount() - 1);

@@ -1165,7 +1165,41 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
     FormatFromScratch(*doc, *doc->GetActivePiece());
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
+    // The first note of a slur cut at a system's end, from bar 300 on, moved by `steps` as a step
+    // over its chord: what the slur's parts in the next systems draw follows its whole course, so
+    // those systems are laid out too, and the pages shown are all of the slur's.
+    const auto slurStartMoved = [&](int steps) {
+        return [&, steps](Doc& d, Piece& p) {
+            const Slur* slur = nullptr;
+            for (int v = 0; v < p.NumVoices() && !slur; ++v)
+                for (const SpannedObject* span : p.GetVoice(v)->_spans) {
+                    const auto* s = dynamic_cast<const Slur*>(span);
+                    const auto* from = s ? dynamic_cast<const SONote*>(s->_from) : nullptr;
+                    if (from && !s->_prev && s->_next && from->_ibar >= kBar - 200 && from->GetNoteCount() == 1
+                        && !(slur && slur->_from->_ibar <= from->_ibar)) {
+                        slur = s;
+                    }
+                }
+            if (!slur)
+                return false;
+            auto* chord = static_cast<SONote*>(slur->_from);
+            const MSpan* tail = slur;
+            while (tail->_next)
+                tail = tail->_next;
+            shownFirst = chord->_ibar;
+            shownLast = tail->_to ? tail->_to->_ibar : tail->GetToBar();
+            return FoundStep(d, p, [&](CommandHolder& step) {
+                step.BeginEventCommand(chord, "tool step");
+                chord->GetNote(0).MoveSteps(steps);
+                chord->_fmtflags |= kFmtHorizontal | kFmtVertical;
+                chord->Layout();
+                chord->GetVoice()->SetUpdateFlags(12);
+            });
+        };
+    };
     const std::vector<ToolStepCase> cases = {
+        {"the first note of a slur cut at a system's end two octaves down", slurStartMoved(-14)},
+        {"the first note of a slur cut at a system's end two octaves up", slurStartMoved(14)},
         {"a slur by the span tool",
          [](Doc& d, Piece& p) {
              SONote* chord = FirstChordOf(p, kBar);
@@ -3049,9 +3083,10 @@ TEST(ReformatAfterEdit, SyllablesDeletedByTheCopyWizardLeaveTheirBarAsAFormatFro
 // the lyrics popups record it, in a line its voice had not held: the line takes room only in the
 // system that holds the note, and its links run from the syllable before to the one after, so the
 // edit, its undo and its redo lay out only those bars; where a slur cut at a system's end crosses
-// them, or a line of the voice's that the note now holds empty has a link running to no later
-// syllable, the whole piece. After each the score stands as a format from scratch lays it out, the
-// drawn pages included.
+// them, the edit lays out every bar its parts reach, and its undo and redo the whole voice's; where
+// a line of the voice's that the note now holds empty has a link running to no later syllable, the
+// whole piece. After each the score stands as a format from scratch lays it out, the drawn pages
+// included.
 TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRedoneAsAFormatFromScratch)
 {
     const std::filesystem::path score = CorpusScore();
@@ -3093,8 +3128,7 @@ TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRed
                     chord->CalcLyricsExtent();
                     chord->Layout();
                     voice.SetUpdateFlags(12);
-                },
-                clear);
+                });
         };
     };
     const std::vector<ToolStepCase> cases = {
