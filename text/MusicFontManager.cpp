@@ -14,13 +14,12 @@
 #include "core/app/MusicFontInstall.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
-#include "core/files/SafeFileWriter.h"
 #include "core/text/CodePage.h"
 #include "core/text/Language.h"
-#include "core/text/NativePath.h"
 #include "core/text/StringUtils.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "platform/FileOps.h"
 #include "text/FreeTypeFontMeasurer.h"
 
 #include <ft2build.h>
@@ -809,17 +808,9 @@ bool MusicFontManager::WriteMetricsFile(const std::filesystem::path& path, const
         put(box.bottom);
         put(box.advance);
     }
-    SafeFileWriter writer(FromNativePath(path), 0);
-    if (!writer.Prepare())
-        return false;
-    {
-        std::ofstream out(ToNativePath(writer.GetTempPath()), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            return false;
-    }
-    return writer.Commit();
+    // A cache: replaced whole, never flushed to the disk (a first run writes
+    // several, and waiting for each would cost more than measuring again).
+    return WriteCacheFile(path, bytes);
 }
 
 void MusicFontManager::BuildMetrics(GlyphMetrics& metrics, int height)
