@@ -746,6 +746,10 @@ int MusicFontManager::ReadMetricsFile(const std::filesystem::path& path, int mul
         return 1;
     unsigned char length[4] = {};
     in.read(reinterpret_cast<char*>(length), 4);
+    // An empty file is a cache write that never reached the disk (the cache is
+    // not flushed): measured again, as if there were none.
+    if (in.gcount() == 0)
+        return 1;
     const int32_t found = in.gcount() == 4
                               ? static_cast<int32_t>(length[0] | (length[1] << 8) | (length[2] << 16)
                                                      | (static_cast<uint32_t>(length[3]) << 24))
