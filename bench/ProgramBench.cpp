@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -187,17 +188,62 @@ double CpuMilliseconds(const rusage& usage)
            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
 }
 
-void ProcessRun(benchmark::State& state, const std::string& path, const char* key = "-T")
+// A user's first start: a home folder of its own, empty, for each run (no
+// settings, no caches); the run's output beside its document is removed first.
+struct FirstStart
+{
+    explicit FirstStart(const std::string& output) : _output(output)
+    {
+        const char* home = std::getenv("HOME");
+        _had = home != nullptr;
+        if (home)
+            _home = home;
+    }
+    ~FirstStart()
+    {
+        if (_had)
+            ::setenv("HOME", _home.c_str(), 1);
+        else
+            ::unsetenv("HOME");
+        std::error_code ec;
+        fs::remove_all(Folder() / "first-start", ec);
+    }
+    void Prepare()
+    {
+        std::error_code ec;
+        const fs::path home = Folder() / "first-start";
+        fs::remove_all(home, ec);
+        fs::create_directories(home, ec);
+        fs::remove(_output, ec);
+        ::setenv("HOME", home.c_str(), 1);
+    }
+
+private:
+    std::string _output;
+    std::string _home;
+    bool _had = false;
+};
+
+void ProcessRun(benchmark::State& state, const std::string& path, const char* key = "-T",
+                const std::string& firstStartOutput = {})
 {
     if (path.empty() || !fs::is_regular_file(TAVRIN_BENCH_PROGRAM)) {
         state.SkipWithError("corpus or program absent");
         return;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::optional<FirstStart> firstStart;
+    if (!firstStartOutput.empty())
+        firstStart.emplace(firstStartOutput);
     // Each run's own figures: the children's totals would mix in the earlier runs of other benchmarks.
     double cpu = 0, peak = 0;
     int runs = 0;
     for (auto _ : state) {
+        if (firstStart) {
+            state.PauseTiming();
+            firstStart->Prepare();
+            state.ResumeTiming();
+        }
         // -T saves the document beside it as a native file, -EM writes its MIDI file,
         // -P prints it to a PDF file beside it; no window.
         rusage usage{};
@@ -240,6 +286,16 @@ void BM_ProcessOpenOneNoteAndPrintPdf(benchmark::State& state)
     state.SetLabel("whole process: tavrin -P one.oxel; target 0.1 s");
 }
 BENCHMARK(BM_ProcessOpenOneNoteAndPrintPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The same on a user's first start: the settings are written anew and the
+// music font's metrics are measured and cached before the page is laid out.
+void BM_ProcessFirstStartOneNoteAndPrintPdf(benchmark::State& state)
+{
+    const std::string document = OneNoteCopy();
+    ProcessRun(state, document, "-P", fs::path(document).replace_extension(".pdf").string());
+    state.SetLabel("whole process, empty home folder: tavrin -P one.oxel");
+}
+BENCHMARK(BM_ProcessFirstStartOneNoteAndPrintPdf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // The Ninth as a MIDI file: the whole program (import, layout, tracks, file), and
 // in the process the tracks and the file alone, the score read and laid out once.

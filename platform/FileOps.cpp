@@ -204,7 +204,11 @@ bool WriteFileSynced(const fs::path& file, const std::string& bytes, IoError* er
     return true;
 }
 
-bool WriteFileAtomically(const fs::path& file, const std::string& bytes, IoError* error)
+namespace {
+
+// The whole file through a temporary sibling renamed over it; `flush` syncs
+// the new file before the rename and the folder after it.
+bool ReplaceWholeFile(const fs::path& file, const std::string& bytes, bool flush, IoError* error)
 {
     std::error_code ec;
     fs::path target = file;
@@ -242,7 +246,7 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, IoError
         (void)::fchmod(fd, existing.st_mode & 07777);  // a courtesy: failing it loses nothing
     if (!WriteAll(fd, bytes.data(), bytes.size(), &err)) {
         ok = false;
-    } else if (::fsync(fd) != 0) {
+    } else if (flush && ::fsync(fd) != 0) {
         ok = false;
         err = errno;
         what = "flush";
@@ -261,8 +265,21 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, IoError
         ::unlink(temp.c_str());
         return FailErrno(error, what, target, err);
     }
-    SyncFolderEntries(folder);
+    if (flush)
+        SyncFolderEntries(folder);
     return true;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const fs::path& file, const std::string& bytes, IoError* error)
+{
+    return ReplaceWholeFile(file, bytes, true, error);
+}
+
+bool WriteCacheFile(const fs::path& file, const std::string& bytes, IoError* error)
+{
+    return ReplaceWholeFile(file, bytes, false, error);
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, IoError* error)
@@ -328,6 +345,11 @@ bool WriteFileSynced(const fs::path& file, const std::string& bytes, std::string
 bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::string* error)
 {
     return InWords(error, [&](IoError* e) { return WriteFileAtomically(file, bytes, e); });
+}
+
+bool WriteCacheFile(const fs::path& file, const std::string& bytes, std::string* error)
+{
+    return InWords(error, [&](IoError* e) { return WriteCacheFile(file, bytes, e); });
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)

@@ -45,6 +45,15 @@ bool WriteFileAtomically(const std::filesystem::path& file, const std::string& b
 bool WriteFileAtomically(const std::filesystem::path& file, const std::string& bytes,
                          std::string* error);
 
+// Replaces a cache file as WriteFileAtomically does, never leaving half a file
+// under its name, but without waiting for the disk: a cache entry lost to a
+// power failure is only built again, while the flushes of a short run's few
+// cache files can take longer than the run's own work.
+bool WriteCacheFile(const std::filesystem::path& file, const std::string& bytes,
+                    IoError* error = nullptr);
+bool WriteCacheFile(const std::filesystem::path& file, const std::string& bytes,
+                    std::string* error);
+
 // Reads the whole file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
                                          IoError* error = nullptr);

@@ -14,13 +14,12 @@
 #include "core/app/MusicFontInstall.h"
 #include "core/app/Output.h"
 #include "core/diag/Trace.h"
-#include "core/files/SafeFileWriter.h"
 #include "core/text/CodePage.h"
 #include "core/text/Language.h"
-#include "core/text/NativePath.h"
 #include "core/text/StringUtils.h"
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
+#include "platform/FileOps.h"
 #include "text/FreeTypeFontMeasurer.h"
 
 #include <ft2build.h>
@@ -747,6 +746,10 @@ int MusicFontManager::ReadMetricsFile(const std::filesystem::path& path, int mul
         return 1;
     unsigned char length[4] = {};
     in.read(reinterpret_cast<char*>(length), 4);
+    // An empty file is a cache write that never reached the disk (the cache is
+    // not flushed): measured again, as if there were none.
+    if (in.gcount() == 0)
+        return 1;
     const int32_t found = in.gcount() == 4
                               ? static_cast<int32_t>(length[0] | (length[1] << 8) | (length[2] << 16)
                                                      | (static_cast<uint32_t>(length[3]) << 24))
@@ -809,17 +812,9 @@ bool MusicFontManager::WriteMetricsFile(const std::filesystem::path& path, const
         put(box.bottom);
         put(box.advance);
     }
-    SafeFileWriter writer(FromNativePath(path), 0);
-    if (!writer.Prepare())
-        return false;
-    {
-        std::ofstream out(ToNativePath(writer.GetTempPath()), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out)
-            return false;
-    }
-    return writer.Commit();
+    // A cache: replaced whole, never flushed to the disk (a first run writes
+    // several, and waiting for each would cost more than measuring again).
+    return WriteCacheFile(path, bytes);
 }
 
 void MusicFontManager::BuildMetrics(GlyphMetrics& metrics, int height)

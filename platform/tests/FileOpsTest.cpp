@@ -139,29 +139,40 @@ TEST(WriteFileSynced, WritesAndReportsFailure)
 
 TEST(WriteFileAtomically, ReplacesWholeKeepsModeAndFollowsLinks)
 {
-    TempFolder folder;
-    TempFolder::Write(folder / "a", "old");
-    ::chmod((folder / "a").c_str(), 0604);
-    std::string error;
-    ASSERT_TRUE(WriteFileAtomically(folder / "a", "new contents", &error)) << error;
-    EXPECT_EQ(TempFolder::Read(folder / "a"), "new contents");
-    EXPECT_EQ(ModeOf(folder / "a"), 0604u);
+    // Documents are flushed to the disk, caches not; both replace the file in
+    // one step.
+    using Writer = bool (*)(const fs::path&, const std::string&, std::string*);
+    const struct
+    {
+        const char* what;
+        Writer write;
+    } writers[] = {{"flushed", &WriteFileAtomically}, {"cache", &WriteCacheFile}};
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        TempFolder folder;
+        TempFolder::Write(folder / "a", "old");
+        ::chmod((folder / "a").c_str(), 0604);
+        std::string error;
+        ASSERT_TRUE(w.write(folder / "a", "new contents", &error)) << error;
+        EXPECT_EQ(TempFolder::Read(folder / "a"), "new contents");
+        EXPECT_EQ(ModeOf(folder / "a"), 0604u);
 
-    fs::create_symlink(folder / "a", folder / "link");
-    ASSERT_TRUE(WriteFileAtomically(folder / "link", "through link", &error)) << error;
-    EXPECT_TRUE(fs::is_symlink(folder / "link"));
-    EXPECT_EQ(TempFolder::Read(folder / "a"), "through link");
+        fs::create_symlink(folder / "a", folder / "link");
+        ASSERT_TRUE(w.write(folder / "link", "through link", &error)) << error;
+        EXPECT_TRUE(fs::is_symlink(folder / "link"));
+        EXPECT_EQ(TempFolder::Read(folder / "a"), "through link");
 
-    // A failure leaves the old file and no temporary file.
-    fs::create_directory(folder / "dir");
-    EXPECT_FALSE(WriteFileAtomically(folder / "dir", "x", &error));
-    EXPECT_FALSE(WriteFileAtomically(folder / "missing" / "a", "x", &error));
-    int entries = 0;
-    for (const auto& entry : fs::directory_iterator(folder.Path())) {
-        (void)entry;
-        ++entries;
+        // A failure leaves the old file and no temporary file.
+        fs::create_directory(folder / "dir");
+        EXPECT_FALSE(w.write(folder / "dir", "x", &error));
+        EXPECT_FALSE(w.write(folder / "missing" / "a", "x", &error));
+        int entries = 0;
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+            (void)entry;
+            ++entries;
+        }
+        EXPECT_EQ(entries, 3);  // a, link, dir
     }
-    EXPECT_EQ(entries, 3);  // a, link, dir
 }
 
 TEST(ReadOnly, SetAndClear)

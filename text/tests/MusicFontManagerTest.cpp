@@ -248,6 +248,22 @@ TEST_F(MusicFontTest, BadMetricsFileIsReportedAndRewritten)
     EXPECT_EQ(m.ReadMetricsFile(file, 1, 1, probe), 0);
 }
 
+TEST_F(MusicFontTest, EmptyMetricsFileIsMeasuredAgainSilently)
+{
+    // The cache is written without waiting for the disk: after a power failure
+    // a file may be there, but empty.
+    RecordingUi ui;
+    ScopedUi scoped(&ui);
+    MusicFontManager m("Tavrin");
+    const std::filesystem::path file = m.GetMetricsFolder() / "BWM-200.mfm";
+    TempFolder::Write(file, "");
+    GlyphMetrics probe(&m, 200, 1.0f);
+    EXPECT_EQ(m.ReadMetricsFile(file, 1, 1, probe), 1);
+    m.GetFontIndex(200, 1.0f);
+    EXPECT_TRUE(ui.boxes.empty()) << ui.boxes.front();
+    EXPECT_EQ(std::filesystem::file_size(file), 6224u);
+}
+
 TEST_F(MusicFontTest, EngravingValuesOfTheStaffSize)
 {
     MusicFontManager m("Tavrin");
