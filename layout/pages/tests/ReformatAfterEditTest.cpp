@@ -4077,3 +4077,73 @@ TEST(ReformatAfterEdit, AMarkPutOrTakenAwayByAStepOverItsBarIsUndoneAndRedoneAsA
         }
     }
 }
+
+// Edits that change what the marks at a beamed note are placed from but leave its stem where
+// the beam ended it: the beam's next fit places them again, whatever its stems keep. Flat
+// beams over notes with a staccato each, their stems ending where they did before the edit.
+TEST(ReformatAfterEdit, MarksAtTheStemsOfAFlatBeamFollowAnEditThatLeavesTheStemsAsAFormatFromScratch)
+{
+    RecordingUi recording;
+    ScopedUi ui(&recording);
+    ClearedHistory clearHistory;
+    std::string text = "Music\nVoice\n Time{4/4}";
+    for (int b = 0; b < 8; ++b)
+        text += " [8a' a' a' a'] [8a' a' a' a'] |";
+    text += "\nEnd\nEnd\n";
+    constexpr int kBar = 3;
+    struct MarkEdit
+    {
+        const char* name;
+        std::function<bool(Voice&, SONote& first, SONote& last)> edit;
+    };
+    const std::vector<MarkEdit> edits = {
+        {"a slur from the beam's first note to its last",
+         [](Voice& voice, SONote& first, SONote& last) {
+             return voice.CreateSlur(&first, &last, 0, Slur::SOLID) != nullptr;
+         }},
+        {"the beam's slur taken away",
+         [](Voice& voice, SONote& first, SONote&) {
+             for (SpannedObject* span : voice._spans)
+                 if (auto* slur = dynamic_cast<Slur*>(span); slur && slur->_from == &first) {
+                     voice.DeleteSpan(slur);
+                     return true;
+                 }
+             return false;
+         }},
+        // The marks no longer stand where the last layout placed them (as after a step that
+        // moved them and was taken back without a layout): the next one places them again.
+        {"the staccatos of the beam put elsewhere",
+         [](Voice&, SONote& first, SONote&) {
+             for (Event* e = &first; e && e->_ibar == first._ibar; e = e->_next)
+                 for (EventAddition* a : e->_additions)
+                     a->PlaceAnchor(CPoint(a->GetPos1().x, a->GetPos1().y + 300));
+             return true;
+         }},
+    };
+    Doc doc;
+    ASSERT_EQ(ReadOxelText(doc, text, true), DocParser::kReadToEnd);
+    ASSERT_TRUE(doc.SetActivePiece(0) || doc.GetActivePieceIndex() == 0);
+    Piece& piece = *doc.GetActivePiece();
+    Voice& voice = *piece.GetVoice(0);
+    ASSERT_FALSE(voice._beams.empty());
+    for (Event* e = voice.GetFirstEvent(); e; e = e->_next)
+        e->AddAddition(new EventSymbol(std::make_unique<MusicSymbol>(0)));   // a staccato
+    FormatFromScratch(doc, piece);
+    auto* first = dynamic_cast<SONote*>(voice.GetBarRecord(kBar)._first);
+    ASSERT_NE(first, nullptr);
+    auto* last = dynamic_cast<SONote*>(first->_next->_next->_next);
+    ASSERT_NE(last, nullptr);
+    ASSERT_EQ(first->GetStemEnd(), last->GetStemEnd());
+    for (const MarkEdit& e : edits) {
+        SCOPED_TRACE(e.name);
+        const int stemEnd = first->GetStemEnd();
+        ASSERT_TRUE(e.edit(voice, *first, *last));
+        piece.NoteEditedBars(kBar, kBar);
+        ToolUpdate(doc, piece, 2);
+        EXPECT_EQ(first->GetStemEnd(), stemEnd);
+        const std::string layout = LayoutText(piece), pages = PagesText(doc);
+        FormatFromScratch(doc, piece);
+        EXPECT_EQ(FirstDifference(layout, LayoutText(piece)), "");
+        EXPECT_EQ(FirstDifference(pages, PagesText(doc)), "");
+    }
+}
