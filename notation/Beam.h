@@ -7,6 +7,7 @@
 #include "voices/StaffObject.h"
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,4 +148,9 @@ public:
     int8_t _minLevel = 0;
     int8_t _maxLevel = 0;
     uint8_t _fullBeams = 0;
+
+private:
+    // The last metrics made and the size factor they were made for.
+    mutable double _metricsFactor = std::numeric_limits<double>::quiet_NaN();
+    mutable BeamMetrics _metrics;
 };

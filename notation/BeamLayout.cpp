@@ -81,6 +81,9 @@ BeamMetrics Beam::GetMetrics() const
                                         : static_cast<double>(StaffFont::SizeFactor(staff, _noteSize)) /
                                               static_cast<double>(StaffFont::SizeFactor(staff, 0));
     const double f = GetSizeFactor() * share;
+    // The values follow from the factor alone: a beam asks for them several times a layout.
+    if (_metricsFactor == f)
+        return _metrics;
     auto scaled = [f](int v) { return Round(v * f); };
     BeamMetrics m;
     m.thickness = scaled(m.thickness);
@@ -91,6 +94,8 @@ BeamMetrics Beam::GetMetrics() const
         m.normal[d] = scaled(m.normal[d]);
         m.shortened[d] = scaled(m.shortened[d]);
     }
+    _metricsFactor = f;
+    _metrics = m;
     return m;
 }
 
