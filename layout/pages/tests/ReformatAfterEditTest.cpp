@@ -3590,15 +3590,11 @@ bool SetBarlineSettingsAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int 
 
 // The meter setter's new meter from bar `bar` on, the notes kept in their bars: a step over the
 // meters it reaches, told as the tool tells it, from the bar to the next bar with a meter change of its own
-// (which may lose it) and any later bar whose number moved.
+// (which may lose it); the layout finds the later bars whose numbers moved.
 bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& meter, int& shownFirst, int& shownLast)
 {
     if (bar < 1 || bar >= piece.NumBars() || piece.GetMeter(bar) == meter)
         return false;
-    std::vector<int> numbers;
-    piece.GetBarList().NumberBars();
-    for (int b = 0; b < piece.NumBars(); ++b)
-        numbers.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number);
     {
         CommandHolder step;
         step.BeginMeterChange(&piece, bar, bar, "Change meter");
@@ -3609,12 +3605,6 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
     while (last < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(last))->_meterChange)
         ++last;
     last = std::min(last, piece.NumBars() - 1);
-    piece.GetBarList().NumberBars();
-    for (int b = piece.NumBars() - 1; b > last; --b)
-        if (piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number != numbers[static_cast<size_t>(b)]) {
-            last = b;
-            break;
-        }
     // The page of the bar is drawn and compared; the layout of every system is compared anyway.
     shownFirst = shownLast = bar;
     piece._keepLineBreaks = false;
