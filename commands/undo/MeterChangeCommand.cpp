@@ -133,10 +133,11 @@ bool MeterChangeCommand::Put(const State& state)
     }
     for (size_t i = 0; i < rests.size(); ++i)
         rests[i]->SetNoteValue(state.rests[i].value, state.rests[i].beats);
-    // What the change derives from the meters, derived again.
+    // What the change derives from the meters, derived again: the events stay in their bars,
+    // whose times count from their own start, so only the bars of the step count them again.
     piece->GetBarList().RecomputeStartTimes();
     for (Voice* voice : piece->_voices)
-        voice->RebuildBarRecords();
+        voice->RecountBarTimes(_first, _last);
     piece->UpdateBarMaxima();
     piece->_midiTracksValid = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
