@@ -3723,6 +3723,33 @@ bool SetRepeatAsTheToolDoes(Doc& doc, Piece& piece, bool two, int& shownFirst, i
     return true;
 }
 
+// The multibar-rest setter's click into an empty bar: the rest counting for two bars and its bar's
+// count in one step, told as the tool tells it: the rest's bar alone (every later number moves on
+// by one, which the layout finds itself).
+bool SetMultibarRestAsTheToolDoes(Doc& doc, Piece& piece, int& shownFirst, int& shownLast)
+{
+    int bar = 0;
+    Voice* voice = VoiceWithEmptyBars(piece, 480, false, bar);
+    MasterBar* master = voice ? voice->GetMasterBar(bar) : nullptr;
+    if (!master)
+        return false;
+    shownFirst = shownLast = bar;
+    {
+        ScopedUndoAction action("Add rest");
+        CommandHolder barStep;
+        barStep.BeginBarCountChange(master, "Add rest");
+        CommandHolder step;
+        step.BeginVoiceWrap(voice, "Add rest");
+        voice->InsertMultibarRest(bar, 2, false);
+        master->_barCount = 2;
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(bar, bar);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The first bar of the system after the one that holds `bar`.
 int FirstBarOfTheNextSystem(Piece& piece, int bar)
 {
@@ -3856,6 +3883,10 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          ToolStepCase::kFromRecords},
         {"a two-bar repeat sign in two empty bars",
          [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, true, shownFirst, shownLast); }, true, true},
+        // A multibar rest numbers every later bar anew: only its bar is told, and the systems
+        // whose numbers then take other room are laid out again with it.
+        {"a multibar rest in an empty bar",
+         [&](Doc& d, Piece& p) { return SetMultibarRestAsTheToolDoes(d, p, shownFirst, shownLast); }, true, true},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
