@@ -27,8 +27,9 @@ std::vector<BarRest*> RestsInBars(Piece& piece, int first, int last)
         for (int b = std::max(first, 0); b <= end; ++b) {
             const BarRecord& r = voice->GetBarRecord(b);
             Event* e = r._first;
+            // Only a rest may be a whole-bar rest: the cheap question first, for the many notes.
             for (int i = 0; e && i < r._count; ++i, e = e->_next)
-                if (e->_ibar == b)
+                if (e->_ibar == b && e->IsRest())
                     if (auto* rest = dynamic_cast<BarRest*>(e))
                         rests.push_back(rest);
         }
