@@ -945,9 +945,9 @@ void BM_EditTableNinth(benchmark::State& state)
         answer(window, result);
     };
     // The multibar-rest setter's click into the first empty bar of a voice from bar 500 on: the
-    // rest and its bar's count in one step, the result telling the bars from the rest's on (every
-    // later number moves on) as the tool tells them. With TAVRIN_BENCH_UNTOLD set, as the tool did
-    // before: the whole piece laid out.
+    // rest and its bar's count in one step, the result telling the rest's bar (every later number
+    // moves on, which the layout finds itself) as the tool tells it. With TAVRIN_BENCH_UNTOLD set,
+    // as the tool did before: the whole piece laid out.
     const auto toolMultibarRest = [&](MainController& window) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
@@ -960,7 +960,7 @@ void BM_EditTableNinth(benchmark::State& state)
                     ScopedUndoAction action("Add rest");
                     CommandHolder barStep;
                     MasterBar* master = voice->GetMasterBar(bar);
-                    barStep.BeginMasterBarCommand(master, "Add rest");
+                    barStep.BeginBarCountChange(master, "Add rest");
                     CommandHolder step;
                     step.BeginVoiceWrap(voice, "Add rest");
                     voice->InsertMultibarRest(bar, 2, false);
@@ -971,7 +971,7 @@ void BM_EditTableNinth(benchmark::State& state)
                 result.redraw = true;
                 result.updateLevel = 2;
                 if (!untold)
-                    result.TellEditedBars(bar, piece.NumBars() - 1);
+                    result.TellEditedBars(bar, bar);
                 answer(window, result);
                 return;
             }

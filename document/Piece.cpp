@@ -312,7 +312,8 @@ int Piece::ChangeMeter(int bar, const Meter& meter, bool resort)
             }
     if (resort)
         ResortNotes();
-    // Whole-bar rests take the new bar length; the voices count their bars again.
+    // Whole-bar rests take the new bar length; the voices count their bars again (only the
+    // bars of the new meter where the notes stay in their bars).
     for (Voice* voice : _voices) {
         for (Event* e = voice->GetFirstEvent(); e; e = e->_next) {
             if (e->_ibar < bar || e->_ibar > last || !dynamic_cast<BarRest*>(e))
@@ -321,7 +322,10 @@ int Piece::ChangeMeter(int bar, const Meter& meter, bool resort)
             if (CountBeatsNoThrow(_barList.GetBar(static_cast<unsigned>(e->_ibar))->_meter.GetBarLength(), beats, nominal))
                 e->SetNoteValue(NoteValue(nominal, 0, 1, 1), beats);
         }
-        voice->RebuildBarRecords();
+        if (resort)
+            voice->RebuildBarRecords();
+        else
+            voice->RecountBarTimes(bar, last);
     }
     UpdateBarMaxima();
     _midiTracksValid = false;

@@ -110,17 +110,17 @@ void TMultibarRestSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, un
             CommandHolder barHolder;
             MasterBar* bar = hit.voice->GetMasterBar(hit.bar);
             if (bar)
-                barHolder.BeginMasterBarCommand(bar, caption);
+                barHolder.BeginBarCountChange(bar, caption);
             CommandHolder holder;
             holder.BeginVoiceWrap(hit.voice, caption);
             hit.voice->InsertMultibarRest(hit.bar, 2, false);
             if (bar)
                 bar->_barCount = 2;
         }
-        // The rest counts for two bars: every later bar's number moves on by one, and a shown
-        // number's box belongs to its system. The bars from the rest's on are laid out again.
+        // The rest counts for two bars: every later bar's number moves on by one. Only the rest's
+        // bar is told; the layout finds the systems whose numbers then take other room.
         if (numbers.MayTell())
-            TellBars(result, _pDoc, *hit.voice, hit.bar, std::max(hit.bar, numbers.LastRenumbered(*piece)));
+            TellBars(result, _pDoc, *hit.voice, hit.bar, hit.bar);
     }
 }
 

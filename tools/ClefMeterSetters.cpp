@@ -440,9 +440,10 @@ void TMeterSetter::NoteToldBars(const BarNumbersBefore& numbers, int first, int 
     while (reach < bars && !_piece->GetBarList().GetBar(static_cast<unsigned>(reach))->_meterChange)
         ++reach;
     // Bars of another length may number the later bars otherwise (a pickup, bars that add up to
-    // one): a shown number's box belongs to its system.
+    // one): the layout finds those itself and lays out only the systems whose numbers take other
+    // room there.
     _toldFirst = first;
-    _toldLast = std::max(std::min(reach, bars - 1), numbers.LastRenumbered(*_piece));
+    _toldLast = std::min(reach, bars - 1);
     _told = true;
 }
 

@@ -347,6 +347,10 @@ public:
     // -- event times of a bar
     void CalcEventtimesForBar(int bar);
     void CalcEventtimesForBars(int first, int last);   // the same for a range, faster for many bars
+    // After a change of bars first..last that kept every event in its bar (their meters): their
+    // times counted again, and those of each bar after them that begins with grace notes (which
+    // shorten the last event before them), as RebuildBarRecords counts them.
+    void RecountBarTimes(int first, int last);
 
     // -- formatting of a bar (VoiceFormatBar.cpp)
     void FormatBar(int bar);                      // the springs of the bar's events

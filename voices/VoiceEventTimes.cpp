@@ -83,6 +83,19 @@ void Voice::CalcEventtimesForBars(int first, int last)
         CalcEventtimesForBarWith(b, std::move(byBar[static_cast<size_t>(b - first)]));
 }
 
+void Voice::RecountBarTimes(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, GetBarCount() - 1);
+    while (last + 1 < GetBarCount()) {
+        const BarRecord& next = GetBarRecord(last + 1);
+        if (!next._first || next._first->_ibar != last + 1 || !next._first->IsGrace())
+            break;
+        ++last;
+    }
+    CalcEventtimesForBars(first, last);
+}
+
 void Voice::CalcEventtimesForBarWith(int bar, std::vector<Tuplet*> unused)
 {
     try {

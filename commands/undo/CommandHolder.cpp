@@ -135,6 +135,11 @@ void CommandHolder::BeginRehearsalMarkMove(MasterBar* bar, const char* caption)
     Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kMarkPlaceOnly));
 }
 
+void CommandHolder::BeginBarCountChange(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kCountOnly));
+}
+
 void CommandHolder::BeginMasterStaffCommand(MasterStaff* staff, const char* caption)
 {
     Begin(std::make_unique<MasterStaffCommand>(staff, caption));

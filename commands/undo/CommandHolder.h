@@ -63,6 +63,9 @@ public:
     void BeginSystemTextEdit(MasterBar* bar, const char* caption);
     // The bar's rehearsal mark moved and nothing else of the bar: the step tells its bars.
     void BeginRehearsalMarkMove(MasterBar* bar, const char* caption);
+    // The count of bars the bar's multibar rest stands for and nothing else of the bar (the rest's
+    // voice step puts the count back): the step tells its bars.
+    void BeginBarCountChange(MasterBar* bar, const char* caption);
     // Whether the held step is over one master bar (BeginMasterBarCommand and the like).
     bool HoldsMasterBarStep() const;
     void BeginMasterStaffCommand(MasterStaff* staff, const char* caption);

@@ -27,8 +27,9 @@ std::vector<BarRest*> RestsInBars(Piece& piece, int first, int last)
         for (int b = std::max(first, 0); b <= end; ++b) {
             const BarRecord& r = voice->GetBarRecord(b);
             Event* e = r._first;
+            // Only a rest may be a whole-bar rest: the cheap question first, for the many notes.
             for (int i = 0; e && i < r._count; ++i, e = e->_next)
-                if (e->_ibar == b)
+                if (e->_ibar == b && e->IsRest())
                     if (auto* rest = dynamic_cast<BarRest*>(e))
                         rests.push_back(rest);
         }
@@ -45,21 +46,6 @@ std::vector<StaffBar*> StaffBarsIn(Piece& piece, int first, int last)
             if (StaffBar* bar = staff->GetStaffBar(b))
                 bars.push_back(bar);
     return bars;
-}
-
-// The bars' numbers as the layout gives them, numbered first: a meter of another length may
-// number the later bars otherwise.
-std::vector<int> BarNumbers(Piece& piece)
-{
-    MasterBarList& list = piece.GetBarList();
-    list.NumberBars();
-    std::vector<int> numbers;
-    numbers.reserve(static_cast<size_t>(piece.NumBars()) * 3);
-    for (int b = 0; b < piece.NumBars(); ++b) {
-        const MasterBar& bar = *list.GetBar(static_cast<unsigned>(b));
-        numbers.insert(numbers.end(), {bar._number, bar._letterCount, bar._letterIndex});
-    }
-    return numbers;
 }
 
 } // namespace
@@ -126,10 +112,9 @@ bool MeterChangeCommand::Put(const State& state)
         ShowUndoStepImpossible();
         return false;
     }
-    // Laid out as it stands, only the bars of the step (and those it numbers otherwise) need
-    // their layout again.
+    // Laid out as it stands, only the bars of the step need their layout again (the layout
+    // finds the later bars it numbers otherwise itself).
     const bool onlyTheseBars = _doc->GetActivePieceIndex() == _pieceIndex && StandsLaidOutAndSettled(*_doc, *piece);
-    const std::vector<int> numbers = onlyTheseBars ? BarNumbers(*piece) : std::vector<int>();
     for (int b = _first; b <= _last; ++b) {
         MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
         const BarMeter& kept = state.bars[static_cast<size_t>(b - _first)];
@@ -149,23 +134,16 @@ bool MeterChangeCommand::Put(const State& state)
     }
     for (size_t i = 0; i < rests.size(); ++i)
         rests[i]->SetNoteValue(state.rests[i].value, state.rests[i].beats);
-    // What the change derives from the meters, derived again.
+    // What the change derives from the meters, derived again: the events stay in their bars,
+    // whose times count from their own start, so only the bars of the step count them again.
     piece->GetBarList().RecomputeStartTimes();
     for (Voice* voice : piece->_voices)
-        voice->RebuildBarRecords();
+        voice->RecountBarTimes(_first, _last);
     piece->UpdateBarMaxima();
     piece->_midiTracksValid = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (onlyTheseBars) {
-        int last = std::min(_last, _numBars - 1);
-        const std::vector<int> now = BarNumbers(*piece);
-        for (size_t i = now.size(); i-- > 0;)
-            if (now[i] != numbers[i]) {
-                last = std::max(last, static_cast<int>(i / 3));
-                break;
-            }
-        LayOutToldBars(*_doc, *piece, _first, last);
-    }
+    if (onlyTheseBars)
+        LayOutToldBars(*_doc, *piece, _first, std::min(_last, _numBars - 1));
     return true;
 }
 

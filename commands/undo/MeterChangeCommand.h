@@ -15,8 +15,8 @@ class Piece;
 // lose it: only those bars' meters change (in the piece's bar record and in each staff's bar), and
 // the whole-bar rests in them take the new length; the notes stay in their bars. Undo and redo
 // write those records back into the objects that stand and, where the piece stood laid out with
-// nothing waiting, lay out again only those bars and any later bar whose number moved; otherwise
-// the whole piece waits for its layout. Construct before the change.
+// nothing waiting, lay out again only those bars (the layout finds the later bars whose numbers
+// moved); otherwise the whole piece waits for its layout. Construct before the change.
 class MeterChangeCommand : public PieceBarsCommand
 {
 public:

@@ -112,9 +112,11 @@ class MasterBarCommand : public WrapCommand
 {
 public:
     // What the edit may change of the bar for its bars to be told (BarsOfTheEdit): anything (then
-    // they are not), its number's offset alone, its system texts alone, or the place of its
-    // rehearsal mark alone (the mark's number kept).
-    enum Reach { kAnyChange, kNumberOnly, kTextsOnly, kMarkPlaceOnly };
+    // they are not), its number's offset alone, its system texts alone, the place of its
+    // rehearsal mark alone (the mark's number kept), or the count of bars its multibar rest
+    // stands for alone (which the record does not hold: the rest's voice step puts it back, and
+    // the layout finds the later bars numbered otherwise).
+    enum Reach { kAnyChange, kNumberOnly, kTextsOnly, kMarkPlaceOnly, kCountOnly };
     MasterBarCommand(MasterBar* bar, const char* caption, Reach reach = kAnyChange);
     ~MasterBarCommand() override;
 

@@ -120,6 +120,10 @@ int PieceLayouter::FormatLinesOnce()
             if (_piece.TestUpdateFlags(Piece::kBarWidths))
                 RefreshSystemGroups();
         }
+        // Bars the edit only numbered anew (it did not tell them) are laid out again only
+        // where their numbers take other room.
+        if (toldBars && layout._systemsKept)
+            WidenOverRenumberedSystems(editedFirst, editedLast);
         if (layout._widthMode == 2 && layout.NumSystems() == 1) {
             SystemLine* system = layout.GetSystem(0);
             system->Justify(_piece._lineBreak.stretch / 100.0);
@@ -340,6 +344,56 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     }
     _piece.ClearUpdateFlags(Piece::kLineBreaks | Piece::kJustify | Piece::kPrepareBars);
     ComputeSystemDistances();
+    KeepNumberMarks(first, last, restricted);
+}
+
+void PieceLayouter::KeepNumberMarks(int first, int last, bool restricted)
+{
+    PieceLayout& layout = _piece.GetLayout();
+    std::vector<SystemLine::NumberMark>& marks = layout._numberMarks;
+    const int bars = _piece.NumBars();
+    if (!restricted || (first <= 0 && last >= bars - 1)) {
+        first = 0;
+        last = bars - 1;
+        marks.assign(static_cast<size_t>(std::max(bars, 0)), SystemLine::NumberMark());
+    } else if (static_cast<int>(marks.size()) != bars) {
+        // Known for some bars only: not known.
+        marks.clear();
+        return;
+    }
+    for (int b = std::max(first, 0); b <= last && b < bars; ++b)
+        marks[static_cast<size_t>(b)] = SystemLine::NumberMarkOf(_piece, b, true);
+}
+
+void PieceLayouter::WidenOverRenumberedSystems(int& first, int& last)
+{
+    PieceLayout& layout = _piece.GetLayout();
+    std::vector<SystemLine::NumberMark>& marks = layout._numberMarks;
+    const bool known = static_cast<int>(marks.size()) == _piece.NumBars();
+    int from = first, to = last;
+    for (const auto& system : layout._systems) {
+        if (system->Holds(first, last))
+            continue;
+        bool same = known;
+        for (int b = std::max(system->_firstBar, 0); same && b <= system->_lastBar && b < _piece.NumBars(); ++b) {
+            SystemLine::NumberMark& kept = marks[static_cast<size_t>(b)];
+            SystemLine::NumberMark now = SystemLine::NumberMarkOf(_piece, b, false);
+            if (now.shown == kept.shown && (!now.shown || now.text == kept.text))
+                continue;
+            if (!now.shown && !kept.shown)
+                continue;
+            now = SystemLine::NumberMarkOf(_piece, b, true);
+            same = now.shown == kept.shown && (!now.shown || now.box == kept.box);
+            if (same)
+                kept = std::move(now);
+        }
+        if (!same) {
+            from = std::min(from, system->_firstBar);
+            to = std::max(to, system->_lastBar);
+        }
+    }
+    first = from;
+    last = to;
 }
 
 void PieceLayouter::UpdateVerticalExtents(int first, int last)

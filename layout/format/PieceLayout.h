@@ -58,6 +58,11 @@ public:
     int _deferredFirst = 0;
     int _deferredLast = -1;
     int _deferredAfterPage = -1;
+    // Each bar's number as the last layout of its system found it (SystemLine::NumberMarkOf),
+    // by bar; empty when not known for every bar. A told edit that numbers later bars anew
+    // (a meter of another length, a multibar rest) leaves a kept system whose numbers show as
+    // they did, in boxes of the same size, as it stands: the drawing reads the new digits.
+    std::vector<SystemLine::NumberMark> _numberMarks;
     bool HasDeferredSystems() const { return _deferredFirst <= _deferredLast; }
     // the page the systems are laid out on
     int _pageHeight = 27000;

@@ -195,6 +195,13 @@ private:
     // The first system of the told bars first..last that may wait (past the pages the window
     // showed and the system after them), -1 when every one is laid out at once.
     int FirstSystemToDefer(int first, int last) const;
+    // The number marks of bars first..last (of every bar unless `restricted`) kept as the
+    // layout of their systems just found them.
+    void KeepNumberMarks(int first, int last, bool restricted);
+    // The told bars first..last widened over each kept system outside them where an edit
+    // changed what the layout reads of a bar's number: whether it shows, or its box. The
+    // others keep their layout; their marks take the numbers' new texts.
+    void WidenOverRenumberedSystems(int& first, int& last);
     // A system still taller than a page after its staves came as close as they may: the
     // piece's staff size comes down just far enough that its tallest system fits, and the
     // piece is laid out again at that size. Nothing changes where every system fits.

@@ -54,6 +54,8 @@ void PieceLayouter::FormatSingleSystem()
         layout._pageSystems = std::move(layout._systems);
         layout._systems.clear();
         layout._singleSystem = true;
+        // The view's system numbers its bars otherwise: what the page systems found is not kept.
+        layout._numberMarks.clear();
         _piece.SetUpdateFlags(Piece::kLineBreaks);
     }
     if (bars < 1) {

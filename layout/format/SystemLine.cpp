@@ -623,6 +623,25 @@ std::vector<CRect> SystemLine::BarNumberBoxes() const
     return boxes;
 }
 
+SystemLine::NumberMark SystemLine::NumberMarkOf(const Piece& piece, int bar, bool withBox)
+{
+    NumberMark mark;
+    if ((piece._barNumbersAtBar < 1 && !piece._barNumbersAtLine) || bar < 0 || bar >= piece.NumBars())
+        return mark;
+    const MasterBar& master = *piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    mark.text = BarNumberString(master);
+    if (!master._numberShown || mark.text.empty())
+        return mark;
+    if (withBox) {
+        const auto number = MakeBarNumberText(piece, mark.text, "BARNUMBER");
+        if (!number)
+            return mark;
+        mark.box = number->GetBox();
+    }
+    mark.shown = true;
+    return mark;
+}
+
 void SystemLine::TakeInStartBarNumber()
 {
     // The number of the first bar stands over the top staff and may reach above what the

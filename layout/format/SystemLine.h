@@ -134,6 +134,18 @@ public:
     // The boxes of the bar numbers drawn over the first row, in the system's frame (x from the
     // system's start).
     std::vector<CRect> BarNumberBoxes() const;
+    // What the number of bar `bar` gives the layout of the system that holds it: whether it
+    // shows there (numbers on, the bar's flag, a text in a style the piece has), its text, and
+    // where it shows and `withBox` asks for it, its text's box (about the place it stands at).
+    // Only that box is laid out (BarNumberBoxes, TakeInStartBarNumber): its digits are read
+    // by the drawing alone.
+    struct NumberMark
+    {
+        bool shown = false;
+        std::string text;
+        CRect box;
+    };
+    static NumberMark NumberMarkOf(const Piece& piece, int bar, bool withBox);
     // The move up (negative) or down the automatic placement gave a text of the system's bars
     // (a staff bar's text or a system text over the first row, named by its addition), in
     // document units; 0 for a text it did not move. Found afresh with every placement.

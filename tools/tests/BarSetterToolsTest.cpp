@@ -120,9 +120,9 @@ TEST_F(BarSetterToolsTest, TheMultibarRestSetterFillsAnEmptyBarOnly)
 }
 
 // A multibar rest put into an empty bar of a score of several systems, its result handled by the
-// window: the rest counts for two bars, so every later bar's number moves on by one, and the bars
-// from the rest's on are laid out (before them nothing changed). The edit, its Undo and its Redo
-// each leave the score as a format from scratch lays it out.
+// window: the rest counts for two bars, so every later bar's number moves on by one. Only the
+// rest's bar is told; the layout lays out again the later systems whose numbers show at other
+// bars. The edit, its Undo and its Redo each leave the score as a format from scratch lays it out.
 TEST_F(BarSetterToolsTest, AMultibarRestLaysOutTheBarsFromItsOn)
 {
     DragStage edit, undone, redone;
@@ -151,11 +151,11 @@ TEST_F(BarSetterToolsTest, AMultibarRestLaysOutTheBarsFromItsOn)
     }));
     ASSERT_GT(systems, 3);
     EXPECT_TRUE(multibar);
-    EXPECT_EQ(edit.layouts, std::vector<std::string>{"20..47"});
+    EXPECT_EQ(edit.layouts, std::vector<std::string>{"20..20"});
     for (const DragStage* stage : {&edit, &undone, &redone})
         EXPECT_EQ(stage->laidOut, stage->fromScratch);
-    // The rest's voice step puts back its bar, and the bar's count step has the piece prepared
-    // again.
-    EXPECT_EQ(undone.layouts, std::vector<std::string>{"20..20"});
-    EXPECT_EQ(redone.layouts, std::vector<std::string>{"20..20"});
+    // The rest's voice step puts back its bar, and the bar's count step tells its bar and those
+    // beside it, as the edit told them: no step has the whole piece prepared again.
+    EXPECT_EQ(undone.layouts, (std::vector<std::string>{"19..21", "20..20"}));
+    EXPECT_EQ(redone.layouts, (std::vector<std::string>{"20..20", "19..21"}));
 }

@@ -64,3 +64,31 @@ TEST(PieceChangeMeter, WithTheResortFlagTheNotesFlowIntoTheNewBars)
         }
     }
 }
+
+// The notes kept in their bars, only the bars of the new meter count their times again: every
+// bar's record and every event's time and length stand as a count of the whole voice gives them,
+// the whole-bar rests of those bars with the new length, up to the next change of meter.
+TEST(PieceChangeMeter, TheBarsOfTheNewMeterHoldWhatAWholeCountGives)
+{
+    VoicePiece f(5);
+    f.V().InsertBarRest(0);
+    f.V().InsertBarRest(1);
+    f.V().InsertBarRest(2);
+    for (int i = 0; i < 4; ++i)
+        f.Chord(3, kQuarterValue);
+    f.V().InsertBarRest(4);
+    f.V().RebuildBarRecords();
+    f.piece.ChangeMeter(3, Meter(1, 2, 4));
+    f.piece.ChangeMeter(1, Meter(1, 3, 4));
+    const auto records = [&] {
+        std::string out = f.Events();
+        for (int b = 0; b < f.V().GetBarCount(); ++b)
+            out += " " + std::to_string(f.V().GetBarRecord(b)._count) + "/"
+                   + std::to_string(f.V().GetBarRecord(b)._totalTicks);
+        return out;
+    };
+    const std::string changed = records();
+    EXPECT_EQ(f.Events(), "0:0:R:3840 1:0:R:2880 2:0:R:2880 3:0:c:960 3:960:c:960 3:1920:c:960 3:2880:c:960 4:0:R:1920");
+    f.V().RebuildBarRecords();
+    EXPECT_EQ(changed, records());
+}

@@ -3624,15 +3624,11 @@ bool SetBarlineSettingsAsTheDialogDoes(Doc& doc, Piece& piece, int barline, int 
 
 // The meter setter's new meter from bar `bar` on, the notes kept in their bars: a step over the
 // meters it reaches, told as the tool tells it, from the bar to the next bar with a meter change of its own
-// (which may lose it) and any later bar whose number moved.
+// (which may lose it); the layout finds the later bars whose numbers moved.
 bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& meter, int& shownFirst, int& shownLast)
 {
     if (bar < 1 || bar >= piece.NumBars() || piece.GetMeter(bar) == meter)
         return false;
-    std::vector<int> numbers;
-    piece.GetBarList().NumberBars();
-    for (int b = 0; b < piece.NumBars(); ++b)
-        numbers.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number);
     {
         CommandHolder step;
         step.BeginMeterChange(&piece, bar, bar, "Change meter");
@@ -3643,12 +3639,6 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
     while (last < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(last))->_meterChange)
         ++last;
     last = std::min(last, piece.NumBars() - 1);
-    piece.GetBarList().NumberBars();
-    for (int b = piece.NumBars() - 1; b > last; --b)
-        if (piece.GetBarList().GetBar(static_cast<unsigned>(b))->_number != numbers[static_cast<size_t>(b)]) {
-            last = b;
-            break;
-        }
     // The page of the bar is drawn and compared; the layout of every system is compared anyway.
     shownFirst = shownLast = bar;
     piece._keepLineBreaks = false;
@@ -3763,6 +3753,33 @@ bool SetRepeatAsTheToolDoes(Doc& doc, Piece& piece, bool two, int& shownFirst, i
     piece._keepLineBreaks = false;
     piece.SetUpdateFlags(Piece::kAllFormatting);
     piece.NoteEditedBars(shownFirst, shownLast);
+    doc.ReformatActivePiece();
+    return true;
+}
+
+// The multibar-rest setter's click into an empty bar: the rest counting for two bars and its bar's
+// count in one step, told as the tool tells it: the rest's bar alone (every later number moves on
+// by one, which the layout finds itself).
+bool SetMultibarRestAsTheToolDoes(Doc& doc, Piece& piece, int& shownFirst, int& shownLast)
+{
+    int bar = 0;
+    Voice* voice = VoiceWithEmptyBars(piece, 480, false, bar);
+    MasterBar* master = voice ? voice->GetMasterBar(bar) : nullptr;
+    if (!master)
+        return false;
+    shownFirst = shownLast = bar;
+    {
+        ScopedUndoAction action("Add rest");
+        CommandHolder barStep;
+        barStep.BeginBarCountChange(master, "Add rest");
+        CommandHolder step;
+        step.BeginVoiceWrap(voice, "Add rest");
+        voice->InsertMultibarRest(bar, 2, false);
+        master->_barCount = 2;
+    }
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(bar, bar);
     doc.ReformatActivePiece();
     return true;
 }
@@ -3900,6 +3917,10 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
          ToolStepCase::kFromRecords},
         {"a two-bar repeat sign in two empty bars",
          [&](Doc& d, Piece& p) { return SetRepeatAsTheToolDoes(d, p, true, shownFirst, shownLast); }, true, true},
+        // A multibar rest numbers every later bar anew: only its bar is told, and the systems
+        // whose numbers then take other room are laid out again with it.
+        {"a multibar rest in an empty bar",
+         [&](Doc& d, Piece& p) { return SetMultibarRestAsTheToolDoes(d, p, shownFirst, shownLast); }, true, true},
         {"a volta over bar 500",
          [](Doc& d, Piece& p) {
              if (p.FindVoltaAtBar(kBar) >= 0)
