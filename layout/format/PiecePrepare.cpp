@@ -198,6 +198,12 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         if (!EditedBarWindow(first, last))
             _piece._editedBarsKnown = false;
         layout._voicesChanged.clear();
+        layout._barsBefore.clear();
+        layout._systemsBefore.clear();
+        // An edit of one staff's clefs alone: the other staves' notes may keep their places
+        // where the bars keep theirs, which the layout of the lines finds by these.
+        if (_piece._editedBarsKnown && first <= last && _piece._editedClefsOnlyStaff >= 0 && !layout.HasDeferredSystems())
+            layout.NotePlacesBefore(_piece);
         // Told that no bar changed, with no change of a voice or a clef waiting: every bar
         // is as the last preparation left it.
         if (_piece._editedBarsKnown && first > last && !ChangeWaitsForPreparation())
