@@ -183,6 +183,9 @@ public:
     // the last layout linked them. Told together with another edit, the bars join and the
     // syllables are linked again. Format forgets it.
     void NoteEditedBars(int first, int last, bool spellingsOnly = false);
+    // Told with its bars by an edit that changed nothing but the clefs of `staff`: every other
+    // staff's notes stay as they are (a second staff told, or -1, forgets it). Format forgets it.
+    void NoteClefsOnlyEdited(int staff);
     // -- formatting entry and refresh (PieceUpdate.cpp)
     void Format();                              // runs the passes the update flags ask for
     void Reformat();                            // the lines broken and justified again
@@ -628,6 +631,8 @@ public:
     int _rebuiltForFit = 0;
     int _editedFirst = 0;
     int _editedLast = -1;
+    int _editedClefsOnlyStaff = -1;             // NoteClefsOnlyEdited: the staff, -1 none
+    bool _clefsOnlyTold = false;                // NoteClefsOnlyEdited was called since Format
     bool _rollView = false;
     // While set, positions reported to the score window (play cursor, go-to) leave the
     // view and the play cursor alone. Not stored: it lives as long as the run that sets it.

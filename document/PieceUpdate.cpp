@@ -95,6 +95,14 @@ void Piece::Format()
     _location = IndexRange();
     _editedBarsKnown = false;
     _editedSpellingsOnly = false;
+    _editedClefsOnlyStaff = -1;
+    _clefsOnlyTold = false;
+}
+
+void Piece::NoteClefsOnlyEdited(int staff)
+{
+    _editedClefsOnlyStaff = !_clefsOnlyTold || _editedClefsOnlyStaff == staff ? staff : -1;
+    _clefsOnlyTold = true;
 }
 
 void Piece::NoteEditedBars(int first, int last, bool spellingsOnly)

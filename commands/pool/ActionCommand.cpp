@@ -425,7 +425,18 @@ bool CmdSetClefChangeAt::Run()
     // The clef may move the line breaks, as the tool's edit always could.
     piece->_keepLineBreaks = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
+    // Told, the layout of those bars keeps the other staves' notes where they stand.
+    if (_told)
+        piece->NoteClefsOnlyEdited(_staff);
     return true;
+}
+
+bool CmdSetClefChangeAt::Redo()
+{
+    // Told its bars only on a piece that stands laid out, as any step's Redo is.
+    const Piece* piece = ActivePiece();
+    _told = piece && LaidOutAndSettled(*_doc, *piece);
+    return ActionCommand::Redo();
 }
 
 bool CmdSetClefChangeAt::Undo()
@@ -440,6 +451,7 @@ bool CmdSetClefChangeAt::Undo()
     piece->_keepLineBreaks = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
     piece->NoteEditedBars(first, last);
+    piece->NoteClefsOnlyEdited(_staff);
     _doc->ReformatActivePiece();
     piece->_editedBarsKnown = false;
     return true;

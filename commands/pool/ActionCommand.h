@@ -129,11 +129,13 @@ public:
     CmdSetClefChangeAt(Doc* doc, const char* caption, int staff, const BarTime& at, int clef, int first, int last);
     bool Run() override;
     bool Undo() override;
+    bool Redo() override;
 
 private:
     int _staff;
     BarTime _at;
     int _clef;
+    bool _told = true;   // the run's bars are told to the layout: the forward run's by its caller
 };
 
 class CmdDocMethod : public ActionCommand

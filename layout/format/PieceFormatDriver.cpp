@@ -20,6 +20,64 @@
 
 #include <algorithm>
 
+JustifiedBar JustifiedBar::Of(const MasterBar& bar)
+{
+    JustifiedBar place;
+    place.x = bar._xPos;
+    place.endX = bar._endX;
+    place.centreX = bar._centreX;
+    place.systemEndX = bar._systemEndX;
+    place.stretch = bar._stretchResult;
+    place.firstLineBar = bar._firstLineBar;
+    static_assert(sizeof(bar._layout) / sizeof(bar._layout[0]) == std::tuple_size_v<decltype(place.records)>);
+    std::copy(std::begin(bar._layout), std::end(bar._layout), place.records.begin());
+    for (const TimeNode& node : bar._timeNodes)
+        place.nodes.push_back(node.x);
+    return place;
+}
+
+JustifiedSystem JustifiedSystem::Of(const SystemLine& system)
+{
+    return {system._firstBar, system._lastBar, system._x, system._width, system._fullWidth, system._lineWidth,
+            system._stretch};
+}
+
+void PieceLayout::NotePlacesBefore(const Piece& piece)
+{
+    _barsBefore.clear();
+    _systemsBefore.clear();
+    for (int b = 0; b <= piece.NumBars(); ++b)
+        if (const MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b)))
+            _barsBefore.push_back(JustifiedBar::Of(*bar));
+    for (const auto& system : _systems)
+        _systemsBefore.push_back(JustifiedSystem::Of(*system));
+}
+
+bool PieceLayout::KeepsPlacesOf(const Voice& voice, int bar) const
+{
+    return _placesKeptBesideStaff >= 0 && voice.GetStaffIndex() != _placesKeptBesideStaff && bar >= 0
+           && bar < static_cast<int>(_barPlacesKept.size()) && _barPlacesKept[static_cast<size_t>(bar)];
+}
+
+void PieceLayout::ForEachPlacedRun(const Voice& voice, int first, int last, const std::function<void(int, int)>& f) const
+{
+    if (_placesKeptBesideStaff < 0 || voice.GetStaffIndex() == _placesKeptBesideStaff) {
+        f(first, last);
+        return;
+    }
+    for (int b = first; b <= last;) {
+        if (KeepsPlacesOf(voice, b)) {
+            ++b;
+            continue;
+        }
+        int end = b;
+        while (end < last && !KeepsPlacesOf(voice, end + 1))
+            ++end;
+        f(b, end);
+        b = end + 1;
+    }
+}
+
 int PieceLayout::FindSystemOfBar(int bar) const
 {
     for (size_t i = 0; i < _systems.size(); ++i)
@@ -45,6 +103,9 @@ int PieceLayouter::FormatToLines()
     // Systems still waiting from the last layout are laid out with this one's: with the bars
     // of an edit that told its own (their syllables are linked already), or in a whole layout.
     PieceLayout& layout = _piece.GetLayout();
+    // The waiting systems' notes stand where the layout before placed them, not where their
+    // justification put their bars: no bar of them keeps its places.
+    const bool waited = layout.HasDeferredSystems();
     if (layout.HasDeferredSystems()) {
         if (_piece._editedBarsKnown)
             _piece.NoteEditedBars(layout._deferredFirst, layout._deferredLast, true);
@@ -53,20 +114,22 @@ int PieceLayouter::FormatToLines()
         layout._deferredLast = -1;
         layout._deferredAfterPage = -1;
     }
-    const int result = FormatLinesOnce();
+    const int result = FormatLinesOnce(!waited);
     // The tallest system is known once every system is laid out.
     if (!layout.HasDeferredSystems())
         FitStaffSizeToPage();
     return result;
 }
 
-int PieceLayouter::FormatLinesOnce()
+int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
 {
     PieceLayout& layout = _piece.GetLayout();
     ++layout._passes;
     // What the preparation before found changed holds for this layout only.
     std::vector<bool> changed;
     changed.swap(layout._voicesChanged);
+    layout._placesKeptBesideStaff = -1;
+    layout._barPlacesKept.clear();
     LeaveSingleSystemView();
     const bool breakLines = _piece.TestUpdateFlags(Piece::kLineBreaks);
     if (!breakLines && !_piece.TestUpdateFlags(Piece::kJustify))
@@ -105,6 +168,21 @@ int PieceLayouter::FormatLinesOnce()
     if (toldBars)
         for (const auto& system : layout._systems)
             places.push_back({system->_x, system->_lineWidth, system->_width, system->_fullWidth});
+    // An edit that changed only one staff's clefs moves no other staff's notes within their
+    // bars: where a system's justification gives its bars the places they had, those notes
+    // keep what the last layout placed for them. Not with a voice crossing staves (its notes
+    // and beams lie on several), nor when the preparation found a voice of another staff
+    // changed.
+    int clefStaff = toldBars && mayKeepPlaces ? _piece._editedClefsOnlyStaff : -1;
+    if (clefStaff >= _piece.NumStaves() || changed.size() != _piece._voices.size())
+        clefStaff = -1;
+    for (size_t v = 0; v < _piece._voices.size() && clefStaff >= 0; ++v)
+        if (_piece._voices[v]->IsCrossStaff() || (changed[v] && _piece._voices[v]->GetStaffIndex() != clefStaff))
+            clefStaff = -1;
+    std::vector<JustifiedBar> barsBefore;
+    std::vector<JustifiedSystem> systemsBefore;
+    barsBefore.swap(layout._barsBefore);
+    systemsBefore.swap(layout._systemsBefore);
     for (bool again = true; again;) {
         again = false;
         if (!layout._layoutLock && _piece.TestUpdateFlags(Piece::kLineBreaks)) {
@@ -189,6 +267,21 @@ int PieceLayouter::FormatLinesOnce()
                 layout._systems[i]->_width = places[i].width;
                 layout._systems[i]->_fullWidth = places[i].fullWidth;
             }
+    if (restricted && clefStaff >= 0 && barsBefore.size() == static_cast<size_t>(_piece.NumBars()) + 1) {
+        layout._barPlacesKept.assign(static_cast<size_t>(_piece.NumBars()), false);
+        for (size_t i = 0; i < layout._systems.size() && i < systemsBefore.size(); ++i) {
+            const SystemLine& system = *layout._systems[i];
+            if (!laidOut(system) || !(JustifiedSystem::Of(system) == systemsBefore[i]) || system._firstBar < 0
+                || system._lastBar >= _piece.NumBars())
+                continue;
+            bool same = true;
+            for (int b = system._firstBar; b <= system._lastBar + 1 && same; ++b)
+                same = JustifiedBar::Of(*_piece._barList.GetBar(static_cast<unsigned>(b))) == barsBefore[static_cast<size_t>(b)];
+            for (int b = system._firstBar; b <= system._lastBar && same; ++b)
+                layout._barPlacesKept[static_cast<size_t>(b)] = true;
+        }
+        layout._placesKeptBesideStaff = clefStaff;
+    }
     // Told that no bar changed, with the lines kept: the syllables, beams and spans are as
     // the last layout left them.
     const bool unchanged = restricted && first > last && !ChangeWaitsForPreparation();
@@ -253,6 +346,8 @@ bool PieceLayouter::FinishDeferredSystems()
     layout->_deferredAfterPage = -1;
     if (first <= last)
         LayOutBars(first, last, true, false, false);
+    layout->_placesKeptBesideStaff = -1;
+    layout->_barPlacesKept.clear();
     FitStaffSizeToPage();
     return true;
 }
@@ -262,8 +357,12 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     PieceLayout& layout = _piece.GetLayout();
     ++layout._barLayouts;
     auto laidOut = [&](const SystemLine& system) { return !restricted || system.Holds(first, last); };
-    for (int b = first; b <= last; ++b)
-        FinishBar(b);
+    for (int b = first; b <= last; ++b) {
+        for (Voice* v : _piece._voices)
+            if (b < v->GetBarCount() && !layout.KeepsPlacesOf(*v, b))
+                v->PlaceEventsInBar(b);
+        PlaceChordSymbols(_piece, b);
+    }
     UpdateBarLineNumbers(false);
     // The lines and beams of the voices get one part per system, laid out there; the voltas
     // are cut into their systems.
@@ -278,7 +377,7 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
         // out the whole piece for chords a format from scratch leaves as they stand.
         for (Voice* voice : _piece._voices) {
             const bool waiting = voice->TestUpdateFlags(4);
-            voice->BeamPostStep(first, last);
+            layout.ForEachPlacedRun(*voice, first, last, [&](int from, int to) { voice->BeamPostStep(from, to); });
             if (!waiting)
                 voice->ClearUpdateFlags(4);
         }
@@ -286,7 +385,7 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     }
     if (restricted) {
         if (first <= last)
-            FormSpans(first, last);
+            FormSpans(first, last, true);
     } else {
         FormSpans(0, -1);
     }

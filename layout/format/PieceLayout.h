@@ -7,10 +7,39 @@
 #include "layout/format/PageTextRoom.h"
 #include "layout/format/SystemLine.h"
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class KeptBarParts;
+class Voice;
+
+class MasterBar;
+class Piece;
+
+// What the justification of its system gave a bar, as all the placing of its notes reads it.
+struct JustifiedBar
+{
+    int32_t x = 0, endX = 0, centreX = 0, systemEndX = 0;
+    double stretch = 0.0;
+    int16_t firstLineBar = 0;
+    std::array<int32_t, 42> records = {};
+    std::vector<int> nodes;
+
+    static JustifiedBar Of(const MasterBar& bar);
+    bool operator==(const JustifiedBar&) const = default;
+};
+
+// A system's bars and its place and stretch.
+struct JustifiedSystem
+{
+    int firstBar = 0, lastBar = -1, x = 0, width = 0, fullWidth = 0, lineWidth = 0;
+    double stretch = 0.0;
+
+    static JustifiedSystem Of(const SystemLine& system);
+    bool operator==(const JustifiedSystem&) const = default;
+};
 
 // The page records and the system width are the document's part (PieceLayoutRecord).
 class PieceLayout final : public PieceLayoutRecord
@@ -64,6 +93,21 @@ public:
     // they did, in boxes of the same size, as it stands: the drawing reads the new digits.
     std::vector<SystemLine::NumberMark> _numberMarks;
     bool HasDeferredSystems() const { return _deferredFirst <= _deferredLast; }
+    // After an edit that changed only the clefs of one staff: that staff (-1 after any other),
+    // and per bar whether its system's justification gave it the places the last layout gave
+    // it. The notes of the other staves in such a bar keep what that layout placed for them
+    // (their x, beams, lines and ties); the systems left to wait read it too.
+    int _placesKeptBesideStaff = -1;
+    std::vector<bool> _barPlacesKept;
+    bool KeepsPlacesOf(const Voice& voice, int bar) const;
+    // The bars and systems as the last layout placed them, noted by a told preparation before
+    // it changes them, for the layout of the lines after it to compare.
+    std::vector<JustifiedBar> _barsBefore;
+    std::vector<JustifiedSystem> _systemsBefore;
+    void NotePlacesBefore(const Piece& piece);
+    // Calls f(from, to) for the runs of bars of first .. last whose notes of the voice are
+    // placed again: all of them, but those it keeps by the above.
+    void ForEachPlacedRun(const Voice& voice, int first, int last, const std::function<void(int, int)>& f) const;
     // the page the systems are laid out on
     int _pageHeight = 27000;
     int _headerHeight = 0;

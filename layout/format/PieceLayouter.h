@@ -138,7 +138,9 @@ public:
     void PrepareSpans();                         // the system parts of lines and beams joined again
     // A part for every further system line; under kept systems only new beams are cut.
     void BreakVoiceSpans(bool systemsKept = false);
-    void FormSpans(int first, int last);         // laid out; last < 0: to the end
+    // laid out; last < 0: to the end; with `keptPlaces`, not those of the notes the layout
+    // keeps where they stand (PieceLayout::KeepsPlacesOf)
+    void FormSpans(int first, int last, bool keptPlaces = false);
     void UpdateAfterLineBreak();                 // the voltas cut into their systems and drawn there
     // The cross-staff spans after the systems' staves moved (re-formed) or only their y (refreshed).
     void ReformCrossStaffSpans();
@@ -187,7 +189,7 @@ public:
 
 private:
     // One formatting pass at the piece's present staff size.
-    int FormatLinesOnce();
+    int FormatLinesOnce(bool mayKeepPlaces = true);
     // The lines' layout of the bars first..last after their justification: the events placed,
     // the beams, spans, marks and rows of the systems that hold them (of every system unless
     // `restricted`), the staves measured and the systems' distances.

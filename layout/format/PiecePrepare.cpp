@@ -12,6 +12,7 @@
 #include "layout/format/ChordSymbolLayout.h"
 #include "layout/format/MarkRoom.h"
 #include "layout/format/PieceLayout.h"
+#include "notation/EventAddition.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
 #include "voices/StaffBarLeads.h"
@@ -184,6 +185,33 @@ void PlaceClefChangesInTheirColumns(MasterStaff& staff, int first, int last)
     }
 }
 
+// What a staff's voices give the spacing of a bar: their bar records, their events' times,
+// columns, springs and widths, and the places and boxes of their marks.
+std::vector<int64_t> StaffSpacingOf(const MasterStaff& staff, int bar)
+{
+    std::vector<int64_t> out;
+    const auto spring = [&out](const DynDist& d) { out.insert(out.end(), {d._d, d._plus, d._minus, d._min}); };
+    for (const Voice* voice : staff._voices) {
+        if (bar >= voice->GetBarCount())
+            continue;
+        const BarRecord& record = voice->GetBarRecord(bar);
+        spring(record._dist);
+        out.insert(out.end(), {record._totalTicks, record._count});
+        for (const Event* e = record._first; e && e->_ibar == bar; e = e->_next) {
+            spring(e->_dist);
+            out.insert(out.end(), {e->_time, e->_display, e->_iSyncnode, e->IsGrace() ? 1 : 0, e->GetLeftWidth(),
+                                   e->GetRightWidth(), e->GetFullLeftWidth(), e->GetFullRightWidth(),
+                                   e->GetLeftExtent(), e->GetRightExtent()});
+            for (const EventAddition* a : e->_additions) {
+                const CPoint p = a->GetPos();
+                const CRect box = a->GetBounds();
+                out.insert(out.end(), {p.x, p.y, box.left, box.top, box.right, box.bottom});
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void PieceLayouter::PrepareFormatting(bool linesFollow)
@@ -198,6 +226,12 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         if (!EditedBarWindow(first, last))
             _piece._editedBarsKnown = false;
         layout._voicesChanged.clear();
+        layout._barsBefore.clear();
+        layout._systemsBefore.clear();
+        // An edit of one staff's clefs alone: the other staves' notes may keep their places
+        // where the bars keep theirs, which the layout of the lines finds by these.
+        if (_piece._editedBarsKnown && first <= last && _piece._editedClefsOnlyStaff >= 0 && !layout.HasDeferredSystems())
+            layout.NotePlacesBefore(_piece);
         // Told that no bar changed, with no change of a voice or a clef waiting: every bar
         // is as the last preparation left it.
         if (_piece._editedBarsKnown && first > last && !ChangeWaitsForPreparation())
@@ -220,6 +254,22 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // their beams' stems there. After an edit that told its bars, a voice is beamed in
         // those bars and in the bars a beam over a bar line joins to them.
         const bool told = _piece._editedBarsKnown && first <= last;
+        // An edit of one staff's clefs alone (the last layout's places noted) changes the
+        // spacing of the other staves' notes only through the leads of the bars after them: a
+        // bar whose own notes and leads, and the next bar's, space as they did keeps its
+        // columns and springs.
+        int clefStaff = told && !layout._barsBefore.empty() ? _piece._editedClefsOnlyStaff : -1;
+        if (clefStaff >= _piece.NumStaves() || layout._barsBefore.size() != static_cast<size_t>(_piece.NumBars()) + 1)
+            clefStaff = -1;
+        for (const Voice* v : _piece._voices)
+            if (clefStaff >= 0
+                && (v->IsCrossStaff() || (v->GetStaffIndex() != clefStaff && v->TestUpdateFlags(4 | 8))))
+                clefStaff = -1;
+        const int spacedLast = std::min(last + 1, _piece.NumBars() - 1);
+        std::vector<std::vector<int64_t>> spacingBefore;
+        if (clefStaff >= 0)
+            for (int b = first; b <= spacedLast; ++b)
+                spacingBefore.push_back(StaffSpacingOf(*_piece.GetStaff(clefStaff), b));
         struct Beamed
         {
             bool again = false;
@@ -273,8 +323,9 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                 _piece._voices[i]->DropInvalidTies(walkFirst, walkLast);
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
-        for (MasterStaff* staff : _piece._staves)
-            staff->ArrangeRestsOfTwoVoices(first, last);
+        for (int s = 0; s < _piece.NumStaves(); ++s)
+            if (clefStaff < 0 || s == clefStaff)
+                _piece.GetStaff(s)->ArrangeRestsOfTwoVoices(first, last);
         for (MasterStaff* staff : _piece._staves)
             if (!staff->_clefChanges.empty())
                 PlaceClefChangesInTheirColumns(*staff, first, last);
@@ -302,8 +353,22 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
             CollectBarWidths(b);
         CollectClosingWidths();
         Trace("SetDistances\n");
-        for (Voice* v : _piece._voices)
-            v->FormatBars(first, last);
+        // With a clef change alone, the bars whose next bar's lead records changed.
+        const auto recordsChanged = [&](int b) {
+            const MasterBar* bar = _piece._barList.GetBar(static_cast<unsigned>(b));
+            return !bar || b < 0 || b > _piece.NumBars()
+                   || !std::equal(std::begin(bar->_layout), std::end(bar->_layout),
+                                  layout._barsBefore[static_cast<size_t>(b)].records.begin());
+        };
+        for (Voice* v : _piece._voices) {
+            if (clefStaff < 0 || v->GetStaffIndex() == clefStaff) {
+                v->FormatBars(first, last);
+                continue;
+            }
+            for (int b = first; b <= last; ++b)
+                if (recordsChanged(b + 1))
+                    v->FormatBars(b, b);
+        }
         // A voice whose events of the told bars turned a beam's stems (laying out a chord
         // again does) places only the beams of those bars again: the others kept their events
         // and their places. A voice beamed anew places those of the bars it was beamed in.
@@ -325,8 +390,24 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         else
             UpdateBarMaxima();
         _piece._barList.NumberBars();
+        std::vector<bool> spacingChanged;
+        if (clefStaff >= 0)
+            for (int b = first; b <= spacedLast; ++b)
+                spacingChanged.push_back(recordsChanged(b)
+                                         || StaffSpacingOf(*_piece.GetStaff(clefStaff), b)
+                                                != spacingBefore[static_cast<size_t>(b - first)]);
+        const auto spacedAgain = [&](int b) {
+            if (clefStaff < 0)
+                return true;
+            // A bar's marks keep clear of those at the next bar's start, past its lead.
+            const auto changedAt = [&](int k) {
+                return k > spacedLast ? recordsChanged(k) : spacingChanged[static_cast<size_t>(k - first)];
+            };
+            return changedAt(b) || changedAt(b + 1);
+        };
         for (int b = first; b <= last; ++b)
-            PrepareBar(b);
+            if (spacedAgain(b))
+                PrepareBar(b);
         ComputeMinimalWidth();
         layout._preparedBars = _piece.NumBars();
     } catch (const std::out_of_range& e) {

@@ -72,14 +72,22 @@ void PieceLayouter::BreakVoiceSpans(bool systemsKept)
     }
 }
 
-void PieceLayouter::FormSpans(int first, int last)
+void PieceLayouter::FormSpans(int first, int last, bool keptPlaces)
 {
     const char* where = "FormSpans";
     try {
+        const PieceLayout* layout = keptPlaces ? _piece.FindLayout() : nullptr;
         for (Voice* voice : _piece._voices) {
-            voice->LayoutSpans(first, last);
-            voice->LayoutTies(first, last);
-            voice->LayoutTuplets(first, last);
+            const auto form = [voice](int from, int to) {
+                voice->LayoutSpans(from, to);
+                voice->LayoutTies(from, to);
+                voice->LayoutTuplets(from, to);
+            };
+            // The lines of notes that keep their places keep their shapes.
+            if (layout)
+                layout->ForEachPlacedRun(*voice, first, last, form);
+            else
+                form(first, last);
         }
     } catch (const std::out_of_range&) {
         PassOnOwnBug();

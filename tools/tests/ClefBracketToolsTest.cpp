@@ -311,6 +311,9 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
         const char* layouts;
         // A treble clef, the clef in force, stands at bar 33's start as a file may hold it.
         bool redundantChange = false;
+        // A second staff of beamed eighths under a slur per bar: its notes keep their places
+        // where the clef leaves the bars' places alone, and only there.
+        bool eighthsBelow = false;
     };
     const Case cases[] = {
         {"a bass clef inside bar 21", 20, 384, 2, false, "19..47"},
@@ -318,6 +321,21 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
         {"a bass clef at bar 21's start", 20, 0, 2, false, "19..47"},
         {"the change in bar 31 taken away", 30, 0, -1, true, "29..47"},
         {"the change to the clef in force in bar 33 taken away", 32, 0, -1, false, "31..47", true},
+        {"a bass clef inside bar 21 over a staff of eighths", 20, 960, 2, false, "19..47", false, true},
+        {"a bass clef at bar 21's start over a staff of eighths", 20, 0, 2, false, "19..47", false, true},
+    };
+    // The score of a case: one staff of quarters, or that and a staff of eighths.
+    const auto score = [](const Case& c) {
+        const std::string quarters = VoiceScore(std::vector<std::string>(48, "c d e f"));
+        if (!c.eighthsBelow)
+            return quarters;
+        std::string text = "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4}";
+        for (int b = 0; b < 48; ++b)
+            text += " c d e f |";
+        text += "\nEnd\nVoice\n Time{4/4}";
+        for (int b = 0; b < 48; ++b)
+            text += " (8c d e f g a b )c |";
+        return text + "\nEnd\nEnd\n";
     };
     // The window's Undo and Redo of the tool's step: the layouts they ran, the score as laid out
     // and as a format from scratch lays it out, and whether the document is the one the step
@@ -334,7 +352,7 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
         Stage undone, redone;
         int systems = 0;
         bool ran = false;
-        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+        ASSERT_TRUE(Run(score(c), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
             if (c.laterChange) {
                 piece.SetClefChange(0, Clef(3), BarTime{30, 0});
@@ -362,6 +380,8 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             s.Score().ProcessToolResult(result);
             QApplication::processEvents();
             layouts = told.Take();
+            // Read as anything that reads the layout reads it: the systems left waiting laid out.
+            s.GetDoc().FinishLayout();
             laidOut = PlacesText(piece);
             const std::string after = DocBytes(s.GetDoc());
             FormatFromScratch(s.GetDoc(), piece);
@@ -372,6 +392,7 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
                 QApplication::processEvents();
                 stage->layouts = told.Take();
                 stage->asBefore = DocBytes(s.GetDoc()) == *bytes;
+                s.GetDoc().FinishLayout();
                 stage->laidOut = PlacesText(s.GetPiece());
                 FormatFromScratch(s.GetDoc(), s.GetPiece());
                 stage->fromScratch = PlacesText(s.GetPiece());
