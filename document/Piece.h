@@ -183,9 +183,13 @@ public:
     // the last layout linked them. Told together with another edit, the bars join and the
     // syllables are linked again. Format forgets it.
     void NoteEditedBars(int first, int last, bool spellingsOnly = false);
-    // Told with its bars by an edit that changed nothing but the clefs of `staff`: every other
-    // staff's notes stay as they are (a second staff told, or -1, forgets it). Format forgets it.
-    void NoteClefsOnlyEdited(int staff);
+    // Told with its bars by an edit that changed nothing but the clefs of `staff` in bars
+    // first .. last: every other staff's notes stay as they are (a second staff told, or -1,
+    // forgets it). Format forgets it.
+    void NoteClefsOnlyEdited(int staff, int first, int last);
+    // The staff of NoteClefsOnlyEdited while every bar told since Format lies in the bars it
+    // was told with; -1 when another edit told bars beyond them, or none was told.
+    int ClefsOnlyStaff() const;
     // -- formatting entry and refresh (PieceUpdate.cpp)
     void Format();                              // runs the passes the update flags ask for
     void Reformat();                            // the lines broken and justified again
@@ -633,6 +637,7 @@ public:
     int _editedLast = -1;
     int _editedClefsOnlyStaff = -1;             // NoteClefsOnlyEdited: the staff, -1 none
     bool _clefsOnlyTold = false;                // NoteClefsOnlyEdited was called since Format
+    int _clefsOnlyFirst = 0, _clefsOnlyLast = -1;   // the bars it was told with
     bool _rollView = false;
     // While set, positions reported to the score window (play cursor, go-to) leave the
     // view and the play cursor alone. Not stored: it lives as long as the run that sets it.

@@ -97,12 +97,25 @@ void Piece::Format()
     _editedSpellingsOnly = false;
     _editedClefsOnlyStaff = -1;
     _clefsOnlyTold = false;
+    _clefsOnlyFirst = 0;
+    _clefsOnlyLast = -1;
 }
 
-void Piece::NoteClefsOnlyEdited(int staff)
+void Piece::NoteClefsOnlyEdited(int staff, int first, int last)
 {
     _editedClefsOnlyStaff = !_clefsOnlyTold || _editedClefsOnlyStaff == staff ? staff : -1;
+    _clefsOnlyFirst = _clefsOnlyTold ? std::min(_clefsOnlyFirst, first) : first;
+    _clefsOnlyLast = _clefsOnlyTold ? std::max(_clefsOnlyLast, last) : last;
     _clefsOnlyTold = true;
+}
+
+int Piece::ClefsOnlyStaff() const
+{
+    // Another edit told with bars of its own, before any layout, changed more than clefs.
+    if (_editedClefsOnlyStaff < 0 || !_editedBarsKnown || _editedFirst > _editedLast
+        || _editedFirst < _clefsOnlyFirst || _editedLast > _clefsOnlyLast)
+        return -1;
+    return _editedClefsOnlyStaff;
 }
 
 void Piece::NoteEditedBars(int first, int last, bool spellingsOnly)

@@ -427,7 +427,7 @@ bool CmdSetClefChangeAt::Run()
     piece->SetUpdateFlags(Piece::kAllFormatting);
     // Told, the layout of those bars keeps the other staves' notes where they stand.
     if (_told)
-        piece->NoteClefsOnlyEdited(_staff);
+        piece->NoteClefsOnlyEdited(_staff, EditedFirstBar(), EditedLastBar());
     return true;
 }
 
@@ -451,7 +451,7 @@ bool CmdSetClefChangeAt::Undo()
     piece->_keepLineBreaks = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
     piece->NoteEditedBars(first, last);
-    piece->NoteClefsOnlyEdited(_staff);
+    piece->NoteClefsOnlyEdited(_staff, first, last);
     _doc->ReformatActivePiece();
     piece->_editedBarsKnown = false;
     return true;

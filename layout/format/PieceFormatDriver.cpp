@@ -173,7 +173,7 @@ int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
     // keep what the last layout placed for them. Not with a voice crossing staves (its notes
     // and beams lie on several), nor when the preparation found a voice of another staff
     // changed.
-    int clefStaff = toldBars && mayKeepPlaces ? _piece._editedClefsOnlyStaff : -1;
+    int clefStaff = toldBars && mayKeepPlaces ? _piece.ClefsOnlyStaff() : -1;
     if (clefStaff >= _piece.NumStaves() || changed.size() != _piece._voices.size())
         clefStaff = -1;
     for (size_t v = 0; v < _piece._voices.size() && clefStaff >= 0; ++v)

@@ -230,7 +230,7 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         layout._systemsBefore.clear();
         // An edit of one staff's clefs alone: the other staves' notes may keep their places
         // where the bars keep theirs, which the layout of the lines finds by these.
-        if (_piece._editedBarsKnown && first <= last && _piece._editedClefsOnlyStaff >= 0 && !layout.HasDeferredSystems())
+        if (_piece._editedBarsKnown && first <= last && _piece.ClefsOnlyStaff() >= 0 && !layout.HasDeferredSystems())
             layout.NotePlacesBefore(_piece);
         // Told that no bar changed, with no change of a voice or a clef waiting: every bar
         // is as the last preparation left it.
@@ -258,7 +258,7 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // spacing of the other staves' notes only through the leads of the bars after them: a
         // bar whose own notes and leads, and the next bar's, space as they did keeps its
         // columns and springs.
-        int clefStaff = told && !layout._barsBefore.empty() ? _piece._editedClefsOnlyStaff : -1;
+        int clefStaff = told && !layout._barsBefore.empty() ? _piece.ClefsOnlyStaff() : -1;
         if (clefStaff >= _piece.NumStaves() || layout._barsBefore.size() != static_cast<size_t>(_piece.NumBars()) + 1)
             clefStaff = -1;
         for (const Voice* v : _piece._voices)
