@@ -73,6 +73,14 @@ void TPieceTextChanger::StartPieceStep(const char* caption)
     TakeCommand(step);
 }
 
+void TPieceTextChanger::StartHeaderStep(const char* caption)
+{
+    DiscardCommand();
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginPieceHeaderEdit(_piece, caption);
+    TakeCommand(step);
+}
+
 void TPieceTextChanger::StartDocStep(const char* caption)
 {
     DiscardCommand();
@@ -86,12 +94,12 @@ void TPieceTextChanger::DeleteTitleText()
     const int slot = Slot();
     if (slot < 0)
         return;
-    // The other heading texts close up; the document lays its list out again.
+    // The other heading texts close up; the systems below them are placed on the pages again.
     _piece->DeletePieceText(slot);
     _text = nullptr;
     _piece->SetHeaderTextWidth();
     _piece->ArrangeHeaderTexts();
-    _piece->RequestReformat();
+    _piece->SetUpdateFlags(Piece::kPages);
 }
 
 void TPieceTextChanger::OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned keys)
@@ -102,7 +110,7 @@ void TPieceTextChanger::OnRButtonUp(ToolResult& result, ClickInfo& click, unsign
     }
     result = ToolResult();
     if (_piece && Slot() >= 0) {
-        StartPieceStep(DeleteTitleTextCaption());
+        StartHeaderStep(DeleteTitleTextCaption());
         DeleteTitleText();
         result.updateLevel = 2;
     }
@@ -160,7 +168,7 @@ bool TPieceTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
         return false;
     result.handled = true;
     if (choice == _delete) {
-        StartPieceStep(DeleteTitleTextCaption());
+        StartHeaderStep(DeleteTitleTextCaption());
         DeleteTitleText();
         result.updateLevel = 2;
         return true;
@@ -194,7 +202,7 @@ bool TPieceTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
         if (fixed == (choice == _fullWidth))
             return true;
         CommandHolder step;
-        step.BeginPieceWrap(_piece, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
+        step.BeginPieceHeaderEdit(_piece, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
         _text->ToggleFixedWidth();
         _piece->SetHeaderTextWidth();
         _piece->ArrangeHeaderTexts();
@@ -233,7 +241,7 @@ bool TPieceTextChanger::ChangeType(int kind, ToolResult& result)
         DiscardCommand();
         return true;
     }
-    StartPieceStep(TitlePopupText("Change text to other type", "Text in anderen Typ \xE4ndern"));
+    StartHeaderStep(TitlePopupText("Change text to other type", "Text in anderen Typ \xE4ndern"));
     if (!PutTextIntoHeader(*_piece, kind, TextMarkupOf(*_text))) {
         DiscardCommand();
         return true;
@@ -256,6 +264,7 @@ bool TPieceTextChanger::ToFreeText(ToolResult& result)
     added->ApplyXPos();
     DeleteTitleText();
     _piece->SetUpdateFlags(Piece::kLineBreaks);
+    _piece->RequestReformat();
     result.updateLevel = 2;
     return true;
 }

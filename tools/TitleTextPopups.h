@@ -30,6 +30,8 @@ public:
 
 private:
     void StartPieceStep(const char* caption);
+    // A step over the piece's heading texts alone, which lays out the pages and no bar.
+    void StartHeaderStep(const char* caption);
     void StartDocStep(const char* caption);
     void DeleteTitleText();
     bool ChangeType(int kind, ToolResult& result);

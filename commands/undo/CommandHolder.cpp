@@ -5,6 +5,7 @@
 #include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/MeterChangeCommand.h"
 #include "commands/undo/PieceDataCommands.h"
+#include "commands/undo/PieceHeaderCommand.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/VTextCommand.h"
@@ -57,6 +58,11 @@ void CommandHolder::BeginPageElementCommand(VListElement* element, const char* c
 void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<PieceWrapCommand>(piece, caption));
+}
+
+void CommandHolder::BeginPieceHeaderEdit(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<PieceHeaderCommand>(piece, caption));
 }
 
 void CommandHolder::BeginKeyChange(Piece* piece, int bar, const char* caption)

@@ -54,6 +54,8 @@ public:
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
+    // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
+    void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).
     void BeginSystemPlacesCommand(Piece* piece, const char* caption);
     void BeginMasterBarCommand(MasterBar* bar, const char* caption);

@@ -11,6 +11,7 @@
 #include "core/app/App.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
 #include "text/PieceText.h"
 #include "text/TextObject.h"
 #include "text/VText.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +175,102 @@ TEST_F(TitleTextPopupsTest, TheWidthMenuComesWithTheExtendedFunctions)
     EXPECT_EQ(out.captions, "change width-mode");
     EXPECT_EQ(out.steps, 1);
     ExpectUndoAndRedoExact(out);
+}
+
+namespace {
+
+// The heading texts' rows and height, which the page pass places the first system below.
+std::string HeaderText(const Piece& piece)
+{
+    std::string text = "header " + std::to_string(piece._header.height);
+    for (const HeaderRows::Row& row : piece._headerRows.rows)
+        text += " " + std::to_string(row.y) + "/" + std::to_string(row.height);
+    return text + "\n";
+}
+
+} // namespace
+
+// A heading text's edit in a score of several systems reaches no bar: its step over the piece's
+// heading texts lays out the pages alone, no line, and so do the window's Undo and Redo of it;
+// after each the score stands as a format from scratch lays it out, and the Undo and Redo put the
+// document back byte for byte.
+TEST_F(TitleTextPopupsTest, AHeadingTextsEditInALongScoreLaysOutNoBar)
+{
+    struct Case
+    {
+        const char* entry;
+        bool quick = false;   // the quick delete, without the menu
+    };
+    const Case cases[] = {{"Delete text"}, {"", true}, {"Subtitle"}};
+    std::string score = "Music\nSet title \"Probe\"\nSet composer \"Anon\"\nVoice\n Time{4/4}";
+    for (int b = 0; b < 40; ++b)
+        score += " c d e f |";
+    score += "\nEnd\nEnd\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.entry ? c.entry : "the quick delete");
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch, bytes;
+        };
+        Stage stages[3];
+        std::string bytesBefore;
+        int steps = 0, systems = 0;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            systems = s.GetPiece().GetLayout().NumSystems();
+            TextObject* title = TitleOf(s);
+            ASSERT_NE(title, nullptr);
+            HandOutTool base(&s.GetDoc(), [&](ClickInfo& click, unsigned keys) -> Tool* {
+                TextToolRequest request;
+                request.kind = TextToolRequest::kChanger;
+                request.text = title;
+                request.quickDelete = c.quick;
+                ToolContext context{&s.GetDoc(), &click, keys, nullptr};
+                return TheToolFactory().Create(request, context);
+            });
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            const QPoint p = s.AtEvent(0, 1, 4);
+            if (c.quick)
+                RefuseNextMenu();
+            else
+                AnswerNextMenu(c.entry);
+            s.Press(p, Qt::RightButton);
+            s.Release(p, Qt::RightButton);
+            steps = TheUndoManager().UndoCount();
+            for (int stage = 0; stage < 3; ++stage) {
+                if (stage == 1)
+                    s.Window().ExecuteCommand("Undo");
+                else if (stage == 2)
+                    s.Window().ExecuteCommand("Redo");
+                QApplication::processEvents();
+                Stage& out = stages[stage];
+                out.layouts = told.Take();
+                out.bytes = DocBytes(s.GetDoc());
+                Piece& piece = s.GetPiece();
+                out.laidOut = HeaderText(piece) + PlacesText(piece);
+                FormatFromScratch(s.GetDoc(), piece);
+                out.fromScratch = HeaderText(piece) + PlacesText(piece);
+                told.Take();
+            }
+            s.Score().SetBaseTool(old);
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(steps, 1);
+        const char* names[3] = {"the edit", "its undo", "its redo"};
+        for (int stage = 0; stage < 3; ++stage) {
+            SCOPED_TRACE(names[stage]);
+            EXPECT_EQ(stages[stage].layouts, std::vector<std::string>{"0..-1"});
+            EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
+                << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
+        }
+        EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
+        EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+    }
 }
 
 TEST_F(TitleTextPopupsTest, TheParagraphMenuAndItsEdits)
