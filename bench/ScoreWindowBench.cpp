@@ -41,6 +41,7 @@
 #include "notation/MusicSymbol.h"
 #include "notation/Syllable.h"
 #include "text/EventText.h"
+#include "text/PieceText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "tools/AccidentalTools.h"
@@ -55,6 +56,7 @@
 #include "tools/ShapeRemovers.h"
 #include "tools/StepBars.h"
 #include "tools/TextEditor.h"
+#include "tools/TitleTextPopups.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
@@ -1009,6 +1011,36 @@ void BM_EditTableNinth(benchmark::State& state)
             result.TellEditedBars(kEditBar - 1, std::min(next, piece.NumBars() - 1), true);
         answer(window, result);
     };
+    // The heading texts' popup's quick delete of the title (put in once, outside the history, where
+    // the piece has none): a step over the piece's heading texts, which lays out the pages and no
+    // bar, as the popup runs it on its release.
+    const auto placeTitle = [](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        if (piece.GetPieceText(PieceHeader::kTitle))
+            return;
+        piece.SetTitle("Finale");
+        piece.SetHeaderTextWidth();
+        piece.ArrangeHeaderTexts();
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        window.GetDoc().Reformat();
+    };
+    const auto toolHeadingDelete = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        auto* title = dynamic_cast<PieceText*>(piece.GetPieceText(PieceHeader::kTitle));
+        if (!title)
+            return;
+        auto* popup = new TPieceTextChanger(&doc, &piece, title);
+        popup->SetDirectDelete(true);
+        ToolResult push = ToolResult::MakePush(popup);
+        push.handled = true;
+        answer(window, push);
+        ClickInfo click(&doc, 0, 0);
+        ToolResult up;
+        popup->OnRButtonUp(up, click, 0);
+        answer(window, up);
+    };
     struct Edit
     {
         const char* counter;
@@ -1078,6 +1110,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool meter", nullptr, false, {}, toolMeter, {}, true},
         {"tool multibar rest", nullptr, false, {}, toolMultibarRest, {}, true},
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
+        {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
