@@ -350,6 +350,18 @@ void TVTextPopup::BuildMenu(PopupMenuBuilder& menu)
     AddActionItem(menu);
 }
 
+bool TVTextPopup::BeginParagraphStep(CommandHolder& step, const char* caption)
+{
+    // A paragraph placed free on its page (not in the flow of the page's elements) takes room
+    // from nothing else: the step keeps that element alone and lays out the pages, no piece.
+    const bool free = _text->_placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
+    if (free)
+        step.BeginPageElementCommand(_text, caption);
+    else
+        step.BeginVTextCommand(_text, caption);
+    return free;
+}
+
 bool TVTextPopup::DeleteParagraph(ToolResult& result)
 {
     DiscardCommand();
@@ -397,10 +409,21 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
             DiscardCommand();
             return true;
         }
-        StartDocStep(ChangeParagraphCaption());
+        const bool free = _text->_placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
+        if (!free) {
+            StartDocStep(ChangeParagraphCaption());
+            PageStepEntries::MoveTo(*_text, page);
+            _pDoc->ReformatDocumentVertical();
+            result.updateLevel = 3;
+            return true;
+        }
+        // Placed free on its pages, it takes room from nothing else on the old page or the new.
+        DiscardCommand();
+        CommandHolder step;
+        step.BeginPageElementCommand(_text, ChangeParagraphCaption());
         PageStepEntries::MoveTo(*_text, page);
         _pDoc->ReformatDocumentVertical();
-        result.updateLevel = 3;
+        result.redraw = true;
         return true;
     }
     if (choice == _movePages)
@@ -419,11 +442,12 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         if (item == choice) {
             DiscardCommand();
             CommandHolder step;
-            step.BeginVTextCommand(_text, TitlePopupText("Change textstyle", "Textstil \xE4ndern"));
+            const bool free = BeginParagraphStep(step, TitlePopupText("Change textstyle", "Textstil \xE4ndern"));
             _text->SetStyle(TextStyleRef(style.slot, _text->GetStyle().scale), false);
             _text->TextBase::Format();
             _pDoc->ReformatDocumentVertical();
-            result.updateLevel = 3;
+            result.updateLevel = free ? 0 : 3;
+            result.redraw = true;
             return true;
         }
     if (choice == _setupStyle) {
@@ -452,10 +476,11 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         if (fixed == (_text->GetFixedWidth() != 0))
             return true;
         CommandHolder step;
-        step.BeginVTextCommand(_text, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
+        const bool free = BeginParagraphStep(step, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
         _text->SetFixedWidth(fixed);
         _pDoc->ReformatDocumentVertical();
-        result.updateLevel = 3;
+        result.updateLevel = free ? 0 : 3;
+        result.redraw = true;
         return true;
     }
     if (choice == _fromBottom) {

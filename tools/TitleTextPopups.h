@@ -47,6 +47,8 @@ private:
 };
 
 // The menu of a text paragraph of the page list.
+class CommandHolder;
+
 class TVTextPopup : public TPopup, public TextChangerBase
 {
 public:
@@ -61,6 +63,9 @@ public:
 
 private:
     void StartDocStep(const char* caption);
+    // Begins the step of an edit of the paragraph alone: over that element where it is placed free
+    // on its page (true), else over its record.
+    bool BeginParagraphStep(CommandHolder& step, const char* caption);
     bool DeleteParagraph(ToolResult& result);
     bool MovePages(ToolResult& result);
 
