@@ -41,6 +41,7 @@
 #include "notation/MusicSymbol.h"
 #include "notation/Syllable.h"
 #include "text/EventText.h"
+#include "text/MBarText.h"
 #include "text/PieceText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
@@ -57,6 +58,7 @@
 #include "tools/StepBars.h"
 #include "tools/TextEditor.h"
 #include "tools/TitleTextPopups.h"
+#include "tools/ToolFactory.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
@@ -1041,6 +1043,62 @@ void BM_EditTableNinth(benchmark::State& state)
         popup->OnRButtonUp(up, click, 0);
         answer(window, up);
     };
+    // A system text at bar 500 (put in once, outside the history, where the bar has none and no
+    // rehearsal mark) dragged within its bar by the text mover: a step over the bar's system texts
+    // from the press on, the press, two moves and the release.
+    const auto systemTextAtTheEditBar = [](Piece& piece) -> MBarText* {
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        for (int i = 0; bar && i < bar->NumAdditions(); ++i)
+            if (auto* text = dynamic_cast<MBarText*>(bar->GetAddition(i)); text && text != bar->_rehearsalText)
+                return text;
+        return nullptr;
+    };
+    const auto placeSystemText = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        if (!bar || bar->_rehearsalText || systemTextAtTheEditBar(piece))
+            return;
+        TextParams params;
+        params._y = 1000;
+        auto* text = new MBarText(bar, piece._pStyles, params);
+        text->SetText("dolce");
+        bar->AddAddition(text);
+        text->StoreXPos();
+        text->ApplyXPos();
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        window.GetDoc().Reformat();
+    };
+    const auto toolSystemTextDrag = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        MBarText* text = systemTextAtTheEditBar(piece);
+        if (!text)
+            return;
+        ClickInfo click(&doc, 0, 0);
+        click._docPoint = CPoint(0, 0);
+        TextToolRequest request;
+        request.kind = TextToolRequest::kMover;
+        request.text = text;
+        request.position = text->GetPos();
+        ToolContext context{&doc, &click, 0, nullptr};
+        Tool* tool = TheToolFactory().Create(request, context);
+        if (!tool)
+            return;
+        // The mover follows the mouse with its button held.
+        ToolResult down;
+        tool->OnLButtonDown(down, click, MK_LBUTTON);
+        answer(window, down);
+        for (const CPoint to : {CPoint(40, -60), CPoint(80, -120)}) {
+            click._docPoint = to;
+            ToolResult move;
+            tool->OnMouseMove(move, click, MK_LBUTTON);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
     struct Edit
     {
         const char* counter;
@@ -1111,6 +1169,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool multibar rest", nullptr, false, {}, toolMultibarRest, {}, true},
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
         {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
+        {"tool system text drag", nullptr, false, {}, toolSystemTextDrag, {}, true, {}, {}, {}, {}, {}, placeSystemText},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;
