@@ -203,7 +203,9 @@ std::string HeaderAndPagesText(Doc& doc, const Piece& piece)
 // systems reaches no bar: the heading's step over the piece's heading texts lays out the pages
 // alone, no line, the paragraph's step over its element no piece at all, and so do the window's
 // Undo and Redo of them; after each the score stands as a format from scratch lays it out, and the
-// Undo and Redo put the document back byte for byte.
+// Undo and Redo put the document back byte for byte. A heading text made a system text takes a step
+// over the piece, laid out whole, whose Undo finds the places of the heading rows again (the
+// piece's record does not keep them).
 TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOutNoBar)
 {
     struct Case
@@ -220,6 +222,7 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         {"the title deleted at once", "", true, TitleOf, pagesAlone},
         {"the title made the subtitle", "Subtitle", false, TitleOf, pagesAlone},
         {"a page text given the automatic width", "automatic", false, FirstParagraph, {}},
+        {"the title made a free text", "Free text", false, TitleOf, {"whole"}},
     };
     std::string score = "PageText{x=2000 y=4000 page=0}{Fest}\nMusic\nSet title \"Probe\"\nSet composer \"Anon\"\n"
                         "Voice\n Time{4/4}";
