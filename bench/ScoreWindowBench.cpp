@@ -41,6 +41,8 @@
 #include "notation/MusicSymbol.h"
 #include "notation/Syllable.h"
 #include "text/EventText.h"
+#include "text/MBarText.h"
+#include "text/PieceText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "tools/AccidentalTools.h"
@@ -55,6 +57,8 @@
 #include "tools/ShapeRemovers.h"
 #include "tools/StepBars.h"
 #include "tools/TextEditor.h"
+#include "tools/TitleTextPopups.h"
+#include "tools/ToolFactory.h"
 #include "tools/Tool.h"
 #include "voices/EventData.h"
 #include "voices/SONote.h"
@@ -1009,6 +1013,92 @@ void BM_EditTableNinth(benchmark::State& state)
             result.TellEditedBars(kEditBar - 1, std::min(next, piece.NumBars() - 1), true);
         answer(window, result);
     };
+    // The heading texts' popup's quick delete of the title (put in once, outside the history, where
+    // the piece has none): a step over the piece's heading texts, which lays out the pages and no
+    // bar, as the popup runs it on its release.
+    const auto placeTitle = [](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        if (piece.GetPieceText(PieceHeader::kTitle))
+            return;
+        piece.SetTitle("Finale");
+        piece.SetHeaderTextWidth();
+        piece.ArrangeHeaderTexts();
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        window.GetDoc().Reformat();
+    };
+    const auto toolHeadingDelete = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        auto* title = dynamic_cast<PieceText*>(piece.GetPieceText(PieceHeader::kTitle));
+        if (!title)
+            return;
+        auto* popup = new TPieceTextChanger(&doc, &piece, title);
+        popup->SetDirectDelete(true);
+        ToolResult push = ToolResult::MakePush(popup);
+        push.handled = true;
+        answer(window, push);
+        ClickInfo click(&doc, 0, 0);
+        ToolResult up;
+        popup->OnRButtonUp(up, click, 0);
+        answer(window, up);
+    };
+    // A system text at bar 500 (put in once, outside the history, where the bar has none and no
+    // rehearsal mark) dragged within its bar by the text mover: a step over the bar's system texts
+    // from the press on, the press, two moves and the release.
+    const auto systemTextAtTheEditBar = [](Piece& piece) -> MBarText* {
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        for (int i = 0; bar && i < bar->NumAdditions(); ++i)
+            if (auto* text = dynamic_cast<MBarText*>(bar->GetAddition(i)); text && text != bar->_rehearsalText)
+                return text;
+        return nullptr;
+    };
+    const auto placeSystemText = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        if (!bar || bar->_rehearsalText || systemTextAtTheEditBar(piece))
+            return;
+        TextParams params;
+        params._y = 1000;
+        auto* text = new MBarText(bar, piece._pStyles, params);
+        text->SetText("dolce");
+        bar->AddAddition(text);
+        text->StoreXPos();
+        text->ApplyXPos();
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        window.GetDoc().Reformat();
+    };
+    const auto toolSystemTextDrag = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        MBarText* text = systemTextAtTheEditBar(piece);
+        if (!text)
+            return;
+        ClickInfo click(&doc, 0, 0);
+        click._docPoint = CPoint(0, 0);
+        TextToolRequest request;
+        request.kind = TextToolRequest::kMover;
+        request.text = text;
+        request.position = text->GetPos();
+        ToolContext context{&doc, &click, 0, nullptr};
+        Tool* tool = TheToolFactory().Create(request, context);
+        if (!tool)
+            return;
+        // The mover follows the mouse with its button held.
+        ToolResult down;
+        tool->OnLButtonDown(down, click, MK_LBUTTON);
+        answer(window, down);
+        for (const CPoint to : {CPoint(40, -60), CPoint(80, -120)}) {
+            click._docPoint = to;
+            ToolResult move;
+            tool->OnMouseMove(move, click, MK_LBUTTON);
+            answer(window, move);
+        }
+        ToolResult up;
+        tool->OnLButtonUp(up, click, 0);
+        answer(window, up);
+    };
     struct Edit
     {
         const char* counter;
@@ -1078,6 +1168,8 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool meter", nullptr, false, {}, toolMeter, {}, true},
         {"tool multibar rest", nullptr, false, {}, toolMultibarRest, {}, true},
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
+        {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
+        {"tool system text drag", nullptr, false, {}, toolSystemTextDrag, {}, true, {}, {}, {}, {}, {}, placeSystemText},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

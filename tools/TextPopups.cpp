@@ -448,15 +448,26 @@ bool TTextChanger::ToBarText(ToolResult& result)
     if (!onEvent || !onEvent->GetOwner())
         return false;
     DiscardCommand();
+    // The text leaves its note for its staff bar, or for the system texts of its bar over the
+    // system's top staff, as AddBarTextForNoteText chooses: one step over the note and that record.
+    Event* event = onEvent->GetOwner();
+    const int staffIndex = event->GetMasterStaffIndex();
+    MasterStaff* staff = staffIndex >= 0 && staffIndex < _piece->NumStaves() ? _piece->GetStaff(staffIndex) : nullptr;
+    StaffBar* staffBar = staff ? staff->GetStaffBar(event->_ibar) : nullptr;
     CommandHolder step;
-    step.BeginPieceWrap(_piece, ToBarTextCaption());
+    if (staffBar && staffBar->_pMB) {
+        const bool system = staffIndex == TopShownStaffOfBar(*_piece, event->_ibar);
+        step.BeginNoteTextToBarText(event, system ? nullptr : staffBar, system ? staffBar->_pMB : nullptr,
+                                    ToBarTextCaption());
+    } else {
+        step.BeginPieceWrap(_piece, ToBarTextCaption());
+    }
     if (!AddBarTextForNoteText(*_piece, *onEvent)) {
         step.Discard();
         return false;
     }
     RunDeleteExecutor();
     _text = nullptr;
-    _piece->SetUpdateFlags(Piece::kLineBreaks);
     result.updateLevel = 2;
     result.handled = true;
     return true;

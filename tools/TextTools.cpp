@@ -21,6 +21,7 @@
 #include "tools/ShapeRemovers.h"
 #include "voices/StaffBar.h"
 #include "notation/EventAddition.h"
+#include "notation/MasterbarAddition.h"
 #include "notation/MoverSettings.h"
 #include "notation/StaffbarAddition.h"
 #include "text/TextEditSession.h"
@@ -235,6 +236,7 @@ void TTextMover::ReanchorUnder(const ClickInfo& click)
         MasterBar* target = _piece->GetBarList().GetBar(static_cast<unsigned>(probe._hitBar));
         if (!target || target == own)
             return;
+        StepOverThePiece(*own);
         const CPoint from = SystemTextOrigin(*_piece, own->GetIndex());
         const CPoint to = SystemTextOrigin(*_piece, probe._hitBar);
         own->RemoveAddition(onSystem);
@@ -280,6 +282,31 @@ bool TTextMover::StepOverThePiece(StaffBar& own)
     if (MasterStaff* staff = own._pMS)
         staff->UpdateBarExtents();
     return true;
+}
+
+void TTextMover::StepOverThePiece(MasterBar& own)
+{
+    if (!_command || !_command->HoldsMasterBarStep() || !_piece)
+        return;
+    // As for a staff text: the bar's own objects, the dragged one among them, are taken out while
+    // the bar is put back and the step begins again over the piece, and then take the place of the
+    // copies put back. (The step is begun over a bar without a rehearsal mark alone.)
+    std::vector<MasterbarAddition*> dragged;
+    while (own.NumAdditions() > 0) {
+        MasterbarAddition* addition = own.GetAddition(0);
+        own.RemoveAddition(addition);
+        dragged.push_back(addition);
+    }
+    const std::string caption = _command->PendingCaption();
+    _command->Cancel();
+    _command->BeginPieceWrap(_piece, caption.c_str());
+    while (own.NumAdditions() > 0) {
+        MasterbarAddition* copy = own.GetAddition(0);
+        own.RemoveAddition(copy);
+        delete copy;
+    }
+    for (MasterbarAddition* addition : dragged)
+        own.AddAddition(addition);
 }
 
 void TTextMover::FollowNewStaffSize()
@@ -500,9 +527,17 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
                 step->BeginStaffBarCommand(bar, caption);
                 return step;
             }
-    // System and heading texts: a step over their piece. (A system text may leave its bar during
-    // the drag, and a step over its master bar could not be begun again over the piece without
-    // putting copies in place of the bar's texts, the dragged one among them.)
+    // A system text moved in its bar, which holds no rehearsal mark, changes the bar's texts alone:
+    // a step over the master bar, whose bars the window lays out (a move to another bar widens it to
+    // the piece, TTextMover::ReanchorUnder).
+    if (!coupled && request.command != TextToolRequest::kDocWrapCommand)
+        if (auto* onSystem = dynamic_cast<MBarText*>(request.text))
+            if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner();
+                bar && bar->_piece && !bar->_rehearsalText && PieceOwningText(request.text) == bar->_piece) {
+                step->BeginSystemTextEdit(bar, caption);
+                return step;
+            }
+    // Heading texts, and system texts beside a rehearsal mark: a step over their piece.
     if (Piece* piece = PieceOfText(request.text, doc)) {
         step->BeginPieceWrap(piece, caption);
         return step;

@@ -61,6 +61,8 @@ private:
     // again over the piece, the drag so far kept. False where the text is not in its bar (the drag
     // then stays in its bar).
     bool StepOverThePiece(StaffBar& own);
+    // The same for a system text before it first leaves its master bar.
+    void StepOverThePiece(MasterBar& own);
     // After the move to another bar the text takes the text size of the
     // staff it now hangs on, when it differs.
     void FollowNewStaffSize();

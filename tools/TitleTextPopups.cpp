@@ -73,6 +73,14 @@ void TPieceTextChanger::StartPieceStep(const char* caption)
     TakeCommand(step);
 }
 
+void TPieceTextChanger::StartHeaderStep(const char* caption)
+{
+    DiscardCommand();
+    auto step = std::make_unique<CommandHolder>();
+    step->BeginPieceHeaderEdit(_piece, caption);
+    TakeCommand(step);
+}
+
 void TPieceTextChanger::StartDocStep(const char* caption)
 {
     DiscardCommand();
@@ -86,12 +94,12 @@ void TPieceTextChanger::DeleteTitleText()
     const int slot = Slot();
     if (slot < 0)
         return;
-    // The other heading texts close up; the document lays its list out again.
+    // The other heading texts close up; the systems below them are placed on the pages again.
     _piece->DeletePieceText(slot);
     _text = nullptr;
     _piece->SetHeaderTextWidth();
     _piece->ArrangeHeaderTexts();
-    _piece->RequestReformat();
+    _piece->SetUpdateFlags(Piece::kPages);
 }
 
 void TPieceTextChanger::OnRButtonUp(ToolResult& result, ClickInfo& click, unsigned keys)
@@ -102,7 +110,7 @@ void TPieceTextChanger::OnRButtonUp(ToolResult& result, ClickInfo& click, unsign
     }
     result = ToolResult();
     if (_piece && Slot() >= 0) {
-        StartPieceStep(DeleteTitleTextCaption());
+        StartHeaderStep(DeleteTitleTextCaption());
         DeleteTitleText();
         result.updateLevel = 2;
     }
@@ -160,7 +168,7 @@ bool TPieceTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
         return false;
     result.handled = true;
     if (choice == _delete) {
-        StartPieceStep(DeleteTitleTextCaption());
+        StartHeaderStep(DeleteTitleTextCaption());
         DeleteTitleText();
         result.updateLevel = 2;
         return true;
@@ -194,7 +202,7 @@ bool TPieceTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
         if (fixed == (choice == _fullWidth))
             return true;
         CommandHolder step;
-        step.BeginPieceWrap(_piece, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
+        step.BeginPieceHeaderEdit(_piece, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
         _text->ToggleFixedWidth();
         _piece->SetHeaderTextWidth();
         _piece->ArrangeHeaderTexts();
@@ -233,7 +241,7 @@ bool TPieceTextChanger::ChangeType(int kind, ToolResult& result)
         DiscardCommand();
         return true;
     }
-    StartPieceStep(TitlePopupText("Change text to other type", "Text in anderen Typ \xE4ndern"));
+    StartHeaderStep(TitlePopupText("Change text to other type", "Text in anderen Typ \xE4ndern"));
     if (!PutTextIntoHeader(*_piece, kind, TextMarkupOf(*_text))) {
         DiscardCommand();
         return true;
@@ -256,6 +264,7 @@ bool TPieceTextChanger::ToFreeText(ToolResult& result)
     added->ApplyXPos();
     DeleteTitleText();
     _piece->SetUpdateFlags(Piece::kLineBreaks);
+    _piece->RequestReformat();
     result.updateLevel = 2;
     return true;
 }
@@ -341,6 +350,18 @@ void TVTextPopup::BuildMenu(PopupMenuBuilder& menu)
     AddActionItem(menu);
 }
 
+bool TVTextPopup::BeginParagraphStep(CommandHolder& step, const char* caption)
+{
+    // A paragraph placed free on its page (not in the flow of the page's elements) takes room
+    // from nothing else: the step keeps that element alone and lays out the pages, no piece.
+    const bool free = _text->_placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
+    if (free)
+        step.BeginPageElementCommand(_text, caption);
+    else
+        step.BeginVTextCommand(_text, caption);
+    return free;
+}
+
 bool TVTextPopup::DeleteParagraph(ToolResult& result)
 {
     DiscardCommand();
@@ -388,10 +409,21 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
             DiscardCommand();
             return true;
         }
-        StartDocStep(ChangeParagraphCaption());
+        const bool free = _text->_placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
+        if (!free) {
+            StartDocStep(ChangeParagraphCaption());
+            PageStepEntries::MoveTo(*_text, page);
+            _pDoc->ReformatDocumentVertical();
+            result.updateLevel = 3;
+            return true;
+        }
+        // Placed free on its pages, it takes room from nothing else on the old page or the new.
+        DiscardCommand();
+        CommandHolder step;
+        step.BeginPageElementCommand(_text, ChangeParagraphCaption());
         PageStepEntries::MoveTo(*_text, page);
         _pDoc->ReformatDocumentVertical();
-        result.updateLevel = 3;
+        result.redraw = true;
         return true;
     }
     if (choice == _movePages)
@@ -410,11 +442,12 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         if (item == choice) {
             DiscardCommand();
             CommandHolder step;
-            step.BeginVTextCommand(_text, TitlePopupText("Change textstyle", "Textstil \xE4ndern"));
+            const bool free = BeginParagraphStep(step, TitlePopupText("Change textstyle", "Textstil \xE4ndern"));
             _text->SetStyle(TextStyleRef(style.slot, _text->GetStyle().scale), false);
             _text->TextBase::Format();
             _pDoc->ReformatDocumentVertical();
-            result.updateLevel = 3;
+            result.updateLevel = free ? 0 : 3;
+            result.redraw = true;
             return true;
         }
     if (choice == _setupStyle) {
@@ -443,10 +476,11 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         if (fixed == (_text->GetFixedWidth() != 0))
             return true;
         CommandHolder step;
-        step.BeginVTextCommand(_text, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
+        const bool free = BeginParagraphStep(step, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
         _text->SetFixedWidth(fixed);
         _pDoc->ReformatDocumentVertical();
-        result.updateLevel = 3;
+        result.updateLevel = free ? 0 : 3;
+        result.redraw = true;
         return true;
     }
     if (choice == _fromBottom) {

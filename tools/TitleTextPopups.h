@@ -30,6 +30,8 @@ public:
 
 private:
     void StartPieceStep(const char* caption);
+    // A step over the piece's heading texts alone, which lays out the pages and no bar.
+    void StartHeaderStep(const char* caption);
     void StartDocStep(const char* caption);
     void DeleteTitleText();
     bool ChangeType(int kind, ToolResult& result);
@@ -45,6 +47,8 @@ private:
 };
 
 // The menu of a text paragraph of the page list.
+class CommandHolder;
+
 class TVTextPopup : public TPopup, public TextChangerBase
 {
 public:
@@ -59,6 +63,9 @@ public:
 
 private:
     void StartDocStep(const char* caption);
+    // Begins the step of an edit of the paragraph alone: over that element where it is placed free
+    // on its page (true), else over its record.
+    bool BeginParagraphStep(CommandHolder& step, const char* caption);
     bool DeleteParagraph(ToolResult& result);
     bool MovePages(ToolResult& result);
 

@@ -4,7 +4,9 @@
 #include "commands/undo/BarlineTypeCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/MeterChangeCommand.h"
+#include "commands/undo/PairCommand.h"
 #include "commands/undo/PieceDataCommands.h"
+#include "commands/undo/PieceHeaderCommand.h"
 #include "commands/undo/RecordCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/VTextCommand.h"
@@ -59,6 +61,11 @@ void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
     Begin(std::make_unique<PieceWrapCommand>(piece, caption));
 }
 
+void CommandHolder::BeginPieceHeaderEdit(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<PieceHeaderCommand>(piece, caption));
+}
+
 void CommandHolder::BeginKeyChange(Piece* piece, int bar, const char* caption)
 {
     Begin(std::make_unique<KeyChangeCommand>(piece, bar, caption));
@@ -103,6 +110,16 @@ void CommandHolder::BeginEventCommand(Event* event, const char* caption)
 void CommandHolder::BeginStaffBarCommand(StaffBar* staffBar, const char* caption)
 {
     Begin(std::make_unique<StaffBarCommand>(staffBar, caption));
+}
+
+void CommandHolder::BeginNoteTextToBarText(Event* event, StaffBar* staffBar, MasterBar* bar, const char* caption)
+{
+    std::unique_ptr<WrapCommand> texts;
+    if (staffBar)
+        texts = std::make_unique<StaffBarCommand>(staffBar, caption);
+    else
+        texts = std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kTextsOnly);
+    Begin(std::make_unique<PairCommand>(std::make_unique<EventCommand>(event, caption), std::move(texts), caption));
 }
 
 void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat)

@@ -53,7 +53,12 @@ public:
     bool WidenVoiceBars(int first, int last);
     void BeginEventCommand(Event* event, const char* caption);
     void BeginStaffBarCommand(StaffBar* staffBar, const char* caption);
+    // A note's text moved to a text of its bar: one step over the note and over its staff bar
+    // (`staffBar`) or its bar's system texts (`bar`, null with a staff bar), which tells their bars.
+    void BeginNoteTextToBarText(Event* event, StaffBar* staffBar, MasterBar* bar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
+    // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
+    void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).
     void BeginSystemPlacesCommand(Piece* piece, const char* caption);
     void BeginMasterBarCommand(MasterBar* bar, const char* caption);

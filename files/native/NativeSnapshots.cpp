@@ -206,6 +206,10 @@ bool NativeSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
     piece->Read(s);
     if (s.GetPos() != parts.piece.end)
         throw std::runtime_error("The undo snapshot is damaged: the piece does not end where it was written.");
+    // The record keeps the heading texts but not the places of their rows: they are found again,
+    // as a document read from its file finds them.
+    piece->ArrangeHeaderTexts();
+    piece->SetHeaderTextWidth();
     WhileBusy(doc, [&] {
         SwapInPiece(doc, index, std::move(piece));
         return 0;

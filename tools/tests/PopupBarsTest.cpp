@@ -34,16 +34,16 @@ namespace {
 
 constexpr int kFermata = 53;
 
-// The staff or system text `name` of the score.
+// The staff or system text of the score whose plain text begins with `name`.
 TextObject* BarTextNamed(Piece& piece, const std::string& name)
 {
     for (int b = 0; b < piece.NumBars(); ++b) {
         for (StaffbarAddition* a : piece.GetStaff(0)->GetStaffBar(b)->_additions)
-            if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText() == name)
+            if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText().rfind(name, 0) == 0)
                 return t;
         MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
         for (int i = 0; i < bar->NumAdditions(); ++i)
-            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText() == name)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText().rfind(name, 0) == 0)
                 return t;
     }
     return nullptr;
@@ -122,6 +122,9 @@ protected:
 // texts, over its rest or symbol's event, or over its note's voice, tells its bars (the bar and one
 // on either side where the step is over one object, the bar alone where it is over a voice that
 // changed there only). A text deleted by a shift right click, without its menu, takes the same step.
+// A note's text made a text of its bar takes one step over its note and over its staff bar or its
+// bar's system texts, whose two parts each lay out the bars at the Undo and the Redo; the switch of
+// the metronome marks' print changes nothing the layout reads and lays out nothing.
 TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
 {
     struct Case
@@ -132,9 +135,11 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         std::function<QPoint(ScoreSession&)> at;
         std::string entry;
         const char* text;   // the staff or system text whose style changes
-        std::string told;   // the bars of each stage's layout
+        std::string told;   // the bars of each stage's layout, empty for none
         // A shift right click, which deletes a text at once without a menu.
         bool quick = false;
+        // A step of two parts, each of which lays out its bars at the Undo and the Redo.
+        bool twoParts = false;
     };
     const auto onAttachment = [](int bar) { return [bar](ScoreSession& s) { return s.AtAttachment(bar, 0); }; };
     const auto onText = [](const char* name) { return [name](ScoreSession& s) { return AtBarText(s, name); }; };
@@ -161,6 +166,12 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         {"a symbol deleted", 34, [](ScoreSession& s) { return s.AtAttachment(34, 1); }, "Delete", nullptr, "33..35"},
         {"a note hidden", 36, onEvent(36, 1, 6), "hidden", nullptr, "36..36"},
         {"a staff text deleted by a shift right click", 38, onText("sul pont."), "-", nullptr, "37..39", true},
+        // The text leaves its note for the system texts of its bar: one step over both.
+        {"a note's text made a bar text", 14, onAttachment(14), "Mache zu Takttext", nullptr, "13..15", false, true},
+        {"a lower staff's note's text made a bar text", 22, [](ScoreSession& s) { return s.AtAttachment(22, 0, 0, 1); },
+         "Mache zu Takttext", nullptr, "21..23", false, true},
+        // Nothing the layout reads: no layout at all.
+        {"the metronome marks' print switched", 18, onText("Tempo"), "\"Dont print metronome-marks\"", nullptr, ""},
     };
     std::vector<std::string> bars(40, "c d e f");
     for (int b : {4, 8})
@@ -173,6 +184,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
     bars[24] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
     bars[26] = "RehearsalMark Systemtext{STYLE=\"Tempo\" y=1000 x=900 }{Vivace} c d e f";
     bars[28] = "c p e f";
+    bars[14] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{espr.} c d e f";
+    bars[18] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Tempo \\note{4} = 120} c d e f";
     struct Outcome
     {
         std::string entry;
@@ -182,8 +195,15 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         std::string firstDifference[3];
     };
     std::vector<Outcome> outcomes(cases.size());
+    // A second staff below, whose note's text in bar 22 becomes a text of its staff bar.
+    std::string score = VoiceScore(bars);
+    std::string lower = "\nVoice\n";
+    for (int b = 0; b < 40; ++b)
+        lower += b == 22 ? " Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{rit.} 1c |" : " 1c |";
+    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
     int systems = 0;
-    ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+    ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
         AppSettings::_useSymbolPainter = false;
         // The symbols the symbol popup edits, put with the symbol tool.
         {
@@ -247,7 +267,10 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         const char* stages[3] = {"the edit", "its undo", "its redo"};
         for (int stage = 0; stage < 3; ++stage) {
             SCOPED_TRACE(stages[stage]);
-            EXPECT_EQ(out.layouts[stage], std::vector<std::string>{c.told});
+            std::vector<std::string> told;
+            if (!c.told.empty())
+                told.assign(c.twoParts && stage > 0 ? 2 : 1, c.told);
+            EXPECT_EQ(out.layouts[stage], told);
             EXPECT_TRUE(out.matches[stage]) << out.firstDifference[stage];
         }
     }

@@ -337,7 +337,7 @@ TEST_F(TextDragTest, ARightClickDuringTheDragAttachesTheTextToTheBarUnderTheMous
 // its release lay out only the bars of its staff bar's step (its bar and one on either side), and
 // so do the window's Undo and Redo. Moved to the next bar by the right click, its step comes to
 // hold the piece, and the release, Undo and Redo lay out the whole piece, the text back in its bar
-// after Undo; a system text's step holds the piece from the press on. After each the score stands
+// after Undo; a system text's step over its master bar does the same. After each the score stands
 // as a format from scratch lays it out.
 TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsStep)
 {
@@ -354,9 +354,9 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
         // Its step begins again over the piece as it leaves its bar: the bar put back is laid out
         // by its bars then.
         {"a staff text moved to the next bar", "pizz.", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
-        // A system text's step holds the piece from the press on: it may leave its bar.
-        {"a system text kept in its bar", "Allegro", false, {"whole"}, {"whole"}, {"whole"}, "20"},
-        {"a system text moved to the next bar", "Allegro", true, {"whole"}, {"whole"}, {"whole"}, "21"},
+        // So does a system text's step over its master bar.
+        {"a system text kept in its bar", "Allegro", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
+        {"a system text moved to the next bar", "Allegro", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
     };
     std::vector<std::string> bars(40, "c d e f");
     bars[20] = "Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} "

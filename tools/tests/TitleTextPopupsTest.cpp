@@ -10,7 +10,9 @@
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
 #include "text/PieceText.h"
 #include "text/TextObject.h"
 #include "text/VText.h"
@@ -21,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -172,6 +176,124 @@ TEST_F(TitleTextPopupsTest, TheWidthMenuComesWithTheExtendedFunctions)
     EXPECT_EQ(out.captions, "change width-mode");
     EXPECT_EQ(out.steps, 1);
     ExpectUndoAndRedoExact(out);
+}
+
+namespace {
+
+// The heading texts' rows and height, which the page pass places the first system below, and the
+// pages with the count of what each holds and the places of the document's page texts.
+std::string HeaderAndPagesText(Doc& doc, const Piece& piece)
+{
+    std::string text = "header " + std::to_string(piece._header.height);
+    for (const HeaderRows::Row& row : piece._headerRows.rows)
+        text += " " + std::to_string(row.y) + "/" + std::to_string(row.height);
+    text += "\npages " + std::to_string(doc.NumPages());
+    for (int p = 0; p < doc.NumPages(); ++p)
+        text += " " + std::to_string(doc.GetPage(p)->GetEntries().size());
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (const auto* paragraph = dynamic_cast<const VText*>(doc.GetVListElement(i)))
+            text += "\ntext " + std::to_string(paragraph->_pageFrom) + " " + std::to_string(paragraph->GetPos().x) + " "
+                    + std::to_string(paragraph->GetPos().y) + " " + std::to_string(paragraph->GetWidth());
+    return text + "\n";
+}
+
+} // namespace
+
+// A heading text's edit, or an edit of a paragraph placed free on its page, in a score of several
+// systems reaches no bar: the heading's step over the piece's heading texts lays out the pages
+// alone, no line, the paragraph's step over its element no piece at all, and so do the window's
+// Undo and Redo of them; after each the score stands as a format from scratch lays it out, and the
+// Undo and Redo put the document back byte for byte. A heading text made a system text takes a step
+// over the piece, laid out whole, whose Undo finds the places of the heading rows again (the
+// piece's record does not keep them).
+TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOutNoBar)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;
+        bool quick;                             // the quick delete, without the menu
+        TextObject* (*pick)(ScoreSession&);
+        std::vector<std::string> layouts;       // of each stage
+    };
+    const std::vector<std::string> pagesAlone{"0..-1"};
+    const Case cases[] = {
+        {"the title deleted", "Delete text", false, TitleOf, pagesAlone},
+        {"the title deleted at once", "", true, TitleOf, pagesAlone},
+        {"the title made the subtitle", "Subtitle", false, TitleOf, pagesAlone},
+        {"a page text given the automatic width", "automatic", false, FirstParagraph, {}},
+        {"the title made a free text", "Free text", false, TitleOf, {"whole"}},
+    };
+    std::string score = "PageText{x=2000 y=4000 page=0}{Fest}\nMusic\nSet title \"Probe\"\nSet composer \"Anon\"\n"
+                        "Voice\n Time{4/4}";
+    for (int b = 0; b < 40; ++b)
+        score += " c d e f |";
+    score += "\nEnd\nEnd\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch, bytes;
+        };
+        Stage stages[3];
+        std::string bytesBefore;
+        int steps = 0, systems = 0;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            systems = s.GetPiece().GetLayout().NumSystems();
+            TextObject* text = c.pick(s);
+            ASSERT_NE(text, nullptr);
+            HandOutTool base(&s.GetDoc(), [&](ClickInfo& click, unsigned keys) -> Tool* {
+                TextToolRequest request;
+                request.kind = TextToolRequest::kChanger;
+                request.text = text;
+                request.quickDelete = c.quick;
+                ToolContext context{&s.GetDoc(), &click, keys, nullptr};
+                return TheToolFactory().Create(request, context);
+            });
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            const QPoint p = s.AtEvent(0, 1, 4);
+            if (c.quick)
+                RefuseNextMenu();
+            else
+                AnswerNextMenu(c.entry);
+            s.Press(p, Qt::RightButton);
+            s.Release(p, Qt::RightButton);
+            steps = TheUndoManager().UndoCount();
+            for (int stage = 0; stage < 3; ++stage) {
+                if (stage == 1)
+                    s.Window().ExecuteCommand("Undo");
+                else if (stage == 2)
+                    s.Window().ExecuteCommand("Redo");
+                QApplication::processEvents();
+                Stage& out = stages[stage];
+                out.layouts = told.Take();
+                out.bytes = DocBytes(s.GetDoc());
+                Piece& piece = s.GetPiece();
+                out.laidOut = HeaderAndPagesText(s.GetDoc(), piece) + PlacesText(piece);
+                FormatFromScratch(s.GetDoc(), piece);
+                out.fromScratch = HeaderAndPagesText(s.GetDoc(), piece) + PlacesText(piece);
+                told.Take();
+            }
+            s.Score().SetBaseTool(old);
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(steps, 1);
+        const char* names[3] = {"the edit", "its undo", "its redo"};
+        for (int stage = 0; stage < 3; ++stage) {
+            SCOPED_TRACE(names[stage]);
+            EXPECT_EQ(stages[stage].layouts, c.layouts);
+            EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
+                << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
+        }
+        EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
+        EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+    }
 }
 
 TEST_F(TitleTextPopupsTest, TheParagraphMenuAndItsEdits)
