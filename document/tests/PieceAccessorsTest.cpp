@@ -166,3 +166,48 @@ TEST(PieceAccessors, ToldBarsJoinAndKeepTheSyllablesOnlyForSpellingsAlone)
     piece.NoteEditedBars(10, 40, true);
     EXPECT_TRUE(piece._editedSpellingsOnly);
 }
+
+// An edit that changed only one staff's clefs lets the layout keep the other staves' notes, but
+// only while no other edit, before the layout, told bars beyond the clef's or a second staff.
+TEST(PieceAccessors, OneStaffsClefsAloneHoldOnlyForTheBarsTheyWereToldWith)
+{
+    struct Told
+    {
+        int first, last;
+        int clefStaff;   // -1: an edit of another kind
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Told> told;
+        int staff;
+    };
+    const Case cases[] = {
+        {"one clef change", {{10, 40, 2}}, 2},
+        {"a clef change, then a note edit in its bars", {{10, 40, 2}, {12, 12, -1}}, 2},
+        {"a clef change, then a note edit beyond its bars", {{10, 40, 2}, {50, 50, -1}}, -1},
+        {"a note edit beyond, then a clef change", {{5, 5, -1}, {10, 40, 2}}, -1},
+        {"clef changes of one staff", {{10, 40, 2}, {30, 60, 2}}, 2},
+        {"clef changes of two staves", {{10, 40, 2}, {10, 40, 3}}, -1},
+        {"bars told, no clef change", {{10, 40, -1}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc doc;
+        Piece piece(&doc);
+        for (const Told& t : c.told) {
+            piece.NoteEditedBars(t.first, t.last);
+            if (t.clefStaff >= 0)
+                piece.NoteClefsOnlyEdited(t.clefStaff, t.first, t.last);
+        }
+        EXPECT_EQ(piece.ClefsOnlyStaff(), c.staff);
+    }
+    // A layout forgets it.
+    Doc doc;
+    Piece piece(&doc);
+    piece.NoteEditedBars(10, 40);
+    piece.NoteClefsOnlyEdited(2, 10, 40);
+    piece.Format();
+    piece.NoteEditedBars(10, 40);
+    EXPECT_EQ(piece.ClefsOnlyStaff(), -1);
+}

@@ -2,6 +2,7 @@
 #include "tools/tests/ToolTestSupport.h"
 
 #include "layout/format/PlacementStore.h"
+#include "tools/BaseTool.h"
 #include "tools/GraphicTool.h"
 
 #include "notation/EventAddition.h"
@@ -220,6 +221,10 @@ void ToolWindowFixture::SetUp()
     AppFixture::SetUp();
     SetLanguage(kEnglish);
     InstallProbeWindow(_look, 150);
+    // The selection mode is the program's, not a window's: a test whose Ctrl presses came
+    // quickly one after the other (Ctrl+Z, then Ctrl+Y) switched it, and every window test
+    // starts from the events mode, as the program does.
+    SelectionMode::_mode = 0;
 }
 
 void ToolWindowFixture::TearDown()
