@@ -1331,6 +1331,15 @@ std::string XMLDocument::GetAttributeAt(uint32_t pos, std::string_view name) con
     TokenPos token;
     if (name.empty() || !AttributeTokenStart(pos, token))
         return {};
+    // Most questions ask for an attribute the tag does not have (a note's
+    // print-object): a plain name that is nowhere in the tag's text is not
+    // among its attributes either, without the tag taken apart.
+    if (!(_flags & DocIgnoreCase) && IsPlainName(name)) {
+        const size_t limit = std::min(token.limit, _doc.size());
+        if (token.next >= limit
+            || std::string_view(_doc.data() + token.next, limit - token.next).find(name) == std::string_view::npos)
+            return {};
+    }
     if (!FindAttribute(token, name, 0))
         return {};
     return UnescapeText(std::string_view(_doc.data() + token.start, token.Length()));
