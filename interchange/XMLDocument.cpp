@@ -72,14 +72,16 @@ inline size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool targ
 
 // A path that is one plain element name: no steps, predicates, wildcard or
 // characters that could never be part of a tag name.
-bool IsPlainName(std::string_view path)
+// Every element search and attribute question asks this of its name: inline, and the classes
+// of the name's bytes gathered without a branch per byte.
+[[gnu::always_inline]] inline bool IsPlainName(std::string_view path)
 {
     if (path.empty() || path == "*")
         return false;
+    unsigned char classes = 0;
     for (const char c : path)
-        if (HasClass(c, kClassNotPlain))
-            return false;
-    return true;
+        classes |= kByteClass[static_cast<unsigned char>(c)];
+    return (classes & kClassNotPlain) == 0;
 }
 
 // The characters that may follow "<" in a start tag: A-Z, "_", ":" and every
