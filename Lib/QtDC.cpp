@@ -84,9 +84,14 @@ struct QtDC::GlyphBatch
 {
     const FontEntry* font = nullptr;
     QColor color;
+    // Each colour below also as the red, green and blue it was made from: the
+    // batch asks for every glyph and fill whether the colour stays, and
+    // comparing two QColors took more than keeping the mark.
+    unsigned colorRgb = 0;
     QList<quint32> indexes;
     QList<QPointF> positions;
     QColor fillColor;
+    unsigned fillRgb = 0;
     QList<QRect> fills;
     // On paper polygons without a pen (beams) wait with the fills, and the areas of stacks of
     // curves (DevCurveStack), each with its pen, beside them: between the fills and the glyphs
@@ -99,13 +104,17 @@ struct QtDC::GlyphBatch
     };
     std::vector<Area> areas;
     QColor areaColor;
+    unsigned areaRgb = 0;
 
-    // Whether anything waits in another colour than `color`.
-    bool HoldsOtherThan(const QColor& color) const
+    // The red, green and blue of a colour as ToQColor reads them.
+    static unsigned Rgb(COLORREF c) { return c & 0xFFFFFFu; }
+
+    // Whether anything waits in another colour than `rgb`.
+    bool HoldsOtherThan(unsigned rgb) const
     {
-        return (!indexes.isEmpty() && this->color != color)
-               || ((!fills.isEmpty() || !polygons.isEmpty()) && fillColor != color)
-               || (!areas.empty() && areaColor != color);
+        return (!indexes.isEmpty() && colorRgb != rgb)
+               || ((!fills.isEmpty() || !polygons.isEmpty()) && fillRgb != rgb)
+               || (!areas.empty() && areaRgb != rgb);
     }
 };
 
@@ -368,12 +377,14 @@ void QtDC::DevPolygon(const std::vector<CPoint>& points)
     if (!_raster && CurrentPen()->IsNull() && !CurrentBrush()->IsNull()) {
         // On paper a filled polygon without a pen waits with the fills of its colour.
         DrawKeptCurves();
-        const QColor color = ToQColor(CurrentBrush()->Color());
+        const COLORREF color = CurrentBrush()->Color();
+        const unsigned rgb = GlyphBatch::Rgb(color);
         if (!_batch)
             _batch = std::make_unique<GlyphBatch>();
-        if (_batch->HoldsOtherThan(color))
+        if (_batch->HoldsOtherThan(rgb))
             FlushGlyphs();
-        _batch->fillColor = color;
+        _batch->fillColor = ToQColor(color);
+        _batch->fillRgb = rgb;
         _batch->polygons.append(polygon);
         return;
     }
@@ -459,12 +470,13 @@ bool QtDC::DevCurveStack(const std::vector<CPoint>& first, const std::vector<CPo
         outline.cubicTo(last[i - 1].x, last[i - 1].y, last[i - 2].x, last[i - 2].y, last[i - 3].x, last[i - 3].y);
     outline.closeSubpath();
     // The area waits with the fills and glyphs of its colour (see GlyphBatch).
-    const QColor color = ToQColor(pen->Color());
+    const unsigned rgb = GlyphBatch::Rgb(pen->Color());
     if (!_batch)
         _batch = std::make_unique<GlyphBatch>();
-    if (_batch->HoldsOtherThan(color))
+    if (_batch->HoldsOtherThan(rgb))
         FlushGlyphs();
-    _batch->areaColor = color;
+    _batch->areaColor = ToQColor(pen->Color());
+    _batch->areaRgb = rgb;
     _batch->areas.push_back({_strokes->pen, std::move(outline)});
     return true;
 }
@@ -521,12 +533,13 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
     // of its colour, so that it does not cut their run in two; another colour
     // draws what waits first.
     DrawKeptCurves();
-    const QColor fill = ToQColor(color);
+    const unsigned rgb = GlyphBatch::Rgb(color);
     if (!_batch)
         _batch = std::make_unique<GlyphBatch>();
-    if (_batch->HoldsOtherThan(fill))
+    if (_batch->HoldsOtherThan(rgb))
         FlushGlyphs();
-    _batch->fillColor = fill;
+    _batch->fillColor = ToQColor(color);
+    _batch->fillRgb = rgb;
     _batch->fills.append(ToQRect(r));
 }
 
@@ -577,8 +590,14 @@ std::string DeviceKey(const QPaintDevice* device)
 QtDC::FontEntry& QtDC::CurrentFontEntry() const
 {
     const LogFont& description = CurrentFont()->Description();
-    if (_lastFont && _lastDescription == description)
-        return *_lastFont;
+    for (size_t i = 0; i < kRecentFonts && _recentFonts[i].entry; ++i)
+        if (_recentFonts[i].description == description) {
+            FontEntry* found = _recentFonts[i].entry;
+            if (i > 0)
+                std::rotate(_recentFonts.begin(), _recentFonts.begin() + static_cast<std::ptrdiff_t>(i),
+                            _recentFonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return *found;
+        }
     const std::string key = FontKey(description);
     std::shared_ptr<FontEntry>& entry = _fonts[key];
     if (!entry) {
@@ -599,8 +618,8 @@ QtDC::FontEntry& QtDC::CurrentFontEntry() const
                 *kept = entry;
         }
     }
-    _lastDescription = description;
-    _lastFont = entry.get();
+    std::rotate(_recentFonts.begin(), _recentFonts.end() - 1, _recentFonts.end());
+    _recentFonts[0] = {description, entry.get()};
     return *entry;
 }
 
@@ -711,15 +730,17 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         // text object for a run; on the screen a run is drawn at once,
         // without setting the font and the pen for each glyph.
         DrawKeptCurves();
-        const QColor color = ToQColor(GetDcTextColor());
+        const COLORREF color = GetDcTextColor();
+        const unsigned rgb = GlyphBatch::Rgb(color);
         if (!_batch)
             _batch = std::make_unique<GlyphBatch>();
-        if (_batch->HoldsOtherThan(color))
+        if (_batch->HoldsOtherThan(rgb))
             FlushGlyphs();
-        if (_batch->font != &entry || _batch->color != color) {
+        if (_batch->font != &entry || _batch->colorRgb != rgb) {
             DrawKeptGlyphs();
             _batch->font = &entry;
-            _batch->color = color;
+            _batch->color = ToQColor(color);
+            _batch->colorRgb = rgb;
         }
         _batch->indexes.append(glyph->index);
         _batch->positions.append(QPointF(px, py));

@@ -10,6 +10,7 @@
 
 #include "layout/xdc/XDC.h"
 
+#include <array>
 #include <map>
 #include <memory>
 
@@ -109,10 +110,17 @@ private:
     bool _raster = false;
     // By description: this device's share of the fonts its thread measured (see CurrentFontEntry).
     mutable std::map<std::string, std::shared_ptr<FontEntry>> _fonts;
-    // The entry of the last description asked for: consecutive texts and
-    // glyphs mostly share one font.
-    mutable FontEntry* _lastFont = nullptr;
-    mutable LogFont _lastDescription;
+    // The entries of the last few descriptions asked for, the newest first: a
+    // page's glyphs mostly take turns among a few fonts (the notes', the
+    // lyrics', the dynamics'), and building a description's key for each
+    // change took more than drawing the glyph.
+    struct RecentFont
+    {
+        LogFont description;
+        FontEntry* entry = nullptr;
+    };
+    static constexpr size_t kRecentFonts = 4;
+    mutable std::array<RecentFont, kRecentFonts> _recentFonts;
     bool _hasVisibleBox = false;
     CRect _visibleBox;
     // Consecutive music glyphs of one face and colour on paper, drawn as one

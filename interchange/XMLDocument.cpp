@@ -72,14 +72,16 @@ inline size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool targ
 
 // A path that is one plain element name: no steps, predicates, wildcard or
 // characters that could never be part of a tag name.
-bool IsPlainName(std::string_view path)
+// Every element search and attribute question asks this of its name: inline, and the classes
+// of the name's bytes gathered without a branch per byte.
+[[gnu::always_inline]] inline bool IsPlainName(std::string_view path)
 {
     if (path.empty() || path == "*")
         return false;
+    unsigned char classes = 0;
     for (const char c : path)
-        if (HasClass(c, kClassNotPlain))
-            return false;
-    return true;
+        classes |= kByteClass[static_cast<unsigned char>(c)];
+    return (classes & kClassNotPlain) == 0;
 }
 
 // The characters that may follow "<" in a start tag: A-Z, "_", ":" and every
@@ -1331,6 +1333,15 @@ std::string XMLDocument::GetAttributeAt(uint32_t pos, std::string_view name) con
     TokenPos token;
     if (name.empty() || !AttributeTokenStart(pos, token))
         return {};
+    // Most questions ask for an attribute the tag does not have (a note's
+    // print-object): a plain name that is nowhere in the tag's text is not
+    // among its attributes either, without the tag taken apart.
+    if (!(_flags & DocIgnoreCase) && IsPlainName(name)) {
+        const size_t limit = std::min(token.limit, _doc.size());
+        if (token.next >= limit
+            || std::string_view(_doc.data() + token.next, limit - token.next).find(name) == std::string_view::npos)
+            return {};
+    }
     if (!FindAttribute(token, name, 0))
         return {};
     return UnescapeText(std::string_view(_doc.data() + token.start, token.Length()));

@@ -370,6 +370,38 @@ TEST(QtDC, DisplayDeviceMeasuresText)
     EXPECT_GE(one.cy, 20);
 }
 
+// One device asked for fonts in turns, more of them than it keeps at hand and some differing in
+// one field only, measures each as a device that never saw another font does.
+TEST(QtDC, FontsTakenInTurnsMeasureAsEachAlone)
+{
+    EnsureQtApp();
+    const std::vector<LogFont> fonts = {
+        {-20, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Sans"},
+        {-40, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Sans"},
+        {-20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, "Liberation Sans"},
+        {-20, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Serif"},
+        {-20, 0, 0, 0, 0, 1, 0, 0, 0, "Liberation Sans"},
+        {-30, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Mono"},
+    };
+    auto measure = [](DisplayDC& dc, const LogFont& description) {
+        const Font font(description);
+        dc.SelectFont(&font);
+        return dc.GetTextExtent("Wim");
+    };
+    std::vector<CSize> alone;
+    for (const LogFont& f : fonts) {
+        DisplayDC dc;
+        alone.push_back(measure(dc, f));
+    }
+    DisplayDC dc;
+    for (size_t i : {0, 1, 0, 2, 1, 3, 4, 5, 0, 5, 2, 4, 3, 1, 0}) {
+        SCOPED_TRACE(testing::Message() << "font " << i);
+        const CSize size = measure(dc, fonts[i]);
+        EXPECT_EQ(size.cx, alone[i].cx);
+        EXPECT_EQ(size.cy, alone[i].cy);
+    }
+}
+
 namespace {
 
 // A widget that paints itself through a PaintDC.

@@ -165,6 +165,39 @@ TEST(XMLDocumentParse, AttributesByIndexAndUnescaped)
     EXPECT_EQ(doc.GetAttribute("thre"), "");
 }
 
+// An attribute asked for by name is found wherever in the tag it stands, and a name that stands
+// in the tag only as a value, as the element's own name or as the start of a longer name is none.
+TEST(XMLDocumentParse, AttributeByNameAnywhereInTheTag)
+{
+    struct Case
+    {
+        const char* markup;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"<note print-object=\"no\">x</note>", "print-object", "no"},
+        {"<note default-x=\"3\" print-object=\"no\"/>", "print-object", "no"},
+        {"<note default-x=\"3\" print-object='no'>x</note>", "print-object", "no"},
+        {"<a\n  y = '5'\n/>", "y", "5"},
+        {"<a y=5>t</a>", "y", "5"},
+        {"<option selected>x</option>", "selected", "selected"},
+        {"<option  selected />", "selected", "selected"},
+        {"<x x=\"1\"/>", "x", "1"},
+        {"<x y=\"1\"/>", "x", ""},
+        {"<a b=\"print-object\" c=\"2\"/>", "print-object", ""},
+        {"<a default-x=\"1\"/>", "default", ""},
+        {"<a>print-object</a>", "print-object", ""},
+        {"<a/>", "a", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.markup);
+        XMLDocument doc(c.markup);
+        ASSERT_TRUE(doc.FindElement());
+        EXPECT_EQ(doc.GetAttribute(c.name), c.value);
+    }
+}
+
 TEST(XMLDocumentParse, CommentsCDataAndDocumentType)
 {
     XMLDocument doc("<!DOCTYPE score-partwise PUBLIC \"-//R//DTD//EN\" \"x.dtd\" [\n"
