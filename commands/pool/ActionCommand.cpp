@@ -426,8 +426,9 @@ bool CmdSetClefChangeAt::Run()
     piece->_keepLineBreaks = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
     // Told, the layout of those bars keeps the other staves' notes where they stand.
-    if (_told)
-        piece->NoteClefsOnlyEdited(_staff, EditedFirstBar(), EditedLastBar());
+    // (The run's own bars are those of its scope: the edited ones are set after the run.)
+    if (int first = 0, last = -1; _told && ToldBars(*piece, first, last))
+        piece->NoteClefsOnlyEdited(_staff, first, last);
     return true;
 }
 

@@ -61,6 +61,9 @@ public:
 
 protected:
     bool RunGuarded();
+    // The bars the command tells: the selection's, and the bar before where it reaches there;
+    // false without a selection.
+    bool ToldBars(const Piece& piece, int& first, int& last) const;
     Piece* ActivePiece() const;
     void RestoreSelection();
     // Whether the piece the command last ran on is the active one.
@@ -73,9 +76,6 @@ protected:
 private:
     // The handler, with the selection's bars told before it and the piece laid out after it.
     bool RunTellingBars();
-    // The bars the command tells: the selection's, and the bar before where it reaches there;
-    // false without a selection.
-    bool ToldBars(const Piece& piece, int& first, int& last) const;
     void RecordSelection();
     // The snapshots of the voices on the staves of the recorded selection; false (nothing
     // taken) when the command's reach is wider or there is no such selection.
