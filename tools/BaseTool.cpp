@@ -52,6 +52,8 @@ void BaseTool::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
 {
     if (DebugSwitches::_vkey)
         Trace("BaseTool: vkey=%d\n", static_cast<int>(key));
+    if (key != kVkControl)
+        ForgetCtrlTap();
     if (key == kVkControl) {
         if (IsDoubleTap()) {
             if (!AppSettings::_notiebeep)

@@ -34,6 +34,9 @@ public:
     // Ctrl pushes the selector (a double tap within 270 ms first switches
     // between event and bar selection); Shift pushes the move-mode tool.
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
+    // Another key came after the last Ctrl press (Ctrl+Z, say): the next Ctrl press is no
+    // double tap. The selector Ctrl pushed tells it, since the keys go to the selector then.
+    void ForgetCtrlTap() { _lastCtrlTick = 0; }
     // A right press goes to the tool the object under the click offers.
     void ForwardRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys);
 

@@ -177,8 +177,16 @@ void TCombiSelector::ToggleMode()
     SelectionMode::_mode = _mode;
 }
 
+void TCombiSelector::ForgetCtrlTapBelow()
+{
+    if (auto* below = dynamic_cast<BaseTool*>(GetPrev()))
+        below->ForgetCtrlTap();
+}
+
 void TCombiSelector::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
 {
+    if (key != kVkControl)
+        ForgetCtrlTapBelow();
     if (key == kVkSpace) {
         ToggleMode();
         result.handled = true;
@@ -198,8 +206,11 @@ bool TCombiSelector::HeldByKey(WPARAM key) const
 
 void TCombiSelector::OnKeyUp(ToolResult& result, WPARAM key, LPARAM)
 {
-    if (key != kVkControl)
+    // A shortcut (Ctrl+Z) takes its letter's press from the window; its release still comes.
+    if (key != kVkControl) {
+        ForgetCtrlTapBelow();
         return;
+    }
     result.SetPop();
     result.redraw = _mode == 0;
 }

@@ -28,6 +28,8 @@ public:
 
 private:
     void ToggleMode();
+    // A key other than Ctrl came while the selector was held: the tool below counts no tap.
+    void ForgetCtrlTapBelow();
     bool HitEventAnyVoice(ClickInfo& click);
     bool HitStaff(ClickInfo& click, int& bar, int& staff);
 

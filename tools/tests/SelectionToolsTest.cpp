@@ -5,6 +5,7 @@
 #include "document/Piece.h"
 #include "tools/BaseTool.h"
 #include "tools/SelectionTools.h"
+#include "tools/ToolClock.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "voices/Event.h"
 #include "voices/EventRange.h"
@@ -64,6 +65,28 @@ TEST_F(SelectionToolsTest, CtrlClicksInBarModeStretchOneBlockOfBars)
     EXPECT_EQ(blocks, (std::vector<std::string>{"[2-2 0-0]", "[2-4 0-0]", "[0-4 0-0]"}));
     EXPECT_EQ(names, "Select bars|Select bars|Select bars");
     EXPECT_EQ(afterCtrlUp, "Tool => TNoteTool  Stack=[TNoteTool]");
+}
+
+// Ctrl tapped twice within 270 ms switches between event and bar selection; Ctrl+Z and then
+// Ctrl+Y as quickly are shortcuts, not taps (their letters' presses go to the menu's shortcuts,
+// their releases to the held selector), and leave the mode alone.
+TEST_F(SelectionToolsTest, ShortcutsInQuickSuccessionAreNoDoubleTapOfCtrl)
+{
+    ScopedToolClock clock(5000);
+    int afterShortcuts = -1, afterTaps = -1;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f"}), [&](ScoreSession& s) {
+        s.Key(Qt::Key_Z, Qt::ControlModifier);
+        clock.Advance(100);
+        s.Key(Qt::Key_Y, Qt::ControlModifier);
+        afterShortcuts = SelectionMode::_mode;
+        clock.Advance(1000);
+        s.Key(Qt::Key_Control);
+        clock.Advance(100);
+        s.Key(Qt::Key_Control);
+        afterTaps = SelectionMode::_mode;
+    }));
+    EXPECT_EQ(afterShortcuts, 0) << "Ctrl+Z, then Ctrl+Y";
+    EXPECT_EQ(afterTaps, 1) << "Ctrl tapped twice";
 }
 
 TEST_F(SelectionToolsTest, ACtrlDragOverEventsIsOneStepAndNeverRunsBackwards)
