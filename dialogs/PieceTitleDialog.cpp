@@ -4,6 +4,7 @@
 #include "Lib/WinControls.h"
 #include "Lib/WinHandles.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
@@ -170,16 +171,34 @@ bool DlgPieceTitle::OnCommand(int id, int notifyCode)
 
 bool EditPieceTitle(Doc& doc, Piece& piece)
 {
+    const char* caption = _7_("Edit piece-titletext", "St\xFC" "ck-Titeltexte \xE4ndern", "Titelteksten van stuk wijzigen",
+                              "Rediger stykkets titeltekster", "Redigera styckets titeltexter",
+                              "Modifier les titres du morceau", "Upravit titulky skladby");
+    // The dialog changes the heading texts and their rows alone. Where the piece stands laid out,
+    // its step is over them, after which the systems are placed on the pages below the new heading
+    // and no bar is laid out again; otherwise the whole piece is rebuilt and laid out.
+    const bool settled = StandsLaidOutAndSettled(doc, piece);
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, _7_("Edit piece-titletext", "St\xFC" "ck-Titeltexte \xE4ndern", "Titelteksten van stuk wijzigen",
-                                      "Rediger stykkets titeltekster", "Redigera styckets titeltexter",
-                                      "Modifier les titres du morceau", "Upravit titulky skladby"));
+    if (settled)
+        holder.BeginPieceHeaderEdit(&piece, caption);
+    else
+        holder.BeginPieceWrap(&piece, caption);
     DlgPieceTitle dialog(&piece);
     if (dialog.DoModal(ovWindow(static_cast<HWND>(TheOutput._owner))) != 1) {
         holder.Discard();
         return false;
     }
-    doc.RebuildAllPieces();
+    if (!settled) {
+        doc.RebuildAllPieces();
+        holder.Finish();
+        return true;
+    }
+    for (int slot = 0; slot < PieceHeader::kCount; ++slot)
+        if (TextObject* text = piece.GetPieceText(slot))
+            text->Format();
+    piece.ArrangeHeaderTexts();
+    piece.SetHeaderTextWidth();
     holder.Finish();
+    LayOutToldBars(doc, piece, 0, -1);
     return true;
 }

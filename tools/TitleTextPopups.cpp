@@ -180,10 +180,10 @@ bool TPieceTextChanger::Act(int choice, ToolResult& result, ClickInfo&)
     if (choice == _freeText)
         return ToFreeText(result);
     if (choice == _edit) {
-        // The title dialog records its own step.
+        // The title dialog records its own step and lays out what it changed.
         DiscardCommand();
-        if (_pDoc && EditPieceTitle(*_pDoc, *_piece))
-            result.updateLevel = 2;
+        if (_pDoc)
+            EditPieceTitle(*_pDoc, *_piece);
         return true;
     }
     if (choice == _setupStyle) {

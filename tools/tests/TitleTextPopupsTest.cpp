@@ -18,7 +18,11 @@
 #include "text/VText.h"
 #include "tools/ToolFactory.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +210,35 @@ std::string HeaderAndPagesText(Doc& doc, const Piece& piece)
 // Undo and Redo put the document back byte for byte. A heading text made a system text takes a step
 // over the piece, laid out whole, whose Undo finds the places of the heading rows again (the
 // piece's record does not keep them).
+namespace {
+
+// Gives the heading dialog, once it shows, a composer and closes it with OK.
+void EditNextHeadingDialog(const char* composer)
+{
+    auto* timer = new QTimer(QApplication::instance());
+    QObject::connect(timer, &QTimer::timeout, [timer, composer] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("com"));
+        EXPECT_NE(field, nullptr) << "the dialog has no composer field";
+        if (field)
+            field->setText(QString::fromLatin1(composer));
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+            if (b->text().remove('&').trimmed() == QStringLiteral("OK")) {
+                QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(5, 5));
+                return;
+            }
+        ADD_FAILURE() << "the dialog has no OK button";
+        dialog->close();
+    });
+    timer->start(5);
+}
+
+} // namespace
+
 TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOutNoBar)
 {
     struct Case
@@ -215,6 +248,7 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         bool quick;                             // the quick delete, without the menu
         TextObject* (*pick)(ScoreSession&);
         std::vector<std::string> layouts;       // of each stage
+        bool dialog = false;                    // the entry opens the heading dialog, which gets a composer
     };
     const std::vector<std::string> pagesAlone{"0..-1"};
     const Case cases[] = {
@@ -223,6 +257,7 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         {"the title made the subtitle", "Subtitle", false, TitleOf, pagesAlone},
         {"a page text given the automatic width", "automatic", false, FirstParagraph, {}},
         {"the title made a free text", "Free text", false, TitleOf, {"whole"}},
+        {"the heading texts edited in their dialog", "Edit...", false, TitleOf, pagesAlone, true},
     };
     std::string score = "PageText{x=2000 y=4000 page=0}{Fest}\nMusic\nSet title \"Probe\"\nSet composer \"Anon\"\n"
                         "Voice\n Time{4/4}";
@@ -261,6 +296,8 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
                 RefuseNextMenu();
             else
                 AnswerNextMenu(c.entry);
+            if (c.dialog)
+                QTimer::singleShot(0, [] { EditNextHeadingDialog("J. Ph. Rameau"); });
             s.Press(p, Qt::RightButton);
             s.Release(p, Qt::RightButton);
             steps = TheUndoManager().UndoCount();
