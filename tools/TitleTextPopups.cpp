@@ -65,14 +65,6 @@ int TPieceTextChanger::Slot() const
     return _piece ? _piece->FindHeaderSlot(_text) : -1;
 }
 
-void TPieceTextChanger::StartPieceStep(const char* caption)
-{
-    DiscardCommand();
-    auto step = std::make_unique<CommandHolder>();
-    step->BeginPieceWrap(_piece, caption);
-    TakeCommand(step);
-}
-
 void TPieceTextChanger::StartHeaderStep(const char* caption)
 {
     DiscardCommand();
@@ -253,7 +245,16 @@ bool TPieceTextChanger::ChangeType(int kind, ToolResult& result)
 
 bool TPieceTextChanger::ToFreeText(ToolResult& result)
 {
-    StartPieceStep(TitlePopupText("Change text to other type", "Text in anderen Typ \xE4ndern"));
+    // A step over the heading texts and the first bar's system texts, which tells that bar.
+    DiscardCommand();
+    if (_piece->NumBars() == 0)
+        return false;
+    {
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginHeaderTextToBarText(_piece, _piece->GetBarList().GetBar(0),
+                                       TitlePopupText("Change text to other type", "Text in anderen Typ \xE4ndern"));
+        TakeCommand(step);
+    }
     // A system text over the first bar, where the piece puts a text 1000 units up.
     MBarText* added = _piece->HeaderTextToSystemText(Slot(), -1000);
     if (!added) {
@@ -263,8 +264,6 @@ bool TPieceTextChanger::ToFreeText(ToolResult& result)
     // Placed in its bar as the layout places it, inside the step.
     added->ApplyXPos();
     DeleteTitleText();
-    _piece->SetUpdateFlags(Piece::kLineBreaks);
-    _piece->RequestReformat();
     result.updateLevel = 2;
     return true;
 }

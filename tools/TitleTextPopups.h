@@ -29,7 +29,6 @@ public:
     bool Act(int choice, ToolResult& result, ClickInfo& click) override;
 
 private:
-    void StartPieceStep(const char* caption);
     // A step over the piece's heading texts alone, which lays out the pages and no bar.
     void StartHeaderStep(const char* caption);
     void StartDocStep(const char* caption);

@@ -207,9 +207,9 @@ std::string HeaderAndPagesText(Doc& doc, const Piece& piece)
 // systems reaches no bar: the heading's step over the piece's heading texts lays out the pages
 // alone, no line, the paragraph's step over its element no piece at all, and so do the window's
 // Undo and Redo of them; after each the score stands as a format from scratch lays it out, and the
-// Undo and Redo put the document back byte for byte. A heading text made a system text takes a step
-// over the piece, laid out whole, whose Undo finds the places of the heading rows again (the
-// piece's record does not keep them).
+// Undo and Redo put the document back byte for byte. The heading dialog's edit is such a step. A
+// heading text made a system text takes a step over the heading texts and the first bar's system
+// texts, which lays out the bars the new text reaches and the pages.
 namespace {
 
 // Gives the heading dialog, once it shows, a composer and closes it with OK.
@@ -249,6 +249,9 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         TextObject* (*pick)(ScoreSession&);
         std::vector<std::string> layouts;       // of each stage
         bool dialog = false;                    // the entry opens the heading dialog, which gets a composer
+        // Of the Undo and the Redo where they differ from the edit's: a pair of steps lays out what
+        // each part puts back, in turn.
+        std::vector<std::string> undoLayouts = {}, redoLayouts = {};
     };
     const std::vector<std::string> pagesAlone{"0..-1"};
     const Case cases[] = {
@@ -256,7 +259,7 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         {"the title deleted at once", "", true, TitleOf, pagesAlone},
         {"the title made the subtitle", "Subtitle", false, TitleOf, pagesAlone},
         {"a page text given the automatic width", "automatic", false, FirstParagraph, {}},
-        {"the title made a free text", "Free text", false, TitleOf, {"whole"}},
+        {"the title made a free text", "Free text", false, TitleOf, {"0..1"}, false, {"0..1", "0..-1"}, {"0..-1", "0..1"}},
         {"the heading texts edited in their dialog", "Edit...", false, TitleOf, pagesAlone, true},
     };
     std::string score = "PageText{x=2000 y=4000 page=0}{Fest}\nMusic\nSet title \"Probe\"\nSet composer \"Anon\"\n"
@@ -323,7 +326,10 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         const char* names[3] = {"the edit", "its undo", "its redo"};
         for (int stage = 0; stage < 3; ++stage) {
             SCOPED_TRACE(names[stage]);
-            EXPECT_EQ(stages[stage].layouts, c.layouts);
+            const std::vector<std::string>& expected = stage == 1 && !c.undoLayouts.empty()   ? c.undoLayouts
+                                                       : stage == 2 && !c.redoLayouts.empty() ? c.redoLayouts
+                                                                                               : c.layouts;
+            EXPECT_EQ(stages[stage].layouts, expected);
             EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
                 << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
         }
