@@ -201,17 +201,6 @@ std::string HeaderAndPagesText(Doc& doc, const Piece& piece)
     return text + "\n";
 }
 
-} // namespace
-
-// A heading text's edit, or an edit of a paragraph placed free on its page, in a score of several
-// systems reaches no bar: the heading's step over the piece's heading texts lays out the pages
-// alone, no line, the paragraph's step over its element no piece at all, and so do the window's
-// Undo and Redo of them; after each the score stands as a format from scratch lays it out, and the
-// Undo and Redo put the document back byte for byte. The heading dialog's edit is such a step. A
-// heading text made a system text takes a step over the heading texts and the first bar's system
-// texts, which lays out the bars the new text reaches and the pages.
-namespace {
-
 // Gives the heading dialog, once it shows, a composer and closes it with OK.
 void EditNextHeadingDialog(const char* composer)
 {
@@ -239,6 +228,13 @@ void EditNextHeadingDialog(const char* composer)
 
 } // namespace
 
+// A heading text's edit, or an edit of a paragraph placed free on its page, in a score of several
+// systems reaches no bar: the heading's step over the piece's heading texts lays out the pages
+// alone, no line, the paragraph's step over its element no piece at all, and so do the window's
+// Undo and Redo of them; after each the score stands as a format from scratch lays it out, and the
+// Undo and Redo put the document back byte for byte. The heading dialog's edit is such a step. A
+// heading text made a system text takes a step over the heading texts and the first bar's system
+// texts, which lays out the bars the new text reaches and the pages.
 TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOutNoBar)
 {
     struct Case
