@@ -45,6 +45,7 @@ PdfDC::PdfDC(const std::string& path, int pageWidth, int pageHeight, int dpi)
     : _file(std::make_unique<SafeFileWriter>(path, 0)), _owned(std::make_unique<QPainter>())
 {
     _printing = true;
+    _file->FlushOnlyWhenReplacing();  // printed again from its document at any time
     if (!_file->Prepare()) {
         Attach(nullptr, dpi);
         return;
