@@ -125,6 +125,7 @@ int StartUp(const std::vector<std::string>& args)
     // Beside the music font's registration, which waits for the font configuration.
     ReadMusicOutlinesAheadOnFirstRun();
     RegisterMusicFaces(app);
+    FillFontDatabaseAhead();
     // The chord names and the fretboard grips the chord symbols, grids and
     // their tools look up; read quietly, as a start writes nothing but its
     // messages to the terminal, and only when first looked up: most batch
