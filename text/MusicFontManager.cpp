@@ -230,8 +230,15 @@ public:
         box = GlyphBox();
         if (!face || em <= 0)
             return false;
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0)
-            return false;
+        // A face keeps its size: a symbol measured at the height of the one before
+        // (every symbol of a height in turn) needs no new size.
+        if (face != _sizedFace || em != _sizedEm) {
+            _sizedFace = nullptr;
+            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0)
+                return false;
+            _sizedFace = face;
+            _sizedEm = em;
+        }
         const FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0)
             return false;
@@ -279,6 +286,7 @@ private:
     // What was kept of closed faces: a face opened later may take a closed one's address.
     void Forget()
     {
+        _sizedFace = nullptr;
         _unscaled.clear();
         _unscaledFace = nullptr;
         _formatFace = nullptr;
@@ -339,6 +347,8 @@ private:
     std::vector<FT_Vector> _scaled;
     FT_Face _formatFace = nullptr;
     bool _formatCff = false;
+    FT_Face _sizedFace = nullptr;  // the face whose size was set last, to _sizedEm
+    int _sizedEm = 0;
 
     GlyphOutlines()
     {
