@@ -283,6 +283,14 @@ private:
         box.bottom = -static_cast<int32_t>(std::floor(b.yMin / 64.0));
     }
 
+    // FT_MulFix as FreeType computes it (the product rounded half away from
+    // zero in 16.16), without a call into the library for every point.
+    static FT_Pos MulFix(FT_Pos a, FT_Fixed b)
+    {
+        const int64_t product = static_cast<int64_t>(a) * static_cast<int64_t>(b);
+        return static_cast<FT_Pos>((product + 0x8000 - (product < 0 ? 1 : 0)) >> 16);
+    }
+
     // What was kept of closed faces: a face opened later may take a closed one's address.
     void Forget()
     {
@@ -328,8 +336,8 @@ private:
         }
         _scaled.resize(glyph.points.size());
         for (size_t i = 0; i < glyph.points.size(); ++i) {
-            _scaled[i].x = FT_MulFix(glyph.points[i].x, xScale);
-            _scaled[i].y = FT_MulFix(glyph.points[i].y, yScale);
+            _scaled[i].x = MulFix(glyph.points[i].x, xScale);
+            _scaled[i].y = MulFix(glyph.points[i].y, yScale);
         }
         FT_Outline outline{};
         outline.n_points = static_cast<decltype(outline.n_points)>(_scaled.size());
