@@ -1,6 +1,7 @@
 // PrinterDC.cpp: the printer and PDF devices.
 #include "Lib/PrinterDC.h"
 
+#include "Lib/FontEmbeddingScan.h"
 #include "core/files/FileUtils.h"
 #include "core/files/SafeFileWriter.h"
 
@@ -28,6 +29,7 @@ bool PrinterDC::Finish()
         return false;
     RestoreObjects();
     FlushGlyphs();
+    const FontEmbeddingScan scan;  // ending the painter embeds the fonts
     const bool ok = _owned->isActive() && _owned->end();
     Detach();
     return ok;
@@ -43,6 +45,7 @@ PdfDC::PdfDC(const std::string& path, int pageWidth, int pageHeight, int dpi)
     : _file(std::make_unique<SafeFileWriter>(path, 0)), _owned(std::make_unique<QPainter>())
 {
     _printing = true;
+    _file->FlushOnlyWhenReplacing();  // printed again from its document at any time
     if (!_file->Prepare()) {
         Attach(nullptr, dpi);
         return;
@@ -72,7 +75,11 @@ bool PdfDC::Finish()
     _finished = true;
     RestoreObjects();
     FlushGlyphs();
-    bool ok = _owned->isActive() && _owned->end();
+    bool ok = false;
+    {
+        const FontEmbeddingScan scan;  // ending the painter embeds the fonts
+        ok = _owned->isActive() && _owned->end();
+    }
     Detach();
     _writer.reset();  // closes the file
     ok = ok && _file->Commit();

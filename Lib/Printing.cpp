@@ -192,6 +192,7 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
     std::unique_ptr<SafeFileWriter> file;
     if (settings.IsPdfPrinter()) {
         file = std::make_unique<SafeFileWriter>(pdfPath, 0);
+        file->FlushOnlyWhenReplacing();  // printed again from its document at any time
         if (pdfPath.empty() || !file->Prepare()) {
             result.error = Format(_7_("The PDF file %s cannot be written.", "Die PDF-Datei %s kann nicht geschrieben werden.",
                                       "", "", "", "", ""),

@@ -38,6 +38,7 @@
 #include "mainwindow/MusicXmlImportWindow.h"
 #include "mainwindow/PageOutput.h"
 #include "mainwindow/ProgramMidi.h"
+#include "text/MusicFontManager.h"
 #include "mainwindow/ProgramWindow.h"
 #include "mainwindow/ServiceCommands.h"
 #include "mainwindow/UpdateCheck.h"
@@ -121,7 +122,10 @@ int StartUp(const std::vector<std::string>& args)
     }
     ReadAllDebugSwitches(app.GetUserFolder());
     app.LoadRecentPath();
+    // Beside the music font's registration, which waits for the font configuration.
+    ReadMusicOutlinesAheadOnFirstRun();
     RegisterMusicFaces(app);
+    FillFontDatabaseAhead();
     // The chord names and the fretboard grips the chord symbols, grids and
     // their tools look up; read quietly, as a start writes nothing but its
     // messages to the terminal, and only when first looked up: most batch

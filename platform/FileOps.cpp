@@ -206,9 +206,11 @@ bool WriteFileSynced(const fs::path& file, const std::string& bytes, IoError* er
 
 namespace {
 
-// The whole file through a temporary sibling renamed over it; `flush` syncs
+enum class Flush { Always, Never, WhenReplacing };
+
+// The whole file through a temporary sibling renamed over it; a flush syncs
 // the new file before the rename and the folder after it.
-bool ReplaceWholeFile(const fs::path& file, const std::string& bytes, bool flush, IoError* error)
+bool ReplaceWholeFile(const fs::path& file, const std::string& bytes, Flush when, IoError* error)
 {
     std::error_code ec;
     fs::path target = file;
@@ -223,6 +225,7 @@ bool ReplaceWholeFile(const fs::path& file, const std::string& bytes, bool flush
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode))
         return FailErrno(error, "replace", target, EISDIR);
+    const bool flush = when == Flush::Always || (when == Flush::WhenReplacing && exists);
 
     // A hidden sibling with a unique name; created with O_EXCL so the umask
     // applies to a new file as it would to the target itself.
@@ -274,12 +277,17 @@ bool ReplaceWholeFile(const fs::path& file, const std::string& bytes, bool flush
 
 bool WriteFileAtomically(const fs::path& file, const std::string& bytes, IoError* error)
 {
-    return ReplaceWholeFile(file, bytes, true, error);
+    return ReplaceWholeFile(file, bytes, Flush::Always, error);
 }
 
 bool WriteCacheFile(const fs::path& file, const std::string& bytes, IoError* error)
 {
-    return ReplaceWholeFile(file, bytes, false, error);
+    return ReplaceWholeFile(file, bytes, Flush::Never, error);
+}
+
+bool WriteSettingsFile(const fs::path& file, const std::string& bytes, IoError* error)
+{
+    return ReplaceWholeFile(file, bytes, Flush::WhenReplacing, error);
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, IoError* error)
@@ -350,6 +358,11 @@ bool WriteFileAtomically(const fs::path& file, const std::string& bytes, std::st
 bool WriteCacheFile(const fs::path& file, const std::string& bytes, std::string* error)
 {
     return InWords(error, [&](IoError* e) { return WriteCacheFile(file, bytes, e); });
+}
+
+bool WriteSettingsFile(const fs::path& file, const std::string& bytes, std::string* error)
+{
+    return InWords(error, [&](IoError* e) { return WriteSettingsFile(file, bytes, e); });
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error)

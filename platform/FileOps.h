@@ -54,6 +54,17 @@ bool WriteCacheFile(const std::filesystem::path& file, const std::string& bytes,
 bool WriteCacheFile(const std::filesystem::path& file, const std::string& bytes,
                     std::string* error);
 
+// Replaces a settings file as WriteFileAtomically does; a file that does not
+// exist yet is written without waiting for the disk. A crash then leaves no
+// file, an empty one or (on file systems that may name a file before its data
+// is written) one cut short, and each reader takes an empty or unreadable
+// file for none, so nothing the user had is lost; a first run, which makes
+// every settings file, does not wait for the disk once for each.
+bool WriteSettingsFile(const std::filesystem::path& file, const std::string& bytes,
+                       IoError* error = nullptr);
+bool WriteSettingsFile(const std::filesystem::path& file, const std::string& bytes,
+                       std::string* error);
+
 // Reads the whole file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
                                          IoError* error = nullptr);

@@ -243,7 +243,7 @@ bool Modify(const fs::path& path, const std::function<bool(Parsed&)>& change)
     std::error_code ec;
     if (after == before && fs::is_regular_file(path, ec))
         return true;
-    return WriteFileAtomically(path, after);
+    return WriteSettingsFile(path, after);
 }
 
 } // namespace

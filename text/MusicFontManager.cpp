@@ -35,9 +35,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +56,108 @@ int Display(int v, float f)
 }
 
 // ---- FreeType faces, opened once per run
+
+// A glyph's outline in font units, as the face's CFF outlines come before scaling.
+struct UnscaledGlyph
+{
+    bool loaded = false;
+    FT_Pos advance = 0;
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+};
+
+constexpr FT_Int32 kUnscaledLoad = FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
+// Loads the glyph's outline in font units; false when it cannot be loaded.
+bool LoadUnscaled(FT_Face face, FT_UInt index, UnscaledGlyph& glyph)
+{
+    if (FT_Load_Glyph(face, index, kUnscaledLoad) != 0)
+        return false;
+    const FT_GlyphSlot slot = face->glyph;
+    glyph.loaded = true;
+    glyph.advance = slot->advance.x;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+        const FT_Outline& o = slot->outline;
+        glyph.points.assign(o.points, o.points + o.n_points);
+        glyph.tags.assign(o.tags, o.tags + o.n_points);
+        glyph.contours.assign(o.contours, o.contours + o.n_contours);
+    }
+    return true;
+}
+
+// The outlines of the symbols' glyphs, loaded on a thread of their own while
+// the program starts, when the music font has never been measured for this
+// user: a first run measures every symbol, and loading the glyphs took most
+// of that. The thread has its own FreeType library and face (FreeType's
+// objects are not shared across threads); the first measurement takes its
+// outlines over, which are those a load on the measuring face gives, since an
+// outline in font units does not depend on the face's size.
+struct OutlineReadAhead
+{
+    std::mutex guard;
+    std::thread thread;
+    std::filesystem::path file;
+    std::unordered_map<FT_UInt, UnscaledGlyph> outlines;  // by glyph index
+
+    static OutlineReadAhead& Instance()
+    {
+        // Never destroyed: a thread still running at the end of the process
+        // must not meet a destroyed std::thread.
+        static OutlineReadAhead* instance = new OutlineReadAhead;
+        return *instance;
+    }
+
+    void Start(std::filesystem::path fontFile, std::vector<char32_t> codes)
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (thread.joinable() || !outlines.empty())
+            return;
+        file = std::move(fontFile);
+        try {
+            thread = std::thread([this, codes = std::move(codes)] { Load(codes); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the measurement loads the outlines itself.
+        }
+    }
+
+    // Waits for the loads; the outlines of `fontFile`, none when another file was read.
+    std::unordered_map<FT_UInt, UnscaledGlyph> Take(const std::filesystem::path& fontFile)
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (thread.joinable())
+            thread.join();
+        std::unordered_map<FT_UInt, UnscaledGlyph> taken;
+        if (fontFile == file)
+            taken.swap(outlines);
+        outlines.clear();
+        return taken;
+    }
+
+private:
+    void Load(const std::vector<char32_t>& codes)
+    {
+        FT_Library library = nullptr;
+        if (FT_Init_FreeType(&library) != 0)
+            return;
+        FT_Face face = nullptr;
+        if (FT_New_Face(library, file.c_str(), 0, &face) == 0) {
+            const char* format = FT_Get_Font_Format(face);
+            if (format && std::strcmp(format, "CFF") == 0) {
+                for (char32_t code : codes) {
+                    const FT_UInt index = FT_Get_Char_Index(face, code);
+                    if (index == 0 || outlines.count(index))
+                        continue;
+                    UnscaledGlyph glyph;
+                    if (LoadUnscaled(face, index, glyph))
+                        outlines.emplace(index, std::move(glyph));
+                }
+            }
+            FT_Done_Face(face);
+        }
+        FT_Done_FreeType(library);
+    }
+};
 
 class GlyphOutlines
 {
@@ -125,8 +230,15 @@ public:
         box = GlyphBox();
         if (!face || em <= 0)
             return false;
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0)
-            return false;
+        // A face keeps its size: a symbol measured at the height of the one before
+        // (every symbol of a height in turn) needs no new size.
+        if (face != _sizedFace || em != _sizedEm) {
+            _sizedFace = nullptr;
+            if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(em)) != 0)
+                return false;
+            _sizedFace = face;
+            _sizedEm = em;
+        }
         const FT_UInt index = FT_Get_Char_Index(face, code);
         if (index == 0)
             return false;
@@ -139,16 +251,24 @@ public:
         return true;
     }
 
-private:
-    // A glyph's outline in font units, as the face's CFF outlines come before scaling.
-    struct Unscaled
+    // The outlines read ahead for the music face, if any; their loads are
+    // waited for here.
+    void AdoptReadAhead()
     {
-        bool loaded = false;
-        FT_Pos advance = 0;
-        std::vector<FT_Vector> points;
-        std::vector<char> tags;
-        std::vector<short> contours;
-    };
+        FT_Face music = MusicFace();
+        std::unordered_map<FT_UInt, UnscaledGlyph> read = OutlineReadAhead::Instance().Take(_musicFile);
+        if (read.empty() || !music)
+            return;
+        if (_unscaledFace != music) {
+            _unscaled.clear();
+            _unscaledFace = music;
+        }
+        for (auto& [index, glyph] : read)
+            _unscaled.insert_or_assign(index, std::move(glyph));
+    }
+
+private:
+    using Unscaled = UnscaledGlyph;
 
     static void SetBox(const FT_Outline* outline, FT_Pos advance, GlyphBox& box)
     {
@@ -163,9 +283,18 @@ private:
         box.bottom = -static_cast<int32_t>(std::floor(b.yMin / 64.0));
     }
 
+    // FT_MulFix as FreeType computes it (the product rounded half away from
+    // zero in 16.16), without a call into the library for every point.
+    static FT_Pos MulFix(FT_Pos a, FT_Fixed b)
+    {
+        const int64_t product = static_cast<int64_t>(a) * static_cast<int64_t>(b);
+        return static_cast<FT_Pos>((product + 0x8000 - (product < 0 ? 1 : 0)) >> 16);
+    }
+
     // What was kept of closed faces: a face opened later may take a closed one's address.
     void Forget()
     {
+        _sizedFace = nullptr;
         _unscaled.clear();
         _unscaledFace = nullptr;
         _formatFace = nullptr;
@@ -195,20 +324,9 @@ private:
             _unscaledFace = face;
         }
         Unscaled& glyph = _unscaled[index];
-        if (!glyph.loaded) {
-            if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0) {
-                _unscaled.erase(index);
-                return false;
-            }
-            const FT_GlyphSlot slot = face->glyph;
-            glyph.loaded = true;
-            glyph.advance = slot->advance.x;
-            if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
-                const FT_Outline& o = slot->outline;
-                glyph.points.assign(o.points, o.points + o.n_points);
-                glyph.tags.assign(o.tags, o.tags + o.n_points);
-                glyph.contours.assign(o.contours, o.contours + o.n_contours);
-            }
+        if (!glyph.loaded && !LoadUnscaled(face, index, glyph)) {
+            _unscaled.erase(index);
+            return false;
         }
         const FT_Fixed xScale = face->size->metrics.x_scale;
         const FT_Fixed yScale = face->size->metrics.y_scale;
@@ -218,8 +336,8 @@ private:
         }
         _scaled.resize(glyph.points.size());
         for (size_t i = 0; i < glyph.points.size(); ++i) {
-            _scaled[i].x = FT_MulFix(glyph.points[i].x, xScale);
-            _scaled[i].y = FT_MulFix(glyph.points[i].y, yScale);
+            _scaled[i].x = MulFix(glyph.points[i].x, xScale);
+            _scaled[i].y = MulFix(glyph.points[i].y, yScale);
         }
         FT_Outline outline{};
         outline.n_points = static_cast<decltype(outline.n_points)>(_scaled.size());
@@ -237,6 +355,8 @@ private:
     std::vector<FT_Vector> _scaled;
     FT_Face _formatFace = nullptr;
     bool _formatCff = false;
+    FT_Face _sizedFace = nullptr;  // the face whose size was set last, to _sizedEm
+    int _sizedEm = 0;
 
     GlyphOutlines()
     {
@@ -676,6 +796,7 @@ bool MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
 {
     GlyphOutlines& outlines = GlyphOutlines::Instance();
     outlines.RefreshMusicFace();
+    outlines.AdoptReadAhead();
     bool complete = true;
     const int em = -height;
     for (int n = 1; n < kSymbolCount; ++n) {
@@ -720,23 +841,55 @@ bool MusicFontManager::MeasureGlyphs(GlyphMetrics& metrics, int height)
     return complete;
 }
 
-std::filesystem::path MusicFontManager::GetMetricsFolder()
+namespace {
+
+// The size of the font file the metrics are measured from is part of the
+// folder's name: metrics of another font file are never read.
+std::filesystem::path MetricsFolderOf(const std::string& fontName, const std::string& codeVersion,
+                                      const std::filesystem::path& font)
 {
-    // Found again each time metrics are built (seldom): the cache may have
-    // been cleared, or moved to another place, since the last time.
-    // The size of the font file the metrics are measured from is part of the
-    // folder's name: metrics of another font file are never read.
     std::string stamp;
     std::error_code ec;
-    const std::filesystem::path font = MusicFontFile();
     if (!font.empty()) {
         const auto size = std::filesystem::file_size(font, ec);
         if (!ec)
             stamp = "-" + std::to_string(size);
     }
-    std::filesystem::path folder = CacheRoot() / "Metrics" / (_row.name + _codeVersion + stamp);
+    return CacheRoot() / "Metrics" / (fontName + codeVersion + stamp);
+}
+
+} // namespace
+
+std::filesystem::path MusicFontManager::GetMetricsFolder()
+{
+    // Found again each time metrics are built (seldom): the cache may have
+    // been cleared, or moved to another place, since the last time.
+    std::filesystem::path folder = MetricsFolderOf(_row.name, _codeVersion, MusicFontFile());
+    std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     return folder;
+}
+
+void ReadMusicOutlinesAheadOnFirstRun()
+{
+    const std::filesystem::path font = MusicFontFile();
+    if (font.empty())
+        return;
+    for (const KnownMusicFont& row : MusicFontManager::KnownFonts()) {
+        std::error_code ec;
+        const bool empty = std::filesystem::is_empty(MetricsFolderOf(row.name, kCodeTableVersion, font), ec);
+        if (!ec && !empty)
+            return;  // measured before: the metrics are read from the cache
+    }
+    std::vector<char32_t> codes;
+    for (int n = 1; n < kSymbolCount; ++n) {
+        const SymbolGlyph& glyph = GetSymbolGlyph(n);
+        if (glyph.kind != SymbolGlyph::Kind::Music)
+            continue;
+        for (int i = 0; i < glyph.partCount; ++i)
+            codes.push_back(glyph.parts[i].code);
+    }
+    OutlineReadAhead::Instance().Start(font, std::move(codes));
 }
 
 int MusicFontManager::ReadMetricsFile(const std::filesystem::path& path, int mul, int div, GlyphMetrics& metrics)

@@ -208,6 +208,11 @@ MusicFontManager& TheMusicFontManager();
 // Where the music font file lies ("" when it cannot be found).
 std::filesystem::path MusicFontFile();
 
+// On a first run (the music font never measured for this user), loads the
+// outlines of the symbols' glyphs on a thread of its own while the program
+// starts, for the first measurement to take over; nothing otherwise.
+void ReadMusicOutlinesAheadOnFirstRun();
+
 // The font messages are shown once per run; tests that look for them start
 // from a run that has shown none.
 void ForgetMusicFontMessagesShown();

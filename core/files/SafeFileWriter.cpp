@@ -350,14 +350,15 @@ bool SafeFileWriter::Commit()
         _tempPath = _reservedTemp;
     }
     std::string error;
-    if (!TheSafeFileOps().FlushFile(_tempPath, &error))
+    const fs::path diskTemp = ToDiskPath(_tempPath);
+    const fs::path diskTarget = ToDiskPath(_target);
+    const fs::file_status old = fs::status(diskTarget, ec);
+    const bool flush = _flushNewTarget || fs::exists(old);
+    if (flush && !TheSafeFileOps().FlushFile(_tempPath, &error))
         return Fail(error);
 
     // The new file gets the old one's permissions; a new target those of an
     // ordinary document rather than the private temporary file's.
-    const fs::path diskTemp = ToDiskPath(_tempPath);
-    const fs::path diskTarget = ToDiskPath(_target);
-    const fs::file_status old = fs::status(diskTarget, ec);
     if (fs::exists(old))
         fs::permissions(diskTemp, old.permissions() | fs::perms::owner_write, ec);
     else
@@ -370,7 +371,8 @@ bool SafeFileWriter::Commit()
         return false;
     if (!TheSafeFileOps().ReplaceFile(_tempPath, _target, &error))
         return Fail(error);
-    SyncFolderEntries(ToDiskPath(GetPathOnly(_target).empty() ? "." : GetPathOnly(_target)));
+    if (flush)
+        SyncFolderEntries(ToDiskPath(GetPathOnly(_target).empty() ? "." : GetPathOnly(_target)));
 
     _reservedTemp.clear();
     _claim.reset();  // the claimed file is a backup now, or gone

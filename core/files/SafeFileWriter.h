@@ -96,6 +96,12 @@ public:
     // folder); Commit then puts its content into place and removes it.
     void SetTempPath(const std::string& path) { _tempPath = path; }
 
+    // For a file that can be made again (an export): when the target does not
+    // exist yet, Commit puts the new file in place without waiting for the
+    // disk, since a crash then loses only the new file itself. A target that
+    // is replaced is flushed first as always: its old content is never lost.
+    void FlushOnlyWhenReplacing() { _flushNewTarget = false; }
+
     // Moves the old target into the backups and the new file into its place.
     // True on success; false with the reason in GetError (and the target still
     // holding a complete file, old or new) otherwise. A missing temporary file
@@ -133,4 +139,5 @@ private:
     bool _prepared = false;
     bool _cancelled = false;
     bool _committed = false;
+    bool _flushNewTarget = true;
 };

@@ -35,6 +35,12 @@ bool LuaUserFile::Open()
     _problem.clear();
     if (!FileExist(_path))
         return false;
+    // An empty file is a new list whose write never reached the disk (a new
+    // list file is not flushed): no list, as if there were no file.
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(ToDiskPath(_path), ec) && std::filesystem::file_size(ToDiskPath(_path), ec) == 0
+        && !ec)
+        return false;
     auto [L, result] = CLua::RunScriptFile(_path, CLua::kLevelConfig);
     if (!L) {
         _damaged = true;
@@ -76,7 +82,7 @@ bool LuaUserFile::Replace(const std::string& path, const std::string& text, bool
             return false;
         }
     }
-    if (!WriteFileAtomically(ToDiskPath(path), text, error))
+    if (!WriteSettingsFile(ToDiskPath(path), text, error))
         return false;
     damaged = false;
     return true;

@@ -4,6 +4,7 @@
 
 #include "platform/BusyCursor.h"
 #include "platform/FontFiles.h"
+#include "platform/gui/MusicFontRegistry.h"
 
 #include <QCursor>
 #include <QApplication>
@@ -65,6 +66,7 @@ GuiSession::GuiSession(int& argc, char** argv, bool offscreen, bool widgets)
 GuiSession::~GuiSession()
 {
     SetBusyCursorHook(nullptr);
+    AwaitFontDatabaseFill();  // it uses the application's font database
     // Qt frees the configuration with the application: the load has ended first.
     _fontConfiguration.reset();
 }

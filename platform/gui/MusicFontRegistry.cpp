@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -101,6 +103,8 @@ private:
 // Qt gives it, negative on failure.
 int AddToFontDatabase(const std::string& path)
 {
+    // A file added empties the font list filled ahead: the fill ends first.
+    AwaitFontDatabaseFill();
     QByteArray direct;
     {
         const MappedFile file(path);
@@ -199,6 +203,7 @@ bool IsRegisteredFace(const std::string& face)
 
 void UnregisterFace(const std::string& face)
 {
+    AwaitFontDatabaseFill();
     const auto found = Faces().find(face);
     if (found == Faces().end())
         return;
@@ -217,6 +222,44 @@ void UnregisterFace(const std::string& face)
 
 void RemoveRegisteredFonts()
 {
+    AwaitFontDatabaseFill();
     while (!Faces().empty())
         UnregisterFace(Faces().begin()->first);
+}
+
+namespace {
+
+std::mutex& FillGuard()
+{
+    static std::mutex guard;
+    return guard;
+}
+
+// Never destroyed: the process may end while it runs (a batch run ends once
+// its output is written).
+std::thread& FillThread()
+{
+    static std::thread* thread = new std::thread;
+    return *thread;
+}
+
+} // namespace
+
+void FillFontDatabaseAhead()
+{
+    const std::lock_guard<std::mutex> lock(FillGuard());
+    if (FillThread().joinable() || !QGuiApplication::instance())
+        return;
+    try {
+        FillThread() = std::thread([] { (void)QFontDatabase::families(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first font fills the database itself.
+    }
+}
+
+void AwaitFontDatabaseFill()
+{
+    const std::lock_guard<std::mutex> lock(FillGuard());
+    if (FillThread().joinable())
+        FillThread().join();
 }

@@ -36,3 +36,11 @@ bool IsRegisteredFace(const std::string& face);
 void UnregisterFace(const std::string& face);
 // Unregisters every face and file registered here.
 void RemoveRegisteredFonts();
+
+// Fills Qt's font database (the system's font list) on a thread of its own
+// once the program's fonts are registered; the program's first font waits
+// for it there instead of filling the database itself. Qt's font database
+// locks itself, so any font used meanwhile is found as ever.
+void FillFontDatabaseAhead();
+// Waits for a fill begun by FillFontDatabaseAhead; at once when none runs.
+void AwaitFontDatabaseFill();

@@ -11,6 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BBOX_H
+#include FT_OUTLINE_H
+
+#include <cmath>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +234,50 @@ TEST_F(MusicFontTest, MetricsFilesAreCachedAndReadBack)
     GlyphMetrics fromFile(&again, 700, 1.0f);
     ASSERT_EQ(again.ReadMetricsFile(again.GetMetricsFolder() / "BWM-700.mfm", 1, 1, fromFile), 0);
     EXPECT_EQ(fromFile._boxes, again.GetBaseMetrics(again.GetFontIndex(700, 1.0f))->_boxes);
+}
+
+// A first run reads the symbols' outlines ahead on a thread of their own; the
+// boxes measured from them are those of the glyphs FreeType loads at that
+// height itself.
+TEST_F(MusicFontTest, OutlinesReadAheadOnAFirstRunMeasureAsTheGlyphsLoadedAtTheHeight)
+{
+    const std::filesystem::path file = MusicFontFile();
+    if (file.empty() || !std::filesystem::exists(file))
+        GTEST_SKIP() << "no music font";
+    ReadMusicOutlinesAheadOnFirstRun();  // the cache folder is empty: a first run
+    MusicFontManager m("Tavrin");
+    const GlyphMetrics& measured = *m.GetBaseMetrics(m.GetFontIndex(250, 1.0f));  // measured at 250
+
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, file.c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 250), 0);
+    int compared = 0;
+    for (int n = 1; n < kSymbolCount; ++n) {
+        const SymbolGlyph& glyph = GetSymbolGlyph(n);
+        if (glyph.kind != SymbolGlyph::Kind::Music || glyph.partCount != 1 || glyph.parts[0].dx != 0
+            || glyph.parts[0].dy != 0)
+            continue;
+        const FT_UInt index = FT_Get_Char_Index(face, glyph.parts[0].code);
+        if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << "symbol " << n);
+        const GlyphBox& box = measured._boxes[n];
+        EXPECT_EQ(box.advance, static_cast<int32_t>((face->glyph->advance.x + 32) >> 6));
+        if (face->glyph->outline.n_points > 0) {
+            FT_BBox b;
+            FT_Outline_Get_BBox(&face->glyph->outline, &b);
+            EXPECT_EQ(box.left, static_cast<int32_t>(std::floor(b.xMin / 64.0)));
+            EXPECT_EQ(box.right, static_cast<int32_t>(std::ceil(b.xMax / 64.0)));
+            EXPECT_EQ(box.top, -static_cast<int32_t>(std::ceil(b.yMax / 64.0)));
+            EXPECT_EQ(box.bottom, -static_cast<int32_t>(std::floor(b.yMin / 64.0)));
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 150);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 
 TEST_F(MusicFontTest, BadMetricsFileIsReportedAndRewritten)

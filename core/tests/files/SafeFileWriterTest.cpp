@@ -32,6 +32,7 @@ public:
     }
     bool FlushFile(const std::string& file, std::string* error) override
     {
+        ++flushes;
         Observe();
         if (fail == Flush)
             return Refuse(error);
@@ -65,6 +66,7 @@ public:
     std::string watched;          // the target whose content is checked
     std::string expectedContent;  // what it holds until the replacement
     int observations = 0;
+    int flushes = 0;
 
 private:
     bool Refuse(std::string* error)
@@ -201,6 +203,34 @@ TEST_F(SafeFileWriterTest, TheTargetIsNeverMissingOrPartial)
     EXPECT_EQ(Read("a.tvn"), "new");
     EXPECT_EQ(Read("a-backup-1.tvk"), "old");
     EXPECT_EQ(Read("a-backup-2.tvk"), "b1");
+}
+
+// An export written new is put in place without a flush; one that replaces a
+// file is flushed before the rename, as every document is, new or not.
+TEST_F(SafeFileWriterTest, AnExportIsFlushedOnlyWhenItReplacesAFile)
+{
+    struct Case
+    {
+        const char* name;
+        bool exists;
+        bool flushOnlyWhenReplacing;
+        int flushes;
+    };
+    for (const Case& c : {Case{"new.pdf", false, true, 0}, Case{"old.pdf", true, true, 1},
+                          Case{"new.tvn", false, false, 1}, Case{"old.tvn", true, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        if (c.exists)
+            Write(c.name, "old");
+        _ops.flushes = 0;
+        SafeFileWriter writer(P(c.name), 0);
+        if (c.flushOnlyWhenReplacing)
+            writer.FlushOnlyWhenReplacing();
+        ASSERT_TRUE(writer.Prepare());
+        TempFolder::Write(writer.GetTempPath(), "new");
+        ASSERT_TRUE(writer.Commit());
+        EXPECT_EQ(_ops.flushes, c.flushes);
+        EXPECT_EQ(Read(c.name), "new");
+    }
 }
 
 TEST_F(SafeFileWriterTest, AnExceptionWhileWritingChangesNothing)

@@ -170,6 +170,25 @@ TEST_F(LuaUserFilesTest, FileWithoutItsTableIsDamaged)
     EXPECT_NE(store.Problem().find("holds no table \"dialogpositions\""), std::string::npos);
 }
 
+// A new list file is not flushed to the disk, so a crash may leave it empty:
+// that reads as no list, without a message and without a damaged copy.
+TEST_F(LuaUserFilesTest, EmptyFileIsNoListAndNotDamaged)
+{
+    File("dialogs.lua", "");
+    DialogPositionStore store(Folder());
+    store.Load();
+    EXPECT_TRUE(store.Records().empty());
+    EXPECT_EQ(store.Problem(), "");
+    File("mru.lua", "");
+    RecentFiles list(RecentFiles::Kind::Recent, Folder());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.Problem(), "");
+    list.AddRecent("/d/c.tvn");
+    EXPECT_FALSE(std::filesystem::exists(_folder / "mru.lua.damaged"));
+    RecentFiles again(RecentFiles::Kind::Recent, Folder());
+    EXPECT_EQ(again.Entries(), (std::vector<std::string>{"/d/c.tvn"}));
+}
+
 // ---- recent files and favourites ----
 
 TEST_F(LuaUserFilesTest, RecentListOrderDuplicatesAndMenuCount)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -98,4 +99,30 @@ TEST_F(MusicFontRegistryTest, MissingOrBrokenFontFileIsReported)
                          "' cannot be loaded");
     EXPECT_FALSE(IsRegisteredFace("Tavrin"));
     EXPECT_FALSE(RegisterFontFileAs(folder / kMusicFontFile, "", &error));
+}
+
+// The font list filled on a thread of its own while the program goes on: the
+// music faces and the system's families resolve as ever, whether they are
+// asked for while the fill runs or after it, and a face dropped or a file
+// registered after it is seen at once.
+TEST_F(MusicFontRegistryTest, AFontListFilledAheadServesEveryFaceAsBefore)
+{
+    const fs::path folder = FontFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no bravura.otf (run the setup script)";
+    ASSERT_TRUE(RegisterFontFileAs(folder / kMusicFontFile, "Tavrin"));
+    const QString serif = QFontInfo(QFont("Liberation Serif")).family();
+    FillFontDatabaseAhead();
+    EXPECT_EQ(QFontInfo(QFont("Tavrin")).family(), "Bravura");  // while the fill may run
+    EXPECT_EQ(QFontInfo(QFont("Liberation Serif")).family(), serif);
+    AwaitFontDatabaseFill();
+    EXPECT_TRUE(QFontDatabase::families().contains("Bravura"));
+    ASSERT_TRUE(RegisterFontFileAs(folder / kMusicFontFile, "TavrinA"));
+    EXPECT_TRUE(IsRegisteredFace("TavrinA"));
+    FillFontDatabaseAhead();
+    UnregisterFace("Tavrin");
+    EXPECT_FALSE(IsRegisteredFace("Tavrin"));
+    EXPECT_TRUE(IsRegisteredFace("TavrinA"));
+    AwaitFontDatabaseFill();
+    AwaitFontDatabaseFill();  // nothing to wait for
 }
