@@ -356,7 +356,7 @@ void MasterStaff::SetSizeSimple(int size)
     _lyricStyle = 0;
 }
 
-void MasterStaff::SetSize(int size, int sizeKind)
+void MasterStaff::SetSize(int size, int sizeKind, bool measureLyrics)
 {
     SetSizeSimple(size);
     _sizeKind = static_cast<unsigned char>(sizeKind);
@@ -367,7 +367,8 @@ void MasterStaff::SetSize(int size, int sizeKind)
             AttachedText::FollowStaffScale(*name, this);
     MarkBarsForRedraw();
     for (Voice* v : _voices) {
-        v->RefreshLyrics();
+        if (measureLyrics)
+            v->RefreshLyrics();
         v->SetUpdateFlags(4 | 12);
     }
 }

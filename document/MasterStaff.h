@@ -122,7 +122,9 @@ public:
     // -- staff type, lines and size
     void SetStaffType(int type);
     void SetLines(int lines);
-    void SetSize(int size, int sizeKind);
+    // With `measureLyrics` false the voices' syllables keep their measures: for a caller that
+    // lays every syllable out again itself.
+    void SetSize(int size, int sizeKind, bool measureLyrics = true);
     void SetSizeSimple(int size);
     // The staff's music font for a note size (0 normal, 1 grace, 2 cue), at the staff's scale.
     struct StaffFont GetFont(int noteSize) const;

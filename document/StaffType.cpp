@@ -162,7 +162,9 @@ void MasterStaff::SetTuning(const std::vector<signed char>& tuning)
 void MasterStaff::Resize(int size, int sizeKind, bool scaleMasterBars)
 {
     const double ratio = _size > 0 && size > 0 ? static_cast<double>(size) / _size : 1.0;
-    SetSize(size, sizeKind);
+    // A new size lays out every event's syllables again below, from the voices' lyric
+    // settings copied anew: measured with the settings before, they would be measured twice.
+    SetSize(size, sizeKind, ratio == 1.0);
     CreateNameTexts();
     if (ratio == 1.0) {
         for (Voice* v : _voices)

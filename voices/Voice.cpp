@@ -251,14 +251,24 @@ int Voice::RaiseLyricLineCount(int n)
     return old;
 }
 
+namespace {
+
+// The lyric lines (and the empty ones) `lines` holds, raised to those of the event's syllables.
+void HoldLyricLines(std::pair<int, int>& lines, const Event& e)
+{
+    if (e._pLyrics) {
+        lines.first = std::max(lines.first, LyricLineCount(e._pLyrics));
+        lines.second = std::max(lines.second, EmptyLyricLineCount(e._pLyrics));
+    }
+}
+
+}  // namespace
+
 std::pair<int, int> Voice::LyricLinesHeld() const
 {
     std::pair<int, int> lines{0, 0};
     for (const Event* e = _events._first; e; e = e->_next)
-        if (e->_pLyrics) {
-            lines.first = std::max(lines.first, LyricLineCount(e->_pLyrics));
-            lines.second = std::max(lines.second, EmptyLyricLineCount(e->_pLyrics));
-        }
+        HoldLyricLines(lines, *e);
     return lines;
 }
 
@@ -600,11 +610,17 @@ void Voice::ArrangeEventAdditions(int first, int last)
 void Voice::RecalcAll()
 {
     SetUpdateFlags(26);
-    CountLyricLines();
-    ResetSlurDirections();
-    MarkRepeatBarBreaks();
-    for (Event* e = _events._first; e; e = e->_next)
+    // The lyric lines held, the breaks the bar repeats forbid and the durations in one walk
+    // over the events, not one walk each: none of them reads what another sets, and the walk
+    // over a long voice's events costs more than what it does at each.
+    std::pair<int, int> lines{0, 0};
+    for (Event* e = _events._first; e; e = e->_next) {
+        HoldLyricLines(lines, *e);
+        MarkRepeatBarBreak(*e);
         e->UpdateDuration();
+    }
+    std::tie(_lyricLineCount, _emptyLyricLines) = lines;
+    ResetSlurDirections();
     CalcEventtimesForBars(0, GetBarCount() - 1);
     for (Event* e = _events._first; e; e = e->_next)
         e->SetStateBits(kFmtLayoutMask);

@@ -554,7 +554,8 @@ public:
     static int PieceIndexOf(const Piece* piece);
     void MarkPlaybackOutdated();
     void ForgetEventInPiece(Event* e);
-    void MarkRepeatBarBreaks();
+    // No line break after the first bar of a two-bar repeat at `e`.
+    void MarkRepeatBarBreak(Event& e);
     // The run of bar repeats from `first` on numbered from `start`; the number grows by `step`
     // after each repeat but the first half of a two-bar repeat, so both halves show one count.
     void NumberBarRepeats(Event* first, int start, int step);

@@ -51,13 +51,12 @@ void Voice::ForgetEventInPiece(Event* e)
     }
 }
 
-void Voice::MarkRepeatBarBreaks()
+void Voice::MarkRepeatBarBreak(Event& e)
 {
     // A two-bar repeat is drawn across its barline: no line break may fall there.
-    for (Event* e = _events._first; e; e = e->_next)
-        if (BarRepeat* r = e->AsBarRepeat(); r && r->_type == BarRepeat::DOUBLEBAR2)
-            if (MasterBar* mb = GetMasterBar(e->_ibar))
-                mb->_lineBreakWish = -1;
+    if (const BarRepeat* r = e.AsBarRepeat(); r && r->_type == BarRepeat::DOUBLEBAR2)
+        if (MasterBar* mb = GetMasterBar(e._ibar))
+            mb->_lineBreakWish = -1;
 }
 
 void Voice::NumberBarRepeats(Event* first, int start, int step)
