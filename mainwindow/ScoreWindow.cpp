@@ -222,17 +222,24 @@ void ChildController::UpdateScrollBars()
         return;
     // The window's own size: a resize tells the bars before it stores it.
     const RECT client = GetClientRect(_h);
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    info.nMin = 0;
-    info.nMax = _deskSize.x;
-    info.nPage = static_cast<UINT>(std::max(0, client.right));
-    info.nPos = _scroll.x;
-    SetScrollInfo(_h.Handle(), SB_HORZ, info, true);
-    info.nMax = _deskSize.y;
-    info.nPage = static_cast<UINT>(std::max(0, client.bottom));
-    info.nPos = _scroll.y;
-    SetScrollInfo(_h.Handle(), SB_VERT, info, true);
+    const auto set = [&](int bar, int maximum, int page, int position) {
+        // Every layout after an edit tells the bars again: a bar that shows these values
+        // already is not drawn again.
+        SCROLLINFO now;
+        now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (GetScrollInfo(_h.Handle(), bar, now) && now.nMin == 0 && now.nMax == maximum
+            && now.nPage == static_cast<UINT>(page) && now.nPos == position)
+            return;
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        info.nMax = maximum;
+        info.nPage = static_cast<UINT>(page);
+        info.nPos = position;
+        SetScrollInfo(_h.Handle(), bar, info, true);
+    };
+    set(SB_HORZ, _deskSize.x, std::max(0, client.right), _scroll.x);
+    set(SB_VERT, _deskSize.y, std::max(0, client.bottom), _scroll.y);
 }
 
 void ChildController::SetNoScrollBars(bool off)
