@@ -844,8 +844,33 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
         const CRect cut(std::max(r.left, _visibleBox.left), std::max(r.top, _visibleBox.top),
                         std::min(r.right, _visibleBox.right), std::min(r.bottom, _visibleBox.bottom));
         FlushGlyphs();
-        if (_painter)
+        if (!_painter)
+            return;
+        if (!_visibleTiles) {
             _painter->fillRect(ToQRect(cut), ToQColor(color));
+            return;
+        }
+        // With tiles, row by row of them only over the runs of shown ones: a staff line that
+        // one changed tile meets is filled there alone.
+        const Tiles& tiles = *_visibleTiles;
+        const QColor fill = ToQColor(color);
+        const int size = tiles.size;
+        const int c0 = std::max(cut.left, 0) / size, c1 = std::min((cut.right - 1) / size, tiles.columns - 1);
+        const int r0 = std::max(cut.top, 0) / size, r1 = std::min((cut.bottom - 1) / size, tiles.rows - 1);
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1;) {
+                if (!tiles.Shown(column, row)) {
+                    ++column;
+                    continue;
+                }
+                int end = column;
+                while (end <= c1 && tiles.Shown(end, row))
+                    ++end;
+                const QRect piece = QRect(column * size, row * size, (end - column) * size, size).intersected(ToQRect(cut));
+                if (!piece.isEmpty())
+                    _painter->fillRect(piece, fill);
+                column = end;
+            }
         return;
     }
     if (Recording() && _painter && r.Width() > 0 && r.Height() > 0 && !Note(r, {kMarkFill, Box(r), color})) {

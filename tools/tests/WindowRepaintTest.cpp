@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,14 @@ PictureDifference Compare(const QImage& a, const QImage& b)
         return d;
     }
     const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    for (int row = 0; row < x.height(); ++row)
+    const size_t rowBytes = static_cast<size_t>(x.width()) * 4;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        if (std::memcmp(p, q, rowBytes) == 0)
+            continue;
         for (int column = 0; column < x.width(); ++column)
-            if (x.pixel(column, row) != y.pixel(column, row)) {
+            if (p[column] != q[column]) {
                 if (d.pixels++ == 0) {
                     d.left = d.right = column;
                     d.top = d.bottom = row;
@@ -67,6 +74,7 @@ PictureDifference Compare(const QImage& a, const QImage& b)
                 d.top = std::min(d.top, row);
                 d.bottom = std::max(d.bottom, row);
             }
+    }
     return d;
 }
 
