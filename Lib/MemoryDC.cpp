@@ -90,6 +90,23 @@ std::unique_ptr<MemoryDC> MemoryDC::MemoryDCForPainting(const XDC& dc, int width
     return std::unique_ptr<MemoryDC>(new MemoryDC(std::move(SparePaintBuffer()), width, height, dc.GetDpi()));
 }
 
+std::unique_ptr<MemoryDC> MemoryDC::MemoryDCOnImage(const XDC& dc, std::unique_ptr<QImage> image, int width, int height)
+{
+    std::unique_ptr<MemoryDC> memory(new MemoryDC(std::move(image), width, height, dc.GetDpi()));
+    memory->_paintBuffer = false;
+    return memory;
+}
+
+std::unique_ptr<QImage> MemoryDC::TakeImage()
+{
+    RestoreObjects();
+    FlushGlyphs();
+    if (_owned->isActive())
+        _owned->end();
+    Detach();
+    return std::move(_image);
+}
+
 std::unique_ptr<MemoryDC> MemoryDC::MemoryDCCompatible(const XDC& dc, int width, int height, bool monochrome)
 {
     return std::unique_ptr<MemoryDC>(new MemoryDC(width, height, monochrome ? 1 : 32, dc.GetDpi()));

@@ -28,6 +28,12 @@ public:
     // wholly: its pixels are left as they are, and the bitmap of the last
     // such paint is taken again when it has the size.
     static std::unique_ptr<MemoryDC> MemoryDCForPainting(const XDC& dc, int width, int height);
+    // A 32-bit bitmap for the device `dc` drawing into `image` as it stands when it has the
+    // size and resolution (else into a new one, its pixels as they come); TakeImage hands the
+    // image back.
+    static std::unique_ptr<MemoryDC> MemoryDCOnImage(const XDC& dc, std::unique_ptr<QImage> image, int width, int height);
+    // Ends the drawing and gives up the bitmap; the device draws nothing after it.
+    std::unique_ptr<QImage> TakeImage();
 
     // The bitmap, with every glyph drawn so far in it.
     const QImage* Image() const override

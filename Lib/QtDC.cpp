@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QHash>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <unordered_map>
 
 namespace {
@@ -26,6 +29,112 @@ QRect ToQRect(const CRect& r)
 {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
+
+// The box of the pixels a mark reaching from (left, top) to (right, bottom) by `margin` on
+// every side can set, right and bottom exclusive.
+CRect Reach(int left, int top, int right, int bottom, int margin)
+{
+    return CRect(std::min(left, right) - margin, std::min(top, bottom) - margin, std::max(left, right) + margin + 1,
+                 std::max(top, bottom) + margin + 1);
+}
+
+CRect ReachOf(const std::vector<CPoint>& points, int margin)
+{
+    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    for (const CPoint& p : points) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return Reach(left, top, right, bottom, margin);
+}
+
+CRect Joined(const CRect& a, const CRect& b)
+{
+    if (a.Width() <= 0 || a.Height() <= 0)
+        return b;
+    if (b.Width() <= 0 || b.Height() <= 0)
+        return a;
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom));
+}
+
+// A running hash of the values that decide a part's pixels.
+struct Mix
+{
+    uint64_t h = 0x6A09E667F3BCC909ull;
+    void Add(uint64_t v)
+    {
+        h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 31;
+    }
+    void AddBytes(const uint8_t* bytes, size_t n)
+    {
+        uint64_t word = 0;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            std::memcpy(&word, bytes + i, 8);
+            Add(word);
+        }
+        word = 0;
+        if (i < n)
+            std::memcpy(&word, bytes + i, n - i);
+        Add(word ^ n);
+    }
+};
+
+uint64_t Pt(CPoint p)
+{
+    return (static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32) | static_cast<uint32_t>(p.y);
+}
+
+uint64_t Box(const CRect& r)
+{
+    return Pt(CPoint(r.left, r.top)) * 31 + Pt(CPoint(r.right, r.bottom));
+}
+
+// The kinds of mark, so that two marks of other kinds with the same values differ.
+enum MarkKind : uint64_t {
+    kMarkLine = 1, kMarkPolyline, kMarkPolygon, kMarkBezier, kMarkCurveStack, kMarkRectangle, kMarkRoundRect,
+    kMarkEllipse, kMarkFill, kMarkPixel, kMarkText, kMarkTextInRect, kMarkInvert, kMarkFocus, kMarkPatBlt,
+    kMarkAndBitmap, kMarkCopyBitmap, kMarkBitBlt, kMarkWedge
+};
+
+uint64_t PointsHash(const std::vector<CPoint>& points)
+{
+    Mix mix;
+    for (const CPoint& p : points)
+        mix.Add(Pt(p));
+    return mix.h ^ points.size();
+}
+
+uint64_t BitmapHash(const Bitmap32& bitmap)
+{
+    Mix mix;
+    mix.Add(static_cast<uint64_t>(bitmap.Width()) << 32 | static_cast<uint32_t>(bitmap.Height()));
+    mix.AddBytes(bitmap.Bits(), static_cast<size_t>(bitmap.Stride()) * static_cast<size_t>(bitmap.Height()));
+    return mix.h;
+}
+
+} // namespace
+
+struct QtDC::Recorder
+{
+    bool draw = true;
+    bool reliable = true;
+    // The marks a noted mark makes of others (a wedge's bitmap) are its own.
+    int depth = 0;
+    std::vector<DrawnMark> marks;
+    std::vector<DrawnPart> parts;
+    std::vector<DrawnSpan> spans;
+    size_t firstMark = 0;   // of the stretch being noted
+    // The spans begun and not ended, each with the state it began in.
+    std::vector<std::pair<size_t, uint64_t>> open;
+    CRect box;
+    Mix mix;
+};
+
+namespace {
 
 std::string FontKey(const LogFont& f)
 {
@@ -76,6 +185,7 @@ struct QtDC::FontEntry
     QRawFont face;
     bool faceTaken = false;
     std::unordered_map<char32_t, GlyphEntry> glyphs;
+    uint64_t id = 0;   // a hash of the description, for the paint's parts
 };
 
 // Glyphs and fills kept back at once have one colour, and every mark is
@@ -223,12 +333,186 @@ void QtDC::SetVisibleBox(const CRect& box)
     _hasVisibleBox = true;
 }
 
+bool QtDC::Tiles::Meet(const CRect& r) const
+{
+    if (r.right <= 0 || r.bottom <= 0 || r.left >= columns * size || r.top >= rows * size || r.Width() <= 0
+        || r.Height() <= 0)
+        return false;
+    const int c0 = std::max(r.left, 0) / size, c1 = std::min((r.right - 1) / size, columns - 1);
+    const int r0 = std::max(r.top, 0) / size, r1 = std::min((r.bottom - 1) / size, rows - 1);
+    for (int row = r0; row <= r1; ++row)
+        for (int column = c0; column <= c1; ++column)
+            if (Shown(column, row))
+                return true;
+    return false;
+}
+
+QPainter* QtDC::Painter() const
+{
+    FlushGlyphs();
+    if (_recorder)
+        _recorder->reliable = false;
+    return _painter;
+}
+
+bool QtDC::Recording() const
+{
+    return _recorder != nullptr;
+}
+
+namespace {
+
+// What the device's state hands the marks: a part left out must leave it as it found it.
+uint64_t StateHash(const XDC& dc)
+{
+    Mix mix;
+    mix.Add(reinterpret_cast<uintptr_t>(dc.CurrentPen()));
+    mix.Add(reinterpret_cast<uintptr_t>(dc.CurrentBrush()));
+    mix.Add(reinterpret_cast<uintptr_t>(dc.CurrentFont()));
+    mix.Add(reinterpret_cast<uintptr_t>(dc._oldPen));
+    mix.Add(reinterpret_cast<uintptr_t>(dc._oldBrush));
+    mix.Add(reinterpret_cast<uintptr_t>(dc._oldFont));
+    mix.Add(dc.GetDcTextColor());
+    mix.Add(dc.GetDcBkColor());
+    mix.Add(dc.GetTextColor());
+    mix.Add(dc.GetBkColor());
+    mix.Add(static_cast<uint64_t>(dc.GetBkMode()) << 32 | static_cast<uint32_t>(dc.GetTextAlign()));
+    mix.Add(Pt(dc.GetOrigin()));
+    float scale = dc.GetScale();
+    uint32_t bits = 0;
+    std::memcpy(&bits, &scale, sizeof bits);
+    mix.Add(bits);
+    mix.Add(static_cast<uint64_t>(dc._rightPage) | static_cast<uint64_t>(dc._printing) << 1
+            | static_cast<uint64_t>(dc._showGuides) << 2 | static_cast<uint64_t>(dc._shiftMarks) << 3);
+    mix.Add(reinterpret_cast<uintptr_t>(dc._page));
+    return mix.h;
+}
+
+} // namespace
+
+bool QtDC::Note(const CRect& box, std::initializer_list<uint64_t> values)
+{
+    Recorder& r = *_recorder;
+    if (r.depth > 0)
+        return r.draw;
+    Mix mix;
+    for (uint64_t v : values)
+        mix.Add(v);
+    const Pen* pen = CurrentPen();
+    mix.Add(pen->IsNull() ? 1 : (static_cast<uint64_t>(pen->Color()) << 32) ^ (static_cast<uint64_t>(pen->Width()) << 8)
+                                    ^ static_cast<uint64_t>(pen->Style() + 2));
+    const Brush* brush = CurrentBrush();
+    mix.Add(brush->IsNull() ? 1 : static_cast<uint64_t>(brush->Color()) + 2);
+    mix.Add(static_cast<uint64_t>(GetDcTextColor()) << 32 | GetDcBkColor());
+    mix.Add(static_cast<uint64_t>(GetBkMode()) << 32 | static_cast<uint32_t>(GetTextAlign()));
+    r.marks.push_back({mix.h, box});
+    r.mix.Add(mix.h);
+    r.box = Joined(r.box, box);
+    return r.draw;
+}
+
+bool QtDC::NoteOutline(const CRect& r, int margin, uint64_t kind)
+{
+    // The sides as the pen draws them: from left..right - 1 and top..bottom - 1.
+    const int right = r.right - 1, bottom = r.bottom - 1;
+    Note(Reach(r.left, r.top, right, r.top, margin), {kind, 1, Box(r)});
+    Note(Reach(r.left, bottom, right, bottom, margin), {kind, 2, Box(r)});
+    Note(Reach(r.left, r.top, r.left, bottom, margin), {kind, 3, Box(r)});
+    return Note(Reach(right, r.top, right, bottom, margin), {kind, 4, Box(r)});
+}
+
+void QtDC::StartPartRecord(bool draw)
+{
+    FlushGlyphs();
+    _recorder = std::make_unique<Recorder>();
+    _recorder->draw = draw;
+}
+
+void QtDC::CutStretch()
+{
+    Recorder& r = *_recorder;
+    r.parts.push_back({r.mix.h, r.firstMark, r.marks.size() - r.firstMark});
+    r.firstMark = r.marks.size();
+    for (const auto& [span, state] : r.open)
+        r.spans[span].box = Joined(r.spans[span].box, r.box);
+    r.mix = Mix();
+    r.box = CRect();
+}
+
+QtDC::PartRecord QtDC::EndPartRecord()
+{
+    FlushGlyphs();
+    PartRecord record;
+    if (!_recorder)
+        return record;
+    CutStretch();
+    Recorder& r = *_recorder;
+    record.marks = std::move(r.marks);
+    record.parts = std::move(r.parts);
+    record.spans = std::move(r.spans);
+    record.reliable = r.reliable && r.open.empty();
+    _recorder.reset();
+    return record;
+}
+
+void QtDC::DrawOnlyNear(const Tiles* area, const std::vector<DrawnSpan>* spans)
+{
+    _nearArea = area;
+    _nearSpans = spans;
+    _nearNext = 0;
+}
+
+bool QtDC::BeginPart()
+{
+    FlushGlyphs();
+    if (_recorder) {
+        CutStretch();
+        Recorder& r = *_recorder;
+        r.open.emplace_back(r.spans.size(), StateHash(*this));
+        r.spans.emplace_back();
+        return true;
+    }
+    if (!_nearSpans)
+        return true;
+    const size_t index = _nearNext++;
+    if (index >= _nearSpans->size())
+        return true;
+    const DrawnSpan& span = (*_nearSpans)[index];
+    if (!span.stateKept || !_nearArea || _nearArea->Meet(span.box))
+        return true;
+    // Left out with the parts it holds.
+    _nearNext += static_cast<size_t>(span.inner);
+    return false;
+}
+
+void QtDC::EndPart()
+{
+    FlushGlyphs();
+    if (!_recorder)
+        return;
+    CutStretch();
+    Recorder& r = *_recorder;
+    if (r.open.empty()) {
+        r.reliable = false;
+        return;
+    }
+    const auto [span, state] = r.open.back();
+    r.open.pop_back();
+    r.spans[span].stateKept = StateHash(*this) == state;
+    r.spans[span].inner = static_cast<int>(r.spans.size() - span - 1);
+}
+
 bool QtDC::Hidden(int left, int top, int right, int bottom, int margin) const
 {
     if (!_hasVisibleBox)
         return false;
-    return std::max(left, right) + margin < _visibleBox.left || std::min(left, right) - margin >= _visibleBox.right
-           || std::max(top, bottom) + margin < _visibleBox.top || std::min(top, bottom) - margin >= _visibleBox.bottom;
+    const auto outside = [&](const CRect& box) {
+        return std::max(left, right) + margin < box.left || std::min(left, right) - margin >= box.right
+               || std::max(top, bottom) + margin < box.top || std::min(top, bottom) - margin >= box.bottom;
+    };
+    if (outside(_visibleBox))
+        return true;
+    return _visibleTiles && !_visibleTiles->Meet(Reach(left, top, right, bottom, margin));
 }
 
 bool QtDC::HiddenPoints(const std::vector<CPoint>& points, int margin) const
@@ -334,6 +618,8 @@ void QtDC::DevLine(CPoint a, CPoint b)
     FlushGlyphs();
     if (!_painter || CurrentPen()->IsNull() || Hidden(a.x, a.y, b.x, b.y, PenMargin()))
         return;
+    if (Recording() && !Note(Reach(a.x, a.y, b.x, b.y, PenMargin()), {kMarkLine, Pt(a), Pt(b)}))
+        return;
     UsePen();
     if (IsOnePixel(CurrentPen())) {
         if (a == b)
@@ -349,6 +635,8 @@ void QtDC::DevPolyline(const std::vector<CPoint>& points)
 {
     FlushGlyphs();
     if (!_painter || points.size() < 2 || CurrentPen()->IsNull() || HiddenPoints(points, PenMargin()))
+        return;
+    if (Recording() && !Note(ReachOf(points, PenMargin()), {kMarkPolyline, PointsHash(points)}))
         return;
     UsePen();
     QPolygon polygon;
@@ -371,6 +659,8 @@ void QtDC::DevPolygon(const std::vector<CPoint>& points)
         FlushGlyphs();
         return;
     }
+    if (Recording() && !Note(ReachOf(points, PenMargin()), {kMarkPolygon, PointsHash(points)}))
+        return;
     QPolygon polygon;
     for (const CPoint& p : points)
         polygon << QPoint(p.x, p.y);
@@ -401,6 +691,8 @@ void QtDC::DevPolyBezier(const std::vector<CPoint>& points)
         FlushGlyphs();
         return;
     }
+    if (Recording() && !Note(ReachOf(points, PenMargin()), {kMarkBezier, PointsHash(points)}))
+        return;
     if (!_strokes)
         _strokes = std::make_unique<Strokes>();
     Strokes& kept = *_strokes;
@@ -457,6 +749,8 @@ bool QtDC::DevCurveStack(const std::vector<CPoint>& first, const std::vector<CPo
     both.insert(both.end(), last.begin(), last.end());
     if (HiddenPoints(both, PenMargin()))
         return true;
+    if (Recording() && !Note(ReachOf(both, PenMargin()), {kMarkCurveStack, PointsHash(both), static_cast<uint64_t>(gap)}))
+        return true;
     DrawKeptCurves();
     UsePen();
     QPainterPath outline;
@@ -486,6 +780,13 @@ void QtDC::DevRectangle(const CRect& r)
     FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
+    if (Recording()) {
+        // A frame's pixels are its sides: a frame grown by a pixel changes only those.
+        const bool outline = CurrentBrush()->IsNull() && !CurrentPen()->IsNull();
+        if (!(outline ? NoteOutline(r, PenMargin(), kMarkRectangle)
+                      : Note(Reach(r.left, r.top, r.right, r.bottom, PenMargin()), {kMarkRectangle, Box(r)})))
+            return;
+    }
     const Brush* brush = CurrentBrush();
     if (CurrentPen()->IsNull()) {
         // Without a pen the filled area is one pixel smaller each way.
@@ -505,6 +806,10 @@ void QtDC::DevRoundRect(const CRect& r, int cornerWidth, int cornerHeight)
     FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
+    if (Recording()
+        && !Note(Reach(r.left, r.top, r.right, r.bottom, PenMargin()),
+                 {kMarkRoundRect, Box(r), Pt(CPoint(cornerWidth, cornerHeight))}))
+        return;
     UsePen();
     UseBrush();
     _painter->drawRoundedRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1), cornerWidth / 2.0,
@@ -516,6 +821,8 @@ void QtDC::DevEllipse(const CRect& r)
     FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || Hidden(r.left, r.top, r.right, r.bottom, PenMargin()))
         return;
+    if (Recording() && !Note(Reach(r.left, r.top, r.right, r.bottom, PenMargin()), {kMarkEllipse, Box(r)}))
+        return;
     UsePen();
     UseBrush();
     _painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
@@ -523,6 +830,53 @@ void QtDC::DevEllipse(const CRect& r)
 
 void QtDC::DevFillSolid(const CRect& r, COLORREF color)
 {
+    if (_raster && _hasVisibleBox && r.Width() > 0 && r.Height() > 0) {
+        // A fill's pixels are its rectangle's: what lies outside the visible box is cut away
+        // before Qt fills it, and a fill wholly outside is left out.
+        if (Hidden(r.left, r.top, r.right - 1, r.bottom - 1, 0)) {
+            FlushGlyphs();
+            return;
+        }
+        if (Recording() && !Note(r, {kMarkFill, Box(r), color})) {
+            FlushGlyphs();
+            return;
+        }
+        const CRect cut(std::max(r.left, _visibleBox.left), std::max(r.top, _visibleBox.top),
+                        std::min(r.right, _visibleBox.right), std::min(r.bottom, _visibleBox.bottom));
+        FlushGlyphs();
+        if (!_painter)
+            return;
+        if (!_visibleTiles) {
+            _painter->fillRect(ToQRect(cut), ToQColor(color));
+            return;
+        }
+        // With tiles, row by row of them only over the runs of shown ones: a staff line that
+        // one changed tile meets is filled there alone.
+        const Tiles& tiles = *_visibleTiles;
+        const QColor fill = ToQColor(color);
+        const int size = tiles.size;
+        const int c0 = std::max(cut.left, 0) / size, c1 = std::min((cut.right - 1) / size, tiles.columns - 1);
+        const int r0 = std::max(cut.top, 0) / size, r1 = std::min((cut.bottom - 1) / size, tiles.rows - 1);
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1;) {
+                if (!tiles.Shown(column, row)) {
+                    ++column;
+                    continue;
+                }
+                int end = column;
+                while (end <= c1 && tiles.Shown(end, row))
+                    ++end;
+                const QRect piece = QRect(column * size, row * size, (end - column) * size, size).intersected(ToQRect(cut));
+                if (!piece.isEmpty())
+                    _painter->fillRect(piece, fill);
+                column = end;
+            }
+        return;
+    }
+    if (Recording() && _painter && r.Width() > 0 && r.Height() > 0 && !Note(r, {kMarkFill, Box(r), color})) {
+        FlushGlyphs();
+        return;
+    }
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || _raster) {
         FlushGlyphs();
         if (_painter && r.Width() > 0 && r.Height() > 0)
@@ -546,6 +900,8 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
 void QtDC::DevSetPixel(int x, int y, COLORREF color)
 {
     FlushGlyphs();
+    if (Recording() && _painter && !Note(CRect(x, y, x + 1, y + 1), {kMarkPixel, Pt(CPoint(x, y)), color}))
+        return;
     if (_painter)
         _painter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
 }
@@ -611,6 +967,7 @@ QtDC::FontEntry& QtDC::CurrentFontEntry() const
         if (!entry) {
             entry = std::make_shared<FontEntry>();
             entry->font = MakeQFont(description, device);
+            entry->id = std::hash<std::string>()(key);
             const QFontMetrics metrics(entry->font, device);
             entry->ascent = metrics.ascent();
             entry->descent = metrics.descent();
@@ -686,24 +1043,38 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         dy = entry.ascent;
     else if ((align & kTextAlignVerticalMask) == TA_BOTTOM)
         dy = -entry.descent;
-    if (_hasVisibleBox) {
+    if (_hasVisibleBox || Recording()) {
         // A glyph of the face knows its ink. Else the ink may reach beyond the
         // cell (overhangs, tall music glyphs): a whole cell height of room on
         // every side, and an unmeasured text is taken as two cell heights per
         // character.
         const int cell = entry.ascent + entry.descent + 1;
         const int length = glyph || measured ? width : 2 * cell * static_cast<int>(text->size());
+        int left = x + dx, top = y + dy - entry.ascent, right = x + dx + length, bottom = y + dy + entry.descent;
+        int margin = cell;
         if (escapement == 0 && fromFace) {
             const QRect& ink = glyph->ink;
-            if (Hidden(x + dx + ink.left(), y + dy + ink.top(), x + dx + ink.right() + 1, y + dy + ink.bottom() + 1, 3))
-                return;
+            left = x + dx + ink.left();
+            top = y + dy + ink.top();
+            right = x + dx + ink.right() + 1;
+            bottom = y + dy + ink.bottom() + 1;
+            margin = 3;
         } else if (escapement != 0) {
-            const int reach = std::abs(width) + std::abs(dx) + 2 * cell;
-            if (Hidden(x, y, x, y, reach))
-                return;
-        } else if (Hidden(x + dx, y + dy - entry.ascent, x + dx + length, y + dy + entry.descent, cell)) {
-            return;
+            left = right = x;
+            top = bottom = y;
+            margin = std::abs(width) + std::abs(dx) + 2 * cell;
         }
+        // An opaque text fills its cell behind it, which may reach beyond its ink.
+        CRect reach = Reach(left, top, right, bottom, margin);
+        if (opaque)
+            reach = Joined(reach, CRect(x + dx, y + dy - entry.ascent, x + dx + width, y + dy + entry.descent));
+        if (Hidden(reach.left, reach.top, reach.right - 1, reach.bottom - 1, 0))
+            return;
+        if (Recording()
+            && !Note(reach,
+                     {kMarkText, code, text ? static_cast<uint64_t>(qHash(*text, 0)) : 0, Pt(CPoint(x, y)), entry.id,
+                      static_cast<uint64_t>(escapement)}))
+            return;
     }
     if (escapement != 0) {
         FlushGlyphs();
@@ -783,7 +1154,16 @@ void QtDC::DevAntiAliasedWedge(int x1, int y1, int x2, int y2, int thickness, in
     FlushGlyphs();
     if (Hidden(x1, y1 - thickness, x2, y2 + thickness, thickness + 2))
         return;
+    if (Recording()
+        && !Note(Reach(x1, y1 - thickness, x2, y2 + thickness, thickness + 2),
+                 {kMarkWedge, Pt(CPoint(x1, y1)), Pt(CPoint(x2, y2)), Pt(CPoint(thickness, direction)), color}))
+        return;
+    // The bitmap the wedge is drawn with is the wedge's own mark.
+    if (_recorder)
+        ++_recorder->depth;
     XDC::DevAntiAliasedWedge(x1, y1, x2, y2, thickness, direction, color);
+    if (_recorder)
+        --_recorder->depth;
 }
 
 namespace {
@@ -831,6 +1211,15 @@ int QtDC::DevTextInRect(const std::string& text, CRect& r, unsigned flags)
     }
     if (!_painter)
         return bound.height();
+    // Unless told not to, Qt keeps the text inside the rectangle; beyond it by a line's height.
+    if (Recording()) {
+        const int reach = (flags & DT_NOCLIP) ? metrics.height() : 0;
+        const CRect box = Joined(r, CRect(bound.left(), bound.top(), bound.left() + bound.width(), bound.top() + bound.height()));
+        if (!Note(Reach(box.left, box.top, box.right, box.bottom, reach + 1),
+                  {kMarkTextInRect, Box(r), flags, std::hash<std::string>()(text), CurrentFontEntry().id,
+                   static_cast<uint64_t>(CurrentFont()->Description().escapement)}))
+            return bound.height();
+    }
     _painter->save();
     if (GetBkMode() == OPAQUE)
         _painter->fillRect(bound.intersected(ToQRect(r)), ToQColor(GetDcBkColor()));
@@ -853,6 +1242,8 @@ void QtDC::DevInvertRect(const CRect& r)
     FlushGlyphs();
     if (!_painter || !_raster)
         return;
+    if (Recording() && !Note(r, {kMarkInvert, Box(r)}))
+        return;
     _painter->save();
     _painter->setCompositionMode(QPainter::RasterOp_NotDestination);
     _painter->fillRect(ToQRect(r), Qt::black);
@@ -864,6 +1255,8 @@ void QtDC::DevFocusRect(const CRect& r)
 {
     FlushGlyphs();
     if (!_painter || !_raster || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    if (Recording() && !Note(r, {kMarkFocus, Box(r)}))
         return;
     _painter->save();
     _painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -882,6 +1275,8 @@ void QtDC::DevPatBlt(const CRect& r, uint32_t rop)
 {
     FlushGlyphs();
     if (!_painter || r.Width() <= 0 || r.Height() <= 0)
+        return;
+    if (Recording() && rop != DSTINVERT && !Note(r, {kMarkPatBlt, Box(r), rop}))
         return;
     const Brush* brush = CurrentBrush();
     const QColor color = brush->IsNull() ? QColor(Qt::white) : ToQColor(brush->Color());
@@ -921,6 +1316,9 @@ void QtDC::DevAndBitmap(const Bitmap32& bitmap, int x, int y)
     FlushGlyphs();
     if (!_painter || bitmap.IsEmpty())
         return;
+    if (Recording()
+        && !Note(CRect(x, y, x + bitmap.Width(), y + bitmap.Height()), {kMarkAndBitmap, Pt(CPoint(x, y)), BitmapHash(bitmap)}))
+        return;
     _painter->save();
     _painter->setCompositionMode(_raster ? QPainter::RasterOp_SourceAndDestination
                                          : QPainter::CompositionMode_Multiply);
@@ -932,6 +1330,9 @@ void QtDC::DevCopyBitmap(const Bitmap32& bitmap, int x, int y)
 {
     FlushGlyphs();
     if (!_painter || bitmap.IsEmpty())
+        return;
+    if (Recording()
+        && !Note(CRect(x, y, x + bitmap.Width(), y + bitmap.Height()), {kMarkCopyBitmap, Pt(CPoint(x, y)), BitmapHash(bitmap)}))
         return;
     _painter->drawImage(QPoint(x, y), AsImage(bitmap));
 }
@@ -946,6 +1347,14 @@ void QtDC::DevBitBlt(const CRect& to, const XDC& source, CPoint from, uint32_t r
     if (!image || !_painter) {
         XDC::DevBitBlt(to, source, from, rop);
         return;
+    }
+    if (Recording()) {
+        Mix pixels;
+        const QImage part = image->copy(QRect(from.x, from.y, to.Width(), to.Height()));
+        for (int y = 0; y < part.height(); ++y)
+            pixels.AddBytes(part.constScanLine(y), static_cast<size_t>(part.bytesPerLine()));
+        if (!Note(to, {kMarkBitBlt, Box(to), rop, pixels.h}))
+            return;
     }
     _painter->save();
     if (rop == SRCAND)
@@ -962,6 +1371,9 @@ void QtDC::DevBitBlt(const CRect& to, const XDC& source, CPoint from, uint32_t r
 Bitmap32 QtDC::GrabPixels(const CRect& area) const
 {
     FlushGlyphs();
+    // What is drawn from these pixels depends on what lay under them, which the hashes do not tell.
+    if (_recorder)
+        _recorder->reliable = false;
     const QImage* image = Image();
     if (!image || area.Width() <= 0 || area.Height() <= 0)
         return Bitmap32();

@@ -11,8 +11,11 @@
 #include "layout/xdc/XDC.h"
 
 #include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -26,12 +29,9 @@ public:
 
     // False when the device could not be opened; it then draws nothing.
     bool IsValid() const { return _painter != nullptr; }
-    // The painter, with every glyph drawn so far on it (callers draw on it themselves).
-    QPainter* Painter() const
-    {
-        FlushGlyphs();
-        return _painter;
-    }
+    // The painter, with every glyph drawn so far on it (callers draw on it themselves, past
+    // the marks a record notes: a record taken then cannot be compared).
+    QPainter* Painter() const;
     // Whether the painter draws into pixels that raster operations can read.
     bool IsRaster() const { return _raster; }
     // The image painted into, for memory devices; null otherwise.
@@ -43,7 +43,65 @@ public:
     // wholly outside it is left out before Qt lays it out, since its pixels
     // would be cut away anyway. Without a box everything is drawn.
     void SetVisibleBox(const CRect& box);
+    // Square tiles of `size` pixels over the device from its top left corner, `columns` to a
+    // row, each shown or not.
+    struct Tiles
+    {
+        int size = 16, columns = 0, rows = 0;
+        std::vector<unsigned char> shown;
+        bool Shown(int column, int row) const { return shown[static_cast<size_t>(row * columns + column)] != 0; }
+        // Whether a shown tile meets the rectangle (right and bottom exclusive).
+        bool Meet(const CRect& r) const;
+    };
+    // The part of the device that shows as tiles (borrowed; null: the box alone): what lies
+    // wholly outside the shown tiles is left out as well.
+    void SetVisibleTiles(const Tiles* tiles) { _visibleTiles = tiles; }
     void ClearVisibleBox() { _hasVisibleBox = false; }
+
+    // ---- what a paint drew, mark by mark
+    // Each mark is noted by a hash of all that decides its pixels (place, pen, brush, colours,
+    // font, text, bitmap) and the box its pixels lie in; an outline (a frame) as its four
+    // sides. The marks come in stretches, cut at every BeginPart and EndPart, each with the
+    // hash of its marks. Two paints whose stretches have equal hashes left the same pixels;
+    // where a stretch differs, the marks before and after its changed ones are the same, and
+    // the boxes of the changed ones are all that needs drawing again.
+    struct DrawnMark
+    {
+        uint64_t hash = 0;
+        CRect box;
+    };
+    struct DrawnPart
+    {
+        uint64_t hash = 0;
+        size_t firstMark = 0, marks = 0;   // its marks in the record's
+    };
+    // A part between BeginPart and EndPart: the box of all its marks, whether it left the
+    // device's state as it found it, and how many parts it holds.
+    struct DrawnSpan
+    {
+        CRect box;
+        bool stateKept = true;
+        int inner = 0;
+    };
+    struct PartRecord
+    {
+        std::vector<DrawnMark> marks;
+        std::vector<DrawnPart> parts;
+        std::vector<DrawnSpan> spans;   // in the order they began
+        // False when a mark depended on pixels already drawn (a grab), or the parts did not
+        // end as they began: the hashes then do not tell the pixels.
+        bool reliable = true;
+    };
+    // Notes the marks from here on; with `draw` false they are only noted, nothing is drawn.
+    void StartPartRecord(bool draw);
+    PartRecord EndPartRecord();
+    // Drawing again where the shown tiles of `area` lie: the parts whose spans in `spans` (a
+    // record of this same drawing) lie wholly outside them and leave the state as they found
+    // it are left out. Marks reaching the tiles are drawn whole: with the visible box and tiles
+    // set to the area, the pixels of its tiles come out as a whole paint makes them.
+    void DrawOnlyNear(const Tiles* area, const std::vector<DrawnSpan>* spans);
+    bool BeginPart() override;
+    void EndPart() override;
 
 protected:
     QtDC();
@@ -123,6 +181,21 @@ private:
     mutable std::array<RecentFont, kRecentFonts> _recentFonts;
     bool _hasVisibleBox = false;
     CRect _visibleBox;
+    const Tiles* _visibleTiles = nullptr;
+    struct Recorder;
+    std::unique_ptr<Recorder> _recorder;
+    // Notes a mark reaching `box` with the values that decide its pixels besides the device's
+    // state; false when the mark is to be noted only, not drawn.
+    bool Note(const CRect& box, std::initializer_list<uint64_t> values);
+    // An outline of the rectangle by the selected pen, as its four sides.
+    bool NoteOutline(const CRect& r, int margin, uint64_t kind);
+    bool Recording() const;
+    // Closes the stretch of marks noted since the last cut.
+    void CutStretch();
+    // DrawOnlyNear's area and spans, and the next span a part begun takes.
+    const std::vector<DrawnSpan>* _nearSpans = nullptr;
+    const Tiles* _nearArea = nullptr;
+    size_t _nearNext = 0;
     // Consecutive music glyphs of one face and colour on paper, drawn as one
     // run: a PDF page then holds one text object for them instead of one each.
     // Solid fills of that colour wait beside them and are drawn together.

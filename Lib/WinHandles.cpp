@@ -614,10 +614,12 @@ void InvalidateRect(HWND h, const RECT* rect, bool)
     QWidget* w = WidgetOf(h);
     if (!w)
         return;
+    // Without a rectangle the client area: the scroll bars beside it, child widgets of their
+    // own, are not drawn again with it.
     if (rect)
         w->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
     else
-        w->update();
+        w->update(QRect(QPoint(0, 0), ClientAreaSize(w)));
 }
 
 void UpdateWindow(HWND h)

@@ -5,6 +5,7 @@
 #include "Lib/Cursors.h"
 #include "Lib/MemoryDC.h"
 #include "Lib/PaintDC.h"
+#include "Lib/WindowPicture.h"
 #include "Lib/WinHandles.h"
 #include "Lib/WindowScrollBars.h"
 #include "core/app/AppSettings.h"
@@ -12,6 +13,7 @@
 #include "core/diag/Trace.h"
 #include "mainwindow/SmoothScroll.h"
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
@@ -220,17 +222,24 @@ void ChildController::UpdateScrollBars()
         return;
     // The window's own size: a resize tells the bars before it stores it.
     const RECT client = GetClientRect(_h);
-    SCROLLINFO info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-    info.nMin = 0;
-    info.nMax = _deskSize.x;
-    info.nPage = static_cast<UINT>(std::max(0, client.right));
-    info.nPos = _scroll.x;
-    SetScrollInfo(_h.Handle(), SB_HORZ, info, true);
-    info.nMax = _deskSize.y;
-    info.nPage = static_cast<UINT>(std::max(0, client.bottom));
-    info.nPos = _scroll.y;
-    SetScrollInfo(_h.Handle(), SB_VERT, info, true);
+    const auto set = [&](int bar, int maximum, int page, int position) {
+        // Every layout after an edit tells the bars again: a bar that shows these values
+        // already is not drawn again.
+        SCROLLINFO now;
+        now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        if (GetScrollInfo(_h.Handle(), bar, now) && now.nMin == 0 && now.nMax == maximum
+            && now.nPage == static_cast<UINT>(page) && now.nPos == position)
+            return;
+        SCROLLINFO info;
+        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        info.nMin = 0;
+        info.nMax = maximum;
+        info.nPage = static_cast<UINT>(page);
+        info.nPos = position;
+        SetScrollInfo(_h.Handle(), bar, info, true);
+    };
+    set(SB_HORZ, _deskSize.x, std::max(0, client.right), _scroll.x);
+    set(SB_VERT, _deskSize.y, std::max(0, client.bottom), _scroll.y);
 }
 
 void ChildController::SetNoScrollBars(bool off)
@@ -383,24 +392,6 @@ void ChildController::PaintPages()
     if (width <= 0 || height <= 0)
         return;
     FrozenPicture& frozen = Frozen();
-    // The whole window is drawn, whatever part the paint asks for: Qt cuts
-    // one-pixel sloped and dotted lines at the bitmap's edge, and a line cut
-    // at another place comes out a pixel apart, so a part painted alone
-    // would not join the pixels around it. The Qt device leaves out what
-    // lies wholly outside the window.
-    const CRect clip(0, 0, width, height);
-    const int clipWidth = clip.Width(), clipHeight = clip.Height();
-    // One memory bitmap for the area, copied to the window in one block: the
-    // window never shows a half-drawn desk.
-    std::unique_ptr<MemoryDC> memory = MemoryDC::MemoryDCForPainting(paint, clipWidth, clipHeight);
-    if (!memory)
-        return;
-    // What lies wholly outside the area is not laid out for drawing at all.
-    memory->SetVisibleBox(CRect(0, 0, clipWidth, clipHeight));
-    if (AppSettings::_simulatePrint) {
-        memory->_printing = true;
-        memory->FillSolidRect(CRect(0, 0, clipWidth, clipHeight), RGB(255, 255, 255));
-    }
     if (frozen.state == 4) {
         frozen.picture.reset();
         frozen.state = 0;
@@ -409,49 +400,83 @@ void ChildController::PaintPages()
     // The pages the window shows, with their places in the bitmap (the window's own: the
     // bitmap covers it from its top left corner).
     const std::vector<ShownPage> shown = showFrozen ? std::vector<ShownPage>() : ShownPages();
-    if (!AppSettings::_simulatePrint && !memory->_printing) {
-        // The desk around the pages; each page's paper fills its own rectangle (less a pixel
-        // at each edge, which the desk's colour takes first) when the page is drawn.
-        std::vector<CRect> papers;
-        memory->SetScaleFromDevice(static_cast<float>(_zoom));
-        const int paperWidth = memory->Scale(_pDoc ? _pDoc->_pageLayout.width : 0);
-        const int paperHeight = memory->Scale(_pDoc ? _pDoc->_pageLayout.height : 0);
-        for (const ShownPage& p : shown)
-            if (paperWidth > 2 && paperHeight > 2)
-                papers.emplace_back(p.x + 1, p.y + 1, p.x + paperWidth - 1, p.y + paperHeight - 1);
-        FillDeskAround(*memory, CRect(0, 0, clipWidth, clipHeight), papers, ToColor(AppSettings::_clientColor));
-    }
-    if (showFrozen) {
-        // The picture taken earlier stands in for the pages, in its own size,
-        // at the window's top left corner.
-        const int w = std::min(frozen.picture->Width() - clip.left, clipWidth);
-        const int h = std::min(frozen.picture->Height() - clip.top, clipHeight);
-        if (w > 0 && h > 0)
-            memory->BitBlt(0, 0, w, h, *frozen.picture, clip.left, clip.top, SRCCOPY);
-    } else if (_pDoc && _scale > 0) {
-        for (const auto& [page, x, y] : shown) {
-            if (page >= _pDoc->NumPages())
-                break;   // a layout finished for an earlier page took it away
-            memory->SetOrigin(CPoint(x, y));
-            memory->SetScaleFromDevice(static_cast<float>(_zoom));
-            if (_bookView.IsLeftOfPair(page))
-                _pDoc->DrawPaperSpineRight(*memory);
-            else if (_bookView.IsRightOfPair(page))
-                _pDoc->DrawPaperSpineLeft(*memory);
-            else
-                _pDoc->DrawPaper(*memory);
-            _pDoc->PaintPage(*memory, page);
+    // The whole window is drawn, whatever part the paint asks for: Qt cuts one-pixel sloped
+    // and dotted lines at the bitmap's edge, and a line cut at another place comes out a pixel
+    // apart, so a part painted alone would not join the pixels around it. The picture of the
+    // last paint is kept: where no mark changed since (the same view, and an edit that changed
+    // a bar or two), only the area of the changes is drawn again. The Qt device leaves out
+    // what lies wholly outside the area drawn.
+    PaintView view{_docOffset, _zoom, _scale, width, height};
+    const bool comparable = !showFrozen && frozen.state == 0 && !AppSettings::_simulatePrint && _pDoc != nullptr
+                            && view == _paintView;
+    _paintView = view;
+    if (!_picture)
+        _picture = std::make_unique<WindowPicture>();
+    const auto draw = [&](MemoryDC& memory, WindowPicture::Pass pass) {
+        if (AppSettings::_simulatePrint) {
+            memory._printing = true;
+            memory.FillSolidRect(CRect(0, 0, width, height), RGB(255, 255, 255));
         }
-        memory->SetOrigin(CPoint(0, 0));
-    }
-    if (frozen.state == 1) {
-        // The black corner marks the picture as the frozen one.
-        memory->FillSolidRect(CRect(0, 0, kFrozenMark, kFrozenMark), RGB(0, 0, 0));
-        frozen.picture = std::make_unique<MemoryDC>(width, height, 32);
-        frozen.picture->BitBlt(0, 0, width, height, *memory, 0, 0, SRCCOPY);
-        frozen.state = 2;
-    }
-    paint.BitBlt(clip.left, clip.top, clipWidth, clipHeight, *memory, 0, 0, SRCCOPY);
+        if (!AppSettings::_simulatePrint && !memory._printing) {
+            // The desk around the pages; each page's paper fills its own rectangle (less a
+            // pixel at each edge, which the desk's colour takes first) when the page is drawn.
+            std::vector<CRect> papers;
+            memory.SetScaleFromDevice(static_cast<float>(_zoom));
+            const int paperWidth = memory.Scale(_pDoc ? _pDoc->_pageLayout.width : 0);
+            const int paperHeight = memory.Scale(_pDoc ? _pDoc->_pageLayout.height : 0);
+            for (const ShownPage& p : shown)
+                if (paperWidth > 2 && paperHeight > 2)
+                    papers.emplace_back(p.x + 1, p.y + 1, p.x + paperWidth - 1, p.y + paperHeight - 1);
+            FillDeskAround(memory, CRect(0, 0, width, height), papers, ToColor(AppSettings::_clientColor));
+        }
+        if (showFrozen) {
+            // The picture taken earlier stands in for the pages, in its own size, at the
+            // window's top left corner.
+            const int w = std::min(frozen.picture->Width(), width);
+            const int h = std::min(frozen.picture->Height(), height);
+            if (w > 0 && h > 0)
+                memory.BitBlt(0, 0, w, h, *frozen.picture, 0, 0, SRCCOPY);
+        } else if (_pDoc && _scale > 0) {
+            // Drawing only the changes leaves the systems out of sight of them: the areas the
+            // pages' objects were drawn in stay as the comparing pass found them.
+            std::vector<DrawnObjectMap> areas;
+            if (pass == WindowPicture::Pass::kChanges)
+                for (const ShownPage& p : shown)
+                    if (p.page < _pDoc->NumPages())
+                        areas.push_back(_pDoc->GetPage(p.page)->GetDrawnObjects());
+            for (const auto& [page, x, y] : shown) {
+                if (page >= _pDoc->NumPages())
+                    break;   // a layout finished for an earlier page took it away
+                memory.SetOrigin(CPoint(x, y));
+                memory.SetScaleFromDevice(static_cast<float>(_zoom));
+                if (_bookView.IsLeftOfPair(page))
+                    _pDoc->DrawPaperSpineRight(memory);
+                else if (_bookView.IsRightOfPair(page))
+                    _pDoc->DrawPaperSpineLeft(memory);
+                else
+                    _pDoc->DrawPaper(memory);
+                _pDoc->PaintPage(memory, page);
+            }
+            memory.SetOrigin(CPoint(0, 0));
+            for (size_t i = 0; i < areas.size() && i < shown.size(); ++i)
+                if (shown[i].page < _pDoc->NumPages())
+                    _pDoc->GetPage(shown[i].page)->GetDrawnObjects() = std::move(areas[i]);
+        }
+        if (frozen.state == 1 && pass == WindowPicture::Pass::kWhole) {
+            // The black corner marks the picture as the frozen one.
+            memory.FillSolidRect(CRect(0, 0, kFrozenMark, kFrozenMark), RGB(0, 0, 0));
+            frozen.picture = std::make_unique<MemoryDC>(width, height, 32);
+            frozen.picture->BitBlt(0, 0, width, height, memory, 0, 0, SRCCOPY);
+            frozen.state = 2;
+        }
+    };
+    _lastPaintArea = _picture->Paint(paint, width, height, comparable, draw);
+}
+
+void ChildController::PaintWholeNext()
+{
+    if (_picture)
+        _picture->Forget();
 }
 
 void ChildController::ScrollBy(int dx, int dy)

@@ -9,6 +9,7 @@
 
 #include "Lib/WinController.h"
 #include "core/stream/CPoint.h"
+#include "core/stream/CRect.h"
 #include "document/DocObserver.h"
 #include "layout/pages/BookView.h"
 #include "layout/xdc/ZoomManager.h"
@@ -20,9 +21,9 @@
 
 class ClickInfo;
 class Doc;
-struct CRect;
 class SmoothScroller;
 class StepClock;
+class WindowPicture;
 
 // One step of a smooth scroll, posted by its thread: wParam the pixels
 // (signed) the view moves to the right.
@@ -214,6 +215,10 @@ public:
     // 3 kept, 4 to drop.
     static int FrozenPictureState();
     static void SwitchFrozenPicture(bool showKey);
+    // The area of the window the last paint of the pages drew again (the window's rectangle
+    // when it drew it whole, empty when nothing had changed), and a next paint drawn whole.
+    CRect LastPaintArea() const { return _lastPaintArea; }
+    void PaintWholeNext();
 
     // Window handlers.
     bool OnSize(int width, int height, int sizeType) override;
@@ -286,6 +291,22 @@ private:
     bool _pageViewSaved = false;
     // The threads of "threadScroll"'s bar steps; made at the first one.
     std::unique_ptr<SmoothScroller> _smoothScroll;
+    // The pages' picture as the last paint left it, and the view it was painted in: a paint
+    // in the same view draws again only where the marks changed.
+    struct PaintView
+    {
+        CPoint offset;
+        double zoom = 0, scale = 0;
+        int width = 0, height = 0;
+        bool operator==(const PaintView& o) const
+        {
+            return offset.x == o.offset.x && offset.y == o.offset.y && zoom == o.zoom && scale == o.scale
+                   && width == o.width && height == o.height;
+        }
+    };
+    PaintView _paintView;
+    std::unique_ptr<WindowPicture> _picture;
+    CRect _lastPaintArea;
 
 protected:
     WinController* Parent() const { return _pParent; }

@@ -146,7 +146,9 @@ void LayoutPagePainter::DrawPieceFrame(const Piece& piece, XDC& dc, CPoint origi
     try {
         for (current = firstSystem; current <= lastSystem; ++current) {
             SystemLine& s = *layout.GetSystem(current);
-            DrawSystem(dc, s, frameAt);
+            if (dc.BeginPart())
+                DrawSystem(dc, s, frameAt);
+            dc.EndPart();
             if (piece._systemSeparator > 0 && current != firstSystem) {
                 const SystemLine& p = *layout.GetSystem(current - 1);
                 if (piece._systemSeparator == 2 || p._x == s._x) {

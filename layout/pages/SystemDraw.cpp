@@ -142,8 +142,13 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
     const int lineStart = x0 + GetBar(_firstBar)->_xPos;
     const int lineEnd = lineStartOnly ? x0 + GetBar(_firstBar)->GetContentXPos()
                                       : x0 + GetNextBar()->_systemEndX + GetNextBar()->_layout[MasterBar::kClosingWidth];
-    for (size_t r = 0; r < rows.ranges.size(); ++r)
-        rows.ranges[r].DrawStaffLines(dc, lineStart, lineEnd, static_cast<int>(r));
+    // Each row's lines, leads and content are parts of the page of their own: a window that
+    // paints again where a bar of one staff changed leaves out the rows that do not reach it.
+    for (size_t r = 0; r < rows.ranges.size(); ++r) {
+        if (dc.BeginPart())
+            rows.ranges[r].DrawStaffLines(dc, lineStart, lineEnd, static_cast<int>(r));
+        dc.EndPart();
+    }
 
     if (first == _firstBar)
         DrawSystemStart(dc, P, rows, lineStartOnly);
@@ -164,7 +169,7 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
         merged.push_back(MergedLead(piece, lineStartOnly ? LineStartBar() : k, k == _firstBar ? kLineStartLead : kBarLead));
     const bool hasLineEnd = !lineStartOnly && _lastBar + 1 <= piece.GetBarList().NumBars();
     const LeadRecord endLead = hasLineEnd ? MergedLead(piece, _lastBar + 1, kLineEndLead) : LeadRecord();
-    for (size_t r = 0; r < rows.ranges.size(); ++r) {
+    const auto drawRowLeads = [&](size_t r) {
         const MasterStaff* staff = rows.ranges[r].GetStaff();
         StaffDrawContext context;
         context.staff = staff;
@@ -209,6 +214,11 @@ void SystemLine::Draw(XDC& dc, CPoint origin, bool labels, bool lineStartOnly)
                             a->Draw(dc, CPoint(P[static_cast<size_t>(k - _firstBar)],
                                                rows.ranges[r].GetDrawY() + dc.Scale(GetBarTextLift(a))));
         (void)staffIndex;
+    };
+    for (size_t r = 0; r < rows.ranges.size(); ++r) {
+        if (dc.BeginPart())
+            drawRowLeads(r);
+        dc.EndPart();
     }
     // What belongs to the bar across all staves stands over the system's first row; these
     // objects place themselves in document units.
@@ -535,6 +545,10 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
 {
     Piece& piece = *_pPiece;
     for (size_t r = 0; r < rows.ranges.size(); ++r) {
+        if (!dc.BeginPart()) {
+            dc.EndPart();
+            continue;
+        }
         const int staffIndex = _rows[r].staff;
         // The staff's active voice is drawn last, over the others.
         MasterStaff* staff = rows.ranges[r].GetStaff();
@@ -554,6 +568,10 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
             const int voiceNumber = voice->GetVoiceIndex() + 1;
             if (!AppSettings::_dontDrawBarcontent)
                 for (int k = first; k <= last; ++k) {
+                    if (!dc.BeginPart()) {
+                        dc.EndPart();
+                        continue;
+                    }
                     try {
                         const BarRecord& record = voice->GetBarRecord(k);
                         Event* e = record._first;
@@ -569,6 +587,7 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                                          "Crashed when drawing bar-content (staff %d, voice %d, bar %d)"),
                                      static_cast<int>(r) + 1, voiceNumber, k + 1);
                     }
+                    dc.EndPart();
                 }
             // Then, bar by bar, what the voice draws between its events: slurs, beams, ties,
             // tuplets and the other lines. Each is drawn in the system of the bar it starts in
@@ -593,6 +612,10 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                 }
             }
             for (int k = first; k <= last; ++k) {
+                if (!dc.BeginPart()) {
+                    dc.EndPart();
+                    continue;
+                }
                 try {
                     voice->DrawBarParts(dc, (*whole)[static_cast<size_t>(k - from)], dx, context.activeVoiceOnly);
                 } catch (const std::exception&) {
@@ -605,8 +628,10 @@ void SystemLine::DrawContent(XDC& dc, const DrawRows& rows, int x0, int first, i
                                      "Crashed when drawing long objects (staff %d, voice %d, bar %d)"),
                                  static_cast<int>(r) + 1, voiceNumber, k + 1);
                 }
+                dc.EndPart();
             }
         }
+        dc.EndPart();
     }
 }
 

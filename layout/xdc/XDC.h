@@ -186,6 +186,14 @@ public:
     // The device's pixels as a bitmap (empty for devices without pixels).
     virtual Bitmap32 GrabPixels(const CRect& area) const;
 
+    // ---- parts of a page
+    // The page painter draws a part of a page (a system, a staff's row of it, a voice's bar)
+    // between these two: the part only when BeginPart answers true, and EndPart after it either
+    // way; parts may hold parts. A window that paints again only where its marks changed leaves
+    // out the parts none of whose marks reach that place; every other device draws them all.
+    virtual bool BeginPart() { return true; }
+    virtual void EndPart() {}
+
     // ---- fields
     CPoint _origin;
     bool _rightPage = false;
