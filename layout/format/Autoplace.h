@@ -9,6 +9,7 @@
 
 class EventAddition;
 class Piece;
+class PieceLayout;
 class SpannedObject;
 class SystemLine;
 class Voice;
@@ -61,6 +62,12 @@ private:
 // meets what the neighbouring staff reaches into the gap (high notes of the staff below, the
 // stems rising to a beam between the staves) goes between the two where it fits; for that
 // the rows must have their places and the beams between them be formed there.
-void PlaceSystem(SystemLine& system, const SpanIndex& spans, bool betweenStaves = false);
+// With `kept`, the layout being made: a row whose notes it keeps as its last layout placed
+// them (PieceLayout::KeepsPlacesOf, in every bar of the system) takes over what the last
+// placement of the row gave, as long as the little it read beyond its own staff (the row's
+// frame, the neighbouring rows' dynamics beside its wedges) reads as it did then; its bar
+// texts are placed again, as they are cheap and read the bar numbers.
+void PlaceSystem(SystemLine& system, const SpanIndex& spans, bool betweenStaves = false,
+                 const PieceLayout* kept = nullptr);
 
 }  // namespace Autoplace

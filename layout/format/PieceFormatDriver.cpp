@@ -397,7 +397,7 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     for (auto& system : layout._systems)
         if (laidOut(*system)) {
             system->RefreshRows();
-            Autoplace::PlaceSystem(*system, spans);
+            Autoplace::PlaceSystem(*system, spans, false, &layout);
         }
     // The voltas cut for the new systems stand over the extents of these bars.
     UpdateVerticalExtents(first, last);
