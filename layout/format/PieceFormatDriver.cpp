@@ -498,10 +498,14 @@ void PieceLayouter::WidenOverRenumberedSystems(int& first, int& last)
 void PieceLayouter::UpdateVerticalExtents(int first, int last)
 {
     // The accidentals reach beyond the heads: the staves keep apart by where they are printed.
-    for (Voice* voice : _piece._voices) {
-        voice->CalcBarExtents(first, last);
-        ExtendBarExtentsByAccidentals(*voice, first, last);
-    }
+    // The notes the layout keeps as its last layout placed them, with their marks, reach where
+    // they were measured to reach then.
+    const PieceLayout& layout = _piece.GetLayout();
+    for (Voice* voice : _piece._voices)
+        layout.ForEachPlacedRun(*voice, first, last, [&](int from, int to) {
+            voice->CalcBarExtents(from, to);
+            ExtendBarExtentsByAccidentals(*voice, from, to);
+        });
     for (MasterStaff* staff : _piece._staves) {
         staff->UpdateBarExtents(first, last);
         for (int b = std::max(first, 0); b <= last && b < staff->NumBars(); ++b)
