@@ -350,23 +350,10 @@ void SetPedalSignsSideBySide(std::span<Candidate> marks, int noteEnd, int gap)
 // The piece's voices by the staff they belong to, and those that cross staves, each in the
 // piece's order: every row of a system asks which voices draw in it, and walking every voice
 // of a large score for each row of each system costs more than many rows' own music.
+// The lists are made once for all the systems placed with one index (SpanIndex::StaffVoices).
 struct RowVoices
 {
-    explicit RowVoices(const Piece& piece)
-    {
-        for (int v = 0; v < piece.NumVoices(); ++v) {
-            const Voice* voice = piece.GetVoice(v);
-            if (!voice)
-                continue;
-            if (const int staff = voice->GetStaffIndex(); staff >= 0) {
-                if (static_cast<size_t>(staff) >= own.size())
-                    own.resize(static_cast<size_t>(staff) + 1);
-                own[static_cast<size_t>(staff)].push_back(v);
-            }
-            if (voice->IsCrossStaff())
-                crossing.push_back(v);
-        }
-    }
+    explicit RowVoices(const Autoplace::SpanIndex& index) : own(index.StaffVoices()), crossing(index.CrossingVoices()) {}
     // The voices of staff `staff`.
     const std::vector<int>& Own(int staff) const
     {
@@ -382,8 +369,8 @@ struct RowVoices
         return drawing;
     }
 
-    std::vector<std::vector<int>> own;
-    std::vector<int> crossing;
+    const std::vector<std::vector<int>>& own;
+    const std::vector<int>& crossing;
     std::vector<int> drawing;
 };
 
@@ -1086,6 +1073,13 @@ Autoplace::SpanIndex::SpanIndex(const Piece& piece, int first, int last)
         if (!voice)
             continue;
         _numbers.emplace_back(voice, v);
+        if (const int staff = voice->GetStaffIndex(); staff >= 0) {
+            if (static_cast<std::size_t>(staff) >= _staffVoices.size())
+                _staffVoices.resize(static_cast<std::size_t>(staff) + 1);
+            _staffVoices[static_cast<std::size_t>(staff)].push_back(v);
+        }
+        if (voice->IsCrossStaff())
+            _crossing.push_back(v);
         std::vector<Entry>& entries = _voices[static_cast<std::size_t>(v)];
         entries.reserve(voice->_spans.size());
         for (std::size_t i = 0; i < voice->_spans.size(); ++i)
@@ -1144,7 +1138,7 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
     std::vector<PlaceBox> gapAbove, gapBelow;
     PlacedBefore before;
     std::vector<const void*> fitted;
-    RowVoices voices(*system._pPiece);
+    RowVoices voices(index);
     // Placing between the staves again moves only what goes between them: the rest keeps
     // the places the rows were spaced for.
     if (!betweenStaves)

@@ -32,7 +32,7 @@ void PlaceSystem(SystemLine& system);
 
 // The spans of a piece's voices by the bar they start in. Placing many systems with it, each
 // system looks only at the spans that start in its own bars instead of at every span of each
-// voice. Valid while the voices' spans and their bars stay as they were when it was made.
+// voice. Valid while the voices' spans, their bars and their staves stay as they were when it was made.
 class SpanIndex
 {
 public:
@@ -46,6 +46,10 @@ public:
     void Collect(int voice, int first, int last, std::vector<SpannedObject*>& spans) const;
     // The same for one of the piece's voices; nothing for a voice the piece did not have.
     void Collect(const Voice& voice, int first, int last, std::vector<SpannedObject*>& spans) const;
+    // The piece's voices (by their index) of each staff, and those crossing staves, each in the
+    // piece's order: every row of every system asks which voices draw in it.
+    const std::vector<std::vector<int>>& StaffVoices() const { return _staffVoices; }
+    const std::vector<int>& CrossingVoices() const { return _crossing; }
 
 private:
     struct Entry
@@ -56,6 +60,8 @@ private:
     };
     std::vector<std::vector<Entry>> _voices;   // each sorted by bar, then by the voice's order
     std::vector<std::pair<const Voice*, int>> _numbers;   // each voice's index, sorted by address
+    std::vector<std::vector<int>> _staffVoices;
+    std::vector<int> _crossing;
 };
 
 // PlaceSystem with the piece's spans looked up in `spans`. With `betweenStaves`, a mark that
