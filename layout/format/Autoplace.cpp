@@ -84,10 +84,12 @@ struct Autoplace::PlacedRows
         std::vector<std::pair<EventAddition*, CPoint>> additions;
         std::vector<std::pair<Crescendo*, WedgePlacement>> wedgeMoves;
         std::vector<std::pair<const EventLyrics*, int>> lyrics;
-        // The marks the bar texts keep clear of, as the gap boxes.
+        // The bar texts where they were placed and, where it had any, the marks they keep clear
+        // of, as the gap boxes. The row's reach column by column (SystemRow::skyline), made
+        // with the placement and written by nothing else, holds them.
+        std::vector<int> texts;
         std::vector<int> signs;
-        // Its reach column by column without the bar texts, and the reach of its wedges.
-        std::vector<int> reachTop, reachBottom;
+        // The reach of its wedges.
         int upperWedges = 0, lowerWedges = 0;
     };
     std::vector<Row> rows;
@@ -353,7 +355,10 @@ void SetPedalSignsSideBySide(std::span<Candidate> marks, int noteEnd, int gap)
 // The lists are made once for all the systems placed with one index (SpanIndex::StaffVoices).
 struct RowVoices
 {
-    explicit RowVoices(const Autoplace::SpanIndex& index) : own(index.StaffVoices()), crossing(index.CrossingVoices()) {}
+    explicit RowVoices(const Autoplace::SpanIndex& index)
+        : own(index.StaffVoices()), crossing(index.CrossingVoices())
+    {
+    }
     // The voices of staff `staff`.
     const std::vector<int>& Own(int staff) const
     {
@@ -1002,10 +1007,13 @@ bool TakeOverRow(SystemLine& system, std::size_t r, const PieceLayout& kept, con
                  std::vector<PlaceBox>& scratch, std::vector<PlaceBox>& texts)
 {
     const SystemRow& row = system._rows[r];
+    // The rows built again since have no reach yet.
+    const std::size_t columns =
+        static_cast<std::size_t>(std::max(1, (systemRight + RowSkyline::kColumn - 1) / RowSkyline::kColumn));
     if (!memo.valid || memo.crossed || memo.staff != row.staff || memo.firstBar != system._firstBar
         || memo.lastBar != system._lastBar || memo.upperStaff != row.upperStaff || memo.lowerStaff != row.lowerStaff
-        || memo.systemLeft != systemLeft || memo.systemRight != systemRight
-        || !KeepsNotesOfRow(kept, system, row.staff, voices))
+        || memo.systemLeft != systemLeft || memo.systemRight != systemRight || row.skyline.top.size() != columns
+        || row.skyline.bottom.size() != columns || !KeepsNotesOfRow(kept, system, row.staff, voices))
         return false;
     // The neighbours' dynamics beside its wedges: the other staves' notes may have moved.
     if (memo.wedges) {
@@ -1020,6 +1028,15 @@ bool TakeOverRow(SystemLine& system, std::size_t r, const PieceLayout& kept, con
         if (!SameBoxes(scratch, memo.gapBelow))
             return false;
     }
+    // The bar texts read the bar numbers and the texts of the staff's bars: placed again, they
+    // must stand where they stood for the reach to hold.
+    scratch.clear();
+    for (std::size_t i = 0; i + 3 < memo.signs.size(); i += 4)
+        scratch.push_back(PlaceBox{memo.signs[i], memo.signs[i + 1], memo.signs[i + 2], memo.signs[i + 3]});
+    texts.clear();
+    PlaceBarTexts(system, row, r == 0, gap, room, scratch, texts);
+    if (!SameBoxes(texts, memo.texts))
+        return false;
     PlacementStore& store = ThePlacementStore();
     for (const auto& [addition, shift] : memo.additions)
         store.SetAdditionShift(*addition, shift);
@@ -1031,16 +1048,6 @@ bool TakeOverRow(SystemLine& system, std::size_t r, const PieceLayout& kept, con
         store.SetLyricsShift(*lyrics, shift);
     system._rows[r].upperWedges = memo.upperWedges;
     system._rows[r].lowerWedges = memo.lowerWedges;
-    scratch.clear();
-    for (std::size_t i = 0; i + 3 < memo.signs.size(); i += 4)
-        scratch.push_back(PlaceBox{memo.signs[i], memo.signs[i + 1], memo.signs[i + 2], memo.signs[i + 3]});
-    texts.clear();
-    PlaceBarTexts(system, row, r == 0, gap, room, scratch, texts);
-    RowSkyline& reach = system.RowReach(r);
-    reach.top = memo.reachTop;
-    reach.bottom = memo.reachBottom;
-    for (const PlaceBox& b : texts)
-        reach.Add(b.left, b.right, b.top, b.bottom);
     return true;
 }
 
@@ -1153,6 +1160,8 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         placedRows->rows.resize(system._rows.size());
     }
     std::vector<PlaceBox> scratch;
+    // Only a layout that keeps the notes of some staves keeps rows.
+    const bool mayTakeOver = kept && kept->_placesKeptBesideStaff >= 0 && index.CrossingVoices().empty();
     const MasterBar* firstBar = system.GetBar(system._firstBar);
     const MasterBar* lastBar = system.GetBar(system._lastBar);
     const int systemLeft = firstBar ? firstBar->_xPos : 0;
@@ -1174,7 +1183,8 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         const int room = height * kSideRoomSixteenths / 16;
         const int stray = height * kStrayEighths / 8;
         if (memo) {
-            if (kept && TakeOverRow(system, r, *kept, *memo, voices, systemLeft, systemRight, gap, room, scratch, texts))
+            if (mayTakeOver
+                && TakeOverRow(system, r, *kept, *memo, voices, systemLeft, systemRight, gap, room, scratch, texts))
                 continue;
             memo->valid = false;
             memo->additions.clear();
@@ -1321,11 +1331,10 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         // What the row draws, column by column: the room its neighbours must leave it.
         RowSkyline& reach = system.RowReach(r);
         reach.Reset(systemRight, staffTop, staffBottom);
-        for (const std::vector<PlaceBox>* boxes : {&music, &verses})
+        for (const std::vector<PlaceBox>* boxes : {&music, &texts, &verses})
             for (const PlaceBox& b : *boxes)
                 reach.Add(b.left, b.right, b.top, b.bottom);
         if (memo) {
-            // Kept without the bar texts, which a row taken over places again.
             memo->valid = true;
             memo->staff = row.staff;
             memo->firstBar = system._firstBar;
@@ -1345,13 +1354,14 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
                 placed = store.Wedge(*wedge);
             for (auto& [lyrics, shift] : memo->lyrics)
                 shift = store.LyricsShift(*lyrics);
-            KeepBoxes(signs, memo->signs);
-            memo->reachTop = reach.top;
-            memo->reachBottom = reach.bottom;
+            KeepBoxes(texts, memo->texts);
+            // Without bar texts the marks are read by none.
+            if (texts.empty())
+                memo->signs.clear();
+            else
+                KeepBoxes(signs, memo->signs);
             memo->upperWedges = system._rows[r].upperWedges;
             memo->lowerWedges = system._rows[r].lowerWedges;
         }
-        for (const PlaceBox& b : texts)
-            reach.Add(b.left, b.right, b.top, b.bottom);
     }
 }

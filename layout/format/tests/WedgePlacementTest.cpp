@@ -278,7 +278,8 @@ TEST(WedgePlaceBesideAnEditedStaff, AKeptRowsWedgeFollowsTheOtherStaffsDynamicIn
         const char* name;
         int dx, dy;   // the "fp"'s move
     };
-    for (const Move& m : {Move{"the fp moved on past the wedge", 1500, 0}, Move{"the fp moved under its staff", 0, 1200}}) {
+    for (const Move& m :
+         {Move{"the fp moved on past the wedge", 1500, 0}, Move{"the fp moved under its staff", 0, 1200}}) {
         SCOPED_TRACE(m.name);
         WedgePiece w(text.str(), 0);
         ASSERT_TRUE(w.piece);
