@@ -986,16 +986,7 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
 // bars, as its last layout placed them, with no voice of another staff drawing in the row.
 bool KeepsNotesOfRow(const PieceLayout& kept, const SystemLine& system, int staff, const RowVoices& voices)
 {
-    if (!voices.crossing.empty())
-        return false;
-    const Piece& piece = *system._pPiece;
-    for (int v : voices.Own(staff)) {
-        const Voice* voice = piece.GetVoice(v);
-        for (int b = system._firstBar; b <= system._lastBar && b < voice->GetBarCount(); ++b)
-            if (!kept.KeepsPlacesOf(*voice, b))
-                return false;
-    }
-    return true;
+    return voices.crossing.empty() && kept.KeepsPlacesOfStaff(staff, system._firstBar, system._lastBar);
 }
 
 // Row `r` of the system takes over what its last placement gave (`memo`) where its notes stand as

@@ -59,19 +59,34 @@ bool PieceLayout::KeepsPlacesOf(const Voice& voice, int bar) const
            && bar < static_cast<int>(_barPlacesKept.size()) && _barPlacesKept[static_cast<size_t>(bar)];
 }
 
+bool PieceLayout::KeepsPlacesOfStaff(int staff, int first, int last) const
+{
+    if (_placesKeptBesideStaff < 0 || staff == _placesKeptBesideStaff || first < 0
+        || last >= static_cast<int>(_barPlacesKept.size()))
+        return false;
+    for (int b = first; b <= last; ++b)
+        if (!_barPlacesKept[static_cast<size_t>(b)])
+            return false;
+    return true;
+}
+
 void PieceLayout::ForEachPlacedRun(const Voice& voice, int first, int last, const std::function<void(int, int)>& f) const
 {
     if (_placesKeptBesideStaff < 0 || voice.GetStaffIndex() == _placesKeptBesideStaff) {
         f(first, last);
         return;
     }
+    // The voice is not of the edited staff: its bars keep their notes where the bar does.
+    const auto kept = [this](int b) {
+        return b >= 0 && b < static_cast<int>(_barPlacesKept.size()) && _barPlacesKept[static_cast<size_t>(b)];
+    };
     for (int b = first; b <= last;) {
-        if (KeepsPlacesOf(voice, b)) {
+        if (kept(b)) {
             ++b;
             continue;
         }
         int end = b;
-        while (end < last && !KeepsPlacesOf(voice, end + 1))
+        while (end < last && !kept(end + 1))
             ++end;
         f(b, end);
         b = end + 1;
