@@ -37,6 +37,7 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/AccidentalReach.h"
+#include "layout/format/PieceLayout.h"
 #include "layout/format/PlacementStore.h"
 #include "layout/format/SystemLine.h"
 #include "notation/Crescendo.h"
@@ -62,6 +63,37 @@
 #include <iterator>
 #include <span>
 #include <vector>
+
+// What the placement gave each row of a system, with what it read beyond the row's own notes:
+// a later placement of a row whose notes stand as they did takes it over (PlaceSystem's `kept`).
+struct Autoplace::PlacedRows
+{
+    struct Row
+    {
+        bool valid = false;
+        // The row's frame and the system's ends.
+        int staff = -1, firstBar = 0, lastBar = -1, upperStaff = 0, lowerStaff = 0, systemLeft = 0, systemRight = 0;
+        // Notes of a voice of another staff stood in it.
+        bool crossed = false;
+        // It placed wedges, and for them read its neighbours' dynamics in the gaps (boxes as
+        // left, right, top, bottom, one after the other).
+        bool wedges = false;
+        std::vector<int> gapAbove, gapBelow;
+        // The final moves of every mark, wedge and verse of the row, also those it left where
+        // they were put.
+        std::vector<std::pair<EventAddition*, CPoint>> additions;
+        std::vector<std::pair<Crescendo*, WedgePlacement>> wedgeMoves;
+        std::vector<std::pair<const EventLyrics*, int>> lyrics;
+        // The bar texts where they were placed and, where it had any, the marks they keep clear
+        // of, as the gap boxes. The row's reach column by column (SystemRow::skyline), made
+        // with the placement and written by nothing else, holds them.
+        std::vector<int> texts;
+        std::vector<int> signs;
+        // The reach of its wedges.
+        int upperWedges = 0, lowerWedges = 0;
+    };
+    std::vector<Row> rows;
+};
 
 namespace {
 
@@ -102,6 +134,26 @@ struct PlaceBox
 {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
+
+void KeepBoxes(const std::vector<PlaceBox>& boxes, std::vector<int>& kept)
+{
+    kept.clear();
+    for (const PlaceBox& b : boxes)
+        kept.insert(kept.end(), {b.left, b.right, b.top, b.bottom});
+}
+
+bool SameBoxes(const std::vector<PlaceBox>& boxes, const std::vector<int>& kept)
+{
+    if (kept.size() != boxes.size() * 4)
+        return false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const PlaceBox& b = boxes[i];
+        const int* k = &kept[i * 4];
+        if (b.left != k[0] || b.right != k[1] || b.top != k[2] || b.bottom != k[3])
+            return false;
+    }
+    return true;
+}
 
 struct Candidate
 {
@@ -300,22 +352,12 @@ void SetPedalSignsSideBySide(std::span<Candidate> marks, int noteEnd, int gap)
 // The piece's voices by the staff they belong to, and those that cross staves, each in the
 // piece's order: every row of a system asks which voices draw in it, and walking every voice
 // of a large score for each row of each system costs more than many rows' own music.
+// The lists are made once for all the systems placed with one index (SpanIndex::StaffVoices).
 struct RowVoices
 {
-    explicit RowVoices(const Piece& piece)
+    explicit RowVoices(const Autoplace::SpanIndex& index)
+        : own(index.StaffVoices()), crossing(index.CrossingVoices())
     {
-        for (int v = 0; v < piece.NumVoices(); ++v) {
-            const Voice* voice = piece.GetVoice(v);
-            if (!voice)
-                continue;
-            if (const int staff = voice->GetStaffIndex(); staff >= 0) {
-                if (static_cast<size_t>(staff) >= own.size())
-                    own.resize(static_cast<size_t>(staff) + 1);
-                own[static_cast<size_t>(staff)].push_back(v);
-            }
-            if (voice->IsCrossStaff())
-                crossing.push_back(v);
-        }
     }
     // The voices of staff `staff`.
     const std::vector<int>& Own(int staff) const
@@ -332,8 +374,8 @@ struct RowVoices
         return drawing;
     }
 
-    std::vector<std::vector<int>> own;
-    std::vector<int> crossing;
+    const std::vector<std::vector<int>>& own;
+    const std::vector<int>& crossing;
     std::vector<int> drawing;
 };
 
@@ -345,7 +387,7 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                 std::vector<PlaceBox>& signs, std::vector<Candidate>& candidates, std::vector<ChordBox>& chords,
                 int staffMiddle,
                 const Autoplace::SpanIndex& index, std::vector<SpannedObject*>& spans, PlacedBefore* before,
-                RowVoices& voices)
+                RowVoices& voices, Autoplace::PlacedRows::Row* record)
 {
     Piece& piece = *system._pPiece;
     std::vector<CRect> accidentals;
@@ -363,6 +405,8 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
             for (EventAddition* a : e->_additions) {
                 if (before)
                     before->marks.push_back({a, ThePlacementStore().AdditionShift(*a)});
+                if (record)
+                    record->additions.emplace_back(a, CPoint());
                 ThePlacementStore().SetAdditionShift(*a, CPoint());
                 PlaceBox box = BoxOf(*a, x);
                 // The attachments of whole-bar rests are measured when first drawn.
@@ -414,6 +458,8 @@ void CollectRow(const SystemLine& system, int staffIndex, int staffHeight, std::
                     const WedgePlacement placed = ThePlacementStore().Wedge(*wedge);
                     before->wedges.push_back({wedge, placed.shiftY, placed.trimStart, placed.trimEnd});
                 }
+                if (record)
+                    record->wedgeMoves.emplace_back(wedge, WedgePlacement{});
                 ThePlacementStore().SetWedgeTrim(*wedge, 0, 0);
                 ThePlacementStore().SetWedgeShift(*wedge, 0);
                 const PlaceBox box = BoxOf(wedge->GetRect());
@@ -621,7 +667,8 @@ void PlaceChordLine(std::vector<ChordBox>& chords, std::vector<PlaceBox>& music,
 // some bars, another's in others) share the height; where verses of two voices meet, the later
 // voice's go below the earlier's. `placed` receives each verse where it stands.
 void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int staffBottom, int gap, int room,
-                 const std::vector<PlaceBox>& music, std::vector<PlaceBox>& placed, const RowVoices& voices)
+                 const std::vector<PlaceBox>& music, std::vector<PlaceBox>& placed, const RowVoices& voices,
+                 std::vector<std::pair<const EventLyrics*, int>>* verseMoves)
 {
     Piece& piece = *system._pPiece;
     int musicBottom = staffBottom;
@@ -642,6 +689,8 @@ void PlaceLyrics(const SystemLine& system, int staffIndex, int staffMiddle, int 
                 if (e->_pLyrics) {
                     ThePlacementStore().SetLyricsShift(*e->_pLyrics, 0);
                     events.push_back(e);
+                    if (verseMoves)
+                        verseMoves->emplace_back(e->_pLyrics, 0);
                 }
         }
         // The highest top of a verse below the staff's middle; verses the user put above the
@@ -933,6 +982,66 @@ void PlaceBarTexts(SystemLine& system, const SystemRow& row, bool firstRow, int 
     }
 }
 
+// Whether the layout keeps the notes of every voice of the row's staff, in all the system's
+// bars, as its last layout placed them, with no voice of another staff drawing in the row.
+bool KeepsNotesOfRow(const PieceLayout& kept, const SystemLine& system, int staff, const RowVoices& voices)
+{
+    return voices.crossing.empty() && kept.KeepsPlacesOfStaff(staff, system._firstBar, system._lastBar);
+}
+
+// Row `r` of the system takes over what its last placement gave (`memo`) where its notes stand as
+// they did then and what it read beyond them reads the same: the moves of its marks, wedges and
+// verses and its reach. Its bar texts are placed again against the marks kept. False, with
+// nothing changed, where it must be placed anew.
+bool TakeOverRow(SystemLine& system, std::size_t r, const PieceLayout& kept, const Autoplace::PlacedRows::Row& memo,
+                 RowVoices& voices, int systemLeft, int systemRight, int gap, int room,
+                 std::vector<PlaceBox>& scratch, std::vector<PlaceBox>& texts)
+{
+    const SystemRow& row = system._rows[r];
+    // The rows built again since have no reach yet.
+    const std::size_t columns =
+        static_cast<std::size_t>(std::max(1, (systemRight + RowSkyline::kColumn - 1) / RowSkyline::kColumn));
+    if (!memo.valid || memo.crossed || memo.staff != row.staff || memo.firstBar != system._firstBar
+        || memo.lastBar != system._lastBar || memo.upperStaff != row.upperStaff || memo.lowerStaff != row.lowerStaff
+        || memo.systemLeft != systemLeft || memo.systemRight != systemRight || row.skyline.top.size() != columns
+        || row.skyline.bottom.size() != columns || !KeepsNotesOfRow(kept, system, row.staff, voices))
+        return false;
+    // The neighbours' dynamics beside its wedges: the other staves' notes may have moved.
+    if (memo.wedges) {
+        scratch.clear();
+        if (r > 0)
+            CollectDynamicsInGap(system, row, system._rows[r - 1], scratch, voices);
+        if (!SameBoxes(scratch, memo.gapAbove))
+            return false;
+        scratch.clear();
+        if (r + 1 < system._rows.size())
+            CollectDynamicsInGap(system, row, system._rows[r + 1], scratch, voices);
+        if (!SameBoxes(scratch, memo.gapBelow))
+            return false;
+    }
+    // The bar texts read the bar numbers and the texts of the staff's bars: placed again, they
+    // must stand where they stood for the reach to hold.
+    scratch.clear();
+    for (std::size_t i = 0; i + 3 < memo.signs.size(); i += 4)
+        scratch.push_back(PlaceBox{memo.signs[i], memo.signs[i + 1], memo.signs[i + 2], memo.signs[i + 3]});
+    texts.clear();
+    PlaceBarTexts(system, row, r == 0, gap, room, scratch, texts);
+    if (!SameBoxes(texts, memo.texts))
+        return false;
+    PlacementStore& store = ThePlacementStore();
+    for (const auto& [addition, shift] : memo.additions)
+        store.SetAdditionShift(*addition, shift);
+    for (const auto& [wedge, placed] : memo.wedgeMoves) {
+        store.SetWedgeTrim(*wedge, placed.trimStart, placed.trimEnd);
+        store.SetWedgeShift(*wedge, placed.shiftY);
+    }
+    for (const auto& [lyrics, shift] : memo.lyrics)
+        store.SetLyricsShift(*lyrics, shift);
+    system._rows[r].upperWedges = memo.upperWedges;
+    system._rows[r].lowerWedges = memo.lowerWedges;
+    return true;
+}
+
 }  // namespace
 
 bool Autoplace::IsPlacedAutomatically(const EventAddition& addition)
@@ -962,6 +1071,13 @@ Autoplace::SpanIndex::SpanIndex(const Piece& piece, int first, int last)
         if (!voice)
             continue;
         _numbers.emplace_back(voice, v);
+        if (const int staff = voice->GetStaffIndex(); staff >= 0) {
+            if (static_cast<std::size_t>(staff) >= _staffVoices.size())
+                _staffVoices.resize(static_cast<std::size_t>(staff) + 1);
+            _staffVoices[static_cast<std::size_t>(staff)].push_back(v);
+        }
+        if (voice->IsCrossStaff())
+            _crossing.push_back(v);
         std::vector<Entry>& entries = _voices[static_cast<std::size_t>(v)];
         entries.reserve(voice->_spans.size());
         for (std::size_t i = 0; i < voice->_spans.size(); ++i)
@@ -1006,7 +1122,7 @@ void Autoplace::PlaceSystem(SystemLine& system)
         PlaceSystem(system, SpanIndex(*system._pPiece));
 }
 
-void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool betweenStaves)
+void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool betweenStaves, const PieceLayout* kept)
 {
     if (!system._pPiece)
         return;
@@ -1020,11 +1136,23 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
     std::vector<PlaceBox> gapAbove, gapBelow;
     PlacedBefore before;
     std::vector<const void*> fitted;
-    RowVoices voices(*system._pPiece);
+    RowVoices voices(index);
     // Placing between the staves again moves only what goes between them: the rest keeps
     // the places the rows were spaced for.
     if (!betweenStaves)
         system._barTextLifts.clear();
+    // Each placement of the rows is kept for the next; the pass between the staves moves only
+    // a few marks again and keeps none.
+    PlacedRows* placedRows = nullptr;
+    if (!betweenStaves) {
+        if (!system._placedRows)
+            system._placedRows = std::make_shared<PlacedRows>();
+        placedRows = system._placedRows.get();
+        placedRows->rows.resize(system._rows.size());
+    }
+    std::vector<PlaceBox> scratch;
+    // Only a layout that keeps the notes of some staves keeps rows.
+    const bool mayTakeOver = kept && kept->_placesKeptBesideStaff >= 0 && index.CrossingVoices().empty();
     const MasterBar* firstBar = system.GetBar(system._firstBar);
     const MasterBar* lastBar = system.GetBar(system._lastBar);
     const int systemLeft = firstBar ? firstBar->_xPos : 0;
@@ -1032,15 +1160,31 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
     for (size_t r = 0; r < system._rows.size(); ++r) {
         const SystemRow& row = system._rows[r];
         const MasterStaff* staff = system._pPiece->GetStaff(row.staff);
-        if (!staff)
+        PlacedRows::Row* memo = placedRows ? &placedRows->rows[r] : nullptr;
+        if (!staff) {
+            if (memo)
+                memo->valid = false;
             continue;
-        music.clear();
-        candidates.clear();
-        chords.clear();
+        }
         const int staffTop = row.upperStaff;
         const int staffBottom = row.lowerStaff;
         const int height = staffBottom - staffTop;
         const int staffMiddle = (staffTop + staffBottom) / 2;
+        const int gap = height * kMusicGapEighths / 8;
+        const int room = height * kSideRoomSixteenths / 16;
+        const int stray = height * kStrayEighths / 8;
+        if (memo) {
+            if (mayTakeOver
+                && TakeOverRow(system, r, *kept, *memo, voices, systemLeft, systemRight, gap, room, scratch, texts))
+                continue;
+            memo->valid = false;
+            memo->additions.clear();
+            memo->wedgeMoves.clear();
+            memo->lyrics.clear();
+        }
+        music.clear();
+        candidates.clear();
+        chords.clear();
         before.marks.clear();
         before.wedges.clear();
         if (!betweenStaves) {
@@ -1050,16 +1194,13 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         fitted.clear();
         signs.clear();
         CollectRow(system, row.staff, height, music, signs, candidates, chords, staffMiddle, index, spans,
-                   betweenStaves ? &before : nullptr, voices);
+                   betweenStaves ? &before : nullptr, voices, memo);
         reachAbove.clear();
         reachBelow.clear();
         if (betweenStaves && r > 0)
             CollectReachIntoGap(system, row, system._rows[r - 1], reachAbove, voices);
         if (betweenStaves && r + 1 < system._rows.size())
             CollectReachIntoGap(system, row, system._rows[r + 1], reachBelow, voices);
-        const int gap = height * kMusicGapEighths / 8;
-        const int room = height * kSideRoomSixteenths / 16;
-        const int stray = height * kStrayEighths / 8;
         GroupDynamicsWithTheirWords(candidates, height / 4);
         gapAbove.clear();
         gapBelow.clear();
@@ -1176,12 +1317,42 @@ void Autoplace::PlaceSystem(SystemLine& system, const SpanIndex& index, bool bet
         // were put (articulations, ornaments, fingerings).
         signs.insert(signs.end(), music.begin() + static_cast<std::ptrdiff_t>(notesEnd), music.end());
         PlaceBarTexts(system, row, r == 0, gap, room, signs, texts);
-        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses, voices);
+        PlaceLyrics(system, row.staff, staffMiddle, staffBottom, gap, room, music, verses, voices,
+                    memo ? &memo->lyrics : nullptr);
         // What the row draws, column by column: the room its neighbours must leave it.
         RowSkyline& reach = system.RowReach(r);
         reach.Reset(systemRight, staffTop, staffBottom);
         for (const std::vector<PlaceBox>* boxes : {&music, &texts, &verses})
             for (const PlaceBox& b : *boxes)
                 reach.Add(b.left, b.right, b.top, b.bottom);
+        if (memo) {
+            memo->valid = true;
+            memo->staff = row.staff;
+            memo->firstBar = system._firstBar;
+            memo->lastBar = system._lastBar;
+            memo->upperStaff = staffTop;
+            memo->lowerStaff = staffBottom;
+            memo->systemLeft = systemLeft;
+            memo->systemRight = systemRight;
+            memo->crossed = !voices.crossing.empty();
+            memo->wedges = wedges;
+            KeepBoxes(gapAbove, memo->gapAbove);
+            KeepBoxes(gapBelow, memo->gapBelow);
+            const PlacementStore& store = ThePlacementStore();
+            for (auto& [addition, shift] : memo->additions)
+                shift = store.AdditionShift(*addition);
+            for (auto& [wedge, placed] : memo->wedgeMoves)
+                placed = store.Wedge(*wedge);
+            for (auto& [lyrics, shift] : memo->lyrics)
+                shift = store.LyricsShift(*lyrics);
+            KeepBoxes(texts, memo->texts);
+            // Without bar texts the marks are read by none.
+            if (texts.empty())
+                memo->signs.clear();
+            else
+                KeepBoxes(signs, memo->signs);
+            memo->upperWedges = system._rows[r].upperWedges;
+            memo->lowerWedges = system._rows[r].lowerWedges;
+        }
     }
 }

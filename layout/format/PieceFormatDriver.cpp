@@ -59,19 +59,34 @@ bool PieceLayout::KeepsPlacesOf(const Voice& voice, int bar) const
            && bar < static_cast<int>(_barPlacesKept.size()) && _barPlacesKept[static_cast<size_t>(bar)];
 }
 
+bool PieceLayout::KeepsPlacesOfStaff(int staff, int first, int last) const
+{
+    if (_placesKeptBesideStaff < 0 || staff == _placesKeptBesideStaff || first < 0
+        || last >= static_cast<int>(_barPlacesKept.size()))
+        return false;
+    for (int b = first; b <= last; ++b)
+        if (!_barPlacesKept[static_cast<size_t>(b)])
+            return false;
+    return true;
+}
+
 void PieceLayout::ForEachPlacedRun(const Voice& voice, int first, int last, const std::function<void(int, int)>& f) const
 {
     if (_placesKeptBesideStaff < 0 || voice.GetStaffIndex() == _placesKeptBesideStaff) {
         f(first, last);
         return;
     }
+    // The voice is not of the edited staff: its bars keep their notes where the bar does.
+    const auto kept = [this](int b) {
+        return b >= 0 && b < static_cast<int>(_barPlacesKept.size()) && _barPlacesKept[static_cast<size_t>(b)];
+    };
     for (int b = first; b <= last;) {
-        if (KeepsPlacesOf(voice, b)) {
+        if (kept(b)) {
             ++b;
             continue;
         }
         int end = b;
-        while (end < last && !KeepsPlacesOf(voice, end + 1))
+        while (end < last && !kept(end + 1))
             ++end;
         f(b, end);
         b = end + 1;
@@ -397,7 +412,7 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     for (auto& system : layout._systems)
         if (laidOut(*system)) {
             system->RefreshRows();
-            Autoplace::PlaceSystem(*system, spans);
+            Autoplace::PlaceSystem(*system, spans, false, &layout);
         }
     // The voltas cut for the new systems stand over the extents of these bars.
     UpdateVerticalExtents(first, last);
@@ -498,10 +513,14 @@ void PieceLayouter::WidenOverRenumberedSystems(int& first, int& last)
 void PieceLayouter::UpdateVerticalExtents(int first, int last)
 {
     // The accidentals reach beyond the heads: the staves keep apart by where they are printed.
-    for (Voice* voice : _piece._voices) {
-        voice->CalcBarExtents(first, last);
-        ExtendBarExtentsByAccidentals(*voice, first, last);
-    }
+    // The notes the layout keeps as its last layout placed them, with their marks, reach where
+    // they were measured to reach then.
+    const PieceLayout& layout = _piece.GetLayout();
+    for (Voice* voice : _piece._voices)
+        layout.ForEachPlacedRun(*voice, first, last, [&](int from, int to) {
+            voice->CalcBarExtents(from, to);
+            ExtendBarExtentsByAccidentals(*voice, from, to);
+        });
     for (MasterStaff* staff : _piece._staves) {
         staff->UpdateBarExtents(first, last);
         for (int b = std::max(first, 0); b <= last && b < staff->NumBars(); ++b)

@@ -100,6 +100,8 @@ public:
     int _placesKeptBesideStaff = -1;
     std::vector<bool> _barPlacesKept;
     bool KeepsPlacesOf(const Voice& voice, int bar) const;
+    // The same for the voices of staff `staff` in every bar of first .. last.
+    bool KeepsPlacesOfStaff(int staff, int first, int last) const;
     // The bars and systems as the last layout placed them, noted by a told preparation before
     // it changes them, for the layout of the lines after it to compare.
     std::vector<JustifiedBar> _barsBefore;

@@ -25,6 +25,7 @@ class TextObject;
 class XDC;
 namespace Autoplace {
 class SpanIndex;
+struct PlacedRows;
 }
 
 // What one row of a system draws, column by column across the system: in each column of
@@ -325,6 +326,9 @@ public:
     int _barTextsTop = 0;
     // The moves of the bars' texts (see GetBarTextLift).
     std::vector<std::pair<const void*, int>> _barTextLifts;
+    // What the last automatic placement gave each row, for the next to take over where a row's
+    // notes are known to stand as they did (Autoplace.cpp); null before the first.
+    std::shared_ptr<Autoplace::PlacedRows> _placedRows;
 
 private:
     void StaffGapFloors(std::vector<int>& gaps, std::vector<int>& content, std::vector<int>& columns,

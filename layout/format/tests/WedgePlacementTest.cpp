@@ -12,13 +12,19 @@
 #include "layout/format/SystemLine.h"
 #include "layout/pages/tests/FormattedPiece.h"
 #include "notation/Crescendo.h"
+#include "notation/EventAddition.h"
+#include "testing/Golden.h"
+#include "voices/BarRecord.h"
+#include "voices/Event.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,5 +261,58 @@ TEST(WedgePlaceAcrossSystems, AnIndexOfSomeBarsFindsTheirSpansAndNoOthers)
     for (size_t r = 0; r < measured.size(); ++r) {
         EXPECT_EQ(system._rows[r].upperExtent, measured[r].upperExtent);
         EXPECT_EQ(system._rows[r].lowerExtent, measured[r].lowerExtent);
+    }
+}
+
+// After an edit of one staff the layout keeps the other staves' rows as their last placement
+// left them where their notes stand as they did; but a wedge in the gap is held back by the
+// edited staff's dynamic there, so its row is placed again when that dynamic moves: the
+// upper staff's ">" and the "fp" then stand as a placement from nothing puts them.
+TEST(WedgePlaceBesideAnEditedStaff, AKeptRowsWedgeFollowsTheOtherStaffsDynamicInTheGap)
+{
+    std::ifstream in(SourcePath("layout/pages/tests/data/hairpin-beside-the-other-staffs-dynamic.musicxml"));
+    std::stringstream text;
+    text << in.rdbuf();
+    struct Move
+    {
+        const char* name;
+        int dx, dy;   // the "fp"'s move
+    };
+    for (const Move& m :
+         {Move{"the fp moved on past the wedge", 1500, 0}, Move{"the fp moved under its staff", 0, 1200}}) {
+        SCOPED_TRACE(m.name);
+        WedgePiece w(text.str(), 0);
+        ASSERT_TRUE(w.piece);
+        const std::vector<Crescendo*> wedges = w.Wedges();
+        ASSERT_EQ(wedges.size(), 1u);
+        EventAddition* fp = nullptr;
+        for (int v = 0; v < w.piece->NumVoices(); ++v)
+            if (const Voice* voice = w.piece->GetVoice(v); voice->GetStaffIndex() == 1)
+                for (Event* e = voice->GetBarRecord(0)._first; e && !fp; e = e->_next)
+                    if (!e->_additions.empty())
+                        fp = e->_additions.front();
+        ASSERT_TRUE(fp);
+        PieceLayout& layout = w.piece->GetLayout();
+        SystemLine& system = *layout.GetSystem(0);
+        const Autoplace::SpanIndex spans(*w.piece);
+        Autoplace::PlaceSystem(system, spans);
+        const WedgePlacement before = ThePlacementStore().Wedge(*wedges[0]);
+        fp->SetPos(CPoint(fp->GetPos().x + m.dx, fp->GetPos().y + m.dy));
+        // The lower staff's edit: the upper staff's notes keep their places in every bar.
+        layout._placesKeptBesideStaff = 1;
+        layout._barPlacesKept.assign(static_cast<size_t>(w.piece->NumBars()), true);
+        Autoplace::PlaceSystem(system, spans, false, &layout);
+        const WedgePlacement kept = ThePlacementStore().Wedge(*wedges[0]);
+        const CPoint keptFp = ThePlacementStore().AdditionShift(*fp);
+        layout._placesKeptBesideStaff = -1;
+        layout._barPlacesKept.clear();
+        Autoplace::PlaceSystem(system, spans);
+        const WedgePlacement fresh = ThePlacementStore().Wedge(*wedges[0]);
+        // The edited staff's own row is placed again too.
+        EXPECT_EQ(keptFp, ThePlacementStore().AdditionShift(*fp));
+        EXPECT_NE(fresh.trimStart, before.trimStart) << "the fp did not hold the wedge back: the case shows nothing";
+        EXPECT_EQ(kept.trimStart, fresh.trimStart);
+        EXPECT_EQ(kept.trimEnd, fresh.trimEnd);
+        EXPECT_EQ(kept.shiftY, fresh.shiftY);
     }
 }
