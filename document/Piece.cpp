@@ -252,8 +252,10 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
     }
     // The events of the range go with their bars; spans reaching into the range are cut back to it.
     for (Voice* voice : _voices) {
-        // The parts the last line breaking cut lines and ties into are joined again first.
-        voice->UnbreakSpans();
+        // The parts the last line breaking cut ties into are joined again first, and those of
+        // the lines that reach into the bars; the other lines keep their parts, whose bars move
+        // back with the bars.
+        voice->UnbreakSpansReaching(start, start + count - 1);
         voice->UnbreakTies();
         // An ottava about to go leaves its staff's list first.
         for (SpannedObject* span : voice->_spans)

@@ -265,9 +265,11 @@ bool PieceLayouter::KeepSystemsBesideMovedBars(const LineBreakList& list)
         const int start = oldLineStart(g._toEvent->_ibar);
         return start > from && start <= to;
     };
-    // What is cut at system ends keeps its parts in the systems kept: a part that began at a
-    // line end inside the systems laid out again, or a cut still to be made that would begin a
-    // part in a system kept, leaves the lines to be laid out whole.
+    std::vector<int> tieBars;
+    // What is cut at system ends keeps its parts in the systems kept: a line's or beam's part
+    // that began at a line end inside the systems laid out again, or a cut still to be made that
+    // would begin such a part in a system kept, leaves the lines to be laid out whole. A tie cut
+    // anew at a line end of a system kept has its bars' ties laid out with the told bars.
     for (const Voice* voice : _piece._voices) {
         for (const SpannedObject* span : voice->_spans) {
             const int start = span->GetFromBar();
@@ -287,9 +289,13 @@ bool PieceLayouter::KeepSystemsBesideMovedBars(const LineBreakList& list)
             }
             if ((g->_groupFlags & TieGroup::kIncomplete) || !g->_fromEvent || !g->_toEvent)
                 continue;
+            // A tie to be cut at a line end of a system kept: its bars' ties are laid out with
+            // the told bars (bars taken out join every tie).
             const int a = g->_fromEvent->_ibar, b = g->_toEvent->_ibar;
-            if (a < b && b > lineEnd(a) && (!inside(a) || !inside(b)))
-                return false;
+            if (a < b && b > lineEnd(a) && (!inside(a) || !inside(b))) {
+                tieBars.push_back(a);
+                tieBars.push_back(b);
+            }
         }
         for (const Beam* beam : voice->_beams) {
             const int start = beam->StartBar(), end = beam->EndBar();
@@ -326,6 +332,9 @@ bool PieceLayouter::KeepSystemsBesideMovedBars(const LineBreakList& list)
         systemsNow.back()->_lineIndex = static_cast<int>(systemsNow.size()) - 1;
     }
     layout._systems = std::move(systemsNow);
+    std::sort(tieBars.begin(), tieBars.end());
+    tieBars.erase(std::unique(tieBars.begin(), tieBars.end()), tieBars.end());
+    layout._tieBarsLaidOut = std::move(tieBars);
     layout._lastBreaks = list;
     _piece.NoteEditedBars(from, to);
     UpdateBarLineNumbers(false);

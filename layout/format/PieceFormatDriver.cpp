@@ -320,6 +320,7 @@ int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
     }
     LayOutBars(first, now, restricted, unchanged, breakLines);
     layout._barsMoved = false;
+    layout._tieBarsLaidOut.clear();
     return 0;
 }
 
@@ -399,6 +400,10 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     if (restricted) {
         if (first <= last)
             FormSpans(first, last, true);
+        for (const int bar : layout._tieBarsLaidOut)
+            if (bar < first || bar > last)
+                for (Voice* voice : _piece._voices)
+                    voice->LayoutTies(bar, bar);
     } else {
         FormSpans(0, -1);
     }

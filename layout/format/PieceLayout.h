@@ -81,6 +81,8 @@ public:
     // the layout of the lines after it keeps the systems whose lines stand as they stood.
     std::vector<const MasterBar*> _preparedBarList;
     bool _barsMoved = false;
+    // Bars of systems kept whose ties that layout cuts anew at their line ends: laid out with it.
+    std::vector<int> _tieBarsLaidOut;
     bool _systemsKept = true;           // this format's line breaking kept the systems as they were
     // The voices, by their place in the piece's list, that the last preparation after an edit
     // that told its bars found changed; empty when it prepared every voice or none is known.
