@@ -1099,6 +1099,12 @@ void BM_EditTableNinth(benchmark::State& state)
         tool->OnLButtonUp(up, click, 0);
         answer(window, up);
     };
+    // Bar 500 selected as a block over every staff, for the menu's bar commands.
+    const auto selectBarBlock = [](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {SelectedBlock{kEditBar, 0, kEditBar, piece.NumStaves() - 1}};
+    };
     struct Edit
     {
         const char* counter;
@@ -1170,6 +1176,10 @@ void BM_EditTableNinth(benchmark::State& state)
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
         {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
         {"tool system text drag", nullptr, false, {}, toolSystemTextDrag, {}, true, {}, {}, {}, {}, {}, placeSystemText},
+        // The menu's "Make block empty (shift bars right)" and "Eliminate bars and contained notes"
+        // on bar 500 over every staff: one empty bar put in before it, or the bar taken out.
+        {"insert bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},
+        {"delete bar", "RemoveBlock", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

@@ -20,6 +20,22 @@
 namespace {
 
 // Update flags 60 on the active piece, which formats itself again.
+// Whether the piece stands laid out with nothing waiting for the layout: only then are the bars
+// a bar edit tells all there is to lay out again.
+bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
+{
+    return !doc.IsPieceView() && piece.FindLayout() && piece.NumSystems() > 0 && !doc._reformatPending
+           && !piece.TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kIndent
+                                     | Piece::kBarWidths)
+           && !piece._editedBarsKnown;
+}
+
+// Whether the block covers every staff of the piece.
+bool CoversAllStaves(const Piece& piece, const SelectedBlock& block)
+{
+    return block.firstStaff <= 0 && block.lastStaff + 1 >= piece.NumStaves();
+}
+
 void ReformatActivePiece(Doc& doc, Piece& piece)
 {
     piece.SetUpdateFlags(Piece::kAllFormatting);
@@ -222,6 +238,23 @@ void InsertBars(Doc& doc)
     Piece* piece = doc.GetActivePiece();
     if (!piece || !piece->HasBlockSelection())
         return;
+    // Empty bars put in across every staff move what the layout keeps of the bars after them:
+    // only the new bars, and the systems whose lines they change, are laid out again.
+    const SelectedBlock block = piece->_selectedBlocks.front();
+    if (CoversAllStaves(*piece, block) && LaidOutAndSettled(doc, *piece) && doc.GetActivePiece() == piece) {
+        const int before = piece->NumBars();
+        piece->InsertBarsAtBlock();
+        const int count = piece->NumBars() - before;
+        if (count <= 0)
+            return;
+        piece->_keepLineBreaks = false;
+        piece->SetUpdateFlags(Piece::kAllFormatting);
+        const int at = std::min(block.firstBar, piece->NumBars() - count);
+        piece->NoteEditedBars(at, at + count - 1);
+        doc.ReformatActivePiece();
+        doc.NotifyLayoutChanged();
+        return;
+    }
     piece->InsertBarsAtBlock();
     doc.RebuildAllPieces();
 }
@@ -236,8 +269,20 @@ bool RemoveBlock(Doc& doc)
                                "F\xfcr die L\xf6schung mu\xdf ein Taktblock definiert sein!", "", "", "", "", ""));
         return false;
     }
+    // Bars taken out across every staff move what the layout keeps of the bars after them: only
+    // the bars beside the cut, and the systems whose lines it changes, are laid out again.
+    const SelectedBlock block = piece->_selectedBlocks.front();
+    const bool told = CoversAllStaves(*piece, block) && LaidOutAndSettled(doc, *piece);
     if (!piece->DeleteBlock())
         return false;
+    if (told) {
+        const int at = std::clamp(block.firstBar, 0, piece->NumBars() - 1);
+        piece->_keepLineBreaks = false;
+        piece->NoteEditedBars(std::max(at - 1, 0), at);
+        doc.ReformatActivePiece();
+        doc.NotifyLayoutChanged();
+        return true;
+    }
     ReformatActivePiece(doc, *piece);
     return true;
 }

@@ -166,19 +166,26 @@ bool Piece::InsertBars(int at, int count)
         return false;
     // At or past the end the bars are appended: selection and fixed systems stay as they are.
     if (at >= NumBars()) {
+        const int before = NumBars();
         for (int i = 0; i < count; ++i)
             if (!AppendBar())
                 break;
+        NoteBarsMoved(before, NumBars() - before);
         AfterBarChange();
         RequestReformat();
         _barList.VerifyKeys();
         return true;
     }
     _barList.InsertBars(at, count);
+    NoteBarsMoved(at, count);
     for (MasterStaff* staff : _staves)
         staff->InsertBars(at, count);
-    for (Voice* voice : _voices)
+    // The spans that end or begin at a bar, and the parts the last line breaking cut them
+    // into, name their bars: those from the place on move with them.
+    for (Voice* voice : _voices) {
         voice->InsertBars(at, count);
+        voice->ShiftSpanBars(at, -count);
+    }
     for (auto& volta : _voltas) {
         if (volta->_fromBar >= at)
             volta->_fromBar = static_cast<int16_t>(volta->_fromBar + count);
@@ -245,8 +252,10 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
     }
     // The events of the range go with their bars; spans reaching into the range are cut back to it.
     for (Voice* voice : _voices) {
-        // The parts the last line breaking cut lines and ties into are joined again first.
-        voice->UnbreakSpans();
+        // The parts the last line breaking cut ties into are joined again first, and those of
+        // the lines that reach into the bars; the other lines keep their parts, whose bars move
+        // back with the bars.
+        voice->UnbreakSpansReaching(start, start + count - 1);
         voice->UnbreakTies();
         // An ottava about to go leaves its staff's list first.
         for (SpannedObject* span : voice->_spans)
@@ -264,6 +273,7 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
     for (MasterStaff* staff : _staves)
         staff->DeleteBars(start, count);
     _barList.DeleteBars(start, count);
+    NoteBarsMoved(start, -count);
     _barList.RecomputeStartTimes();
     SetBarlineType(start, joined);
     for (MasterStaff* staff : _staves)

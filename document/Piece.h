@@ -183,6 +183,11 @@ public:
     // the last layout linked them. Told together with another edit, the bars join and the
     // syllables are linked again. Format forgets it.
     void NoteEditedBars(int first, int last, bool spellingsOnly = false);
+    // Bars put in before `at` (count > 0), or -count bars taken out from `at` on (count < 0), as
+    // the bar edits themselves note them: what the last layout keeps bar by bar moves with the
+    // bars after them, so that an edit told with its bars lays out only those. The moves are
+    // read in the order they were made; Format forgets them.
+    void NoteBarsMoved(int at, int count);
     // Told with its bars by an edit that changed nothing but the clefs of `staff` in bars
     // first .. last: every other staff's notes stay as they are (a second staff told, or -1,
     // forgets it). Format forgets it.
@@ -635,6 +640,7 @@ public:
     int _rebuiltForFit = 0;
     int _editedFirst = 0;
     int _editedLast = -1;
+    std::vector<std::pair<int, int>> _barsMoved;   // NoteBarsMoved since the last Format: {at, count}
     int _editedClefsOnlyStaff = -1;             // NoteClefsOnlyEdited: the staff, -1 none
     bool _clefsOnlyTold = false;                // NoteClefsOnlyEdited was called since Format
     int _clefsOnlyFirst = 0, _clefsOnlyLast = -1;   // the bars it was told with

@@ -95,6 +95,7 @@ void Piece::Format()
     _location = IndexRange();
     _editedBarsKnown = false;
     _editedSpellingsOnly = false;
+    _barsMoved.clear();
     _editedClefsOnlyStaff = -1;
     _clefsOnlyTold = false;
     _clefsOnlyFirst = 0;
@@ -139,6 +140,12 @@ void Piece::NoteEditedBars(int first, int last, bool spellingsOnly)
         _editedLast = last;
     }
     _editedBarsKnown = true;
+}
+
+void Piece::NoteBarsMoved(int at, int count)
+{
+    if (count != 0)
+        _barsMoved.emplace_back(at, count);
 }
 
 void Piece::Reformat()

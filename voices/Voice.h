@@ -516,6 +516,9 @@ public:
     void DrawTieParts(XDC& dc, const std::vector<TieGroup*>& ties, int dx, bool activeVoiceOnly) const;
     void DrawTupletParts(XDC& dc, const std::vector<Tuplet*>& tuplets, int dx, bool activeVoiceOnly) const;
     int UnbreakSpans();
+    // Only the spans whose parts reach into bars first .. last joined again (bars taken out cut
+    // back whole spans); the others keep the parts the last line breaking cut them into.
+    void UnbreakSpansReaching(int first, int last);
     void DeleteSpan(SpannedObject* span);
     void DeleteSpansInBars(int first, int n);
     void ClampSpansToBars(int a, int n);

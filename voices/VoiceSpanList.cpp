@@ -53,13 +53,17 @@ void Voice::BreakSpans()
         SpannedObject* part = span->Clone().release();
         _spans.push_back(part);
         ++_spanTailCount;
+        // A part cut again where the lines moved keeps the parts after it.
+        MSpan* after = span->_next;
         span->OnBrokenEnd();
         span->_barto = static_cast<int16_t>(lineEnd);
         span->_next = part;
         part->OnBrokenStart();
         part->_barfrom = static_cast<int16_t>(lineEnd + 1);
         part->_prev = span;
-        part->_next = nullptr;
+        part->_next = after;
+        if (after)
+            after->_prev = part;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "document/StaffColorShapes.h"
 #include "document/tests/PieceOxelFixture.h"
 #include "notation/MasterbarAddition.h"
+#include "notation/SpannedObject.h"
 #include "testing/RecordingUi.h"
 #include "text/MBarText.h"
 #include "text/TextStyleManager.h"
@@ -375,4 +376,19 @@ TEST(PieceBarOperations, ABarlineSetOnThePieceShowsOnEveryStaff)
         }
         EXPECT_FALSE(p._midiTracksValid);
     }
+}
+
+// A line that ends at a bar rather than at an event (a dashed line given its last bar) ends at the
+// same music when bars are put in before that bar: its bar moves on with them.
+TEST(PieceBarOperations, ALineEndingAtABarMovesOnWithBarsPutInBeforeIt)
+{
+    PieceFromOxel f("Music\nVoice\n Time{4/4} 4c StartDashLine{tobar=2} d e f | g a h c | 1c | 1d |\nEnd\nEnd\n");
+    Piece& p = f.P();
+    Voice& voice = *p.GetVoice(0);
+    ASSERT_EQ(voice._spans.size(), 1u);
+    ASSERT_EQ(voice._spans[0]->_to, nullptr);
+    ASSERT_EQ(voice._spans[0]->GetToBar(), 2);
+    ASSERT_TRUE(p.InsertBars(1, 2));
+    EXPECT_EQ(voice._spans[0]->GetFromBar(), 0);
+    EXPECT_EQ(voice._spans[0]->GetToBar(), 4);
 }

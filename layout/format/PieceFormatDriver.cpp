@@ -175,20 +175,28 @@ int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
     layout._systemsKept = true;
     // The room before the names is measured anew each time: systems that change their place
     // or width are all laid out again.
+    // Kept by system: after bars were put in or taken out, the systems kept stand among new ones.
     struct Place
     {
+        const SystemLine* system;
         int x, lineWidth, width, fullWidth;
     };
     std::vector<Place> places;
     if (toldBars)
         for (const auto& system : layout._systems)
-            places.push_back({system->_x, system->_lineWidth, system->_width, system->_fullWidth});
+            places.push_back({system.get(), system->_x, system->_lineWidth, system->_width, system->_fullWidth});
+    const auto placeOf = [&](const SystemLine& system) -> const Place* {
+        for (const Place& place : places)
+            if (place.system == &system)
+                return &place;
+        return nullptr;
+    };
     // An edit that changed only one staff's clefs moves no other staff's notes within their
     // bars: where a system's justification gives its bars the places they had, those notes
     // keep what the last layout placed for them. Not with a voice crossing staves (its notes
     // and beams lie on several), nor when the preparation found a voice of another staff
     // changed.
-    int clefStaff = toldBars && mayKeepPlaces ? _piece.ClefsOnlyStaff() : -1;
+    int clefStaff = toldBars && mayKeepPlaces && !layout._barsMoved ? _piece.ClefsOnlyStaff() : -1;
     if (clefStaff >= _piece.NumStaves() || changed.size() != _piece._voices.size())
         clefStaff = -1;
     for (size_t v = 0; v < _piece._voices.size() && clefStaff >= 0; ++v)
@@ -202,13 +210,17 @@ int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
         again = false;
         if (!layout._layoutLock && _piece.TestUpdateFlags(Piece::kLineBreaks)) {
             BreakIntoLines();
+            // The systems made anew beside bars put in or taken out were told with the bars.
+            if (toldBars && layout._systemsKept && layout._barsMoved)
+                EditedBarWindow(editedFirst, editedLast);
         } else {
             // The lines stay; the room before them and their groupings may have changed.
             if (_piece.TestUpdateFlags(Piece::kIndent))
                 RefreshSystemWidths();
             if (toldBars)
-                for (size_t i = 0; i < places.size(); ++i)
-                    if (places[i].x != layout._systems[i]->_x || places[i].lineWidth != layout._systems[i]->_lineWidth)
+                for (const auto& system : layout._systems)
+                    if (const Place* place = placeOf(*system);
+                        !place || place->x != system->_x || place->lineWidth != system->_lineWidth)
                         layout._systemsKept = false;
             if (_piece.TestUpdateFlags(Piece::kBarWidths))
                 RefreshSystemGroups();
@@ -277,10 +289,10 @@ int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
     auto laidOut = [&](const SystemLine& system) { return !restricted || system.Holds(first, last); };
     // The systems not justified again keep the width their justification reached.
     if (restricted)
-        for (size_t i = 0; i < places.size(); ++i)
-            if (!laidOut(*layout._systems[i])) {
-                layout._systems[i]->_width = places[i].width;
-                layout._systems[i]->_fullWidth = places[i].fullWidth;
+        for (const auto& system : layout._systems)
+            if (const Place* place = placeOf(*system); place && !laidOut(*system)) {
+                system->_width = place->width;
+                system->_fullWidth = place->fullWidth;
             }
     if (restricted && clefStaff >= 0 && barsBefore.size() == static_cast<size_t>(_piece.NumBars()) + 1) {
         layout._barPlacesKept.assign(static_cast<size_t>(_piece.NumBars()), false);
@@ -322,6 +334,8 @@ int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
         }
     }
     LayOutBars(first, now, restricted, unchanged, breakLines);
+    layout._barsMoved = false;
+    layout._tieBarsLaidOut.clear();
     return 0;
 }
 
@@ -401,6 +415,10 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     if (restricted) {
         if (first <= last)
             FormSpans(first, last, true);
+        for (const int bar : layout._tieBarsLaidOut)
+            if (bar < first || bar > last)
+                for (Voice* voice : _piece._voices)
+                    voice->LayoutTies(bar, bar);
     } else {
         FormSpans(0, -1);
     }

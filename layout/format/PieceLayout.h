@@ -76,6 +76,13 @@ public:
     // these counts and the voices stay the same (layout/pages); made by the first paint.
     std::shared_ptr<KeptBarParts> _keptBarParts;
     int _preparedBars = -1;             // the bar count of the last preparation, -1 none whole
+    // The master bars of the last preparation in their order, and whether the bars moved since
+    // (put in or taken out, Piece::NoteBarsMoved) with the records kept by bar moved with them:
+    // the layout of the lines after it keeps the systems whose lines stand as they stood.
+    std::vector<const MasterBar*> _preparedBarList;
+    bool _barsMoved = false;
+    // Bars of systems kept whose ties that layout cuts anew at their line ends: laid out with it.
+    std::vector<int> _tieBarsLaidOut;
     bool _systemsKept = true;           // this format's line breaking kept the systems as they were
     // The voices, by their place in the piece's list, that the last preparation after an edit
     // that told its bars found changed; empty when it prepared every voice or none is known.

@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 class LineBreakList;
@@ -44,6 +45,15 @@ public:
     bool EditedBarWindow(int& first, int& last) const;
     // Whether a voice's beams or events or a staff's clefs changed since the last preparation.
     bool ChangeWaitsForPreparation() const;
+    // (PieceBarMoves.cpp) The bars put in or taken out since the last preparation, {at, count}
+    // as Piece::NoteBarsMoved notes them, applied to what the layout keeps by bar; false where
+    // they cannot be (the piece is then prepared whole).
+    bool MoveBarRecords(const std::vector<std::pair<int, int>>& moves);
+    // After such moves, with the edit's bars told: the systems before and after the place whose
+    // lines stand as `list` gives them are kept, the others made anew and told with the bars.
+    // False, nothing changed, where the lines differ throughout or a line or beam cut at system
+    // ends would have to be cut again in a system kept (ties cut there are laid out there).
+    bool KeepSystemsBesideMovedBars(const LineBreakList& list);
 
     // -- line breaking (PieceLineBreaking.cpp)
     void BreakIntoLines();

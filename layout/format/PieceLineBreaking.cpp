@@ -443,6 +443,8 @@ void PieceLayouter::CreateSystems(const LineBreakList& list)
             return;
         }
     }
+    if (KeepSystemsBesideMovedBars(list))
+        return;
     layout._systemsKept = false;
     layout._systems.clear();
     layout._lastBreaks = list;

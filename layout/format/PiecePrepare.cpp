@@ -223,6 +223,13 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // (a voice's last event keeps room for the lead of the bar after it); the rest keeps
         // what the last preparation gave it. Prepared whole, the piece is laid out whole too.
         int first = 0, last = _piece.NumBars() - 1;
+        // Bars put in or taken out since: what is kept by bar moves with them where it can, and
+        // the piece is prepared whole where it cannot.
+        std::vector<std::pair<int, int>> moves;
+        moves.swap(_piece._barsMoved);
+        layout._barsMoved = false;
+        if (!moves.empty() && !(_piece._editedBarsKnown && MoveBarRecords(moves)))
+            layout._preparedBars = -1;
         if (!EditedBarWindow(first, last))
             _piece._editedBarsKnown = false;
         layout._voicesChanged.clear();
@@ -241,7 +248,8 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         // voice after an edit that only spelled heads anew (their events and syllables stand).
         if (_piece._editedBarsKnown && first <= last)
             for (const Voice* v : _piece._voices)
-                layout._voicesChanged.push_back(!_piece._editedSpellingsOnly && v->TestUpdateFlags(4 | 8));
+                layout._voicesChanged.push_back(layout._barsMoved
+                                                || (!_piece._editedSpellingsOnly && v->TestUpdateFlags(4 | 8)));
         // Clef changes edited since the last layout reach the staff bars first: the leads
         // and the clefs drawn inside bars follow them.
         for (MasterStaff* staff : _piece._staves)
@@ -410,6 +418,9 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                 PrepareBar(b);
         ComputeMinimalWidth();
         layout._preparedBars = _piece.NumBars();
+        layout._preparedBarList.clear();
+        for (int b = 0; b < _piece.NumBars(); ++b)
+            layout._preparedBarList.push_back(_piece._barList.GetBar(static_cast<unsigned>(b)));
     } catch (const std::out_of_range& e) {
         // Reported and passed on: a half-prepared piece must not be formatted as if complete.
         layout._preparedBars = -1;

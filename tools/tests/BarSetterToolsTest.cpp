@@ -1,8 +1,11 @@
 // BarSetterToolsTest.cpp: repeat signs and multibar rests put into empty
-// bars by one click of their palette tools in the score window.
+// bars by one click of their palette tools in the score window, and bars put
+// in and taken out by the menu's block commands there.
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "tools/BarSetterTools.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "voices/BarRepeat.h"
@@ -11,6 +14,8 @@
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -37,6 +42,14 @@ std::string BarsOf(Piece& piece)
             text += "note";
     }
     return text;
+}
+
+std::set<const SystemLine*> SystemsOf(Piece& piece)
+{
+    std::set<const SystemLine*> systems;
+    for (const auto& system : piece.GetLayout()._systems)
+        systems.insert(system.get());
+    return systems;
 }
 
 } // namespace
@@ -158,4 +171,70 @@ TEST_F(BarSetterToolsTest, AMultibarRestLaysOutTheBarsFromItsOn)
     // beside it, as the edit told them: no step has the whole piece prepared again.
     EXPECT_EQ(undone.layouts, (std::vector<std::string>{"19..21", "20..20"}));
     EXPECT_EQ(redone.layouts, (std::vector<std::string>{"20..20", "19..21"}));
+}
+
+// A bar put in before bar 21 and bar 21 taken out, each as a block over the staff in a score of
+// several systems, through the window's command dispatch: the layout is told the bars beside the
+// place, keeps the systems before it and after it whose lines stand as they stood (their bars
+// moved on or back) and lays out the others. The edit, its Undo and its Redo each leave the score
+// as a format from scratch lays it out.
+TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChanged)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        int count;                        // bars put in (> 0) or taken out (< 0)
+        std::vector<std::string> told;    // the layout's told bars after the edit
+    };
+    const std::vector<Case> cases = {
+        {"an empty bar put in before bar 21", "InsertBars", 1, {"20..20"}},
+        {"bar 21 taken out", "RemoveBlock", -1, {"19..20"}},
+    };
+    constexpr int kBar = 20;
+    struct Result
+    {
+        DragStage edit, undone, redone;
+        int systems = 0, kept = 0, barsBefore = 0, barsAfter = 0;
+        int keptBefore = 0, keptAfter = 0;   // the kept systems before the place and after it
+    };
+    std::vector<Result> results(cases.size());
+    const std::vector<std::string> score(48, "c d e f");
+    ASSERT_TRUE(Run(VoiceScore(score), [&](ScoreSession& s) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            Result& r = results[i];
+            Piece& piece = s.GetPiece();
+            FormatFromScratch(s.GetDoc(), piece);
+            const std::set<const SystemLine*> before = SystemsOf(piece);
+            r.systems = static_cast<int>(before.size());
+            r.barsBefore = piece.NumBars();
+            piece.SetBlockSelection(kBar, 0, 1, piece.NumStaves());
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            s.Window().ExecuteCommand(cases[i].command);
+            Piece& edited = s.GetPiece();
+            r.barsAfter = edited.NumBars();
+            for (const auto& system : edited.GetLayout()._systems)
+                if (before.count(system.get())) {
+                    ++r.kept;
+                    (system->GetLastBar() < kBar ? r.keptBefore : r.keptAfter) += 1;
+                }
+            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, r.edit, r.undone, r.redone);
+            // The Redo's piece stands; the next case starts from the score as it was.
+            s.Window().ExecuteCommand("Undo");
+        }
+    }));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Result& r = results[i];
+        ASSERT_GT(r.systems, 3);
+        EXPECT_EQ(r.barsAfter, r.barsBefore + cases[i].count);
+        EXPECT_EQ(r.edit.layouts, cases[i].told);
+        // Here the lines before the place stand after an insertion and those after it after a
+        // deletion (the total fit spreads the bars of a line anew on one side).
+        EXPECT_GT(cases[i].count > 0 ? r.keptBefore : r.keptAfter, 0) << "no system kept";
+        EXPECT_LT(r.kept, r.systems) << "no system laid out again";
+        for (const DragStage* stage : {&r.edit, &r.undone, &r.redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
 }

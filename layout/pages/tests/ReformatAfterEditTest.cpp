@@ -390,7 +390,9 @@ struct CommandCase
 {
     const char* name;
     const char* command;   // a named command; nullptr: `edit` is the tool's edit
-    enum { kOneEvent, kTwoEvents, kBarOfAStaff } selection = kOneEvent;
+    // kBarBlock: the bar as a block over every staff, for the bar commands, which tell their bars
+    // themselves rather than the selection's.
+    enum { kOneEvent, kTwoEvents, kBarOfAStaff, kBarBlock } selection = kOneEvent;
     std::function<bool(Doc&, Piece&)> edit = nullptr;
     // The undo puts back only the told bars, into the voice objects that stand.
     bool undoKeepsVoices = true;
@@ -513,6 +515,10 @@ void RunCommandTable(bool pageShown)
         // The voice has slurs far from the bar, whose sides the shift must leave as they are.
         {"two events a half-tone up", "SLChromaticShiftUp", CommandCase::kTwoEvents},
         {"two events a step down", "SLShiftDown", CommandCase::kTwoEvents},
+        // A bar put in before bar 500 and bar 500 taken out, across every staff: the layout keeps
+        // the systems before and after the place whose lines stand as they stood.
+        {"an empty bar put in", "InsertBars", CommandCase::kBarBlock, nullptr, false},
+        {"the bar taken out", "RemoveBlock", CommandCase::kBarBlock, nullptr, false},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
          [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, 3); }},
         {"a key change by the key tool keeping the accidentals", nullptr, CommandCase::kOneEvent,
@@ -526,11 +532,16 @@ void RunCommandTable(bool pageShown)
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         Piece* piece = doc->GetActivePiece();
-        ASSERT_TRUE(SelectFirstEventsOf(*piece, kBar, c.selection == CommandCase::kTwoEvents));
+        ASSERT_TRUE(c.selection == CommandCase::kBarBlock
+                    || SelectFirstEventsOf(*piece, kBar, c.selection == CommandCase::kTwoEvents));
         if (c.selection == CommandCase::kBarOfAStaff) {
             const int staff = piece->_selectedRanges.front().first->GetVoice()->GetStaffIndex();
             piece->_selectedRanges.clear();
             piece->_selectedBlocks = {{kBar, staff, kBar, staff}};
+        }
+        if (c.selection == CommandCase::kBarBlock) {
+            piece->_selectedRanges.clear();
+            piece->_selectedBlocks = {{kBar, 0, kBar, piece->NumStaves() - 1}};
         }
         if (pageShown) {
             const int shown = PageOfBar(*piece, kBar);
@@ -601,7 +612,7 @@ void RunCommandTable(bool pageShown)
                     doc->FinishLayout();
             }
             // The command and its redo told their bars: only their systems were laid out.
-            if (c.command) {
+            if (c.command && c.selection != CommandCase::kBarBlock) {
                 const auto* command = dynamic_cast<const ActionCommand*>(TheUndoManager().NewestUndo());
                 ASSERT_NE(command, nullptr);
                 EXPECT_LE(command->EditedFirstBar(), kBar);
