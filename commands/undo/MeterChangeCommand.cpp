@@ -2,6 +2,7 @@
 #include "commands/undo/MeterChangeCommand.h"
 
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/MeterReach.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -115,6 +116,7 @@ bool MeterChangeCommand::Put(const State& state)
     // Laid out as it stands, only the bars of the step need their layout again (the layout
     // finds the later bars it numbers otherwise itself).
     const bool onlyTheseBars = _doc->GetActivePieceIndex() == _pieceIndex && StandsLaidOutAndSettled(*_doc, *piece);
+    const MeterReach reach(*piece, _first, _last);
     for (int b = _first; b <= _last; ++b) {
         MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
         const BarMeter& kept = state.bars[static_cast<size_t>(b - _first)];
@@ -135,15 +137,19 @@ bool MeterChangeCommand::Put(const State& state)
     for (size_t i = 0; i < rests.size(); ++i)
         rests[i]->SetNoteValue(state.rests[i].value, state.rests[i].beats);
     // What the change derives from the meters, derived again: the events stay in their bars,
-    // whose times count from their own start, so only the bars of the step count them again.
+    // whose times count from their own start and length, so only the bars whose meters changed
+    // count them again; a staff's voices are beamed anew where its beam groups changed.
+    int first = 0, last = -1;
+    reach.FindChangedBars(*piece, first, last);
     piece->GetBarList().RecomputeStartTimes();
-    for (Voice* voice : piece->_voices)
-        voice->RecountBarTimes(_first, _last);
+    if (first <= last)
+        for (Voice* voice : piece->_voices)
+            voice->RecountBarTimes(first, last);
     piece->UpdateBarMaxima();
     piece->_midiTracksValid = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
     if (onlyTheseBars)
-        LayOutToldBars(*_doc, *piece, _first, std::min(_last, _numBars - 1));
+        LayOutToldBars(*_doc, *piece, first, last);
     return true;
 }
 
