@@ -448,7 +448,7 @@ void TMeterSetter::NoteToldBars(const BarNumbersBefore& numbers, const MeterReac
     // length may number the later bars otherwise (a pickup, bars that add up to one): the layout
     // finds those itself and lays out only the systems whose numbers take other room there.
     int first = 0, last = -1;
-    if (!reach.FindChangedBars(*_piece, first, last))
+    if (!reach.FindChangedBars(*_piece, first, last, true))
         return;
     _toldFirst = first;
     _toldLast = last;

@@ -131,7 +131,8 @@ bool MeterChangeCommand::Put(const State& state)
         bar.meterchange = kept.change;
         bar._meterRatio[0] = kept.ratio[0];
         bar._meterRatio[1] = kept.ratio[1];
-        // As the change itself marks them: the staff bars measure their leads again.
+        // As the change itself marks them: the staff bars measure their leads again (those of
+        // the bars it left as they were are taken back below).
         bar.SetUpdateFlags(1);
     }
     for (size_t i = 0; i < rests.size(); ++i)
@@ -140,7 +141,7 @@ bool MeterChangeCommand::Put(const State& state)
     // whose times count from their own start and length, so only the bars whose meters changed
     // count them again; a staff's voices are beamed anew where its beam groups changed.
     int first = 0, last = -1;
-    reach.FindChangedBars(*piece, first, last);
+    reach.FindChangedBars(*piece, first, last, onlyTheseBars);
     piece->GetBarList().RecomputeStartTimes();
     if (first <= last)
         for (Voice* voice : piece->_voices)

@@ -10,16 +10,9 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
-
-// The length of one automatic beam group in the staff's bar, as the voices' beaming measures it.
-int BeamGroupOf(const MasterStaff& staff, const StaffBar& bar)
-{
-    if (staff._beaming == -127)
-        return 1;
-    return bar.meter.GetBeamGroupLength(bar.beaminggrade);
-}
 
 // Whether the voice's automatic beams in the bar follow the length of its beam groups: a group
 // of its own begins at some beamable event that stands outside a group the user's marks hold
@@ -62,57 +55,84 @@ MeterReach::BarMeters MeterReach::BarOf(const Piece& piece, int bar)
     return meters;
 }
 
-std::vector<MeterReach::StaffMeters> MeterReach::StaffBarsOf(const Piece& piece, int bar)
+MeterReach::StaffMeters MeterReach::StaffBarOf(const MasterStaff& staff, int bar)
 {
-    std::vector<StaffMeters> staves;
-    for (const MasterStaff* staff : piece._staves) {
-        const StaffBar* sb = bar <= staff->NumBars() ? staff->GetStaffBar(bar) : nullptr;
-        if (sb)
-            staves.push_back({sb->meter, sb->meterchange, BeamGroupOf(*staff, *sb)});
-        else
-            staves.push_back({});
-    }
-    return staves;
+    const StaffBar* sb = bar <= staff.NumBars() ? staff.GetStaffBar(bar) : nullptr;
+    if (!sb)
+        return {};
+    return {sb->meter, sb->meterchange, true, sb->beaminggrade, staff._beaming == -127};
+}
+
+int MeterReach::StaffMeters::BeamGroup() const
+{
+    return alone ? 1 : meter.GetBeamGroupLength(grade);
+}
+
+bool MeterReach::StaffMeters::BeamsAlike(const StaffMeters& other) const
+{
+    if (alone != other.alone)
+        return false;
+    if (alone)
+        return true;
+    // The group's length is measured only where the meter or the grade changed.
+    if (grade == other.grade && std::memcmp(&meter, &other.meter, sizeof(Meter)) == 0)
+        return true;
+    return BeamGroup() == other.BeamGroup();
 }
 
 MeterReach::MeterReach(const Piece& piece, int first, int last)
-    : _first(std::max(first, 0)), _last(std::min(last, piece.NumBars())), _numBars(piece.NumBars())
+    : _first(std::max(first, 0)), _last(std::min(last, piece.NumBars())), _numBars(piece.NumBars()),
+      _numStaves(piece.NumStaves())
 {
+    _bars.reserve(static_cast<size_t>(std::max(_last - _first + 1, 0)));
+    _staffBars.reserve(_bars.capacity() * static_cast<size_t>(_numStaves));
     for (int b = _first; b <= _last; ++b) {
         _bars.push_back(BarOf(piece, b));
-        _staffBars.push_back(StaffBarsOf(piece, b));
+        for (const MasterStaff* staff : piece._staves)
+            _staffBars.push_back(StaffBarOf(*staff, b));
     }
 }
 
-bool MeterReach::FindChangedBars(Piece& piece, int& first, int& last) const
+bool MeterReach::FindChangedBars(Piece& piece, int& first, int& last, bool keepLeads) const
 {
     first = 0;
     last = -1;
-    if (piece.NumBars() != _numBars)
+    if (piece.NumBars() != _numBars || piece.NumStaves() != _numStaves)
         return false;
     for (int b = _first; b <= _last; ++b) {
         const BarMeters& before = _bars[static_cast<size_t>(b - _first)];
         const BarMeters after = BarOf(piece, b);
+        const bool shown = before.shown || after.shown;
         bool changed = before.change != after.change || before.meter.GetBarLength() != after.meter.GetBarLength()
-                       || ((before.shown || after.shown) && before.meter != after.meter);
-        const std::vector<StaffMeters>& staffBefore = _staffBars[static_cast<size_t>(b - _first)];
-        const std::vector<StaffMeters> staffAfter = StaffBarsOf(piece, b);
-        for (size_t s = 0; s < staffAfter.size() && s < staffBefore.size(); ++s) {
+                       || (shown && before.meter != after.meter);
+        const StaffMeters* staffBefore = &_staffBars[static_cast<size_t>(b - _first) * static_cast<size_t>(_numStaves)];
+        for (int s = 0; s < _numStaves; ++s) {
+            MasterStaff& staff = *piece._staves[static_cast<size_t>(s)];
             const StaffMeters& was = staffBefore[s];
-            const StaffMeters& is = staffAfter[s];
-            if (was.change != is.change || ((before.shown || after.shown || is.change) && was.meter != is.meter))
+            const StaffMeters is = StaffBarOf(staff, b);
+            if (was.present != is.present || was.change != is.change
+                || ((shown || is.change) && was.meter != is.meter))
                 changed = true;
             // A staff's voices beam by the groups of its bar's meter: where those changed, the
             // voices whose beams follow them are beamed anew in the bar.
-            if (was.beamGroup != is.beamGroup && b < piece.NumBars())
-                for (Voice* voice : piece.GetStaff(static_cast<int>(s))->_voices)
+            if (!was.BeamsAlike(is) && b < piece.NumBars())
+                for (Voice* voice : staff._voices)
                     if (b < voice->GetBarCount() && BeamsFollowGroups(*voice, b)) {
                         voice->SetUpdateFlagsForBar(12, b);
                         changed = true;
                     }
         }
-        if (!changed)
+        if (!changed) {
+            // Neither the sign nor the length nor the beams: the leads measure as they did.
+            if (keepLeads) {
+                for (MasterStaff* staff : piece._staves)
+                    if (b <= staff->NumBars())
+                        if (StaffBar* sb = staff->GetStaffBar(b))
+                            sb->ClearUpdateFlags(1);
+                piece.GetBarList().GetBar(static_cast<unsigned>(b))->ClearUpdateFlags(1);
+            }
             continue;
+        }
         // The end bar holds only the closing line of the last bar.
         const int bar = std::min(b, piece.NumBars() - 1);
         if (first > last) {

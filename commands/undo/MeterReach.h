@@ -4,8 +4,10 @@
 
 #include "core/MusicTerms/Meter.h"
 
+#include <cstdint>
 #include <vector>
 
+class MasterStaff;
 class Piece;
 
 // A new meter reaches up to the next bar with a change of its own, but it changes the layout only
@@ -21,8 +23,11 @@ public:
 
     // After the change: the voices of each staff whose beam groups changed in a bar are marked to
     // be beamed anew, and first .. last are the bars whose layout changed (within the piece's
-    // bars; first > last where none did). False where the piece no longer has those bars.
-    bool FindChangedBars(Piece& piece, int& first, int& last) const;
+    // bars; first > last where none did). With `keepLeads` (the piece stood laid out with nothing
+    // waiting before the change) the bars left as they were keep the leads they were measured
+    // with: the change's marks to measure them again are taken back. False where the piece no
+    // longer has those bars.
+    bool FindChangedBars(Piece& piece, int& first, int& last, bool keepLeads) const;
 
 private:
     struct BarMeters
@@ -35,15 +40,20 @@ private:
     {
         Meter meter;
         bool change = false;
-        int beamGroup = 0;
+        bool present = false;
+        int8_t grade = 0;      // the staff bar's beaming grade
+        bool alone = false;    // the staff beams no events together of itself
+        // The length of one automatic beam group, as the voices' beaming measures it.
+        int BeamGroup() const;
+        bool BeamsAlike(const StaffMeters& other) const;
     };
 
     static BarMeters BarOf(const Piece& piece, int bar);
-    static std::vector<StaffMeters> StaffBarsOf(const Piece& piece, int bar);
+    static StaffMeters StaffBarOf(const MasterStaff& staff, int bar);
 
     int _first = 0, _last = -1;
-    int _numBars = 0;
+    int _numBars = 0, _numStaves = 0;
     std::vector<BarMeters> _bars;
     // Bar by bar, each staff's bar in turn.
-    std::vector<std::vector<StaffMeters>> _staffBars;
+    std::vector<StaffMeters> _staffBars;
 };

@@ -3634,13 +3634,14 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
     while (reachEnd < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(reachEnd))->_meterChange)
         ++reachEnd;
     int first = 0, last = -1;
+    const bool settled = StandsLaidOutAndSettled(doc, piece);
     {
         CommandHolder step;
         step.BeginMeterChange(&piece, bar, bar, "Change meter");
         const MeterReach reach(piece, bar, reachEnd);
         piece.ChangeMeter(bar, meter, false);
         piece.SetUpdateFlags(Piece::kAllFormatting);
-        EXPECT_TRUE(reach.FindChangedBars(piece, first, last));
+        EXPECT_TRUE(reach.FindChangedBars(piece, first, last, settled));
     }
     // The page of the bar is drawn and compared; the layout of every system is compared anyway.
     shownFirst = shownLast = bar;
