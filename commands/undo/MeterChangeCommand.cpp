@@ -117,9 +117,15 @@ bool MeterChangeCommand::Put(const State& state)
     // finds the later bars it numbers otherwise itself).
     const bool onlyTheseBars = _doc->GetActivePieceIndex() == _pieceIndex && StandsLaidOutAndSettled(*_doc, *piece);
     const MeterReach reach(*piece, _first, _last);
+    // The bars that take another length: only their events' times and the bars' fill change.
+    int lengthFirst = 0, lengthLast = -1;
     for (int b = _first; b <= _last; ++b) {
         MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
         const BarMeter& kept = state.bars[static_cast<size_t>(b - _first)];
+        if (bar._meter.GetBarLength() != kept.meter.GetBarLength()) {
+            lengthFirst = lengthFirst > lengthLast ? b : lengthFirst;
+            lengthLast = b;
+        }
         bar._meter = kept.meter;
         bar._meterChange = kept.change;
         bar._nominalLength = kept.nominal;
@@ -138,15 +144,16 @@ bool MeterChangeCommand::Put(const State& state)
     for (size_t i = 0; i < rests.size(); ++i)
         rests[i]->SetNoteValue(state.rests[i].value, state.rests[i].beats);
     // What the change derives from the meters, derived again: the events stay in their bars,
-    // whose times count from their own start and length, so only the bars whose meters changed
+    // whose times count from their own start and length, so only the bars of another length
     // count them again; a staff's voices are beamed anew where its beam groups changed.
     int first = 0, last = -1;
     reach.FindChangedBars(*piece, first, last, onlyTheseBars);
     piece->GetBarList().RecomputeStartTimes();
-    if (first <= last)
+    if (lengthFirst <= lengthLast) {
         for (Voice* voice : piece->_voices)
-            voice->RecountBarTimes(first, last);
-    piece->UpdateBarMaxima();
+            voice->RecountBarTimes(lengthFirst, lengthLast);
+        piece->UpdateBarMaxima();
+    }
     piece->_midiTracksValid = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
     if (onlyTheseBars)
