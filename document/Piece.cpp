@@ -16,6 +16,7 @@
 #include "text/TextObject.h"
 #include "notation/Ottava.h"
 #include "notation/SpannedObject.h"
+#include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
@@ -324,13 +325,28 @@ int Piece::ChangeMeter(int bar, const Meter& meter, bool resort)
         ResortNotes();
     // Whole-bar rests take the new bar length; the voices count their bars again (only the
     // bars of the new meter where the notes stay in their bars).
+    const auto fitRest = [&](Event* e) {
+        int beats = 1, nominal = NVWhole;
+        if (CountBeatsNoThrow(_barList.GetBar(static_cast<unsigned>(e->_ibar))->_meter.GetBarLength(), beats, nominal))
+            e->SetNoteValue(NoteValue(nominal, 0, 1, 1), beats);
+    };
     for (Voice* voice : _voices) {
-        for (Event* e = voice->GetFirstEvent(); e; e = e->_next) {
-            if (e->_ibar < bar || e->_ibar > last || !dynamic_cast<BarRest*>(e))
-                continue;
-            int beats = 1, nominal = NVWhole;
-            if (CountBeatsNoThrow(_barList.GetBar(static_cast<unsigned>(e->_ibar))->_meter.GetBarLength(), beats, nominal))
-                e->SetNoteValue(NoteValue(nominal, 0, 1, 1), beats);
+        if (resort) {
+            // The notes moved across the bars: the bar records are built again below.
+            for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
+                if (e->_ibar >= bar && e->_ibar <= last && dynamic_cast<BarRest*>(e))
+                    fitRest(e);
+        } else {
+            // Only the bars of the new meter: walking every event of a long voice costs more
+            // than the change itself.
+            const int end = std::min(last, voice->GetBarCount() - 1);
+            for (int b = bar; b <= end; ++b) {
+                const BarRecord& record = voice->GetBarRecord(b);
+                Event* e = record._first;
+                for (int i = 0; e && i < record._count; ++i, e = e->_next)
+                    if (e->_ibar == b && e->IsRest() && dynamic_cast<BarRest*>(e))
+                        fitRest(e);
+            }
         }
         if (resort)
             voice->RebuildBarRecords();

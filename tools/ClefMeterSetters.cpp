@@ -8,6 +8,7 @@
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/MeterReach.h"
 #include "commands/undo/StepMark.h"
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
@@ -419,31 +420,38 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
         step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
     else
         step.BeginMeterChange(_piece, _bar, _bar, MeterSetterChangeCaption());
+    const MeterReach reach(*_piece, _bar, NextMeterChange(_bar));
     _piece->ChangeMeter(_bar, meter, redistribute);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
     // Notes redistributed move across every later bar: the whole piece is laid out.
     if (!redistribute)
-        NoteToldBars(numbers, _bar, _bar);
+        NoteToldBars(numbers, reach);
     return true;
 }
 
-void TMeterSetter::NoteToldBars(const BarNumbersBefore& numbers, int first, int last)
+int TMeterSetter::NextMeterChange(int last) const
+{
+    int bar = last + 1;
+    while (bar < _piece->NumBars() && !_piece->GetBarList().GetBar(static_cast<unsigned>(bar))->_meterChange)
+        ++bar;
+    return bar;
+}
+
+void TMeterSetter::NoteToldBars(const BarNumbersBefore& numbers, const MeterReach& reach)
 {
     _told = false;
-    if (!numbers.MayTell() || first > last)
+    if (!numbers.MayTell())
         return;
-    // The meter holds up to the next bar with a change of its own: the bars up to it take its
-    // length and beams, and that bar shows its meter again or loses its change (the end bar's
-    // closing line is the last bar's).
-    const int bars = _piece->NumBars();
-    int reach = last + 1;
-    while (reach < bars && !_piece->GetBarList().GetBar(static_cast<unsigned>(reach))->_meterChange)
-        ++reach;
-    // Bars of another length may number the later bars otherwise (a pickup, bars that add up to
-    // one): the layout finds those itself and lays out only the systems whose numbers take other
-    // room there.
+    // The meter holds up to the next bar with a change of its own, which shows its meter again or
+    // loses its change, but only the bars where the sign, the length or the beam groups changed
+    // are laid out otherwise (the end bar's closing line is the last bar's). Bars of another
+    // length may number the later bars otherwise (a pickup, bars that add up to one): the layout
+    // finds those itself and lays out only the systems whose numbers take other room there.
+    int first = 0, last = -1;
+    if (!reach.FindChangedBars(*_piece, first, last, true))
+        return;
     _toldFirst = first;
-    _toldLast = std::min(reach, bars - 1);
+    _toldLast = last;
     _told = true;
 }
 
@@ -571,6 +579,7 @@ void TMeterSetter::DeleteMeter()
         step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
     else
         step.BeginMeterChange(_piece, first, last, MeterSetterChangeCaption());
+    const MeterReach reach(*_piece, first, NextMeterChange(last));
     if (wholeBlock) {
         for (int b = first; b <= last; ++b)
             _piece->ResetMeterToPrevious(b, redistribute);
@@ -578,8 +587,8 @@ void TMeterSetter::DeleteMeter()
         _piece->ChangeMeter(_bar, previous, redistribute);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (!redistribute)
-        NoteToldBars(numbers, first, last);
+    if (!redistribute && first <= last)
+        NoteToldBars(numbers, reach);
 }
 
 void TMeterSetter::SetDisplay(int display, ToolResult& result)

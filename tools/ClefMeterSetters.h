@@ -14,6 +14,7 @@
 
 class BarNumbersBefore;
 class MasterStaff;
+class MeterReach;
 class Piece;
 class PopupMenuBuilder;
 class ToolFactory;
@@ -94,10 +95,11 @@ private:
     void RunMeterDialog();
     void DeleteMeter();
     void SetDisplay(int display, ToolResult& result);
-    // After a change of the meter in bars first .. last (the piece's notes kept in their bars):
-    // the bars to tell, up to the next bar with a meter change of its own and any later bar whose
-    // number moved.
-    void NoteToldBars(const BarNumbersBefore& numbers, int first, int last);
+    // The first bar after `last` with a meter change of its own, or the end bar.
+    int NextMeterChange(int last) const;
+    // After a change of the meter over `reach` (the piece's notes kept in their bars): the bars
+    // whose layout it changed, to tell.
+    void NoteToldBars(const BarNumbersBefore& numbers, const MeterReach& reach);
 
     Piece* _piece;
     int _bar;

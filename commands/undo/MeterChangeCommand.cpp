@@ -2,6 +2,7 @@
 #include "commands/undo/MeterChangeCommand.h"
 
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/MeterReach.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -115,9 +116,16 @@ bool MeterChangeCommand::Put(const State& state)
     // Laid out as it stands, only the bars of the step need their layout again (the layout
     // finds the later bars it numbers otherwise itself).
     const bool onlyTheseBars = _doc->GetActivePieceIndex() == _pieceIndex && StandsLaidOutAndSettled(*_doc, *piece);
+    const MeterReach reach(*piece, _first, _last);
+    // The bars that take another length: only their events' times and the bars' fill change.
+    int lengthFirst = 0, lengthLast = -1;
     for (int b = _first; b <= _last; ++b) {
         MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
         const BarMeter& kept = state.bars[static_cast<size_t>(b - _first)];
+        if (bar._meter.GetBarLength() != kept.meter.GetBarLength()) {
+            lengthFirst = lengthFirst > lengthLast ? b : lengthFirst;
+            lengthLast = b;
+        }
         bar._meter = kept.meter;
         bar._meterChange = kept.change;
         bar._nominalLength = kept.nominal;
@@ -129,21 +137,27 @@ bool MeterChangeCommand::Put(const State& state)
         bar.meterchange = kept.change;
         bar._meterRatio[0] = kept.ratio[0];
         bar._meterRatio[1] = kept.ratio[1];
-        // As the change itself marks them: the staff bars measure their leads again.
+        // As the change itself marks them: the staff bars measure their leads again (those of
+        // the bars it left as they were are taken back below).
         bar.SetUpdateFlags(1);
     }
     for (size_t i = 0; i < rests.size(); ++i)
         rests[i]->SetNoteValue(state.rests[i].value, state.rests[i].beats);
     // What the change derives from the meters, derived again: the events stay in their bars,
-    // whose times count from their own start, so only the bars of the step count them again.
+    // whose times count from their own start and length, so only the bars of another length
+    // count them again; a staff's voices are beamed anew where its beam groups changed.
+    int first = 0, last = -1;
+    reach.FindChangedBars(*piece, first, last, onlyTheseBars);
     piece->GetBarList().RecomputeStartTimes();
-    for (Voice* voice : piece->_voices)
-        voice->RecountBarTimes(_first, _last);
-    piece->UpdateBarMaxima();
+    if (lengthFirst <= lengthLast) {
+        for (Voice* voice : piece->_voices)
+            voice->RecountBarTimes(lengthFirst, lengthLast);
+        piece->UpdateBarMaxima();
+    }
     piece->_midiTracksValid = false;
     piece->SetUpdateFlags(Piece::kAllFormatting);
     if (onlyTheseBars)
-        LayOutToldBars(*_doc, *piece, _first, std::min(_last, _numBars - 1));
+        LayOutToldBars(*_doc, *piece, first, last);
     return true;
 }
 

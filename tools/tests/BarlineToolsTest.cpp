@@ -642,8 +642,10 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         {"a new key", true, false, false, "19..47", {"19..20", "20..47"}},
         {"a new key before a change of key", true, false, true, "19..30", {"19..20", "20..30"}},
         {"2/4", false, true, false, "19..47", {"19..20", "20..47"}},
-        {"2/4 before a change of meter", false, true, true, "19..30", {"19..20", "20..30"}},
-        {"a new key and 2/4", true, true, true, "19..30", {"19..20", "20..30", "20..30"}},
+        // The meter's step lays out only the bars whose length changed: the 3/4 of bar 31 keeps
+        // its sign.
+        {"2/4 before a change of meter", false, true, true, "19..30", {"19..20", "20..29"}},
+        {"a new key and 2/4", true, true, true, "19..30", {"19..20", "20..30", "20..29"}},
     };
     DlgBarline::SetKeyChooser([](int, int& chosen) {
         chosen = -3;

@@ -829,21 +829,38 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
     {
         const char* what;
         Meter before;            // the meter set at bar 21 beforehand
-        bool laterChange;        // 2/4 already stands from bar 31 on
+        bool laterChange;        // `later` already stands from bar 31 on
         int palettePick;         // -1: the dialog answers with `meter`
         Meter meter;
         const char* answer;      // the question about the notes, where it is asked
         bool deletes = false;    // Shift with a right click takes the change at bar 21 away
+        // The bars told: only those whose meter's sign, length or beam groups changed.
         std::vector<std::string> layouts;
+        const char* bar = "c d e f";   // each bar's notes
+        Meter start = Meter(1, 4, 4);  // the meter of bars 1 to 20
+        Meter later = Meter(1, 2, 4);
+        int indication = 1;            // where the piece shows its meter: 2 in every system
     };
     const Case cases[] = {
-        {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..47"}},
+        {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..20"}},
         {"4/4 for common time before a change at bar 31", Meter(2, 4, 4), true, -1, Meter(1, 4, 4), nullptr,
-         false, {"20..30"}},
+         false, {"20..20"}},
+        // The change at bar 31 repeats the new meter and goes.
+        {"4/4 for common time before a 4/4 at bar 31", Meter(2, 4, 4), true, -1, Meter(1, 4, 4), nullptr, false,
+         {"20..30"}, "c d e f", Meter(1, 4, 4), Meter(1, 4, 4)},
+        // Shown at each system's start, the sign changes the width of every system's lead.
+        {"4/4 for common time shown in every system", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false,
+         {"20..47"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 2},
         {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
         {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"whole"}},
-        {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..30"}},
-        {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..30"}},
+        {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
+        {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
+        // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
+        {"3/4 for 6/8, the eighths beamed anew", Meter(1, 6, 8), false, -1, Meter(1, 3, 4), nullptr, false,
+         {"20..47"}, "8 c d e f g a", Meter(1, 3, 4)},
+        // Eighth rests between quarters begin no beam in either meter: the bars stay as they were.
+        {"3/4 for 6/8, eighth rests between quarters", Meter(1, 6, 8), false, -1, Meter(1, 3, 4), nullptr, false,
+         {"20..20"}, "4 c 8 p 4 d 8 p", Meter(1, 3, 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -853,11 +870,13 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         AppSettings::_useQuickPopupforMeter = c.palettePick >= 0;
         DragStage edit, undone, redone;
         int systems = 0;
-        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, c.bar)), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
+            piece._meterIndication = c.indication;
+            piece.ChangeMeter(0, c.start);
             piece.ChangeMeter(20, c.before);
             if (c.laterChange)
-                piece.ChangeMeter(30, Meter(1, 2, 4));
+                piece.ChangeMeter(30, c.later);
             FormatFromScratch(s.GetDoc(), piece);
             systems = piece.GetLayout().NumSystems();
             TheUndoManager().Clear();

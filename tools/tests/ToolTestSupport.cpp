@@ -5,6 +5,7 @@
 #include "tools/BaseTool.h"
 #include "tools/GraphicTool.h"
 
+#include "notation/Beam.h"
 #include "notation/EventAddition.h"
 #include "testing/Golden.h"
 #include <fstream>
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -323,6 +325,19 @@ std::string PlacesText(Piece& piece)
                 out << " addition " << a->GetPos().x << "," << a->GetPos().y;
             out << "\n";
         }
+    // The beams by the events they join, in the order of those events: a voice beamed anew
+    // keeps its places where it joins other events.
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        std::vector<std::string> beams;
+        for (const Beam* beam : piece.GetVoice(v)->_beams)
+            if (beam->_from && beam->_to)
+                beams.push_back("beam " + std::to_string(v) + " " + std::to_string(beam->_from->_ibar) + ":"
+                                + std::to_string(beam->_from->_time) + " .. " + std::to_string(beam->_to->_ibar) + ":"
+                                + std::to_string(beam->_to->_time) + "\n");
+        std::sort(beams.begin(), beams.end());
+        for (const std::string& beam : beams)
+            out << beam;
+    }
     return out.str();
 }
 

@@ -176,8 +176,9 @@ private:
     ScopedToldLines _lines;
 };
 
-// The systems with their bars, places and boxes, the bars' places and each event's place and its
-// additions' places: what a told layout and a format from scratch must agree on.
+// The systems with their bars, places and boxes, the bars' places, each event's place and its
+// additions' places, and the events each beam joins: what a told layout and a format from scratch
+// must agree on.
 std::string PlacesText(Piece& piece);
 
 // The score laid out again from scratch, as a document just opened is: what a told layout is held

@@ -7,6 +7,7 @@
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/EditCommands.h"
+#include "commands/undo/MeterReach.h"
 #include "commands/undo/StepMark.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
@@ -3640,20 +3641,23 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
 {
     if (bar < 1 || bar >= piece.NumBars() || piece.GetMeter(bar) == meter)
         return false;
+    int reachEnd = bar + 1;
+    while (reachEnd < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(reachEnd))->_meterChange)
+        ++reachEnd;
+    int first = 0, last = -1;
+    const bool settled = StandsLaidOutAndSettled(doc, piece);
     {
         CommandHolder step;
         step.BeginMeterChange(&piece, bar, bar, "Change meter");
+        const MeterReach reach(piece, bar, reachEnd);
         piece.ChangeMeter(bar, meter, false);
         piece.SetUpdateFlags(Piece::kAllFormatting);
+        EXPECT_TRUE(reach.FindChangedBars(piece, first, last, settled));
     }
-    int last = bar + 1;
-    while (last < piece.NumBars() && !piece.GetBarList().GetBar(static_cast<unsigned>(last))->_meterChange)
-        ++last;
-    last = std::min(last, piece.NumBars() - 1);
     // The page of the bar is drawn and compared; the layout of every system is compared anyway.
     shownFirst = shownLast = bar;
     piece._keepLineBreaks = false;
-    piece.NoteEditedBars(bar, last);
+    piece.NoteEditedBars(first, last);
     doc.ReformatActivePiece();
     return true;
 }
@@ -3918,6 +3922,19 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
         {"the meter of bar 499 again",
          [&](Doc& d, Piece& p) {
              return ChangeMeterAsTheToolDoes(d, p, kBar, p.GetMeter(kBar - 1), shownFirst, shownLast);
+         },
+         true, true},
+        // A meter of the same length and beam groups (the staves beam as the score's beams are
+        // written) shows its sign at its bar and leaves the later bars up to the next change as
+        // they were: only that bar is told, and the systems after it keep their layout.
+        {"a meter of the same length at bar 500",
+         [&](Doc& d, Piece& p) {
+             const Meter now = p.GetMeter(kBar);
+             const Meter same = now == Meter(1, 6, 8)   ? Meter(1, 3, 4)
+                                : now == Meter(1, 3, 4) ? Meter(1, 6, 8)
+                                : now == Meter(1, 4, 4) ? Meter(2, 4, 4)
+                                                        : Meter(1, 4, 4);
+             return ChangeMeterAsTheToolDoes(d, p, kBar, same, shownFirst, shownLast);
          },
          true, true},
         // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
