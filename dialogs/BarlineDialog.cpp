@@ -3,6 +3,7 @@
 #include "dialogs/TimeSignatureDialog.h"
 
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/MeterReach.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
@@ -304,8 +305,17 @@ void DlgBarline::Apply()
     bar->_braceDisplay = brace ? 2 : 0;
     if (_keyChanged)
         _piece.ChangeKey(_newKey, 0, _bar);
-    if (meterChanged)
+    if (meterChanged) {
+        // The meter holds up to the next bar with a change of its own; the voices whose automatic
+        // beams follow the new meter's groups there are beamed anew.
+        int next = _bar + 1;
+        while (next < _piece.NumBars() && !_piece.GetBarList().GetBar(static_cast<unsigned>(next))->_meterChange)
+            ++next;
+        const MeterReach reach(_piece, _bar, next);
         _piece.ChangeMeter(_bar, _newMeter);
+        int first = 0, last = -1;
+        reach.FindChangedBars(_piece, first, last, false);
+    }
     _piece.SetUpdateFlags(Piece::kAllFormatting);
 }
 

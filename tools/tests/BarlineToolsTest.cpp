@@ -637,6 +637,8 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         // The Undo's layouts, one for each of its steps: the bar line's, the key's, the meter's
         // (the Redo's are the same the other way round).
         std::vector<std::string> undoLayouts;
+        const char* notes = "c d e f";   // of each bar
+        Meter before = Meter(), chosen = Meter(1, 2, 4);
     };
     const Case cases[] = {
         {"a new key", true, false, false, "19..47", {"19..20", "20..47"}},
@@ -646,13 +648,17 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         // its sign.
         {"2/4 before a change of meter", false, true, true, "19..30", {"19..20", "20..29"}},
         {"a new key and 2/4", true, true, true, "19..30", {"19..20", "20..30", "20..29"}},
+        // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
+        {"3/4 for 6/8, the eighths beamed anew", false, true, false, "19..47", {"19..20", "20..47"},
+         "8 c d e f g a", Meter(1, 6, 8), Meter(1, 3, 4)},
     };
+    static Meter chosenMeter;
     DlgBarline::SetKeyChooser([](int, int& chosen) {
         chosen = -3;
         return true;
     });
     DlgBarline::SetMeterChooser([](const Meter&, Meter& chosen) {
-        chosen = Meter(1, 2, 4);
+        chosen = chosenMeter;
         return true;
     });
     DlgBarline::_layout = 1;
@@ -660,8 +666,11 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         SCOPED_TRACE(c.what);
         DragStage edit, undone, redone;
         int systems = 0;
-        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+        chosenMeter = c.chosen;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, c.notes)), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
+            if (c.before != Meter())
+                piece.ChangeMeter(0, c.before);
             if (c.laterChanges) {
                 piece.ChangeKey(Key(2), 30);
                 piece.ChangeMeter(30, Meter(1, 3, 4));
