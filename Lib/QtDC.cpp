@@ -38,15 +38,23 @@ CRect Reach(int left, int top, int right, int bottom, int margin)
                  std::max(top, bottom) + margin + 1);
 }
 
-CRect ReachOf(const std::vector<CPoint>& points, int margin)
+// The smallest box that holds every one of the points (at least one).
+void BoundsOf(const std::vector<CPoint>& points, int& left, int& top, int& right, int& bottom)
 {
-    int left = points[0].x, right = left, top = points[0].y, bottom = top;
+    left = right = points[0].x;
+    top = bottom = points[0].y;
     for (const CPoint& p : points) {
         left = std::min(left, p.x);
         right = std::max(right, p.x);
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y);
     }
+}
+
+CRect ReachOf(const std::vector<CPoint>& points, int margin)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    BoundsOf(points, left, top, right, bottom);
     return Reach(left, top, right, bottom, margin);
 }
 
@@ -519,13 +527,8 @@ bool QtDC::HiddenPoints(const std::vector<CPoint>& points, int margin) const
 {
     if (!_hasVisibleBox || points.empty())
         return false;
-    int left = points[0].x, right = left, top = points[0].y, bottom = top;
-    for (const CPoint& p : points) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    BoundsOf(points, left, top, right, bottom);
     return Hidden(left, top, right, bottom, margin);
 }
 
