@@ -472,6 +472,10 @@ void QtDC::DrawOnlyNear(const Tiles* area, const std::vector<DrawnSpan>* spans)
 
 bool QtDC::BeginPart()
 {
+    // Glyphs are drawn in runs; a part cuts the run only where parts are recorded or left out, so
+    // that a print or a whole paint keeps its runs as long as the drawing allows.
+    if (!_recorder && !_nearSpans)
+        return true;
     FlushGlyphs();
     if (_recorder) {
         CutStretch();
@@ -495,6 +499,8 @@ bool QtDC::BeginPart()
 
 void QtDC::EndPart()
 {
+    if (!_recorder && !_nearSpans)
+        return;
     FlushGlyphs();
     if (!_recorder)
         return;
