@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Lib/QtDC.h"
+#include "Lib/WholeStreamCompression.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ public:
     bool Finish();
 
 private:
+    WholeStreamCompression _compression;  // the PDF engine's streams, from the first page to the end
     QPagedPaintDevice& _device;
     std::unique_ptr<QPainter> _owned;
 };
@@ -47,6 +49,7 @@ public:
     bool Finish();
 
 private:
+    WholeStreamCompression _compression;  // the PDF writer's streams, from the first page to the end
     std::unique_ptr<SafeFileWriter> _file;
     std::unique_ptr<QPdfWriter> _writer;
     std::unique_ptr<QPainter> _owned;
