@@ -307,6 +307,44 @@ int Reset(Gathered& gathered, z_streamp strm)
     return Z_OK;
 }
 
+// zlib's answer when memory runs out: no exception may cross zlib's callers.
+template <typename Call>
+int OrOutOfMemory(Call call) noexcept
+{
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return Z_MEM_ERROR;
+    }
+}
+
+int DeflateGathered(Gathered& gathered, z_streamp strm, int flush)
+{
+    if (gathered.demoted)
+        return DeflateDemoted(gathered, strm, flush);
+    if (!gathered.finished) {
+        if (flush == Z_NO_FLUSH) {
+            if (strm->avail_in == 0 && gathered.lastFlush != kNoDeflateYet)
+                return Z_BUF_ERROR;
+            gathered.lastFlush = flush;
+            Gather(gathered, strm);
+            return Z_OK;
+        }
+        gathered.lastFlush = flush;
+        if (flush == Z_FINISH)
+            Gather(gathered, strm);
+        if (flush != Z_FINISH || !CompressWhole(gathered)) {
+            // A flush before the end needs the output so far at once.
+            const int result = Demote(gathered, strm);
+            return result == Z_OK ? DeflateDemoted(gathered, strm, flush) : result;
+        }
+    } else if (strm->avail_in != 0) {
+        return Z_BUF_ERROR;  // input after the end
+    }
+    HandOut(gathered, strm);
+    return Waiting(gathered) ? Z_OK : Z_STREAM_END;
+}
+
 } // namespace
 
 extern "C" int deflateInit_(z_streamp strm, int level, const char* version, int stream_size)
@@ -326,9 +364,15 @@ extern "C" int deflateInit_(z_streamp strm, int level, const char* version, int 
         return Z_MEM_ERROR;
     gathered->owner = strm;
     gathered->level = level;
+    if (OrOutOfMemory([&] {
+            Remember(gathered);
+            return Z_OK;
+        }) != Z_OK) {
+        delete gathered;
+        return Z_MEM_ERROR;
+    }
     strm->state = reinterpret_cast<internal_state*>(gathered);
     Reset(*gathered, strm);
-    Remember(gathered);
     gGathered.fetch_add(1, std::memory_order_relaxed);
     return Z_OK;
 }
@@ -343,29 +387,7 @@ extern "C" int deflate(z_streamp strm, int flush)
         return Z_STREAM_ERROR;
     if (strm->avail_out == 0)
         return Z_BUF_ERROR;
-    if (gathered->demoted)
-        return DeflateDemoted(*gathered, strm, flush);
-    if (!gathered->finished) {
-        if (flush == Z_NO_FLUSH) {
-            if (strm->avail_in == 0 && gathered->lastFlush != kNoDeflateYet)
-                return Z_BUF_ERROR;
-            gathered->lastFlush = flush;
-            Gather(*gathered, strm);
-            return Z_OK;
-        }
-        gathered->lastFlush = flush;
-        if (flush == Z_FINISH)
-            Gather(*gathered, strm);
-        if (flush != Z_FINISH || !CompressWhole(*gathered)) {
-            // A flush before the end needs the output so far at once.
-            const int result = Demote(*gathered, strm);
-            return result == Z_OK ? DeflateDemoted(*gathered, strm, flush) : result;
-        }
-    } else if (strm->avail_in != 0) {
-        return Z_BUF_ERROR;  // input after the end
-    }
-    HandOut(*gathered, strm);
-    return Waiting(*gathered) ? Z_OK : Z_STREAM_END;
+    return OrOutOfMemory([&] { return DeflateGathered(*gathered, strm, flush); });
 }
 
 extern "C" int deflateEnd(z_streamp strm)
@@ -428,12 +450,17 @@ extern "C" int deflateParams(z_streamp strm, int level, int strategy)
     if (level < 0 || level > 9 || strategy < 0 || strategy > Z_FIXED)
         return Z_STREAM_ERROR;
     if (gathered->demoted)
-        return IntoWaiting(*gathered, strm, [&] { return Library().deflateParams(&gathered->inner, level, strategy); });
+        return OrOutOfMemory([&] {
+            return IntoWaiting(*gathered, strm, [&] { return Library().deflateParams(&gathered->inner, level, strategy); });
+        });
     if (gathered->finished)
         return level == gathered->level && strategy == gathered->strategy ? Z_OK : Z_STREAM_ERROR;
     // The whole stream is compressed at the level it has at its end.
-    if (gathered->lastFlush != kNoDeflateYet)
-        Gather(*gathered, strm);
+    if (gathered->lastFlush != kNoDeflateYet && OrOutOfMemory([&] {
+            Gather(*gathered, strm);
+            return Z_OK;
+        }) != Z_OK)
+        return Z_MEM_ERROR;
     gathered->level = level;
     gathered->strategy = strategy;
     return Z_OK;
@@ -482,7 +509,7 @@ extern "C" int deflatePrime(z_streamp strm, int bits, int value)
     if (bits < 0 || bits > 16)
         return Z_BUF_ERROR;
     // Bits go before what comes next: the stream goes on in zlib.
-    const int result = Demote(*gathered, strm);
+    const int result = OrOutOfMemory([&] { return Demote(*gathered, strm); });
     return result == Z_OK ? Library().deflatePrime(&gathered->inner, bits, value) : result;
 }
 
@@ -495,7 +522,7 @@ extern "C" int deflateSetDictionary(z_streamp strm, const Bytef* dictionary, uIn
         return Z_STREAM_ERROR;
     if (!gathered->demoted && gathered->lastFlush != kNoDeflateYet)
         return Z_STREAM_ERROR;  // as zlib: only before the first deflate call
-    int result = Demote(*gathered, strm);
+    int result = OrOutOfMemory([&] { return Demote(*gathered, strm); });
     if (result == Z_OK)
         result = Library().deflateSetDictionary(&gathered->inner, dictionary, dictLength);
     if (result == Z_OK)
@@ -535,21 +562,29 @@ extern "C" int deflateCopy(z_streamp dest, z_streamp source)
         return Library().deflateCopy(dest, source);
     if (gathered->owner != source || !dest)
         return Z_STREAM_ERROR;
-    auto* copy = new (std::nothrow) Gathered(*gathered);
-    if (!copy)
+    Gathered* copy = nullptr;
+    if (OrOutOfMemory([&] {
+            copy = new Gathered(*gathered);
+            return Z_OK;
+        }) != Z_OK)
         return Z_MEM_ERROR;
-    if (gathered->demoted) {
-        const int result = Library().deflateCopy(&copy->inner, &gathered->inner);
-        if (result != Z_OK) {
-            copy->demoted = false;
-            delete copy;
-            return result;
-        }
+    const int result = gathered->demoted ? Library().deflateCopy(&copy->inner, &gathered->inner) : Z_OK;
+    if (result != Z_OK) {
+        delete copy;
+        return result;
+    }
+    if (OrOutOfMemory([&] {
+            Remember(copy);
+            return Z_OK;
+        }) != Z_OK) {
+        if (copy->demoted)
+            Library().deflateEnd(&copy->inner);
+        delete copy;
+        return Z_MEM_ERROR;
     }
     *dest = *source;
     copy->owner = dest;
     dest->state = reinterpret_cast<internal_state*>(copy);
-    Remember(copy);
     return Z_OK;
 }
 
