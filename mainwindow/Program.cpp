@@ -124,8 +124,6 @@ int StartUp(const std::vector<std::string>& args)
     app.LoadRecentPath();
     // Beside the music font's registration, which waits for the font configuration.
     ReadMusicOutlinesAheadOnFirstRun();
-    RegisterMusicFaces(app);
-    FillFontDatabaseAhead();
     // The chord names and the fretboard grips the chord symbols, grids and
     // their tools look up; read quietly, as a start writes nothing but its
     // messages to the terminal, and only when first looked up: most batch
@@ -155,6 +153,10 @@ int StartUp(const std::vector<std::string>& args)
     RegisterCommandsFolder();
     InstallDocumentStructureDialogs();
     InstallDocumentDialogCommands();
+    // Last: the registration waits for the font configuration read on a
+    // thread of its own, which the rest of the start leaves more time.
+    RegisterMusicFaces(app);
+    FillFontDatabaseAhead();
     return 0;
 }
 

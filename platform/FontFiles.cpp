@@ -2,6 +2,8 @@
 // on a thread of its own.
 #include "platform/FontFiles.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cctype>
@@ -45,6 +47,7 @@ FontConfigurationLoad::FontConfigurationLoad()
         // FcInit makes the configuration current; when it is already, it
         // returns at once.
         LoadThread() = std::thread([] { FcInit(); });
+        MoveOffCallingThreadsProcessor(LoadThread().native_handle());
     } catch (const std::system_error&) {
         // No thread to be had: the first font reads the configuration itself.
     }

@@ -57,6 +57,19 @@ bool CurrentThreadIsRealTime()
     return policy == SCHED_FIFO || policy == SCHED_RR;
 }
 
+bool MoveOffCallingThreadsProcessor(pthread_t helper)
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) != 0)
+        return false;
+    const int here = sched_getcpu();
+    if (here < 0 || here >= CPU_SETSIZE || !CPU_ISSET(here, &allowed) || CPU_COUNT(&allowed) < 2)
+        return false;
+    CPU_CLR(here, &allowed);
+    return pthread_setaffinity_np(helper, sizeof allowed, &allowed) == 0;
+}
+
 void SleepUntilSteady(std::chrono::steady_clock::time_point due)
 {
     // The steady clock is CLOCK_MONOTONIC here, so its count is that clock's time.

@@ -30,6 +30,14 @@ ThreadPriorityResult RaiseCurrentThreadPriority(const ThreadPriorityRequest& req
 // Whether the calling thread runs under real-time scheduling now.
 bool CurrentThreadIsRealTime();
 
+// Keeps a helper thread just started off the processor the calling thread
+// runs on, so that the two run side by side: Linux may place a new thread on
+// its creator's processor while others stand idle, and it then takes turns
+// with its creator there (a whole time slice of a few milliseconds) instead
+// of running beside it. The helper may run on every other processor the
+// process may use; nothing changes when there is no other (false).
+bool MoveOffCallingThreadsProcessor(pthread_t helper);
+
 // Sleeps until the steady clock reaches `due`, asked of the system as that
 // moment rather than as an interval: a thread held up between reading the
 // clock and going to sleep does not sleep the whole interval on top.

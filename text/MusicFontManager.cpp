@@ -20,6 +20,7 @@
 #include "layout/xdc/GdiObject.h"
 #include "layout/xdc/XDC.h"
 #include "platform/FileOps.h"
+#include "platform/ThreadPriority.h"
 #include "text/FreeTypeFontMeasurer.h"
 
 #include <ft2build.h>
@@ -116,6 +117,7 @@ struct OutlineReadAhead
         file = std::move(fontFile);
         try {
             thread = std::thread([this, codes = std::move(codes)] { Load(codes); });
+            MoveOffCallingThreadsProcessor(thread.native_handle());
         } catch (const std::system_error&) {
             // No thread to be had: the measurement loads the outlines itself.
         }

@@ -2,6 +2,7 @@
 #include "platform/gui/MusicFontRegistry.h"
 
 #include "platform/FontFiles.h"
+#include "platform/ThreadPriority.h"
 #include "platform/gui/FontCharacterTable.h"
 
 #include <QByteArray>
@@ -252,6 +253,7 @@ void FillFontDatabaseAhead()
         return;
     try {
         FillThread() = std::thread([] { (void)QFontDatabase::families(); });
+        MoveOffCallingThreadsProcessor(FillThread().native_handle());
     } catch (const std::system_error&) {
         // No thread to be had: the first font fills the database itself.
     }

@@ -123,4 +123,61 @@ TEST(ThreadPriority, PriorityInheritingMutexLetsOneHolderInAtATime)
     EXPECT_EQ(count, 4 * 20000);
 }
 
+// A helper started from a thread allowed on several processors runs on all of
+// them but the one its creator runs on; from a thread bound to one processor,
+// where there is no other, it stays as it was made.
+TEST(ThreadPriority, HelperMovesOffTheCreatorsProcessorWhereThereIsAnother)
+{
+    cpu_set_t process;
+    CPU_ZERO(&process);
+    ASSERT_EQ(sched_getaffinity(0, sizeof process, &process), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &process))
+            cpus.push_back(cpu);
+    struct Row
+    {
+        size_t creatorCpus;
+        bool moved;
+    };
+    for (const Row row : {Row{1, false}, Row{2, true}}) {
+        if (cpus.size() < row.creatorCpus)
+            GTEST_SKIP() << "the test program may run on one processor only";
+        std::thread([&] {
+            cpu_set_t creator;
+            CPU_ZERO(&creator);
+            for (size_t i = 0; i < row.creatorCpus; ++i)
+                CPU_SET(cpus[i], &creator);
+            ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof creator, &creator), 0);
+            std::mutex gate;
+            std::unique_lock<std::mutex> hold(gate);
+            std::thread helper([&] { const std::lock_guard<std::mutex> wait(gate); });
+            const int before = sched_getcpu();
+            const bool moved = MoveOffCallingThreadsProcessor(helper.native_handle());
+            const int after = sched_getcpu();
+            cpu_set_t helperCpus;
+            CPU_ZERO(&helperCpus);
+            ASSERT_EQ(pthread_getaffinity_np(helper.native_handle(), sizeof helperCpus, &helperCpus), 0);
+            hold.unlock();
+            helper.join();
+            EXPECT_EQ(moved, row.moved) << row.creatorCpus << " processor(s)";
+            if (!row.moved) {
+                EXPECT_TRUE(CPU_EQUAL(&helperCpus, &creator));
+                return;
+            }
+            // Exactly one of the creator's two processors is left to the helper,
+            // and not the one the creator ran on.
+            EXPECT_EQ(CPU_COUNT(&helperCpus), 1);
+            EXPECT_TRUE(CPU_ISSET(cpus[0], &helperCpus) || CPU_ISSET(cpus[1], &helperCpus));
+            if (before == after) {
+                EXPECT_FALSE(CPU_ISSET(before, &helperCpus));
+            }
+            cpu_set_t creatorAfter;
+            CPU_ZERO(&creatorAfter);
+            pthread_getaffinity_np(pthread_self(), sizeof creatorAfter, &creatorAfter);
+            EXPECT_TRUE(CPU_EQUAL(&creatorAfter, &creator)) << "the creator's own processors changed";
+        }).join();
+    }
+}
+
 } // namespace
