@@ -4,6 +4,7 @@
 #include "commands/selection/SLInterpreter.h"
 #include "document/Snapshots.h"
 #include "document/Doc.h"
+#include "document/DocCommandMethods.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
@@ -173,23 +174,29 @@ bool ActionCommand::Execute()
         // out or put them back.
         _barMove = BarMove();
         Piece* piece = _movesBlockBars && _voicesBefore.empty() ? ActivePiece() : nullptr;
-        const bool blockOverAll = piece && !piece->_selectedBlocks.empty()
-                                  && piece->_selectedBlocks.front().firstStaff <= 0
-                                  && piece->_selectedBlocks.front().lastStaff + 1 >= piece->NumStaves();
+        const SelectedBlock block =
+            piece && !piece->_selectedBlocks.empty() ? piece->_selectedBlocks.front() : SelectedBlock{0, 0, -1, -1};
+        const bool blockOverAll = piece && block.firstStaff <= 0 && block.lastStaff + 1 >= piece->NumStaves();
+        const bool someStaves = piece && !blockOverAll && block.firstStaff >= 0 && block.firstStaff <= block.lastStaff
+                                && block.lastStaff < piece->NumStaves();
         const int barsBefore = piece ? piece->NumBars() : 0;
-        const int blockFirst = blockOverAll ? piece->_selectedBlocks.front().firstBar : 0;
         _keysBefore.clear();
-        if (blockOverAll)
+        if (blockOverAll || someStaves)
             for (int b = 0; b <= barsBefore; ++b) {
                 const MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
                 _keysBefore.push_back({bar._key, bar._previousKey, bar._keyChange});
             }
         const bool ran = RunGuarded();
-        if (blockOverAll && ActivePiece() == piece && piece->NumBars() != barsBefore) {
+        if ((blockOverAll || someStaves) && ActivePiece() == piece && piece->NumBars() != barsBefore) {
             _barMove.count = piece->NumBars() - barsBefore;
             _barMove.barsAfter = piece->NumBars();
-            _barMove.at =
-                _barMove.count > 0 ? std::min(blockFirst, barsBefore) : std::clamp(blockFirst, 0, barsBefore - 1);
+            _barMove.at = _barMove.count > 0 ? std::min(static_cast<int>(block.firstBar), barsBefore)
+                                             : std::clamp(static_cast<int>(block.firstBar), 0, barsBefore - 1);
+            if (someStaves) {
+                _barMove.firstStaff = block.firstStaff;
+                _barMove.lastStaff = block.lastStaff;
+                _barMove.width = block.lastBar - block.firstBar + 1;
+            }
         }
         return ran;
     } catch (...) {
@@ -222,8 +229,14 @@ bool ActionCommand::UndoBarMove()
     if (move.count <= 0 || !_voicesBefore.empty() || _before.empty() || !RanOnActivePiece() || _doc->IsPieceView())
         return false;
     Piece& piece = *ActivePiece();
+    // On some staves only, each staff moved its events on by `width` bars from the place, the
+    // piece taking that many bars at its end.
+    const bool someStaves = move.firstStaff >= 0;
+    const int staves = move.lastStaff - move.firstStaff + 1;
     if (!LaidOutAndSettled(*_doc, piece) || piece.NumBars() != move.barsAfter || move.at < 0
-        || move.at + move.count > piece.NumBars() || move.count >= piece.NumBars())
+        || move.at + move.count > piece.NumBars() || move.count >= piece.NumBars()
+        || (someStaves && (move.width < 1 || move.count != move.width * staves || move.lastStaff >= piece.NumStaves()
+                           || move.at + move.width > piece.NumBars() - move.count)))
         return false;
     // Where the piece does not come back as the snapshot holds it, the snapshot is put back and
     // the piece laid out whole.
@@ -242,9 +255,18 @@ bool ActionCommand::UndoBarMove()
         return true;
     };
     try {
-        // The new bars stand before the bar that stood at the place: its bar line, now the one
-        // after them, is its own again.
-        piece.DeleteBars(move.at, move.count, 2);
+        if (someStaves) {
+            // Each staff's events move back, and the bars it added at the end go: the closing bar
+            // line stays the piece's last.
+            for (int staff = move.lastStaff; staff >= move.firstStaff; --staff) {
+                piece.RemoveStaffBars(move.at, move.at + move.width - 1, staff);
+                piece.DeleteBars(piece.NumBars() - move.width, move.width, 2);
+            }
+        } else {
+            // The new bars stand before the bar that stood at the place: its bar line, now the one
+            // after them, is its own again.
+            piece.DeleteBars(move.at, move.count, 2);
+        }
         // A bar edit repairs keys that do not follow on from the bar before (a score read in
         // may hold such): they come back as they stood.
         if (_keysBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
@@ -262,7 +284,12 @@ bool ActionCommand::UndoBarMove()
         const int at = std::clamp(move.at, 0, piece.NumBars() - 1);
         piece._keepLineBreaks = false;
         piece.SetUpdateFlags(Piece::kAllFormatting);
-        piece.NoteEditedBars(std::max(at - 1, 0), at);
+        if (someStaves)
+            piece.NoteEditedBars(
+                std::clamp(DocCommands::FirstBarReachedByStaffMove(piece, move.firstStaff, move.lastStaff, at), 0, at),
+                piece.NumBars() - 1);
+        else
+            piece.NoteEditedBars(std::max(at - 1, 0), at);
         _doc->ReformatActivePiece();
         piece._editedBarsKnown = false;
     } catch (const std::exception&) {

@@ -88,8 +88,8 @@ private:
     // The same in the bars the command told only, into the voices that stand, with only those
     // bars' systems laid out again; false (nothing changed) when the voices differ elsewhere.
     bool RestoreSelectedBars();
-    // The bars the run put in across every staff taken out of the piece that stands, and only the
-    // systems beside the place laid out again; false (nothing changed) where the command put in
+    // The bars the run put in (across every staff, or on some staves only) taken out of the piece
+    // that stands, and only the systems beside the place (from the place on) laid out again; false (nothing changed) where the command put in
     // no bars so or the piece is not laid out. The document must come out as the snapshot before
     // the command holds it; where it does not, the snapshot is put back and the piece laid out
     // whole.
@@ -125,10 +125,13 @@ private:
     int _editedFirst = 0, _editedLast = -1;
     bool _movesBlockBars = false;
     // The bars the last run put in (count > 0) before bar `at`, or took out from it (count < 0),
-    // across every staff of the active piece, which then had `barsAfter` bars; count 0: none.
+    // across every staff of the active piece, which then had `barsAfter` bars; count 0: none. On
+    // staves firstStaff .. lastStaff only (firstStaff >= 0), each of them moved its events on by
+    // `width` bars from `at`, the piece taking `width` bars at its end for each.
     struct BarMove
     {
         int at = 0, count = 0, barsAfter = 0;
+        int firstStaff = -1, lastStaff = -1, width = 0;
     } _barMove;
     // The keys of the piece's bars (the closing one too) before such a run.
     struct BarKeys

@@ -140,6 +140,7 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         // The piece in D major, its closing bar's key left at C as a score read in may leave
         // it: the bar edit repairs that, and its Undo must put it back as it stood.
         bool closingKeyApart = false;
+        int staff = -1;                   // the block's one staff; -1: every staff
     };
     const std::vector<Case> cases = {
         {"an empty bar put in before bar 21", "InsertBars", 20, 20, 1, {"20..20"}, {"19..20"}, {"20..20"}},
@@ -148,6 +149,11 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
          {"20..20"}, {"19..20"}, {"20..20"}, true},
         {"bar 21 taken out", "RemoveBlock", 20, 20, -1, {"19..20"}, {}, {"19..20"}},
         {"bars 31 and 32 taken out", "RemoveBlock", 30, 31, -2, {"29..30"}, {}, {"29..30"}},
+        // On one staff only its events move on, the piece taking the bar at its end, or move
+        // back: the bars from the place to the end are laid out again, the systems before kept.
+        {"an empty bar put in before bar 21 of the eighths' staff", "InsertBars", 20, 20, 1, {"20..48"}, {"20..47"},
+         {"20..48"}, false, 1},
+        {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {}, {"20..47"}, false, 0},
     };
     NativeSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
@@ -155,6 +161,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
     const std::string text = TwoStaves();
     // The score read and laid out from scratch, with the block selected.
     const auto read = [&text](Doc& doc, const Case& c) {
+        const auto block = [&c](const Piece& piece) {
+            return c.staff < 0 ? SelectedBlock{c.first, 0, c.last, piece.NumStaves() - 1}
+                               : SelectedBlock{c.first, c.staff, c.last, c.staff};
+        };
         if (ReadOxelText(doc, text, true) != DocParser::kReadToEnd)
             return false;
         if (!doc.SetActivePiece(0) && doc.GetActivePieceIndex() != 0)
@@ -168,7 +178,7 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         }
         FormatFromScratch(doc, piece);
         piece._selectedRanges.clear();
-        piece._selectedBlocks = {{c.first, 0, c.last, piece.NumStaves() - 1}};
+        piece._selectedBlocks = {block(piece)};
         return true;
     };
     for (const Case& c : cases) {
