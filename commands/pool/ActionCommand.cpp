@@ -180,11 +180,11 @@ bool ActionCommand::Execute()
         const bool someStaves = piece && !blockOverAll && block.firstStaff >= 0 && block.firstStaff <= block.lastStaff
                                 && block.lastStaff < piece->NumStaves();
         const int barsBefore = piece ? piece->NumBars() : 0;
-        _keysBefore.clear();
+        _signsBefore.clear();
         if (blockOverAll || someStaves)
             for (int b = 0; b <= barsBefore; ++b) {
                 const MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
-                _keysBefore.push_back({bar._key, bar._previousKey, bar._keyChange});
+                _signsBefore.push_back({bar._key, bar._previousKey, bar._keyChange, bar._meterChange, bar._barlineType});
             }
         const bool ran = RunGuarded();
         if ((blockOverAll || someStaves) && ActivePiece() == piece && piece->NumBars() != barsBefore) {
@@ -267,15 +267,19 @@ bool ActionCommand::UndoBarMove()
             // after them, is its own again.
             piece.DeleteBars(move.at, move.count, 2);
         }
-        // A bar edit repairs keys that do not follow on from the bar before (a score read in
-        // may hold such): they come back as they stood.
-        if (_keysBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
+        // A bar edit repairs keys and meters that do not follow on from the bar before, and
+        // bars added at the end take the closing bar line (a score read in may end in a closing
+        // bar whose key and meter are not its last bar's): they come back as they stood.
+        if (_signsBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
             for (int b = 0; b <= piece.NumBars(); ++b) {
                 MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
-                const BarKeys& keys = _keysBefore[static_cast<size_t>(b)];
-                bar._key = keys.key;
-                bar._previousKey = keys.previous;
-                bar._keyChange = keys.change;
+                const BarSigns& signs = _signsBefore[static_cast<size_t>(b)];
+                bar._key = signs.key;
+                bar._previousKey = signs.previous;
+                bar._keyChange = signs.keyChange;
+                bar._meterChange = signs.meterChange;
+                if (bar._barlineType != signs.barline)
+                    piece.SetBarlineType(b, signs.barline);
             }
         piece._selectedBlocks = _selection.blocks;
         RestoreSelection();

@@ -133,13 +133,15 @@ private:
         int at = 0, count = 0, barsAfter = 0;
         int firstStaff = -1, lastStaff = -1, width = 0;
     } _barMove;
-    // The keys of the piece's bars (the closing one too) before such a run.
-    struct BarKeys
+    // The keys, meter changes and bar lines of the piece's bars (the closing one too) before such
+    // a run.
+    struct BarSigns
     {
         Key key, previous;
-        bool change = false;
+        bool keyChange = false, meterChange = false;
+        unsigned char barline = 0;
     };
-    std::vector<BarKeys> _keysBefore;
+    std::vector<BarSigns> _signsBefore;
 };
 
 // A clef change put on one staff by the clef tool (clef 0 or more, before `at`) or taken away
