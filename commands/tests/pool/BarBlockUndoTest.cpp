@@ -4,6 +4,7 @@
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
 #include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
@@ -137,9 +138,11 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         // The told layouts of each stage; none for the Undo of bars taken out, which come back
         // from the document's snapshot with all that stood in them and are laid out whole.
         std::vector<std::string> edit, undone, redone;
-        // The piece in D major, its closing bar's key left at C as a score read in may leave
-        // it: the bar edit repairs that, and its Undo must put it back as it stood.
-        bool closingKeyApart = false;
+        // The piece in D major with a final bar line, its closing bar's key left at C and its
+        // meter at 3/4 as a score read in may leave them: the bar edit repairs the keys and marks
+        // a change of meter there, bars added at the end take the bar line, and the Undo must put
+        // all of it back as it stood.
+        bool closingApart = false;
         int staff = -1;                   // the block's one staff; -1: every staff
     };
     const std::vector<Case> cases = {
@@ -153,6 +156,8 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         // back: the bars from the place to the end are laid out again, the systems before kept.
         {"an empty bar put in before bar 21 of the eighths' staff", "InsertBars", 20, 20, 1, {"20..48"}, {"20..47"},
          {"20..48"}, false, 1},
+        {"an empty bar put in before bar 21 of the eighths' staff of a piece whose closing bar is apart", "InsertBars",
+         20, 20, 1, {"20..48"}, {"20..47"}, {"20..48"}, true, 1},
         {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {}, {"20..47"}, false, 0},
     };
     NativeSnapshots snapshots;
@@ -170,11 +175,14 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         if (!doc.SetActivePiece(0) && doc.GetActivePieceIndex() != 0)
             return false;
         Piece& piece = *doc.GetActivePiece();
-        if (c.closingKeyApart) {
+        if (c.closingApart) {
             piece.ChangeKey(Key(2), 0);
+            piece.SetBarlineType(piece.NumBars(), 3);
             MasterBar& closing = *piece.GetBarList().GetEndBar();
             closing._key = closing._previousKey = Key(0);
             closing._keyChange = false;
+            closing._meter = Meter(1, 3, 4);
+            closing._meterChange = false;
         }
         FormatFromScratch(doc, piece);
         piece._selectedRanges.clear();
