@@ -1,98 +1,25 @@
 // BarBlockUndoTest.cpp: the menu's block commands that put in or take out bars, their Undo and
 // their Redo, each told only the bars beside the place and laid out as a format from scratch.
 #include "commands/pool/DocFlexCommmander.h"
+#include "commands/tests/ToldLayout.h"
 #include "commands/undo/UndoManager.h"
-#include "document/Doc.h"
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
+#include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
-#include "document/PieceFormatter.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
-#include "layout/format/SystemLine.h"
-#include "voices/Event.h"
-#include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
-
-// The installed passes, noting for each line layout the bars it was told ("whole" for none).
-class ToldBarsPasses : public PieceFormatter
-{
-public:
-    ToldBarsPasses() : _passes(ThePieceFormatter()) { SetPieceFormatter(this); }
-    ~ToldBarsPasses() override { SetPieceFormatter(&_passes); }
-    ToldBarsPasses(const ToldBarsPasses&) = delete;
-    ToldBarsPasses& operator=(const ToldBarsPasses&) = delete;
-    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
-    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
-    void FormatToLines(Piece& piece) override
-    {
-        _told.push_back(piece._editedBarsKnown
-                            ? std::to_string(piece._editedFirst) + ".." + std::to_string(piece._editedLast)
-                            : std::string("whole"));
-        _passes.FormatToLines(piece);
-    }
-    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
-    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
-    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
-    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
-    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
-    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
-    std::vector<std::string> Take() { return std::exchange(_told, {}); }
-
-private:
-    PieceFormatter& _passes;
-    std::vector<std::string> _told;
-};
-
-// The systems with their bars, places and pages, the bars' places and every event's place: what
-// a told layout and a format from scratch must agree on.
-std::string PlacesText(Piece& piece)
-{
-    std::ostringstream out;
-    const PieceLayout& layout = piece.GetLayout();
-    for (int i = 0; i < layout.NumSystems(); ++i) {
-        const SystemLine& s = *layout.GetSystem(i);
-        out << "system " << i << ": bars " << s._firstBar << ".." << s._lastBar << " x " << s._x << " width "
-            << s._width << " y " << s._y << " page " << s._pageIndex << "\n";
-    }
-    for (int b = 0; b < piece.NumBars(); ++b) {
-        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
-        out << "bar " << b << ": x " << bar._xPos << " end " << bar._endX << "\n";
-    }
-    for (int v = 0; v < piece.NumVoices(); ++v)
-        for (const Event* e = piece.GetVoice(v)->GetFirstEvent(); e; e = e->_next)
-            out << "voice " << v << " bar " << e->_ibar << " time " << e->_time << " x " << e->GetX() << "\n";
-    return out.str();
-}
-
-void FormatFromScratch(Doc& doc, Piece& piece)
-{
-    piece._format.reset();
-    piece.Rebuild();
-    doc.Reformat();
-}
-
-// What the window does after an undo or redo step: a piece that waits for its layout gets it.
-void LayOutAfterStep(Doc& doc)
-{
-    for (int i = 0; i < doc.NumPieces(); ++i)
-        if (doc.GetPiece(i)->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify)) {
-            doc.Reformat();
-            return;
-        }
-}
 
 // Two staves of quarters and of eighths, 48 bars, several systems.
 std::string TwoStaves()
@@ -104,21 +31,6 @@ std::string TwoStaves()
     for (int b = 0; b < 48; ++b)
         text += " (8c d e f g a b )c |";
     return text + "\nEnd\nEnd\n";
-}
-
-// The first line in which two texts differ, or empty.
-std::string FirstDifference(const std::string& a, const std::string& b)
-{
-    std::istringstream x(a), y(b);
-    std::string p, q;
-    while (true) {
-        const bool morep = static_cast<bool>(std::getline(x, p));
-        const bool moreq = static_cast<bool>(std::getline(y, q));
-        if (!morep && !moreq)
-            return {};
-        if (!morep || !moreq || p != q)
-            return "\"" + p + "\" against \"" + q + "\"";
-    }
 }
 
 }  // namespace
