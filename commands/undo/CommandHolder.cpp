@@ -141,6 +141,11 @@ void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, boo
     Begin(std::make_unique<PieceDataCommand>(piece, caption, reformat));
 }
 
+void CommandHolder::BeginPlaySettingsEdit(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<PlaySettingsCommand>(piece, caption));
+}
+
 void CommandHolder::BeginSystemPlacesCommand(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<SystemPlacesCommand>(piece, caption));

@@ -63,6 +63,8 @@ public:
     // that bar's system texts.
     void BeginHeaderTextToBarText(Piece* piece, MasterBar* bar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
+    // The piece's play settings alone: the step lays out nothing (PlaySettingsCommand).
+    void BeginPlaySettingsEdit(Piece* piece, const char* caption);
     // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
     void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).
