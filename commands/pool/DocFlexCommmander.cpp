@@ -26,7 +26,7 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
         "SLDeleteNotes",    "SLSetSlur",        "SLSetDashLine",    "SLSetPedalLine",   "SLSetCrescendo",
         "SLSetDecrescendo", "SLSetOttava8",     "SLSetOttava15",    "SLSetOttava8down", "SLSetOttava15down",
         "SLClearOttava",    "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
-        "SLAddMusicSymbol",
+        "SLAddMusicSymbol", "SLJoinVoices",
     };
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
@@ -60,7 +60,7 @@ constexpr std::string_view kVoiceScoped[] = {
     "SLSetAccidentalN",   "SLSetNoAccidental",    "SLSetSlur",         "SLSetDashLine",    "SLSetCrescendo",
     "SLSetDecrescendo",   "SLChromaticShiftUp",   "SLChromaticShiftDown", "SLShiftUp",     "SLShiftDown",
     "SLValueToggleDot",   "SLDeleteNotes",        "SLAddMusicSymbol",  "SLAddMidiPitchAsText",
-    "SLSetClefChangeG",   "SLSetClefChangeF",     "SLSetClefChangeA",  "SLSetClefChangeT",
+    "SLSetClefChangeG",   "SLSetClefChangeF",     "SLSetClefChangeA",  "SLSetClefChangeT", "SLJoinVoices",
 };
 
 } // namespace

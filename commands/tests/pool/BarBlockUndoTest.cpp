@@ -1,5 +1,6 @@
-// BarBlockUndoTest.cpp: the menu's block commands that put in or take out bars, their Undo and
-// their Redo, each told only the bars beside the place and laid out as a format from scratch.
+// BarBlockUndoTest.cpp: the menu's block commands (bars put in or taken out, commands over the
+// staves of a block of bars), their Undo and their Redo, each told only the bars they change and
+// laid out as a format from scratch.
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tests/ToldLayout.h"
 #include "commands/undo/UndoManager.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,83 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
                 EXPECT_EQ(layouts, expected);
             }
             EXPECT_EQ(FirstDifference(PlacesText(piece), undo ? original : edited), "");
+        }
+    }
+    TheUndoManager().Clear();
+}
+
+// The menu's commands over the staves of a block of bars in a score of several systems: each
+// tells the layout the block's bars, and the edit, its Undo and its Redo leave the score as a
+// format from scratch lays it out.
+TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        std::vector<std::string> edit;   // the told layouts of the edit, its Undo and its Redo
+    };
+    constexpr int kBar = 20;
+    const std::vector<Case> cases = {
+        {"the first staff's two voices joined in bar 21", "SLJoinVoices", {"20..20"}},
+    };
+    // Two staves, the first with a second voice of whole notes.
+    std::string text = "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4}";
+    for (int b = 0; b < 48; ++b)
+        text += " c d e f |";
+    text += "\nEnd\nAddVoice\n";
+    for (int b = 0; b < 48; ++b)
+        text += " 1e |";
+    text += "\nEnd\nVoice\n Time{4/4}";
+    for (int b = 0; b < 48; ++b)
+        text += " (8c d e f g a b )c |";
+    text += "\nEnd\nEnd\n";
+    NativeSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    const auto read = [&text](Doc& doc) {
+        if (ReadOxelText(doc, text, true) != DocParser::kReadToEnd)
+            return false;
+        if (!doc.SetActivePiece(0) && doc.GetActivePieceIndex() != 0)
+            return false;
+        Piece& piece = *doc.GetActivePiece();
+        FormatFromScratch(doc, piece);
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {{kBar, 0, kBar, 0}};
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheUndoManager().Clear();
+        std::string original, edited;
+        {
+            Doc scratch;
+            ASSERT_TRUE(read(scratch));
+            original = PlacesText(*scratch.GetActivePiece());
+            ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &scratch));
+            FormatFromScratch(scratch, *scratch.GetActivePiece());
+            edited = PlacesText(*scratch.GetActivePiece());
+            EXPECT_NE(edited, original) << "the command changed nothing";
+            TheUndoManager().Clear();
+        }
+        Doc doc;
+        ASSERT_TRUE(read(doc));
+        ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
+        ToldBarsPasses told;
+        for (int stage = 0; stage < 3; ++stage) {
+            const bool undo = stage == 1;
+            SCOPED_TRACE(stage == 0 ? "the edit" : undo ? "its undo" : "its redo");
+            if (stage == 0)
+                ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &doc));
+            else if (undo)
+                TheUndoManager().Undo();
+            else
+                TheUndoManager().Redo();
+            LayOutAfterStep(doc);
+            const std::vector<std::string> layouts = told.Take();
+            // The Undo puts back the block's bars of the staff's voices alone.
+            EXPECT_EQ(layouts, c.edit);
+            EXPECT_EQ(FirstDifference(PlacesText(*doc.GetActivePiece()), undo ? original : edited), "");
         }
     }
     TheUndoManager().Clear();
