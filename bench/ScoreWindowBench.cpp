@@ -1105,6 +1105,12 @@ void BM_EditTableNinth(benchmark::State& state)
         piece._selectedRanges.clear();
         piece._selectedBlocks = {SelectedBlock{kEditBar, 0, kEditBar, piece.NumStaves() - 1}};
     };
+    // Bar 500 of the first staff alone selected as a block.
+    const auto selectStaffBarBlock = [](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {SelectedBlock{kEditBar, 0, kEditBar, 0}};
+    };
     struct Edit
     {
         const char* counter;
@@ -1180,6 +1186,9 @@ void BM_EditTableNinth(benchmark::State& state)
         // on bar 500 over every staff: one empty bar put in before it, or the bar taken out.
         {"insert bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},
         {"delete bar", "RemoveBlock", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},
+        // The same on the first staff alone: its events move on or back from bar 500.
+        {"insert staff bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectStaffBarBlock},
+        {"delete staff bar", "RemoveBlock", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectStaffBarBlock},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

@@ -7,6 +7,7 @@
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
+#include "commands/undo/CommandHolder.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/DialogBlocks.h"
 #include "document/Piece.h"
@@ -14,8 +15,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
+
+// One undo step over the piece's play settings around `change`.
+void PlaySettingsStep(Piece& piece, const char* caption, const std::function<void()>& change)
+{
+    CommandHolder holder;
+    holder.BeginPlaySettingsEdit(&piece, caption);
+    change();
+    holder.Finish();
+}
 
 constexpr std::array<int, 57> kPlayTempoSteps = {30,  32,  34,  36,  38,  40,  42,  44,  46,  48,  50,  52,
                                                  54,  56,  58,  60,  63,  66,  69,  72,  76,  80,  84,  88,
@@ -303,7 +314,8 @@ void DlgPlay::DataExchange()
     const std::string tempoText = GetWindowText(GetItem("tempo"));
     const std::string factorText = GetWindowText(GetItem("tfac"));
     // Every value of the piece is inside the one undo step, so that undo takes the whole OK back.
-    PieceUndoStep(_piece,
+    // They are the piece's play settings alone, which its Undo and Redo put back without a layout.
+    PlaySettingsStep(_piece,
                   _7_("Set play-options", "Abspiel-Optionen setzen", "Afspeelopties instellen",
                       "Angiv afspilningsindstillinger", "Ange uppspelningsalternativ", "D\xE9" "finir les options de lecture",
                       "Nastavit volby p\xF8\xEDhr\xE1v\xE1n\xED"),

@@ -66,8 +66,14 @@ void SLSetClefChangeA(Doc& doc);     // "SLSetClefChangeA": alto C clef
 void SLSetClefChangeT(Doc& doc);     // "SLSetClefChangeT": tenor C clef
 
 // "InsertBars": as many bars as the selected block spans, before it (all staves when the block
-// covers them, else only the block's staves move on); then every piece is rebuilt.
+// covers them, else only the block's staves move on, the piece taking that many bars at its end
+// for each of them). A piece laid out is laid out again from the first bar the change reaches
+// (the bars beside the place where every staff moves); else every piece is rebuilt.
 void InsertBars(Doc& doc);
+// The first bar that moving the events of staves first .. last from bar `at` on reaches: `at`,
+// or the first bar of a span, tie or beam of their voices that begins before it and ends at or
+// after it (its part before the place changes with the part moved or cut).
+int FirstBarReachedByStaffMove(const Piece& piece, int first, int last, int at);
 // "RemoveBlock": the selected block deleted; without one the message, nothing changed (false).
 bool RemoveBlock(Doc& doc);
 void FillWithRestsAll(Doc& doc);     // every piece fills its bars with rests

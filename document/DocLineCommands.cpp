@@ -10,6 +10,9 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/VListElement.h"
+#include "notation/Beam.h"
+#include "notation/SpannedObject.h"
+#include "notation/TieGroup.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -34,6 +37,20 @@ bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
 bool CoversAllStaves(const Piece& piece, const SelectedBlock& block)
 {
     return block.firstStaff <= 0 && block.lastStaff + 1 >= piece.NumStaves();
+}
+
+// The events of the block's staves moved from its first bar on (bars put in or taken out on
+// some staves only): the bars from the first one the move reaches to the piece's end are told,
+// and the systems before them kept. `appended` bars were added at the piece's end for the move.
+void LayOutMovedStaffBars(Doc& doc, Piece& piece, int from, int appended)
+{
+    if (appended > 0)
+        piece.NoteBarsMoved(piece.NumBars() - appended, appended);
+    piece._keepLineBreaks = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.NoteEditedBars(std::clamp(from, 0, piece.NumBars() - 1), piece.NumBars() - 1);
+    doc.ReformatActivePiece();
+    doc.NotifyLayoutChanged();
 }
 
 void ReformatActivePiece(Doc& doc, Piece& piece)
@@ -233,6 +250,24 @@ void SLSetClefChangeT(Doc& doc) { SetClefChangeOverSelection(doc, 4); }
 
 namespace DocCommands {
 
+int FirstBarReachedByStaffMove(const Piece& piece, int first, int last, int at)
+{
+    int from = at;
+    for (int s = std::max(first, 0); s <= last && s < piece.NumStaves(); ++s)
+        for (const Voice* voice : piece.GetStaff(s)->_voices) {
+            for (const SpannedObject* span : voice->_spans)
+                if (span->GetFromBar() < at && span->GetToBar() >= at)
+                    from = std::min(from, std::max(span->GetFromBar(), 0));
+            for (const TieGroup* tie : voice->_tieGroups)
+                if (tie->_fromEvent && tie->_toEvent && tie->_fromEvent->_ibar < at && tie->_toEvent->_ibar >= at)
+                    from = std::min(from, std::max(static_cast<int>(tie->_fromEvent->_ibar), 0));
+            for (const Beam* beam : voice->_beams)
+                if (beam->StartBar() < at && beam->EndBar() >= at)
+                    from = std::min(from, std::max(beam->StartBar(), 0));
+        }
+    return from;
+}
+
 void InsertBars(Doc& doc)
 {
     Piece* piece = doc.GetActivePiece();
@@ -255,6 +290,15 @@ void InsertBars(Doc& doc)
         doc.NotifyLayoutChanged();
         return;
     }
+    // On some staves only, their events move on from the place: the systems before the first bar
+    // that reaches are kept.
+    if (LaidOutAndSettled(doc, *piece) && doc.GetActivePiece() == piece) {
+        const int from = FirstBarReachedByStaffMove(*piece, block.firstStaff, block.lastStaff, block.firstBar);
+        const int before = piece->NumBars();
+        piece->InsertBarsAtBlock();
+        LayOutMovedStaffBars(doc, *piece, from, piece->NumBars() - before);
+        return;
+    }
     piece->InsertBarsAtBlock();
     doc.RebuildAllPieces();
 }
@@ -273,6 +317,15 @@ bool RemoveBlock(Doc& doc)
     // the bars beside the cut, and the systems whose lines it changes, are laid out again.
     const SelectedBlock block = piece->_selectedBlocks.front();
     const bool told = CoversAllStaves(*piece, block) && LaidOutAndSettled(doc, *piece);
+    // On some staves only, their events move back to the place: the systems before the first bar
+    // that reaches are kept.
+    if (!CoversAllStaves(*piece, block) && LaidOutAndSettled(doc, *piece)) {
+        const int from = FirstBarReachedByStaffMove(*piece, block.firstStaff, block.lastStaff, block.firstBar);
+        if (!piece->DeleteBlock())
+            return false;
+        LayOutMovedStaffBars(doc, *piece, from, 0);
+        return true;
+    }
     if (!piece->DeleteBlock())
         return false;
     if (told) {

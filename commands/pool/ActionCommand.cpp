@@ -4,6 +4,9 @@
 #include "commands/selection/SLInterpreter.h"
 #include "document/Snapshots.h"
 #include "document/Doc.h"
+#include "document/DocCommandMethods.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
@@ -140,6 +143,8 @@ bool ActionCommand::ToldBars(const Piece& piece, int& first, int& last) const
 
 bool ActionCommand::Undo()
 {
+    if (UndoBarMove())
+        return true;
     if (!_voicesBefore.empty())
         return RestoreSelectedBars() || RestoreSelectedVoices();
     // The document stands as the command left it: only the pieces and voices that differ
@@ -165,7 +170,35 @@ bool ActionCommand::Execute()
     if (!TakeSelectedVoices())
         _before = TheSnapshots().TakeDoc(*_doc);
     try {
-        return RunGuarded();
+        // The bars a block over every staff puts in or takes out, for the Undo to take them
+        // out or put them back.
+        _barMove = BarMove();
+        Piece* piece = _movesBlockBars && _voicesBefore.empty() ? ActivePiece() : nullptr;
+        const SelectedBlock block =
+            piece && !piece->_selectedBlocks.empty() ? piece->_selectedBlocks.front() : SelectedBlock{0, 0, -1, -1};
+        const bool blockOverAll = piece && block.firstStaff <= 0 && block.lastStaff + 1 >= piece->NumStaves();
+        const bool someStaves = piece && !blockOverAll && block.firstStaff >= 0 && block.firstStaff <= block.lastStaff
+                                && block.lastStaff < piece->NumStaves();
+        const int barsBefore = piece ? piece->NumBars() : 0;
+        _signsBefore.clear();
+        if (blockOverAll || someStaves)
+            for (int b = 0; b <= barsBefore; ++b) {
+                const MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
+                _signsBefore.push_back({bar._key, bar._previousKey, bar._keyChange, bar._meterChange, bar._barlineType});
+            }
+        const bool ran = RunGuarded();
+        if ((blockOverAll || someStaves) && ActivePiece() == piece && piece->NumBars() != barsBefore) {
+            _barMove.count = piece->NumBars() - barsBefore;
+            _barMove.barsAfter = piece->NumBars();
+            _barMove.at = _barMove.count > 0 ? std::min(static_cast<int>(block.firstBar), barsBefore)
+                                             : std::clamp(static_cast<int>(block.firstBar), 0, barsBefore - 1);
+            if (someStaves) {
+                _barMove.firstStaff = block.firstStaff;
+                _barMove.lastStaff = block.lastStaff;
+                _barMove.width = block.lastBar - block.firstBar + 1;
+            }
+        }
+        return ran;
     } catch (...) {
         // Half an edit must not stay behind: the document goes back to its snapshot.
         if (_voicesBefore.empty())
@@ -186,6 +219,93 @@ int ActionCommand::GetSize() const
     for (const StaffClefs& kept : _clefsBefore)
         size += sizeof(kept) + kept.changes.size() * sizeof(ClefChange);
     return static_cast<int>(size);
+}
+
+bool ActionCommand::UndoBarMove()
+{
+    // Only bars put in are taken out again so: bars taken out would have to come back with all
+    // that stood in them, which the snapshot alone holds.
+    const BarMove move = _barMove;
+    if (move.count <= 0 || !_voicesBefore.empty() || _before.empty() || !RanOnActivePiece() || _doc->IsPieceView())
+        return false;
+    Piece& piece = *ActivePiece();
+    // On some staves only, each staff moved its events on by `width` bars from the place, the
+    // piece taking that many bars at its end.
+    const bool someStaves = move.firstStaff >= 0;
+    const int staves = move.lastStaff - move.firstStaff + 1;
+    if (!LaidOutAndSettled(*_doc, piece) || piece.NumBars() != move.barsAfter || move.at < 0
+        || move.at + move.count > piece.NumBars() || move.count >= piece.NumBars()
+        || (someStaves && (move.width < 1 || move.count != move.width * staves || move.lastStaff >= piece.NumStaves()
+                           || move.at + move.width > piece.NumBars() - move.count)))
+        return false;
+    // Where the piece does not come back as the snapshot holds it, the snapshot is put back and
+    // the piece laid out whole.
+    const auto restoreWhole = [this]() {
+        const std::string current = TheSnapshots().TakeDoc(*_doc);
+        TheSnapshots().RestoreDocChanges(*_doc, _before, current);
+        Piece* active = ActivePiece();
+        for (int i = 0; i < _doc->NumPieces(); ++i) {
+            Piece& restored = *_doc->GetPiece(i);
+            if (restored.TestUpdateFlags(Piece::kPrepareBars) || &restored == active) {
+                restored._editedBarsKnown = false;
+                restored._format.reset();
+                restored.SetUpdateFlags(Piece::kAllFormatting);
+            }
+        }
+        return true;
+    };
+    try {
+        if (someStaves) {
+            // Each staff's events move back, and the bars it added at the end go: the closing bar
+            // line stays the piece's last.
+            for (int staff = move.lastStaff; staff >= move.firstStaff; --staff) {
+                piece.RemoveStaffBars(move.at, move.at + move.width - 1, staff);
+                piece.DeleteBars(piece.NumBars() - move.width, move.width, 2);
+            }
+        } else {
+            // The new bars stand before the bar that stood at the place: its bar line, now the one
+            // after them, is its own again.
+            piece.DeleteBars(move.at, move.count, 2);
+        }
+        // A bar edit repairs keys and meters that do not follow on from the bar before, and
+        // bars added at the end take the closing bar line (a score read in may end in a closing
+        // bar whose key and meter are not its last bar's): they come back as they stood.
+        if (_signsBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
+            for (int b = 0; b <= piece.NumBars(); ++b) {
+                MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+                const BarSigns& signs = _signsBefore[static_cast<size_t>(b)];
+                bar._key = signs.key;
+                bar._previousKey = signs.previous;
+                bar._keyChange = signs.keyChange;
+                bar._meterChange = signs.meterChange;
+                if (bar._barlineType != signs.barline)
+                    piece.SetBarlineType(b, signs.barline);
+            }
+        piece._selectedBlocks = _selection.blocks;
+        RestoreSelection();
+        // What the layout keeps bar by bar moves back with the bars, as after the command: only
+        // the bars beside the place, and the systems whose lines they change, are laid out again.
+        const int at = std::clamp(move.at, 0, piece.NumBars() - 1);
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        if (someStaves)
+            piece.NoteEditedBars(
+                std::clamp(DocCommands::FirstBarReachedByStaffMove(piece, move.firstStaff, move.lastStaff, at), 0, at),
+                piece.NumBars() - 1);
+        else
+            piece.NoteEditedBars(std::max(at - 1, 0), at);
+        _doc->ReformatActivePiece();
+        piece._editedBarsKnown = false;
+    } catch (const std::exception&) {
+        return restoreWhole();
+    }
+    // The snapshot also holds what the layout gives the bars (the numbers shown at the systems'
+    // starts): it is held against the document laid out. A bar that came back otherwise (a fixed
+    // system's, a volta's end) leaves it unlike the snapshot.
+    if (TheSnapshots().TakeDoc(*_doc) != _before)
+        return restoreWhole();
+    _doc->NotifyDocChanged();
+    return true;
 }
 
 bool ActionCommand::TakeSelectedVoices()

@@ -4,6 +4,7 @@
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/DocCommand.h"
 #include "document/BarTime.h"
+#include "core/MusicTerms/Key.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
@@ -48,6 +49,8 @@ public:
     void SetReachesBarBeforeSelection(bool reaches) { _barBefore = reaches; }
     // Whether the handler changes only the voices of the selected staves (see above).
     void SetChangesSelectedVoicesOnly(bool only) { _selectedVoicesOnly = only; }
+    // Whether the handler puts in or takes out the bars of the selected block (see BarMove).
+    void SetMovesBarsOfBlock(bool moves) { _movesBlockBars = moves; }
     // The command's reach named by its caller instead of its selection: the voices and clef
     // changes of piece staff `staff` alone, and bars first .. last told. The forward run leaves
     // the layout of those bars to its caller (a tool tells them to the window); its Undo and Redo
@@ -85,6 +88,12 @@ private:
     // The same in the bars the command told only, into the voices that stand, with only those
     // bars' systems laid out again; false (nothing changed) when the voices differ elsewhere.
     bool RestoreSelectedBars();
+    // The bars the run put in (across every staff, or on some staves only) taken out of the piece
+    // that stands, and only the systems beside the place (from the place on) laid out again; false (nothing changed) where the command put in
+    // no bars so or the piece is not laid out. The document must come out as the snapshot before
+    // the command holds it; where it does not, the snapshot is put back and the piece laid out
+    // whole.
+    bool UndoBarMove();
 
     // The selection the command ran on, by places that hold in the document before it.
     struct SelectionRecord
@@ -114,6 +123,25 @@ private:
     };
     std::vector<StaffClefs> _clefsBefore;
     int _editedFirst = 0, _editedLast = -1;
+    bool _movesBlockBars = false;
+    // The bars the last run put in (count > 0) before bar `at`, or took out from it (count < 0),
+    // across every staff of the active piece, which then had `barsAfter` bars; count 0: none. On
+    // staves firstStaff .. lastStaff only (firstStaff >= 0), each of them moved its events on by
+    // `width` bars from `at`, the piece taking `width` bars at its end for each.
+    struct BarMove
+    {
+        int at = 0, count = 0, barsAfter = 0;
+        int firstStaff = -1, lastStaff = -1, width = 0;
+    } _barMove;
+    // The keys, meter changes and bar lines of the piece's bars (the closing one too) before such
+    // a run.
+    struct BarSigns
+    {
+        Key key, previous;
+        bool keyChange = false, meterChange = false;
+        unsigned char barline = 0;
+    };
+    std::vector<BarSigns> _signsBefore;
 };
 
 // A clef change put on one staff by the clef tool (clef 0 or more, before `at`) or taken away

@@ -26,7 +26,7 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
         "SLDeleteNotes",    "SLSetSlur",        "SLSetDashLine",    "SLSetPedalLine",   "SLSetCrescendo",
         "SLSetDecrescendo", "SLSetOttava8",     "SLSetOttava15",    "SLSetOttava8down", "SLSetOttava15down",
         "SLClearOttava",    "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
-        "SLAddMusicSymbol",
+        "SLAddMusicSymbol", "SLJoinVoices",
     };
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
@@ -42,6 +42,13 @@ bool ReachesBarBeforeSelection(const char* name)
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
 
+// The commands that put in or take out the bars of the selected block: their Undo takes them out
+// or puts them back in the piece that stands, where the block covered every staff.
+bool MovesBarsOfBlock(const char* name)
+{
+    return name && (std::string_view(name) == "InsertBars" || std::string_view(name) == "RemoveBlock");
+}
+
 // The commands that change nothing but the voices of the staves their selection covers (the
 // events, their additions, and the spans the voices hold) and those staves' clef changes. Their
 // undo keeps only those voices and clef changes. (A command missing here keeps the whole
@@ -53,7 +60,7 @@ constexpr std::string_view kVoiceScoped[] = {
     "SLSetAccidentalN",   "SLSetNoAccidental",    "SLSetSlur",         "SLSetDashLine",    "SLSetCrescendo",
     "SLSetDecrescendo",   "SLChromaticShiftUp",   "SLChromaticShiftDown", "SLShiftUp",     "SLShiftDown",
     "SLValueToggleDot",   "SLDeleteNotes",        "SLAddMusicSymbol",  "SLAddMidiPitchAsText",
-    "SLSetClefChangeG",   "SLSetClefChangeF",     "SLSetClefChangeA",  "SLSetClefChangeT",
+    "SLSetClefChangeG",   "SLSetClefChangeF",     "SLSetClefChangeA",  "SLSetClefChangeT", "SLJoinVoices",
 };
 
 } // namespace
@@ -210,6 +217,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     command->SetChangesSelectedBarsOnly(ChangesSelectedBarsOnly(kind, name));
     command->SetReachesBarBeforeSelection(ReachesBarBeforeSelection(name));
     command->SetChangesSelectedVoicesOnly(ChangesSelectedVoicesOnly(name));
+    command->SetMovesBarsOfBlock(MovesBarsOfBlock(name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.
     if (ActionCommand::IsRunning())

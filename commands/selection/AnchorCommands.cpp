@@ -164,9 +164,10 @@ MBarText* BarTextToSystemText(Piece& piece, BarText& text)
     StaffBar* owner = text.GetOwner();
     if (!master || !owner)
         return nullptr;
+    // The staff bar and its bar's system texts are all the step changes: it tells their bar.
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, _7_("Change bartext to systemtext", "Takttext zu Systemtext machen", nullptr,
-                                      nullptr, nullptr, nullptr, nullptr));
+    holder.BeginBarTextToSystemText(owner, master, _7_("Change bartext to systemtext", "Takttext zu Systemtext machen",
+                                                       nullptr, nullptr, nullptr, nullptr, nullptr));
     MBarText* made = MakeLike<MBarText>(master, text, text.GetPos());
     master->AddAddition(made);
     owner->RemoveShape(&text);
@@ -192,8 +193,8 @@ BarText* SystemTextToBarText(Piece& piece, MBarText& text)
     if (!owner)
         return nullptr;
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, _7_("Change systemtext to bartext", "Systemtext zu Takttext machen", nullptr,
-                                      nullptr, nullptr, nullptr, nullptr));
+    holder.BeginBarTextToSystemText(owner, master, _7_("Change systemtext to bartext", "Systemtext zu Takttext machen",
+                                                       nullptr, nullptr, nullptr, nullptr, nullptr));
     BarText* made = MakeLike<BarText>(owner, text, text.GetPos());
     owner->AddAddition(made);
     master->RemoveAddition(&text);
@@ -234,8 +235,10 @@ BarText* EventTextToBarText(Piece& piece, EventText& text)
     StaffBar* owner = piece.GetStaff(0)->GetStaffBar(event->_ibar);
     if (!owner || event->_ibar < 0 || event->_ibar >= piece.NumBars())
         return nullptr;
+    // The note and the staff bar are all the step changes: it tells their bar.
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, _7_("Change eventtext to bartext", "Eventtext zu Takttext machen", nullptr, nullptr,
+    holder.BeginNoteTextToBarText(event, owner, nullptr,
+                                  _7_("Change eventtext to bartext", "Eventtext zu Takttext machen", nullptr, nullptr,
                                       nullptr, nullptr, nullptr));
     BarText* made = MakeLike<BarText>(owner, text, PlaceInBar(text));
     owner->AddAddition(made);
@@ -253,7 +256,8 @@ MBarText* EventTextToSystemText(Piece& piece, EventText& text)
     if (!master)
         return nullptr;
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, _7_("Change eventtext to systemtext", "Eventtext zu Systemtext machen", nullptr,
+    holder.BeginNoteTextToBarText(event, nullptr, master,
+                                  _7_("Change eventtext to systemtext", "Eventtext zu Systemtext machen", nullptr,
                                       nullptr, nullptr, nullptr, nullptr));
     MBarText* made = MakeLike<MBarText>(master, text, PlaceInBar(text));
     master->AddAddition(made);

@@ -122,6 +122,13 @@ void CommandHolder::BeginNoteTextToBarText(Event* event, StaffBar* staffBar, Mas
     Begin(std::make_unique<PairCommand>(std::make_unique<EventCommand>(event, caption), std::move(texts), caption));
 }
 
+void CommandHolder::BeginBarTextToSystemText(StaffBar* staffBar, MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<PairCommand>(std::make_unique<StaffBarCommand>(staffBar, caption),
+                                        std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kTextsOnly),
+                                        caption));
+}
+
 void CommandHolder::BeginHeaderTextToBarText(Piece* piece, MasterBar* bar, const char* caption)
 {
     Begin(std::make_unique<PairCommand>(std::make_unique<PieceHeaderCommand>(piece, caption),
@@ -132,6 +139,11 @@ void CommandHolder::BeginHeaderTextToBarText(Piece* piece, MasterBar* bar, const
 void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat)
 {
     Begin(std::make_unique<PieceDataCommand>(piece, caption, reformat));
+}
+
+void CommandHolder::BeginPlaySettingsEdit(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<PlaySettingsCommand>(piece, caption));
 }
 
 void CommandHolder::BeginSystemPlacesCommand(Piece* piece, const char* caption)

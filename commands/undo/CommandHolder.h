@@ -56,10 +56,15 @@ public:
     // A note's text moved to a text of its bar: one step over the note and over its staff bar
     // (`staffBar`) or its bar's system texts (`bar`, null with a staff bar), which tells their bars.
     void BeginNoteTextToBarText(Event* event, StaffBar* staffBar, MasterBar* bar, const char* caption);
+    // A text of a staff bar (`staffBar`) made a system text of its bar (`bar`), or the other way
+    // round: one step over the staff bar and the bar's system texts, which tells their bar.
+    void BeginBarTextToSystemText(StaffBar* staffBar, MasterBar* bar, const char* caption);
     // A heading text made a system text of the piece's first bar: a step over the heading texts and
     // that bar's system texts.
     void BeginHeaderTextToBarText(Piece* piece, MasterBar* bar, const char* caption);
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
+    // The piece's play settings alone: the step lays out nothing (PlaySettingsCommand).
+    void BeginPlaySettingsEdit(Piece* piece, const char* caption);
     // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
     void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).

@@ -126,3 +126,35 @@ bool SystemPlacesCommand::Restore(const Places& places)
 bool SystemPlacesCommand::Undo() { return Restore(_before); }
 
 bool SystemPlacesCommand::Redo() { return Restore(_after); }
+
+// -- PlaySettingsCommand
+
+PlaySettingsCommand::Settings PlaySettingsCommand::SettingsOf(const Piece& piece)
+{
+    return Settings{piece._playSettings, piece._midiChannels};
+}
+
+PlaySettingsCommand::PlaySettingsCommand(Piece* piece, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _before = SettingsOf(*piece);
+}
+
+void PlaySettingsCommand::TakeAfterSnapshot() { _after = SettingsOf(*_piece); }
+
+bool PlaySettingsCommand::Restore(const Settings& settings)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece* piece = _doc->GetPiece(_pieceIndex);
+    piece->_playSettings = settings.play;
+    piece->_midiChannels = settings.channels;
+    piece->_midiTracksValid = false;
+    return true;
+}
+
+bool PlaySettingsCommand::Undo() { return Restore(_before); }
+
+bool PlaySettingsCommand::Redo() { return Restore(_after); }

@@ -3,6 +3,7 @@
 
 #include "commands/undo/WrapCommand.h"
 #include "document/PageFrames.h"
+#include "document/Piece.h"
 
 #include <cstdint>
 #include <memory>
@@ -84,4 +85,31 @@ private:
     int _pieceIndex = -1;
     Piece* _piece;                    // not owned; used for the after copy only
     Places _before, _after;
+};
+
+// The piece's play settings and its choice of MIDI channels, and nothing else (the play options):
+// no bar, line or page shows them, so the Undo and Redo lay out nothing; the piece's tracks are
+// built anew when it next plays. The piece is found again by its index.
+class PlaySettingsCommand : public WrapCommand
+{
+public:
+    PlaySettingsCommand(Piece* piece, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return static_cast<int>(2 * sizeof(Settings)); }
+    void TakeAfterSnapshot() override;
+
+private:
+    struct Settings
+    {
+        PiecePlaySettings play;
+        signed char channels = 2;
+    };
+    static Settings SettingsOf(const Piece& piece);
+    bool Restore(const Settings& settings);
+
+    int _pieceIndex = -1;
+    Piece* _piece;                    // not owned; used for the after copy only
+    Settings _before, _after;
 };

@@ -4,6 +4,7 @@
 #include "dialogs/PlayOptionsDialog.h"
 
 #include "Lib/WinHandles.h"
+#include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "dialogs/tests/NotationDialogFixture.h"
 #include "document/Piece.h"
@@ -36,6 +37,7 @@ TEST_F(PlayOptionsDialogTest, OkStoresEveryChoiceInOneUndoStepThatTakesItAllBack
     Piece& piece = *doc->GetPiece(0);
     const std::string before = Text();
     const PiecePlaySettings old = piece._playSettings;
+    const signed char oldChannels = piece._midiChannels;
     const bool oldCursor = AppSettings::_playShowPosition;
     DlgPlay d(piece, DlgPlay::Caption(0, 1));
     std::string shownTempo, shownFactor;
@@ -72,11 +74,22 @@ TEST_F(PlayOptionsDialogTest, OkStoresEveryChoiceInOneUndoStepThatTakesItAllBack
     EXPECT_EQ(AppSettings::_playShowPosition, !oldCursor);
     AppSettings::_playShowPosition = oldCursor;
     EXPECT_EQ(UndoNames(), "Set play-options");
+    piece.ClearUpdateFlags(Piece::kAllFormatting);
     Undo();
-    // Undo puts back the piece as it was (another object).
+    // Undo puts back the settings in the piece that stands, which waits for no layout: no bar,
+    // line or page shows them.
+    ASSERT_EQ(doc->GetPiece(0), &piece);
     EXPECT_EQ(Text(), before);
-    EXPECT_EQ(doc->GetPiece(0)->_playSettings.precountBars, old.precountBars);
-    EXPECT_EQ(doc->GetPiece(0)->_playSettings.tempo, old.tempo);
+    EXPECT_EQ(piece._playSettings.precountBars, old.precountBars);
+    EXPECT_EQ(piece._playSettings.tempo, old.tempo);
+    EXPECT_EQ(piece._midiChannels, oldChannels);
+    EXPECT_FALSE(piece._midiTracksValid);
+    EXPECT_FALSE(piece.TestUpdateFlags(Piece::kAllFormatting));
+    TheUndoManager().Redo();
+    EXPECT_EQ(doc->GetPiece(0), &piece);
+    EXPECT_EQ(piece._playSettings.precountBars, 2);
+    EXPECT_EQ(piece._midiChannels, 3);
+    EXPECT_FALSE(piece.TestUpdateFlags(Piece::kAllFormatting));
 }
 
 TEST_F(PlayOptionsDialogTest, AWrongTempoIsReportedAndKeptWhileTheRestIsStored)

@@ -3,6 +3,7 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/tests/ContentSnapshots.h"
+#include "commands/tests/ToldLayout.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -11,6 +12,9 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "layout/format/PieceLayout.h"
 #include "notation/ChordMetric.h"
 #include "notation/ChordSymbol.h"
 #include "notation/ChordTable.h"
@@ -29,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -170,6 +176,98 @@ TEST(TextAnchoring, EventBarAndSystemTextsChangeIntoOneAnother)
     f.piece().GetStaff(1)->_hide = true;   // no staff left to take it: it stays
     EXPECT_EQ(SystemTextToBarText(f.piece(), *again), nullptr);
     EXPECT_EQ(again->GetOwner(), bar1);
+}
+
+// A text moved between a note, its staff bar and its bar's system texts in a score of several
+// systems: the step holds only those, and its Undo and Redo tell the layout their bar alone (no
+// step over the piece laid out whole) and leave the score as a format from scratch lays it out.
+TEST(TextAnchoring, TextsMovedBetweenAnchoringsAreUndoneAndRedoneTellingTheirBar)
+{
+    constexpr int kBar = 20;
+    // Each case makes its text in bar 21 of the only staff (`make`), then moves it.
+    struct Case
+    {
+        const char* what;
+        std::function<TextObject*(Piece&)> make;
+        std::function<bool(Piece&, TextObject&)> move;
+    };
+    const auto params = [] {
+        TextParams p;
+        p._text = "rit.";
+        return p;
+    };
+    const auto eventText = [&](Piece& piece) -> TextObject* {
+        Event* e = piece.GetVoice(0)->GetBarRecord(kBar)._first;
+        auto* text = new EventText(nullptr, params());
+        e->AddAddition(text);
+        text->SetPos(CPoint(0, -300));
+        return text;
+    };
+    const auto barText = [&](Piece& piece) -> TextObject* {
+        StaffBar* owner = piece.GetStaff(0)->GetStaffBar(kBar);
+        auto* text = new BarText(owner, params());
+        owner->AddAddition(text);
+        text->SetPos(CPoint(0, -300));
+        return text;
+    };
+    const auto systemText = [&](Piece& piece) -> TextObject* {
+        MasterBar* master = piece.GetBarList().GetBar(kBar);
+        auto* text = new MBarText(master, params());
+        master->AddAddition(text);
+        text->SetPos(CPoint(0, -300));
+        return text;
+    };
+    const std::vector<Case> cases = {
+        {"a note's text made a text of its staff bar", eventText,
+         [](Piece& p, TextObject& t) { return EventTextToBarText(p, static_cast<EventText&>(t)) != nullptr; }},
+        {"a note's text made a system text", eventText,
+         [](Piece& p, TextObject& t) { return EventTextToSystemText(p, static_cast<EventText&>(t)) != nullptr; }},
+        {"a staff bar's text made a system text", barText,
+         [](Piece& p, TextObject& t) { return BarTextToSystemText(p, static_cast<BarText&>(t)) != nullptr; }},
+        {"a system text made a text of the staff's bar", systemText,
+         [](Piece& p, TextObject& t) { return SystemTextToBarText(p, static_cast<MBarText&>(t)) != nullptr; }},
+    };
+    std::string score = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
+    for (int b = 0; b < 48; ++b)
+        score += " c d e f |";
+    score += "\nEnd\nEnd\n";
+    NativeSnapshots native;
+    ScopedSnapshots hook{&native};
+    const std::vector<std::string> told(2, std::to_string(kBar - 1) + ".." + std::to_string(kBar + 1));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheUndoManager().Clear();
+        Doc doc;
+        ASSERT_EQ(ReadOxelText(doc, score, true), DocParser::kReadToEnd);
+        ASSERT_TRUE(doc.SetActivePiece(0) || doc.GetActivePieceIndex() == 0);
+        Piece& piece = *doc.GetActivePiece();
+        TextObject* text = c.make(piece);
+        FormatFromScratch(doc, piece);
+        ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+        const std::string before = PlacesText(piece);
+        ToldBarsPasses passes;
+        ASSERT_TRUE(c.move(piece, *text));
+        ASSERT_EQ(TheUndoManager().UndoCount(), 1);
+        // The caller lays out the bar, as a tool tells it to the window.
+        piece.NoteEditedBars(kBar, kBar);
+        doc.ReformatActivePiece();
+        const std::string after = PlacesText(piece);
+        passes.Take();
+        for (int stage = 0; stage < 4; ++stage) {
+            const bool undo = stage % 2 == 0;
+            SCOPED_TRACE(undo ? "its undo" : "its redo");
+            if (undo)
+                TheUndoManager().Undo();
+            else
+                TheUndoManager().Redo();
+            LayOutAfterStep(doc);
+            const std::vector<std::string> layouts = passes.Take();
+            // Each part of the step lays out what it puts back: the bar with one on either side.
+            EXPECT_EQ(layouts, told);
+            EXPECT_EQ(FirstDifference(PlacesText(*doc.GetActivePiece()), undo ? before : after), "");
+        }
+    }
+    TheUndoManager().Clear();
 }
 
 TEST(ScaleLyrics, EachSharedLyricStyleIsScaledOnce)

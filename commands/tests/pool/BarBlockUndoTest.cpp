@@ -1,0 +1,224 @@
+// BarBlockUndoTest.cpp: the menu's block commands (bars put in or taken out, commands over the
+// staves of a block of bars), their Undo and their Redo, each told only the bars they change and
+// laid out as a format from scratch.
+#include "commands/pool/DocFlexCommmander.h"
+#include "commands/tests/ToldLayout.h"
+#include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/Key.h"
+#include "core/MusicTerms/Meter.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/Piece.h"
+#include "files/native/NativeSnapshots.h"
+#include "files/oxel/OxelReading.h"
+#include "files/oxel/document/DocParser.h"
+#include "layout/format/PieceLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two staves of quarters and of eighths, 48 bars, several systems.
+std::string TwoStaves()
+{
+    std::string text = "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4}";
+    for (int b = 0; b < 48; ++b)
+        text += " c d e f |";
+    text += "\nEnd\nVoice\n Time{4/4}";
+    for (int b = 0; b < 48; ++b)
+        text += " (8c d e f g a b )c |";
+    return text + "\nEnd\nEnd\n";
+}
+
+}  // namespace
+
+// "Make block empty (shift bars right)" and "Eliminate bars and contained notes" on a block over
+// every staff of a score of several systems, through the pool as the window runs them: the edit,
+// its Undo and its Redo each tell the layout the bars beside the place (no step lays out the whole
+// piece) and leave the score as a format from scratch lays it out.
+TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndoneAndRedone)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        int first, last;                  // the block's bars
+        int count;                        // bars put in (> 0) or taken out (< 0)
+        // The told layouts of each stage; none for the Undo of bars taken out, which come back
+        // from the document's snapshot with all that stood in them and are laid out whole.
+        std::vector<std::string> edit, undone, redone;
+        // The piece in D major with a final bar line, its closing bar's key left at C and its
+        // meter at 3/4 as a score read in may leave them: the bar edit repairs the keys and marks
+        // a change of meter there, bars added at the end take the bar line, and the Undo must put
+        // all of it back as it stood.
+        bool closingApart = false;
+        int staff = -1;                   // the block's one staff; -1: every staff
+    };
+    const std::vector<Case> cases = {
+        {"an empty bar put in before bar 21", "InsertBars", 20, 20, 1, {"20..20"}, {"19..20"}, {"20..20"}},
+        {"two empty bars put in before bar 31", "InsertBars", 30, 31, 2, {"30..31"}, {"29..30"}, {"30..31"}},
+        {"an empty bar put in before bar 21 of a piece whose closing bar's key is apart", "InsertBars", 20, 20, 1,
+         {"20..20"}, {"19..20"}, {"20..20"}, true},
+        {"bar 21 taken out", "RemoveBlock", 20, 20, -1, {"19..20"}, {}, {"19..20"}},
+        {"bars 31 and 32 taken out", "RemoveBlock", 30, 31, -2, {"29..30"}, {}, {"29..30"}},
+        // On one staff only its events move on, the piece taking the bar at its end, or move
+        // back: the bars from the place to the end are laid out again, the systems before kept.
+        {"an empty bar put in before bar 21 of the eighths' staff", "InsertBars", 20, 20, 1, {"20..48"}, {"20..47"},
+         {"20..48"}, false, 1},
+        {"an empty bar put in before bar 21 of the eighths' staff of a piece whose closing bar is apart", "InsertBars",
+         20, 20, 1, {"20..48"}, {"20..47"}, {"20..48"}, true, 1},
+        {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {}, {"20..47"}, false, 0},
+    };
+    NativeSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    const std::string text = TwoStaves();
+    // The score read and laid out from scratch, with the block selected.
+    const auto read = [&text](Doc& doc, const Case& c) {
+        const auto block = [&c](const Piece& piece) {
+            return c.staff < 0 ? SelectedBlock{c.first, 0, c.last, piece.NumStaves() - 1}
+                               : SelectedBlock{c.first, c.staff, c.last, c.staff};
+        };
+        if (ReadOxelText(doc, text, true) != DocParser::kReadToEnd)
+            return false;
+        if (!doc.SetActivePiece(0) && doc.GetActivePieceIndex() != 0)
+            return false;
+        Piece& piece = *doc.GetActivePiece();
+        if (c.closingApart) {
+            piece.ChangeKey(Key(2), 0);
+            piece.SetBarlineType(piece.NumBars(), 3);
+            MasterBar& closing = *piece.GetBarList().GetEndBar();
+            closing._key = closing._previousKey = Key(0);
+            closing._keyChange = false;
+            closing._meter = Meter(1, 3, 4);
+            closing._meterChange = false;
+        }
+        FormatFromScratch(doc, piece);
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {block(piece)};
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheUndoManager().Clear();
+        // What a format from scratch makes of the score before the edit and after it.
+        std::string original, edited;
+        {
+            Doc scratch;
+            ASSERT_TRUE(read(scratch, c));
+            original = PlacesText(*scratch.GetActivePiece());
+            ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &scratch));
+            FormatFromScratch(scratch, *scratch.GetActivePiece());
+            edited = PlacesText(*scratch.GetActivePiece());
+            TheUndoManager().Clear();
+        }
+        // The edit, then Undo and Redo twice over, as the window runs them one after another.
+        Doc doc;
+        ASSERT_TRUE(read(doc, c));
+        ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
+        const int barsBefore = doc.GetActivePiece()->NumBars();
+        ToldBarsPasses told;
+        for (int stage = 0; stage < 5; ++stage) {
+            const bool undo = stage % 2 == 1;
+            SCOPED_TRACE(stage == 0 ? "the edit" : undo ? "its undo" : "its redo");
+            if (stage == 0)
+                ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &doc));
+            else if (undo)
+                TheUndoManager().Undo();
+            else
+                TheUndoManager().Redo();
+            LayOutAfterStep(doc);
+            Piece& piece = *doc.GetActivePiece();
+            const std::vector<std::string> layouts = told.Take();
+            EXPECT_EQ(piece.NumBars(), undo ? barsBefore : barsBefore + c.count);
+            const std::vector<std::string>& expected = stage == 0 ? c.edit : undo ? c.undone : c.redone;
+            if (!expected.empty()) {
+                EXPECT_EQ(layouts, expected);
+            }
+            EXPECT_EQ(FirstDifference(PlacesText(piece), undo ? original : edited), "");
+        }
+    }
+    TheUndoManager().Clear();
+}
+
+// The menu's commands over the staves of a block of bars in a score of several systems: each
+// tells the layout the block's bars, and the edit, its Undo and its Redo leave the score as a
+// format from scratch lays it out.
+TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        std::vector<std::string> edit;   // the told layouts of the edit, its Undo and its Redo
+    };
+    constexpr int kBar = 20;
+    const std::vector<Case> cases = {
+        {"the first staff's two voices joined in bar 21", "SLJoinVoices", {"20..20"}},
+    };
+    // Two staves, the first with a second voice of whole notes.
+    std::string text = "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4}";
+    for (int b = 0; b < 48; ++b)
+        text += " c d e f |";
+    text += "\nEnd\nAddVoice\n";
+    for (int b = 0; b < 48; ++b)
+        text += " 1e |";
+    text += "\nEnd\nVoice\n Time{4/4}";
+    for (int b = 0; b < 48; ++b)
+        text += " (8c d e f g a b )c |";
+    text += "\nEnd\nEnd\n";
+    NativeSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    const auto read = [&text](Doc& doc) {
+        if (ReadOxelText(doc, text, true) != DocParser::kReadToEnd)
+            return false;
+        if (!doc.SetActivePiece(0) && doc.GetActivePieceIndex() != 0)
+            return false;
+        Piece& piece = *doc.GetActivePiece();
+        FormatFromScratch(doc, piece);
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {{kBar, 0, kBar, 0}};
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheUndoManager().Clear();
+        std::string original, edited;
+        {
+            Doc scratch;
+            ASSERT_TRUE(read(scratch));
+            original = PlacesText(*scratch.GetActivePiece());
+            ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &scratch));
+            FormatFromScratch(scratch, *scratch.GetActivePiece());
+            edited = PlacesText(*scratch.GetActivePiece());
+            EXPECT_NE(edited, original) << "the command changed nothing";
+            TheUndoManager().Clear();
+        }
+        Doc doc;
+        ASSERT_TRUE(read(doc));
+        ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
+        ToldBarsPasses told;
+        for (int stage = 0; stage < 3; ++stage) {
+            const bool undo = stage == 1;
+            SCOPED_TRACE(stage == 0 ? "the edit" : undo ? "its undo" : "its redo");
+            if (stage == 0)
+                ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &doc));
+            else if (undo)
+                TheUndoManager().Undo();
+            else
+                TheUndoManager().Redo();
+            LayOutAfterStep(doc);
+            const std::vector<std::string> layouts = told.Take();
+            // The Undo puts back the block's bars of the staff's voices alone.
+            EXPECT_EQ(layouts, c.edit);
+            EXPECT_EQ(FirstDifference(PlacesText(*doc.GetActivePiece()), undo ? original : edited), "");
+        }
+    }
+    TheUndoManager().Clear();
+}
