@@ -169,7 +169,20 @@ void MasterBarList::AppendBars(int count, const Meter& meter, Key key)
         _bars.push_back(std::move(bar));
     }
     _endBar->_barlineType = 0;
+    EndBarContinuesLast();
     MarkFirstBar();
+}
+
+void MasterBarList::EndBarContinuesLast()
+{
+    if (_bars.empty() || !_endBar)
+        return;
+    const MasterBar& last = *_bars.back();
+    _endBar->_key = last._key;
+    _endBar->_previousKey = last._key;
+    _endBar->_keyChange = false;
+    _endBar->SetMeter(last._meter);
+    _endBar->_meterChange = false;
 }
 
 void MasterBarList::AppendBarAfterLast()
@@ -208,6 +221,7 @@ void MasterBarList::AppendBarWith(unsigned char barlineType, Key key, const Mete
     auto bar = std::make_unique<MasterBar>(*_bars.back(), key, meter);
     bar->_barlineType = barlineType;
     _bars.push_back(std::move(bar));
+    EndBarContinuesLast();
 }
 
 void MasterBarList::AppendBarEx(unsigned char barlineType, Key key, const Meter& meter)

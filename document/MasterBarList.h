@@ -60,6 +60,8 @@ public:
     std::vector<Meter> CollectMeters() const;
 
     // -- changing the list
+    // Bars appended with a key or meter of their own leave the end bar continuing the last
+    // bar, with no change of its own, as a change of key or meter reaching the end does.
     void AppendBars(int count, const Meter& meter, Key key);
     void AppendBarAfterLast();
     void AppendBar();
@@ -124,6 +126,7 @@ public:
     int _lastContentBar = -1;
 
 private:
+    void EndBarContinuesLast();
     void MarkFirstBar();
 };
 

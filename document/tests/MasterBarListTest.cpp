@@ -218,6 +218,30 @@ TEST(MasterBarList, KeyRepairReportsOnce)
     EXPECT_EQ(TheProblemList().Count(), before + 1);
 }
 
+// An import appends each bar with its own key and meter; the end bar goes on with the last
+// one's, so that bars put in at the end need no repair (which reported a problem and left the
+// end bar a change of key).
+TEST(MasterBarList, BarsAppendedWithTheirOwnKeyAndMeterLeaveTheEndBarContinuingThem)
+{
+    auto piece = MakePiece(2);
+    MasterBarList& bars = piece->_barList;
+    bars.AppendBarWith(0, Key(2), k34);
+    EXPECT_TRUE(bars.CheckKeys());
+    bars.AppendBars(1, k44, Key(-1));
+    EXPECT_TRUE(bars.CheckKeys());
+    const MasterBar& end = *bars.GetEndBar();
+    EXPECT_EQ(end._key, Key(-1));
+    EXPECT_FALSE(end._keyChange);
+    EXPECT_EQ(end._meter, k44);
+    EXPECT_FALSE(end._meterChange);
+
+    const size_t before = TheProblemList().Count();
+    bars.InsertBars(bars.Count(), 1);
+    EXPECT_EQ(TheProblemList().Count(), before);
+    EXPECT_EQ(bars[bars.Count() - 1]->_key, Key(-1));
+    EXPECT_FALSE(bars.GetEndBar()->_keyChange);
+}
+
 TEST(MasterBarList, TimesAndMeters)
 {
     auto piece = MakePiece(3);
