@@ -27,6 +27,14 @@ void VoiceStepBars::Tell(ToolResult& result) const
         result.TellEditedBars(first, last);
 }
 
+void BeginSystemTextsStep(CommandHolder& step, MasterBar* bar, const char* caption)
+{
+    if (bar && bar->_rehearsalText)
+        step.BeginRehearsalMarkMove(bar, caption);
+    else
+        step.BeginSystemTextEdit(bar, caption);
+}
+
 bool TellBarsOfHeldStep(ToolResult& result, const CommandHolder& held)
 {
     int first = 0, last = -1;

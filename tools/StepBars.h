@@ -18,6 +18,11 @@ struct ToolResult;
 // window lays out the whole piece.
 bool TellBarsOfHeldStep(ToolResult& result, const CommandHolder& held);
 
+// A step over the system texts of `bar` that keeps the bar's rehearsal mark as it is (its number and
+// its place among the texts): its bar and one on either side are told, a mark beside the texts
+// being one more text there.
+void BeginSystemTextsStep(CommandHolder& step, MasterBar* bar, const char* caption);
+
 // Taken before a tool's edit of one voice: whether the voice's piece then stands laid out with
 // nothing waiting, and how many undo steps there were.
 class VoiceStepBars

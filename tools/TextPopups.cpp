@@ -33,6 +33,7 @@
 #include "tools/ShapeRemovers.h"
 #include "tools/TitleTextPopups.h"
 #include "tools/ToolHost.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
@@ -122,7 +123,7 @@ std::unique_ptr<CommandHolder> ScoreTextStep(Piece* piece, TextObject* text, con
     else if (auto* onStaff = dynamic_cast<BarText*>(text); onStaff && onStaff->StaffbarAddition::GetOwner())
         step->BeginStaffBarCommand(onStaff->StaffbarAddition::GetOwner(), caption);
     else if (auto* system = dynamic_cast<MBarText*>(text); system && system->GetOwner())
-        step->BeginSystemTextEdit(system->GetOwner(), caption);
+        BeginSystemTextsStep(*step, system->GetOwner(), caption);
     else if (piece)
         step->BeginPieceWrap(piece, caption);
     return step;

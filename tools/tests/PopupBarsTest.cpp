@@ -175,9 +175,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         {"a staff text given another style", 16, onText("arco"), "", "arco", "15..17"},
         {"a system text deleted", 20, onText("Allegro"), "Delete text", nullptr, "19..21"},
         {"a system text given another style", 24, onText("Presto"), "", "Presto", "23..25"},
-        // Beside a rehearsal mark the step over the bar's texts cannot tell its bars: the whole
-        // piece is laid out, after the Undo and Redo too.
-        {"a system text beside a rehearsal mark given another style", 26, onText("Vivace"), "", "Vivace", "whole"},
+        // Beside a rehearsal mark the step over the bar's texts keeps the mark, one more text there.
+        {"a system text beside a rehearsal mark given another style", 26, onText("Vivace"), "", "Vivace", "25..27"},
         {"a rest hidden", 28, onEvent(28, 1, 4), "hidden", nullptr, "27..29"},
         {"a symbol made cue size", 32, [](ScoreSession& s) { return s.AtAttachment(32, 1); }, "cuesize", nullptr,
          "31..33"},
