@@ -5,6 +5,8 @@
 
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/PairCommand.h"
+#include "commands/undo/RecordCommands.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
@@ -126,6 +128,32 @@ std::unique_ptr<CommandHolder> ScoreTextStep(Piece* piece, TextObject* text, con
         BeginSystemTextsStep(*step, system->GetOwner(), caption);
     else if (piece)
         step->BeginPieceWrap(piece, caption);
+    return step;
+}
+
+// The step of a staff or system text's properties, whose dialog may make a staff text of the
+// system's top staff a system text of its bar and back: one step over the staff bar and the bar's
+// system texts, which tells their bars. Null for another text.
+std::unique_ptr<CommandHolder> StaffAndSystemTextsStep(Piece& piece, TextObject* text, const char* caption)
+{
+    StaffBar* staffBar = nullptr;
+    MasterBar* bar = nullptr;
+    if (auto* onStaff = dynamic_cast<BarText*>(text)) {
+        staffBar = onStaff->StaffbarAddition::GetOwner();
+        bar = staffBar ? staffBar->_pMB : nullptr;
+    } else if (auto* system = dynamic_cast<MBarText*>(text)) {
+        bar = system->GetOwner();
+        const int index = bar ? bar->GetIndex() : -1;
+        MasterStaff* staff = bar && piece.NumStaves() > 0 ? piece.GetStaff(TopShownStaffOfBar(piece, index)) : nullptr;
+        staffBar = staff ? staff->GetStaffBar(index) : nullptr;
+    }
+    if (!staffBar || !bar || bar->_piece != &piece || staffBar->GetPiece() != &piece)
+        return nullptr;
+    auto texts = std::make_unique<MasterBarCommand>(
+        bar, caption, bar->_rehearsalText ? MasterBarCommand::kMarkPlaceOnly : MasterBarCommand::kTextsOnly);
+    auto step = std::make_unique<CommandHolder>();
+    step->Begin(std::make_unique<PairCommand>(std::make_unique<StaffBarCommand>(staffBar, caption), std::move(texts),
+                                              caption));
     return step;
 }
 
@@ -476,8 +504,11 @@ bool TTextChanger::ToBarText(ToolResult& result)
 
 bool TTextChanger::EditProperties(ToolResult& result)
 {
-    // The dialog may move the text between its staff bar and the system.
-    HoldPieceStep(PropertiesCaption());
+    // The dialog may move the text between its staff bar and the system texts of its bar.
+    if (std::unique_ptr<CommandHolder> step = StaffAndSystemTextsStep(*_piece, _text, PropertiesCaption()))
+        TakeCommand(step);
+    else
+        HoldPieceStep(PropertiesCaption());
     const ovWindow owner = HostWindow();
     bool confirmed = false;
     bool convert = false;

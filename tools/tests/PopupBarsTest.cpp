@@ -158,6 +158,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         bool quick = false;
         // A step of two parts, each of which lays out its bars at the Undo and the Redo.
         bool twoParts = false;
+        // The button that answers the dialog the entry opens.
+        const char* dialog = nullptr;
     };
     const auto onAttachment = [](int bar) { return [bar](ScoreSession& s) { return s.AtAttachment(bar, 0); }; };
     const auto onText = [](const char* name) { return [name](ScoreSession& s) { return AtBarText(s, name); }; };
@@ -187,6 +189,12 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         {"a note's text made a bar text", 14, onAttachment(14), "Mache zu Takttext", nullptr, "13..15", false, true},
         {"a lower staff's note's text made a bar text", 22, [](ScoreSession& s) { return s.AtAttachment(22, 0, 0, 1); },
          "Mache zu Takttext", nullptr, "21..23", false, true},
+        // The properties' dialog may move the text between the staff bar and the bar's system
+        // texts: one step over both.
+        {"a staff text's properties confirmed", 6, onText("con sord."), "Properties...", nullptr, "5..7", false, true,
+         "OK"},
+        {"a system text's properties confirmed", 30, onText("Largo"), "Properties...", nullptr, "29..31", false, true,
+         "OK"},
         // Nothing the layout reads: no layout at all.
         {"the metronome marks' print switched", 18, onText("Tempo"), "\"Dont print metronome-marks\"", nullptr, ""},
     };
@@ -201,6 +209,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
     bars[24] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
     bars[26] = "RehearsalMark Systemtext{STYLE=\"Tempo\" y=1000 x=900 }{Vivace} c d e f";
     bars[28] = "c p e f";
+    bars[6] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{con sord.} c d e f";
+    bars[30] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Largo} c d e f";
     bars[14] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{espr.} c d e f";
     bars[18] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Tempo \\note{4} = 120} c d e f";
     struct Outcome
@@ -254,6 +264,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
             const Qt::KeyboardModifiers keys = c.quick ? Qt::ShiftModifier : Qt::NoModifier;
             if (!c.quick)
                 AnswerNextMenu(QString::fromStdString(out.entry));
+            if (c.dialog)
+                AnswerNextDialog(c.dialog);
             s.Press(at, Qt::RightButton, keys);
             s.Release(at, Qt::RightButton, keys);
             out.steps = TheUndoManager().UndoCount();
