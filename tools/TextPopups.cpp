@@ -6,6 +6,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/PairCommand.h"
+#include "commands/undo/PieceHeaderCommand.h"
 #include "commands/undo/RecordCommands.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
@@ -129,6 +130,23 @@ std::unique_ptr<CommandHolder> ScoreTextStep(Piece* piece, TextObject* text, con
     else if (piece)
         step->BeginPieceWrap(piece, caption);
     return step;
+}
+
+// The step over a score text's owner in `piece`, alone: its event, its staff bar or its bar's system
+// texts (beside a mark kept); null for a text outside them.
+std::unique_ptr<WrapCommand> OwnerStepOf(Piece& piece, TextObject* text, const char* caption)
+{
+    if (auto* onEvent = dynamic_cast<EventText*>(text); onEvent && onEvent->GetOwner()
+                                                         && onEvent->GetOwner()->GetPiece() == &piece)
+        return std::make_unique<EventCommand>(onEvent->GetOwner(), caption);
+    if (auto* onStaff = dynamic_cast<BarText*>(text))
+        if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner(); bar && bar->GetPiece() == &piece)
+            return std::make_unique<StaffBarCommand>(bar, caption);
+    if (auto* system = dynamic_cast<MBarText*>(text))
+        if (MasterBar* bar = system->GetOwner(); bar && bar->_piece == &piece)
+            return std::make_unique<MasterBarCommand>(
+                bar, caption, bar->_rehearsalText ? MasterBarCommand::kMarkPlaceOnly : MasterBarCommand::kTextsOnly);
+    return nullptr;
 }
 
 // The step of a staff or system text's properties, whose dialog may make a staff text of the
@@ -596,8 +614,14 @@ bool TTextChanger::FrameAction(int choice, ToolResult& result)
 bool TTextChanger::ChangeType(int kind, ToolResult& result)
 {
     DiscardCommand();
+    // The text leaves its owner for the piece's heading: one step over the owner and the heading
+    // texts, which lays out the owner's bars and the pages.
     auto step = std::make_unique<CommandHolder>();
-    step->BeginPieceWrap(_piece, ChangeTypeCaption());
+    if (std::unique_ptr<WrapCommand> owner = OwnerStepOf(*_piece, _text, ChangeTypeCaption()))
+        step->Begin(std::make_unique<PairCommand>(std::make_unique<PieceHeaderCommand>(_piece, ChangeTypeCaption()),
+                                                  std::move(owner), ChangeTypeCaption()));
+    else
+        step->BeginPieceWrap(_piece, ChangeTypeCaption());
     TakeCommand(step);
     if (!PutTextIntoHeader(*_piece, kind, MarkupOf(*_text))) {
         DiscardCommand();

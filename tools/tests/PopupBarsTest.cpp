@@ -141,8 +141,11 @@ protected:
 // on either side where the step is over one object, the bar alone where it is over a voice that
 // changed there only). A text deleted by a shift right click, without its menu, takes the same step.
 // A note's text made a text of its bar takes one step over its note and over its staff bar or its
-// bar's system texts, whose two parts each lay out the bars at the Undo and the Redo; the switch of
-// the metronome marks' print changes nothing the layout reads and lays out nothing.
+// bar's system texts, whose two parts each lay out the bars at the Undo and the Redo, and so do the
+// properties of a staff or system text, whose dialog may move it between the two; a text made a
+// heading text takes one step over its owner and the heading, whose second part lays out the pages
+// alone. The switch of the metronome marks' print changes nothing the layout reads and lays out
+// nothing.
 TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
 {
     struct Case
@@ -160,6 +163,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
         bool twoParts = false;
         // The button that answers the dialog the entry opens.
         const char* dialog = nullptr;
+        // The step's second part is over the heading texts, which lays out the pages and no bar.
+        bool headingPart = false;
     };
     const auto onAttachment = [](int bar) { return [bar](ScoreSession& s) { return s.AtAttachment(bar, 0); }; };
     const auto onText = [](const char* name) { return [name](ScoreSession& s) { return AtBarText(s, name); }; };
@@ -195,10 +200,16 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
          "OK"},
         {"a system text's properties confirmed", 30, onText("Largo"), "Properties...", nullptr, "29..31", false, true,
          "OK"},
+        // A text made a heading text: one step over its owner and the heading, whose pages are laid
+        // out beside the owner's bars.
+        {"a staff text made the subtitle", 2, onText("espressivo"), "Subtitle", nullptr, "1..3", false, true, nullptr,
+         true},
+        {"a note's text made the lyricist", 42, onAttachment(42), "Lyricist", nullptr, "41..43", false, true, nullptr,
+         true},
         // Nothing the layout reads: no layout at all.
         {"the metronome marks' print switched", 18, onText("Tempo"), "\"Dont print metronome-marks\"", nullptr, ""},
     };
-    std::vector<std::string> bars(40, "c d e f");
+    std::vector<std::string> bars(44, "c d e f");
     for (int b : {4, 8})
         bars[b] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{dolce} c d e f";
     bars[10] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{Am7} c d e f";
@@ -209,6 +220,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
     bars[24] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
     bars[26] = "RehearsalMark Systemtext{STYLE=\"Tempo\" y=1000 x=900 }{Vivace} c d e f";
     bars[28] = "c p e f";
+    bars[2] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{espressivo} c d e f";
+    bars[42] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{nach Schiller} c d e f";
     bars[6] = "Stafftext{STYLE=\"Standardtext\" y=-1200 x=0 }{con sord.} c d e f";
     bars[30] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Largo} c d e f";
     bars[14] = "Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{espr.} c d e f";
@@ -225,7 +238,7 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
     // A second staff below, whose note's text in bar 22 becomes a text of its staff bar.
     std::string score = VoiceScore(bars);
     std::string lower = "\nVoice\n";
-    for (int b = 0; b < 40; ++b)
+    for (int b = 0; b < 44; ++b)
         lower += b == 22 ? " Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{rit.} 1c |" : " 1c |";
     score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
     score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
@@ -299,6 +312,8 @@ TEST_F(PopupBarsTest, APopupsEditOfOneObjectInALongScoreLaysOutOnlyItsBars)
             std::vector<std::string> told;
             if (!c.told.empty())
                 told.assign(c.twoParts && stage > 0 ? 2 : 1, c.told);
+            if (c.headingPart && stage > 0)
+                told[stage == 1 ? 1 : 0] = "0..-1";
             EXPECT_EQ(out.layouts[stage], told);
             EXPECT_TRUE(out.matches[stage]) << out.firstDifference[stage];
         }
