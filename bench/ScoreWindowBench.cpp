@@ -25,6 +25,7 @@
 #include "mainwindow/Program.h"
 #include "mainwindow/ProgramWindow.h"
 #include "commands/pool/DocFlexCommmander.h"
+#include "commands/selection/EventCommands.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
@@ -1099,6 +1100,56 @@ void BM_EditTableNinth(benchmark::State& state)
         tool->OnLButtonUp(up, click, 0);
         answer(window, up);
     };
+    // The insert-barline tool's click into the middle of bar 500: the bar split in two, a step over
+    // the piece, the result telling the two bars as the tool's does (the bars after them moved on
+    // by one). With TAVRIN_BENCH_UNTOLD set, as the tool did before: the piece rebuilt and the
+    // whole document laid out.
+    const auto toolSplitBar = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        const int half = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar))->GetLength() / 2;
+        {
+            CommandHolder step;
+            step.BeginPieceWrap(&piece, "Insert barline");
+            piece.SplitBar(kEditBar, half);
+        }
+        ToolResult result;
+        result.handled = true;
+        result.redraw = true;
+        if (untold) {
+            piece.Rebuild();
+            result.updateLevel = 3;
+        } else {
+            doc._reformatPending = false;
+            result.updateLevel = 2;
+            result.TellEditedBars(kEditBar, kEditBar + 1);
+        }
+        answer(window, result);
+    };
+    // The note popup's division of the selected chord into two tied halves: a step over the
+    // chord's voice keeping its bar apart, whose bars the window finds, as the popup's step does.
+    // With TAVRIN_BENCH_UNTOLD set, as the popup did before: a step over the whole piece.
+    const auto popupDivide = [&](MainController& window) {
+        SONote* chord = selectedChord(window);
+        if (!chord)
+            return;
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Divide note");
+            else
+                step.BeginVoiceWrap(chord->GetVoice(), "Divide note", chord->_ibar, chord->_ibar);
+            NoteValue shorter = chord->_noteValue;
+            shorter._nominalValue = static_cast<decltype(shorter._nominalValue)>(shorter._nominalValue + 1);
+            DivideEvent(piece, shorter, chord);
+        }
+        result.handled = true;
+        result.updateLevel = 2;
+        answer(window, result);
+    };
     // Bar 500 selected as a block over every staff, for the menu's bar commands.
     const auto selectBarBlock = [](MainController& window) {
         Piece& piece = *window.GetDoc().GetActivePiece();
@@ -1179,6 +1230,8 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool volta", nullptr, false, {}, toolVolta, {}, true},
         {"tool meter", nullptr, false, {}, toolMeter, {}, true},
         {"tool multibar rest", nullptr, false, {}, toolMultibarRest, {}, true},
+        {"tool split bar", nullptr, false, {}, toolSplitBar, {}, true},
+        {"popup divide", nullptr, false, {}, popupDivide, {}, true},
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
         {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
         {"tool system text drag", nullptr, false, {}, toolSystemTextDrag, {}, true, {}, {}, {}, {}, {}, placeSystemText},

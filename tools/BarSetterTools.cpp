@@ -15,6 +15,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -110,7 +111,7 @@ void TMultibarRestSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, un
             CommandHolder barHolder;
             MasterBar* bar = hit.voice->GetMasterBar(hit.bar);
             if (bar)
-                barHolder.BeginBarCountChange(bar, caption);
+                barHolder.Begin(std::make_unique<BarCountCommand>(bar, caption));
             CommandHolder holder;
             holder.BeginVoiceWrap(hit.voice, caption);
             hit.voice->InsertMultibarRest(hit.bar, 2, false);

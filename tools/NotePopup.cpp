@@ -369,9 +369,10 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
     if (choice == _split) {
         if (_chord->_noteValue._nominalValue >= 10 || !piece)
             return true;
-        // The divided halves are tied: the ties belong to the piece.
+        // The divided halves are tied within the chord's voice, which is all the step changes: the
+        // window lays out the bars in which the voice then differs.
         CommandHolder holder;
-        holder.BeginPieceWrap(piece, EnglishCaption("Divide note"));
+        holder.BeginVoiceWrap(voice, EnglishCaption("Divide note"), _chord->_ibar, _chord->_ibar);
         NoteValue shorter = _chord->_noteValue;
         shorter._nominalValue = static_cast<decltype(shorter._nominalValue)>(shorter._nominalValue + 1);
         DivideEvent(*piece, shorter, _chord);

@@ -3,6 +3,7 @@
 
 #include "Lib/Cursors.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
@@ -27,6 +28,29 @@ void OneClickChanged(ToolResult& result)
     result.handled = true;
     result.redraw = true;
     result.updateLevel = 3;
+}
+
+// Bars put in or taken out across every staff of the active piece, which stood laid out with
+// nothing waiting: the layout moves what it keeps of the later bars with them and is told only
+// bars first .. last beside the place; the systems before and after it whose lines stand as they
+// stood are kept.
+void BarsMovedChanged(ToolResult& result, int first, int last)
+{
+    result.handled = true;
+    result.redraw = true;
+    result.updateLevel = 2;
+    result.TellEditedBars(first, last);
+}
+
+// After the edit of the active piece, which stood laid out with nothing waiting: the layout the
+// bars put in asked for is the one the result's told bars make. Bars at the piece's end wait for
+// the whole document's layout.
+bool StandsToldBarsApart(Doc& doc, const Piece& piece, int at)
+{
+    if (doc.GetActivePiece() != &piece || at >= piece.NumBars() - 1)
+        return false;
+    doc._reformatPending = false;
+    return true;
 }
 
 } // namespace
@@ -109,12 +133,21 @@ void TInsertBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, uns
     if (time > 0 && master && time >= master->GetLength())
         return;
     _pDoc->SetActivePiece(&piece);
+    // Fixed systems take the new bar in by a layout of their own.
+    const bool tell = StandsLaidOutAndSettled(*_pDoc, piece) && !piece.HasFixedLines();
+    const int bars = piece.NumBars();
     CommandHolder holder;
     holder.BeginPieceWrap(&piece, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""));
     if (time > 0)
         piece.SplitBar(bar, time);
     else
         piece.InsertBars(bar, 1);
+    holder.Finish();
+    // The bar split in two (or the empty bar put in) is told, the bars after it moved on by one.
+    if (tell && piece.NumBars() == bars + 1 && StandsToldBarsApart(*_pDoc, piece, bar)) {
+        BarsMovedChanged(result, bar, time > 0 ? bar + 1 : bar);
+        return;
+    }
     piece.Rebuild();
     OneClickChanged(result);
 }
@@ -221,9 +254,17 @@ void TBarlineSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsig
     } else {
         if (target.barline < 1 || target.barline >= piece.NumBars())
             return;
+        const bool tell = StandsLaidOutAndSettled(*_pDoc, piece) && !piece.HasFixedLines();
+        const int bars = piece.NumBars();
         CommandHolder holder;
         holder.BeginPieceWrap(&piece, _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""));
         piece.RemoveBarline(target.barline);
+        holder.Finish();
+        // The two bars joined are told, the bars after them moved back by one.
+        if (tell && piece.NumBars() == bars - 1 && StandsToldBarsApart(*_pDoc, piece, target.barline - 1)) {
+            BarsMovedChanged(result, target.barline - 1, target.barline - 1);
+            return;
+        }
         piece.Rebuild();
     }
     OneClickChanged(result);

@@ -27,6 +27,7 @@
 #include "voices/SONote.h"
 #include "voices/Voice.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -236,6 +237,19 @@ bool TPopup::StepPage(const PageStepEntries& steps, int choice, VListElement& el
     if (page < 0) {
         DiscardCommand();
         return false;
+    }
+    // Placed free on its pages, the object takes room from nothing else on the old page or the new:
+    // a step over that element alone, and the pages laid out, no piece.
+    if (_pDoc && element._placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending) {
+        const std::string caption = HasPendingCommand() ? PendingCommand().PendingCaption() : std::string();
+        DiscardCommand();
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginPageElementCommand(&element, caption.c_str());
+        PageStepEntries::MoveTo(element, page);
+        _pDoc->ReformatDocumentVertical();
+        TakeCommand(step);
+        result.redraw = true;
+        return true;
     }
     PageStepEntries::MoveTo(element, page);
     result.updateLevel = 3;

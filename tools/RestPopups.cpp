@@ -5,6 +5,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/UndoManager.h"
 #include "commands/pool/ArgumentPrompts.h"
 #include "core/app/Output.h"
 #include "core/diag/ProblemList.h"
@@ -15,6 +16,7 @@
 #include "notation/EventSymbol.h"
 #include "tools/BaseTool.h"
 #include "tools/NoteEntryTools.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/BarRepeat.h"
 #include "voices/BarRest.h"
@@ -29,6 +31,26 @@ namespace {
 const char* RestPopupText(const char* english, const char* german)
 {
     return _7_(english, german, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A multibar rest's count of bars changed: told, the layout lays out the rest's bar and finds the
+// systems whose numbers moved; untold, the whole piece is laid out at once.
+void AfterBarCountChange(Piece& piece, bool told)
+{
+    if (!told) {
+        piece.AfterMultirestChange();
+        return;
+    }
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    for (Voice* v : piece._voices)
+        v->SetUpdateFlags(12);
+}
+
+// The rest's bar of the active piece, told to the layout.
+void TellRestBar(ToolResult& result, const Doc* doc, const Piece& piece, int bar)
+{
+    if (doc && doc->GetActivePieceIndex() != -1 && doc->GetActivePiece() == &piece)
+        result.TellEditedBars(bar, bar);
 }
 
 bool NotesFixedIn(const Event* event)
@@ -357,22 +379,30 @@ bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
     MasterBar* master = _rest->GetMasterBar();
     switch (choice) {
     case 1: {
-        // The bar's count of bars belongs to the piece: it goes back to one with the rest.
-        CommandHolder holder;
-        if (piece)
-            holder.BeginPieceWrap(piece, EnglishCaption("Delete rest"));
-        else
-            holder.BeginVoiceWrap(voice, EnglishCaption("Delete rest"));
-        if (piece)
-            piece->RemoveEventFromRanges(_rest);
-        voice->DeleteEvent(_rest, 16);
-        _rest = nullptr;
-        if (master && piece) {
-            master->_barCount = 1;
-            piece->GetBarList().RecomputeStartTimes();
-            piece->AfterMultirestChange();
+        // The bar's count of bars goes back to one with the rest: one step over the bar's count and
+        // the rest's voice. Every later bar's number moves back; only the rest's bar is told, and
+        // the layout finds the systems whose numbers then take other room.
+        const char* caption = EnglishCaption("Delete rest");
+        const bool tell = piece && master && BarNumbersBefore(_pDoc, *piece).MayTell();
+        {
+            ScopedUndoAction step(caption);
+            CommandHolder barHolder;
+            if (piece && master)
+                barHolder.Begin(std::make_unique<BarCountCommand>(master, caption));
+            CommandHolder holder;
+            holder.BeginVoiceWrap(voice, caption);
+            if (piece)
+                piece->RemoveEventFromRanges(_rest);
+            voice->DeleteEvent(_rest, 16);
+            _rest = nullptr;
+            if (master && piece) {
+                master->_barCount = 1;
+                piece->GetBarList().RecomputeStartTimes();
+                AfterBarCountChange(*piece, tell);
+            }
         }
-        holder.Finish();
+        if (tell)
+            TellRestBar(result, _pDoc, *piece, bar);
         break;
     }
     case 2: {
@@ -387,22 +417,29 @@ bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
                                               "Die Anzahl der Takte muss zwischen 1 und 32767 liegen."));
             return true;
         }
-        CommandHolder holder;
-        if (piece)
-            holder.BeginPieceWrap(piece, EnglishCaption("Edit multibar-rest"));
-        else
-            holder.BeginEventCommand(_rest, EnglishCaption("Edit multibar-rest"));
-        _rest->SetBarCount(count);
-        if (master)
-            master->_barCount = static_cast<int16_t>(count);
-        if (piece)
-            piece->GetBarList().RecomputeStartTimes();
-        voice->CalcEventtimesForBar(bar);
-        if (_pDoc)
-            _pDoc->SetModified();
-        if (piece)
-            piece->AfterMultirestChange();
-        holder.Finish();
+        // The rest's count and its bar's, as the multibar-rest setter changes them.
+        const char* caption = EnglishCaption("Edit multibar-rest");
+        const bool tell = piece && master && BarNumbersBefore(_pDoc, *piece).MayTell();
+        {
+            ScopedUndoAction step(caption);
+            CommandHolder barHolder;
+            if (piece && master)
+                barHolder.Begin(std::make_unique<BarCountCommand>(master, caption));
+            CommandHolder holder;
+            holder.BeginVoiceWrap(voice, caption);
+            _rest->SetBarCount(count);
+            if (master)
+                master->_barCount = static_cast<int16_t>(count);
+            if (piece)
+                piece->GetBarList().RecomputeStartTimes();
+            voice->CalcEventtimesForBar(bar);
+            if (_pDoc)
+                _pDoc->SetModified();
+            if (piece)
+                AfterBarCountChange(*piece, tell);
+        }
+        if (tell)
+            TellRestBar(result, _pDoc, *piece, bar);
         break;
     }
     case 3: {

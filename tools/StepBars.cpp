@@ -5,10 +5,13 @@
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/undo/WrapCommand.h"
+#include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "tools/Tool.h"
 #include "voices/Voice.h"
+
+#include <algorithm>
 
 VoiceStepBars::VoiceStepBars(const Doc* doc, const Voice* voice) : _doc(doc)
 {
@@ -22,6 +25,14 @@ void VoiceStepBars::Tell(ToolResult& result) const
     int first = 0, last = -1;
     if (_mayTell && TheUndoManager().UndoCount() == _steps + 1 && BarsTheNewestStepChanged(*_doc, first, last))
         result.TellEditedBars(first, last);
+}
+
+void BeginSystemTextsStep(CommandHolder& step, MasterBar* bar, const char* caption)
+{
+    if (bar && bar->_rehearsalText)
+        step.BeginRehearsalMarkMove(bar, caption);
+    else
+        step.BeginSystemTextEdit(bar, caption);
 }
 
 bool TellBarsOfHeldStep(ToolResult& result, const CommandHolder& held)
@@ -64,4 +75,49 @@ int BarNumbersBefore::LastRenumbered(Piece& piece) const
         if (!(now[b] == _numbers[b]))
             return static_cast<int>(b);
     return -1;
+}
+
+BarCountCommand::BarCountCommand(MasterBar* bar, const char* caption)
+    : WrapCommand(bar && bar->_piece ? bar->_piece->_pDoc : nullptr, caption), _bar(bar)
+{
+    if (!_doc || !bar)
+        return;
+    _piece = _doc->GetPieceIndex(bar->_piece);
+    _index = bar->GetIndex();
+    _countBefore = _countAfter = bar->_barCount;
+    _settledAtBegin = StandsLaidOutAndSettled(*_doc, *bar->_piece);
+}
+
+void BarCountCommand::TakeAfterSnapshot()
+{
+    if (_bar)
+        _countAfter = _bar->_barCount;
+}
+
+bool BarCountCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_settledAtBegin || !_doc || _piece != _doc->GetActivePieceIndex() || !_doc->IsValidBarIndex(_piece, _index))
+        return false;
+    first = std::max(0, _index - 1);
+    last = std::min(_doc->GetPiece(_piece)->NumBars() - 1, _index + 1);
+    return true;
+}
+
+bool BarCountCommand::Restore(int count)
+{
+    if (!_doc || !_doc->IsValidBarIndex(_piece, _index)) {
+        ShowUndoStepImpossible();
+        return false;
+    }
+    Piece& piece = *_doc->GetPiece(_piece);
+    const bool told = StandsLaidOutAndSettled(*_doc, piece);
+    piece.GetBarList().GetBar(static_cast<unsigned>(_index))->_barCount = static_cast<int16_t>(count);
+    piece.GetBarList().RecomputeStartTimes();
+    if (told)
+        LayOutToldBars(*_doc, piece, std::max(0, _index - 1), std::min(piece.NumBars() - 1, _index + 1));
+    else
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    return true;
 }

@@ -1,9 +1,12 @@
 // StepBars.h: a tool telling the layout the bars its step over one voice changed.
 #pragma once
 
+#include "commands/undo/WrapCommand.h"
+
 #include <vector>
 
 class CommandHolder;
+class MasterBar;
 class Doc;
 class Piece;
 class Voice;
@@ -14,6 +17,11 @@ struct ToolResult;
 // one event's data, begun on a piece laid out with nothing waiting). True when told; untold, the
 // window lays out the whole piece.
 bool TellBarsOfHeldStep(ToolResult& result, const CommandHolder& held);
+
+// A step over the system texts of `bar` that keeps the bar's rehearsal mark as it is (its number and
+// its place among the texts): its bar and one on either side are told, a mark beside the texts
+// being one more text there.
+void BeginSystemTextsStep(CommandHolder& step, MasterBar* bar, const char* caption);
 
 // Taken before a tool's edit of one voice: whether the voice's piece then stands laid out with
 // nothing waiting, and how many undo steps there were.
@@ -56,4 +64,29 @@ private:
 
     std::vector<Number> _numbers;
     bool _mayTell = false;
+};
+
+// The count of bars a bar's multibar rest stands for, which the bar's own record does not hold:
+// begun beside the step over the rest's voice, it puts the count back at the Undo and the Redo,
+// the bars' start times computed again, and lays out the bar and one on either side where the
+// piece stood laid out with nothing waiting (the layout finds the later bars numbered otherwise).
+class BarCountCommand : public WrapCommand
+{
+public:
+    BarCountCommand(MasterBar* bar, const char* caption);
+
+    bool Undo() override { return Restore(_countBefore); }
+    bool Redo() override { return Restore(_countAfter); }
+    int GetSize() const override { return 16; }
+    void TakeAfterSnapshot() override;
+    bool BarsOfTheEdit(int& first, int& last) const override;
+
+private:
+    bool Restore(int count);
+
+    MasterBar* _bar;                  // not owned; used for the after count only
+    int _piece = -1;
+    int _index = -1;
+    int _countBefore = 1, _countAfter = 1;
+    bool _settledAtBegin = false;
 };

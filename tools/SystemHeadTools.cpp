@@ -5,6 +5,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/app/App.h"
 #include "core/diag/Trace.h"
@@ -415,15 +416,28 @@ void TRehearsalMarkMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
     _bar->MoveRehearsalText(_start);
     if (RehearsalAskYes(_7_("Transfer offset to ALL rehearsalmarks?", "Versatz auf ALLE Studierzeichen \xFC"
                      "bertragen?", "", "", "", "", ""))) {
-        CommandHolder step;
-        step.BeginPieceWrap(_piece, _7_("Move Rehearsalmarks", "Studierzeichen verschieben", "", "", "", "", ""));
-        const int ref = _piece->_refStaff >= 0 && _piece->_refStaff < _piece->NumStaves() ? _piece->_refStaff : 0;
-        const MasterStaff* staff = _piece->NumStaves() > 0 ? _piece->GetStaff(ref) : nullptr;
-        // The piece keeps the place in the reference staff's units.
-        const CPoint place = staff ? staff->UnscalePoint(to.x, to.y) : to;
-        _piece->_rehearsalStyle.x = place.x;
-        _piece->_rehearsalStyle.y = place.y;
-        _piece->ResetRehearsalPositions();
+        const bool settled = _pDoc && StandsLaidOutAndSettled(*_pDoc, *_piece);
+        {
+            CommandHolder step;
+            step.BeginPieceWrap(_piece, _7_("Move Rehearsalmarks", "Studierzeichen verschieben", "", "", "", "", ""));
+            const int ref = _piece->_refStaff >= 0 && _piece->_refStaff < _piece->NumStaves() ? _piece->_refStaff : 0;
+            const MasterStaff* staff = _piece->NumStaves() > 0 ? _piece->GetStaff(ref) : nullptr;
+            // The piece keeps the place in the reference staff's units.
+            const CPoint place = staff ? staff->UnscalePoint(to.x, to.y) : to;
+            _piece->_rehearsalStyle.x = place.x;
+            _piece->_rehearsalStyle.y = place.y;
+            _piece->ResetRehearsalPositions();
+        }
+        // Every mark moved in its bar: the systems from the first marked bar's to the last's, the
+        // bars beside them taken in as for one mark, and none outside them.
+        int first = _piece->NumBars(), last = -1;
+        for (int b = 0; b < _piece->NumBars(); ++b)
+            if (_piece->GetBarList().GetBar(static_cast<unsigned>(b))->_rehearsalText) {
+                first = std::min(first, b);
+                last = b;
+            }
+        if (settled && first <= last)
+            result.TellEditedBars(std::max(0, first - 1), std::min(_piece->NumBars() - 1, last + 1));
     } else {
         {
             CommandHolder step;

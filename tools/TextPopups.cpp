@@ -5,6 +5,9 @@
 
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/PairCommand.h"
+#include "commands/undo/PieceHeaderCommand.h"
+#include "commands/undo/RecordCommands.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
 #include "core/app/Output.h"
@@ -33,6 +36,7 @@
 #include "tools/ShapeRemovers.h"
 #include "tools/TitleTextPopups.h"
 #include "tools/ToolHost.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
@@ -122,9 +126,52 @@ std::unique_ptr<CommandHolder> ScoreTextStep(Piece* piece, TextObject* text, con
     else if (auto* onStaff = dynamic_cast<BarText*>(text); onStaff && onStaff->StaffbarAddition::GetOwner())
         step->BeginStaffBarCommand(onStaff->StaffbarAddition::GetOwner(), caption);
     else if (auto* system = dynamic_cast<MBarText*>(text); system && system->GetOwner())
-        step->BeginSystemTextEdit(system->GetOwner(), caption);
+        BeginSystemTextsStep(*step, system->GetOwner(), caption);
     else if (piece)
         step->BeginPieceWrap(piece, caption);
+    return step;
+}
+
+// The step over a score text's owner in `piece`, alone: its event, its staff bar or its bar's system
+// texts (beside a mark kept); null for a text outside them.
+std::unique_ptr<WrapCommand> OwnerStepOf(Piece& piece, TextObject* text, const char* caption)
+{
+    if (auto* onEvent = dynamic_cast<EventText*>(text); onEvent && onEvent->GetOwner()
+                                                         && onEvent->GetOwner()->GetPiece() == &piece)
+        return std::make_unique<EventCommand>(onEvent->GetOwner(), caption);
+    if (auto* onStaff = dynamic_cast<BarText*>(text))
+        if (StaffBar* bar = onStaff->StaffbarAddition::GetOwner(); bar && bar->GetPiece() == &piece)
+            return std::make_unique<StaffBarCommand>(bar, caption);
+    if (auto* system = dynamic_cast<MBarText*>(text))
+        if (MasterBar* bar = system->GetOwner(); bar && bar->_piece == &piece)
+            return std::make_unique<MasterBarCommand>(
+                bar, caption, bar->_rehearsalText ? MasterBarCommand::kMarkPlaceOnly : MasterBarCommand::kTextsOnly);
+    return nullptr;
+}
+
+// The step of a staff or system text's properties, whose dialog may make a staff text of the
+// system's top staff a system text of its bar and back: one step over the staff bar and the bar's
+// system texts, which tells their bars. Null for another text.
+std::unique_ptr<CommandHolder> StaffAndSystemTextsStep(Piece& piece, TextObject* text, const char* caption)
+{
+    StaffBar* staffBar = nullptr;
+    MasterBar* bar = nullptr;
+    if (auto* onStaff = dynamic_cast<BarText*>(text)) {
+        staffBar = onStaff->StaffbarAddition::GetOwner();
+        bar = staffBar ? staffBar->_pMB : nullptr;
+    } else if (auto* system = dynamic_cast<MBarText*>(text)) {
+        bar = system->GetOwner();
+        const int index = bar ? bar->GetIndex() : -1;
+        MasterStaff* staff = bar && piece.NumStaves() > 0 ? piece.GetStaff(TopShownStaffOfBar(piece, index)) : nullptr;
+        staffBar = staff ? staff->GetStaffBar(index) : nullptr;
+    }
+    if (!staffBar || !bar || bar->_piece != &piece || staffBar->GetPiece() != &piece)
+        return nullptr;
+    auto texts = std::make_unique<MasterBarCommand>(
+        bar, caption, bar->_rehearsalText ? MasterBarCommand::kMarkPlaceOnly : MasterBarCommand::kTextsOnly);
+    auto step = std::make_unique<CommandHolder>();
+    step->Begin(std::make_unique<PairCommand>(std::make_unique<StaffBarCommand>(staffBar, caption), std::move(texts),
+                                              caption));
     return step;
 }
 
@@ -475,8 +522,11 @@ bool TTextChanger::ToBarText(ToolResult& result)
 
 bool TTextChanger::EditProperties(ToolResult& result)
 {
-    // The dialog may move the text between its staff bar and the system.
-    HoldPieceStep(PropertiesCaption());
+    // The dialog may move the text between its staff bar and the system texts of its bar.
+    if (std::unique_ptr<CommandHolder> step = StaffAndSystemTextsStep(*_piece, _text, PropertiesCaption()))
+        TakeCommand(step);
+    else
+        HoldPieceStep(PropertiesCaption());
     const ovWindow owner = HostWindow();
     bool confirmed = false;
     bool convert = false;
@@ -564,8 +614,14 @@ bool TTextChanger::FrameAction(int choice, ToolResult& result)
 bool TTextChanger::ChangeType(int kind, ToolResult& result)
 {
     DiscardCommand();
+    // The text leaves its owner for the piece's heading: one step over the owner and the heading
+    // texts, which lays out the owner's bars and the pages.
     auto step = std::make_unique<CommandHolder>();
-    step->BeginPieceWrap(_piece, ChangeTypeCaption());
+    if (std::unique_ptr<WrapCommand> owner = OwnerStepOf(*_piece, _text, ChangeTypeCaption()))
+        step->Begin(std::make_unique<PairCommand>(std::make_unique<PieceHeaderCommand>(_piece, ChangeTypeCaption()),
+                                                  std::move(owner), ChangeTypeCaption()));
+    else
+        step->BeginPieceWrap(_piece, ChangeTypeCaption());
     TakeCommand(step);
     if (!PutTextIntoHeader(*_piece, kind, MarkupOf(*_text))) {
         DiscardCommand();

@@ -28,6 +28,7 @@
 #include "text/TextObject.h"
 #include "tools/ClickSearch.h"
 #include "tools/TextEditor.h"
+#include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/KeyCodes.h"
@@ -290,8 +291,12 @@ void TTextMover::StepOverThePiece(MasterBar& own)
         return;
     // As for a staff text: the bar's own objects, the dragged one among them, are taken out while
     // the bar is put back and the step begins again over the piece, and then take the place of the
-    // copies put back. (The step is begun over a bar without a rehearsal mark alone.)
+    // copies put back; the bar's rehearsal mark stays the one of the objects it was.
     std::vector<MasterbarAddition*> dragged;
+    int mark = -1;
+    for (int i = 0; i < own.NumAdditions(); ++i)
+        if (own.GetAddition(i) == own._rehearsalText)
+            mark = i;
     while (own.NumAdditions() > 0) {
         MasterbarAddition* addition = own.GetAddition(0);
         own.RemoveAddition(addition);
@@ -307,6 +312,8 @@ void TTextMover::StepOverThePiece(MasterBar& own)
     }
     for (MasterbarAddition* addition : dragged)
         own.AddAddition(addition);
+    if (mark >= 0)
+        own._rehearsalText = dragged[static_cast<size_t>(mark)];
 }
 
 void TTextMover::FollowNewStaffSize()
@@ -527,17 +534,17 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
                 step->BeginStaffBarCommand(bar, caption);
                 return step;
             }
-    // A system text moved in its bar, which holds no rehearsal mark, changes the bar's texts alone:
+    // A system text moved in its bar changes the bar's texts alone, a rehearsal mark beside it kept:
     // a step over the master bar, whose bars the window lays out (a move to another bar widens it to
     // the piece, TTextMover::ReanchorUnder).
     if (!coupled && request.command != TextToolRequest::kDocWrapCommand)
         if (auto* onSystem = dynamic_cast<MBarText*>(request.text))
             if (MasterBar* bar = onSystem->MasterbarAddition::GetOwner();
-                bar && bar->_piece && !bar->_rehearsalText && PieceOwningText(request.text) == bar->_piece) {
-                step->BeginSystemTextEdit(bar, caption);
+                bar && bar->_piece && PieceOwningText(request.text) == bar->_piece) {
+                BeginSystemTextsStep(*step, bar, caption);
                 return step;
             }
-    // Heading texts, and system texts beside a rehearsal mark: a step over their piece.
+    // Heading texts: a step over their piece.
     if (Piece* piece = PieceOfText(request.text, doc)) {
         step->BeginPieceWrap(piece, caption);
         return step;

@@ -180,6 +180,9 @@ public:
         MoverSettings settings;
         shape->OnDrop(settings);
         result.updateLevel = 2;
+        // The bracket's height belongs to the systems of its volta's bars alone.
+        if (const Volta* volta = VoltaAtBar(_piece, _bar))
+            VoltaChanged(result, _pDoc, _piece, volta->_fromBar, volta->_toBar);
     }
 
 private:
@@ -626,7 +629,8 @@ bool TVoltaPopup::Act(int choice, ToolResult& result, ClickInfo&)
             if (StaffBar* sb = _staff->GetStaffBar(bar))
                 sb->_voltaY = 0;
         piece->UpdateAfterLineBreak();
-        VoltaChanged(result);
+        // The staff's brackets move to the other side: the systems of the voltas' bars alone.
+        StaffVoltasShownOrHidden(result, _pDoc, *piece);
         return true;
     }
     std::string text;

@@ -238,3 +238,27 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }
 }
+
+// The count of bars a multibar rest stands for lies in its bar, whose own record does not hold it:
+// the window's Undo of the rest gives the bar its one bar back, and the Redo the rest's two (an
+// empty bar that still counted for two numbered every later bar one on).
+TEST_F(BarSetterToolsTest, TheUndoOfAMultibarRestGivesItsBarItsCountBack)
+{
+    int after = 0, undone = 0, redone = 0;
+    ASSERT_TRUE(Run(VoiceScore({"c d e f", "", "", "c d e f"}), [&](ScoreSession& s) {
+        TMultibarRestSetter setter(&s.GetDoc());
+        Tool* base = s.Score().GetBaseTool();
+        s.Score().SetBaseTool(&setter);
+        TheUndoManager().Clear();
+        s.Click(s.At(1, 0.5, 4));
+        after = s.GetPiece().GetBarList().GetBar(1)->_barCount;
+        s.Window().ExecuteCommand("Undo");
+        undone = s.GetPiece().GetBarList().GetBar(1)->_barCount;
+        s.Window().ExecuteCommand("Redo");
+        redone = s.GetPiece().GetBarList().GetBar(1)->_barCount;
+        s.Score().SetBaseTool(base);
+    }));
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(undone, 1);
+    EXPECT_EQ(redone, 2);
+}

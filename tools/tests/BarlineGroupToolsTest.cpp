@@ -272,6 +272,81 @@ TEST_F(BarlineGroupToolsTest, InsertBarlineSplitsABarOrAddsAnEmptyBarBeforeIt)
     }
 }
 
+// A bar split, an empty bar put in or a barline taken out with the one-click tools in a score of
+// several systems, two staves of it: the layout is told the bars beside the place, moves what it
+// keeps of the later bars with them, prepares only the told bars again and keeps the systems whose
+// lines stand as they stood. The
+// edit, its Undo and its Redo each leave the score as a format from scratch lays it out.
+TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBarsBesideIt)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        double at;                        // where in bar 20 the click goes, a share of the bar
+        int count;                        // bars put in (> 0) or taken out (< 0)
+        std::vector<std::string> told;    // the layout's told bars after the edit
+        // Whether some systems are kept and others made anew (for the bars joined every system
+        // stays: only the told bars and their systems' lines are laid out).
+        bool keeps = true;
+    };
+    const std::vector<Case> cases = {
+        {"bar 20 split before its third note", "PushInsertBarlineTool", 0.55, 1, {"20..21"}},
+        {"an empty bar put in before bar 20", "PushInsertBarlineTool", 0.12, 1, {"20..20"}},
+        {"the barline before bar 20 taken out", "PushDeleteBarlineTool", 0.02, -1, {"19..19"}, false},
+    };
+    constexpr int kBar = 20;
+    struct Result
+    {
+        DragStage edit, undone, redone;
+        int systems = 0, kept = 0, barsBefore = 0, barsAfter = 0;
+    };
+    std::vector<Result> results(cases.size());
+    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
+    std::string lower = "\nVoice\n";
+    for (int b = 0; b < 44; ++b)
+        lower += " 1c |";
+    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            const Case& c = cases[i];
+            Result& r = results[i];
+            Piece& piece = s.GetPiece();
+            FormatFromScratch(s.GetDoc(), piece);
+            std::set<const SystemLine*> before;
+            for (const auto& system : piece.GetLayout()._systems)
+                before.insert(system.get());
+            r.systems = static_cast<int>(before.size());
+            r.barsBefore = piece.NumBars();
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            s.Window().ExecuteCommand(c.command);
+            const QPoint at = s.At(kBar, c.at, 4);
+            s.Move(at, Qt::NoButton);
+            s.Click(at);
+            Piece& edited = s.GetPiece();
+            r.barsAfter = edited.NumBars();
+            for (const auto& system : edited.GetLayout()._systems)
+                r.kept += before.count(system.get()) ? 1 : 0;
+            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, r.edit, r.undone, r.redone);
+        }));
+    }
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Result& r = results[i];
+        ASSERT_GT(r.systems, 3);
+        EXPECT_EQ(r.barsAfter, r.barsBefore + cases[i].count);
+        EXPECT_EQ(r.edit.layouts, cases[i].told);
+        if (cases[i].keeps) {
+            EXPECT_GT(r.kept, 0) << "no system kept";
+            EXPECT_LT(r.kept, r.systems) << "no system laid out again";
+        }
+        for (const DragStage* stage : {&r.edit, &r.undone, &r.redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+}
+
 TEST_F(BarlineGroupToolsTest, TheBarlineSelectorDividesThePieceOrDeletesTheBarline)
 {
     struct Case

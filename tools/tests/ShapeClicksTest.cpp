@@ -1022,3 +1022,52 @@ TEST_F(ShapeClicksTest, AClickOnAStaffTextWithoutMovingStartsEditingIt)
     }));
     EXPECT_NE(stack.find("TTextEditor"), std::string::npos) << stack;
 }
+
+// A line placed free on its page and taken one page fore or back by its menu, in a score of two
+// pages: it takes room from nothing else there, so the step keeps the line alone and lays out the
+// pages, no bar; its Undo and Redo do the same. After each the score stands as a format from
+// scratch lays it out.
+TEST_F(ShapeClicksTest, ALineOnAPageTakenToAnotherPageLaysOutNoBar)
+{
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch;
+        int page = -1;
+    };
+    Stage stages[3];
+    int steps = 0;
+    ASSERT_TRUE(Run(TwoPageScore(), [&](ScoreSession& s) {
+        VShape* line = PlacePageLine(s.GetDoc(), 0);
+        FormatFromScratch(s.GetDoc(), s.GetPiece());
+        TheUndoManager().Clear();
+        ScopedToldLines told;
+        AnswerNextMenu("One page fore");
+        s.Click(AtPageLine(s, *line), Qt::RightButton);
+        steps = TheUndoManager().UndoCount();
+        for (int stage = 0; stage < 3; ++stage) {
+            if (stage == 1)
+                s.Window().ExecuteCommand("Undo");
+            else if (stage == 2)
+                s.Window().ExecuteCommand("Redo");
+            QApplication::processEvents();
+            Stage& out = stages[stage];
+            out.layouts = told.Take();
+            for (int i = 0; i < s.GetDoc().NumVListElements(); ++i)
+                if (auto* shape = dynamic_cast<VShape*>(s.GetDoc().GetVListElement(i)))
+                    out.page = shape->_pageFrom;
+            out.laidOut = PlacesText(s.GetPiece());
+            FormatFromScratch(s.GetDoc(), s.GetPiece());
+            out.fromScratch = PlacesText(s.GetPiece());
+            told.Take();
+        }
+    }));
+    EXPECT_EQ(steps, 1);
+    const int pages[3] = {1, 0, 1};
+    for (int stage = 0; stage < 3; ++stage) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(stages[stage].page, pages[stage]);
+        EXPECT_EQ(stages[stage].layouts, std::vector<std::string>{}) << "a bar was laid out";
+        EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch);
+    }
+}

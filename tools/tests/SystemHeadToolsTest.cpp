@@ -325,51 +325,70 @@ TEST_F(SystemHeadToolsTest, ADraggedMarkMovesAloneUnlessTheUserTakesItForAll)
     }
 }
 
-// One rehearsal mark dragged in a score of several systems and kept for itself alone: the release
-// lays out only the bars of its bar's step (its bar and one on either side), and so do the window's
-// Undo and Redo; after each the score stands as a format from scratch lays it out, the mark where
-// the step leaves it.
-TEST_F(SystemHeadToolsTest, AMarkDraggedAloneInALongScoreLaysOutOnlyTheBarsOfItsBar)
+// A rehearsal mark dragged in a score of several systems, kept for itself alone or taken for every
+// mark: the release lays out only the bars of its bar's step (its bar and one on either side), or
+// those from the first marked bar's neighbour to the last's, and the window's Undo and Redo lay out
+// the bar's step's bars, or the whole piece the step over the piece puts back; after each the score
+// stands as a format from scratch lays it out, the mark where the step leaves it.
+TEST_F(SystemHeadToolsTest, AMarkDraggedInALongScoreLaysOutOnlyTheBarsOfTheMarks)
 {
-    DragStage drag, undone, redone;
-    CPoint start;
-    int steps = 0;
-    constexpr int kMarked = 20;
+    struct Case
+    {
+        const char* what;
+        MessageAnswer answer;   // to "Transfer offset to ALL rehearsalmarks?"
+        std::vector<std::string> drag, undo, redo;
+    };
+    const std::vector<Case> cases = {
+        {"kept for itself alone", MessageAnswer::No, {"19..21"}, {"19..21"}, {"19..21"}},
+        {"taken for every mark", MessageAnswer::Yes, {"19..25"}, {"whole"}, {"whole"}},
+    };
+    constexpr int kMarked = 20, kOther = 24;
     std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
     for (int b = 0; b < 40; ++b)
         text += " c d e f |";
     text += "\nEnd\nEnd\n";
-    ASSERT_TRUE(Run(text, [&](ScoreSession& s) {
-        ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
-        AnsweringUi answering;
-        answering.answer = MessageAnswer::No;
-        ScopedUi scoped(&answering);
-        Piece& piece = s.GetPiece();
-        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kMarked));
-        ASSERT_TRUE(bar->AddRehearsalMark());
-        piece.SetUpdateFlags(Piece::kAllFormatting);
-        s.Score().ReformatActivePiece();
-        start = bar->_rehearsalText->GetPos();
-        TheUndoManager().Clear();
-        ScopedToldLines told;
-        const QPoint at = AtMark(s, kMarked);
-        const double scale = s.Score().Scale();
-        s.Press(at);
-        s.Move(at + QPoint(0, static_cast<int>(-150 * scale)));
-        s.Move(at + QPoint(0, static_cast<int>(-300 * scale)));
-        s.Release(at + QPoint(0, static_cast<int>(-300 * scale)));
-        steps = TheUndoManager().UndoCount();
-        RecordDragUndoAndRedo(
-            s, told,
-            [&](Piece& p) { return p.GetBarList().GetBar(static_cast<unsigned>(kMarked))->_rehearsalText->GetPos(); },
-            drag, undone, redone);
-    }));
-    EXPECT_EQ(steps, 1);
-    EXPECT_EQ(g_rehearsalDialogs, 0);
-    ExpectTheBarsAroundToldAsAFormatFromScratch(kMarked, drag, undone, redone);
-    EXPECT_NEAR(drag.place.y - start.y, -300, 20);
-    EXPECT_EQ(undone.place, start);
-    EXPECT_EQ(redone.place, drag.place);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragStage drag, undone, redone;
+        CPoint start;
+        int steps = 0;
+        ASSERT_TRUE(Run(text, [&](ScoreSession& s) {
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+            AnsweringUi answering;
+            answering.answer = c.answer;
+            ScopedUi scoped(&answering);
+            Piece& piece = s.GetPiece();
+            MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kMarked));
+            ASSERT_TRUE(bar->AddRehearsalMark());
+            ASSERT_TRUE(piece.GetBarList().GetBar(static_cast<unsigned>(kOther))->AddRehearsalMark());
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+            s.Score().ReformatActivePiece();
+            start = bar->_rehearsalText->GetPos();
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            const QPoint at = AtMark(s, kMarked);
+            const double scale = s.Score().Scale();
+            s.Press(at);
+            s.Move(at + QPoint(0, static_cast<int>(-150 * scale)));
+            s.Move(at + QPoint(0, static_cast<int>(-300 * scale)));
+            s.Release(at + QPoint(0, static_cast<int>(-300 * scale)));
+            steps = TheUndoManager().UndoCount();
+            RecordDragUndoAndRedo(
+                s, told,
+                [&](Piece& p) { return p.GetBarList().GetBar(static_cast<unsigned>(kMarked))->_rehearsalText->GetPos(); },
+                drag, undone, redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(g_rehearsalDialogs, 0);
+        EXPECT_EQ(drag.layouts, c.drag);
+        EXPECT_EQ(undone.layouts, c.undo);
+        EXPECT_EQ(redone.layouts, c.redo);
+        for (const DragStage* stage : {&drag, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        EXPECT_NEAR(drag.place.y - start.y, -300, 20);
+        EXPECT_EQ(undone.place, start);
+        EXPECT_EQ(redone.place, drag.place);
+    }
 }
 
 // A right click on a brace or bracket before the system opens the head's

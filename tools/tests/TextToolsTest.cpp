@@ -338,7 +338,8 @@ TEST_F(TextDragTest, ARightClickDuringTheDragAttachesTheTextToTheBarUnderTheMous
 // so do the window's Undo and Redo. Moved to the next bar by the right click, its step comes to
 // hold the piece, and the release, Undo and Redo lay out the whole piece, the text back in its bar
 // after Undo; a system text's step over its master bar does the same. After each the score stands
-// as a format from scratch lays it out.
+// as a format from scratch lays it out. A system text beside a rehearsal mark takes the same step,
+// the mark kept in its bar.
 TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfItsStep)
 {
     struct Case
@@ -348,6 +349,7 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
         bool rightClick;
         std::vector<std::string> drag, undo, redo;   // the line layouts of each
         const char* bars;                            // the text's bar after the drag
+        int bar = 20;                                // the text's bar before it
     };
     const Case cases[] = {
         {"a staff text kept in its bar", "pizz.", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
@@ -357,16 +359,23 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
         // So does a system text's step over its master bar.
         {"a system text kept in its bar", "Allegro", false, {"19..21"}, {"19..21"}, {"19..21"}, "20"},
         {"a system text moved to the next bar", "Allegro", true, {"19..21", "whole"}, {"whole"}, {"whole"}, "21"},
+        {"a system text beside a rehearsal mark kept in its bar", "Vivace", false, {"29..31"}, {"29..31"}, {"29..31"},
+         "30", 30},
+        // The bar put back beside its mark, its texts out of it meanwhile, waits for the piece's layout.
+        {"a system text beside a rehearsal mark moved to the next bar", "Vivace", true, {"whole"}, {"whole"}, {"whole"},
+         "31", 30},
     };
     std::vector<std::string> bars(40, "c d e f");
     bars[20] = "Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} "
                "c d e f";
+    bars[30] = "RehearsalMark Systemtext{STYLE=\"Tempo\" y=1000 x=900 }{Vivace} c d e f";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         struct Stage
         {
             std::vector<std::string> layouts;
             std::string laidOut, fromScratch, bars, place;
+            std::string marks;   // the bars holding a rehearsal mark's text
         };
         Stage drag, undone, redone;
         int steps = 0, systems = 0;
@@ -380,6 +389,9 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
                 stage.layouts = told.Take();
                 Piece& piece = s.GetPiece();
                 stage.bars = TextDragBarsOf(piece, c.text);
+                for (int b = 0; b < piece.NumBars(); ++b)
+                    if (piece.GetBarList().GetBar(static_cast<unsigned>(b))->_rehearsalText)
+                        stage.marks += std::to_string(b);
                 const TextObject* text = TextDragFind(piece, c.text);
                 stage.place = std::to_string(text->_x) + " " + std::to_string(text->_y);
                 stage.laidOut = PlacesText(piece);
@@ -394,7 +406,7 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
                 s.Press(at + QPoint(6, 0), Qt::RightButton);
                 s.Release(at + QPoint(6, 0), Qt::RightButton);
             }
-            const QPoint target = s.At(c.rightClick ? 21 : 20, 0.3, 4, 0);
+            const QPoint target = s.At(c.rightClick ? c.bar + 1 : c.bar, 0.3, 4, 0);
             const QPoint drop(target.x(), at.y() - 8);
             s.Move(drop);
             s.Release(drop);
@@ -411,10 +423,12 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
         EXPECT_EQ(undone.layouts, c.undo);
         EXPECT_EQ(redone.layouts, c.redo);
         EXPECT_EQ(drag.bars, c.bars);
-        EXPECT_EQ(undone.bars, "20");
+        EXPECT_EQ(undone.bars, std::to_string(c.bar));
         EXPECT_EQ(redone.bars, c.bars);
-        for (const Stage* stage : {&drag, &undone, &redone})
+        for (const Stage* stage : {&drag, &undone, &redone}) {
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
+            EXPECT_EQ(stage->marks, "30");
+        }
         EXPECT_NE(drag.place, undone.place);
         EXPECT_EQ(drag.place, redone.place);
     }

@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/xdc/RecordingDC.h"
 #include "tools/PaletteTools.h"
 #include "tools/VoltaTools.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -17,6 +18,7 @@
 #include "voices/Volta.h"
 #include "voices/VoltaShape.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -383,4 +385,78 @@ TEST_F(VoltaToolsTest, TheDynamicsPagesVoltaButtonChoosesTheVoltaTool)
             EXPECT_FALSE(b.picture.IsNull());
         }
     EXPECT_EQ(voltaButtons, 1);
+}
+
+// A volta's bracket dragged up, and the staff's brackets put below it by the popup, in a score of
+// several systems: the release or the entry lays out only the systems of the voltas' bars, the
+// lines free to move. The edit, its Undo and its Redo each leave the score as a format from
+// scratch lays it out.
+TEST_F(VoltaToolsTest, AVoltaDraggedOrPutBelowInALongScoreLaysOutOnlyItsBars)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;   // the popup's entry, null for the drag
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"the bracket dragged up", nullptr, {"20..21"}},
+        {"the brackets put below the staff", "below staff", {"20..21"}},
+    };
+    std::vector<DragStage> edits(cases.size()), undos(cases.size()), redos(cases.size());
+    int systems = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(44, "c d e f")), [&](ScoreSession& s) {
+            PutVolta(s, 20, 21, "1.");
+            FormatFromScratch(s.GetDoc(), s.GetPiece());
+            systems = s.GetPiece().GetLayout().NumSystems();
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            const QPoint p = AtVolta(s, 20, 0);
+            if (c.entry) {
+                AnswerNextMenu(c.entry);
+                s.Press(p, Qt::RightButton);
+                s.Release(p, Qt::RightButton);
+            } else {
+                s.Press(p);
+                s.Move(p + QPoint(0, -6));
+                s.Move(p + QPoint(0, -12));
+                s.Release(p + QPoint(0, -12));
+            }
+            // The places and every page as printed: the brackets are drawn, not placed.
+            const auto record = [&](DragStage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                const auto laidOut = [&] {
+                    std::string text = PlacesText(s.GetPiece());
+                    for (int page = 0; page < s.GetDoc().NumPages(); ++page) {
+                        RecordingDC dc;
+                        dc.SetScaleFromDevice(1.0f);
+                        dc._printing = true;
+                        s.GetDoc().PaintPage(dc, page);
+                        text += dc.Text();
+                    }
+                    return text;
+                };
+                stage.laidOut = laidOut();
+                FormatFromScratch(s.GetDoc(), s.GetPiece());
+                stage.fromScratch = laidOut();
+                told.Take();
+            };
+            record(edits[i]);
+            s.Window().ExecuteCommand("Undo");
+            record(undos[i]);
+            s.Window().ExecuteCommand("Redo");
+            record(redos[i]);
+        })) << c.what;
+    }
+    EXPECT_GT(systems, 3);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(edits[i].layouts, cases[i].told);
+        EXPECT_NE(edits[i].laidOut, undos[i].laidOut) << "the edit changed nothing";
+        for (const DragStage* stage : {&edits[i], &undos[i], &redos[i]})
+            EXPECT_TRUE(stage->laidOut == stage->fromScratch) << FirstDifference(stage->laidOut, stage->fromScratch);
+    }
 }
