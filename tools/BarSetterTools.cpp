@@ -111,7 +111,7 @@ void TMultibarRestSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, un
             CommandHolder barHolder;
             MasterBar* bar = hit.voice->GetMasterBar(hit.bar);
             if (bar)
-                barHolder.Begin(std::make_unique<BarCountCommand>(bar, caption));
+                barHolder.BeginBarCountChange(bar, caption);
             CommandHolder holder;
             holder.BeginVoiceWrap(hit.voice, caption);
             hit.voice->InsertMultibarRest(hit.bar, 2, false);

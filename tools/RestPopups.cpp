@@ -388,7 +388,7 @@ bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
             ScopedUndoAction step(caption);
             CommandHolder barHolder;
             if (piece && master)
-                barHolder.Begin(std::make_unique<BarCountCommand>(master, caption));
+                barHolder.BeginBarCountChange(master, caption);
             CommandHolder holder;
             holder.BeginVoiceWrap(voice, caption);
             if (piece)
@@ -424,7 +424,7 @@ bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
             ScopedUndoAction step(caption);
             CommandHolder barHolder;
             if (piece && master)
-                barHolder.Begin(std::make_unique<BarCountCommand>(master, caption));
+                barHolder.BeginBarCountChange(master, caption);
             CommandHolder holder;
             holder.BeginVoiceWrap(voice, caption);
             _rest->SetBarCount(count);

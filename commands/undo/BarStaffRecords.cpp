@@ -80,8 +80,6 @@ bool DifferOnlyIn(MasterBarCommand::Reach reach, const MasterBarUndoData& a, con
         return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, true);
     case MasterBarCommand::kTextsOnly:
         return OnlySystemTexts(a.properties) && OnlySystemTexts(b.properties) && SameButNumberAndAdditions(a, b, false);
-    case MasterBarCommand::kCountOnly:
-        return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, false);
     case MasterBarCommand::kMarkPlaceOnly:
         return a.properties.additions.size() == b.properties.additions.size()
                && OnlySystemTexts(a.properties, true) && OnlySystemTexts(b.properties, true)

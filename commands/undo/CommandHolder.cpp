@@ -1,6 +1,7 @@
 // CommandHolder.cpp: storing or taking back the held edit.
 #include "commands/undo/CommandHolder.h"
 
+#include "commands/undo/BarCountCommand.h"
 #include "commands/undo/BarlineTypeCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/MeterChangeCommand.h"
@@ -173,7 +174,7 @@ void CommandHolder::BeginRehearsalMarkMove(MasterBar* bar, const char* caption)
 
 void CommandHolder::BeginBarCountChange(MasterBar* bar, const char* caption)
 {
-    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kCountOnly));
+    Begin(std::make_unique<BarCountCommand>(bar, caption));
 }
 
 void CommandHolder::BeginMasterStaffCommand(MasterStaff* staff, const char* caption)

@@ -76,8 +76,8 @@ public:
     void BeginSystemTextEdit(MasterBar* bar, const char* caption);
     // The bar's rehearsal mark moved and nothing else of the bar: the step tells its bars.
     void BeginRehearsalMarkMove(MasterBar* bar, const char* caption);
-    // The count of bars the bar's multibar rest stands for and nothing else of the bar (the rest's
-    // voice step puts the count back): the step tells its bars.
+    // The count of bars the bar's multibar rest stands for, which the step puts back at its Undo
+    // and Redo (beside the rest's voice step, which does not hold it): the step tells its bars.
     void BeginBarCountChange(MasterBar* bar, const char* caption);
     // Whether the held step is over one master bar (BeginMasterBarCommand and the like).
     bool HoldsMasterBarStep() const;

@@ -116,7 +116,7 @@ public:
     // rehearsal mark alone (the mark's number kept), or the count of bars its multibar rest
     // stands for alone (which the record does not hold: the rest's voice step puts it back, and
     // the layout finds the later bars numbered otherwise).
-    enum Reach { kAnyChange, kNumberOnly, kTextsOnly, kMarkPlaceOnly, kCountOnly };
+    enum Reach { kAnyChange, kNumberOnly, kTextsOnly, kMarkPlaceOnly };
     MasterBarCommand(MasterBar* bar, const char* caption, Reach reach = kAnyChange);
     ~MasterBarCommand() override;
 
