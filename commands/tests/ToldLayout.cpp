@@ -12,23 +12,6 @@
 
 #include <sstream>
 
-ToldBarsPasses::ToldBarsPasses() : _passes(ThePieceFormatter())
-{
-    SetPieceFormatter(this);
-}
-
-ToldBarsPasses::~ToldBarsPasses()
-{
-    SetPieceFormatter(&_passes);
-}
-
-void ToldBarsPasses::FormatToLines(Piece& piece)
-{
-    _told.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".." + std::to_string(piece._editedLast)
-                                           : std::string("whole"));
-    _passes.FormatToLines(piece);
-}
-
 std::string PlacesText(Piece& piece)
 {
     std::ostringstream out;

@@ -21,6 +21,7 @@
 #include "document/Doc.h"
 #include "voices/ActionHolder.h"
 #include "document/Piece.h"
+#include "document/tests/ToldLines.h"
 #include "files/oxel/document/DocWriter.h"
 #include "layout/shapes/ShapeBase.h"
 #include "layout/shapes/SnapShapes.h"
@@ -45,7 +46,6 @@
 #include "document/MasterBar.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
-#include "document/PieceFormatter.h"
 #include "tools/ClickSearch.h"
 #include "tools/Tool.h"
 #include "voices/EventTools.h"
@@ -1252,35 +1252,6 @@ TEST_F(ScoreWindowTest, ANoteEnteredByTheNoteToolLaysTheScoreOutAsAFormatFromScr
 
 namespace {
 
-// The installed formatting passes, noting for each line layout whether it was told the bars of
-// an edit, and which.
-class ToldBarsFormatter : public PieceFormatter
-{
-public:
-    explicit ToldBarsFormatter(PieceFormatter& passes) : _passes(passes) {}
-    void PrepareFormatting(Piece& piece) override { _passes.PrepareFormatting(piece); }
-    void FormatSingleSystem(Piece& piece) override { _passes.FormatSingleSystem(piece); }
-    void FormatToLines(Piece& piece) override
-    {
-        _layouts.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".."
-                                                        + std::to_string(piece._editedLast)
-                                                  : std::string("whole"));
-        _passes.FormatToLines(piece);
-    }
-    void BreakIntoPages(Piece& piece) override { _passes.BreakIntoPages(piece); }
-    bool WaitsForPage(const Piece& piece, int page) const override { return _passes.WaitsForPage(piece, page); }
-    bool HasWaitingSystems(const Piece& piece) const override { return _passes.HasWaitingSystems(piece); }
-    bool FinishWaitingSystems(Piece& piece) override { return _passes.FinishWaitingSystems(piece); }
-    void CheckSystems(const Piece& piece) const override { _passes.CheckSystems(piece); }
-    void CheckPageFrames(const Piece& piece) const override { _passes.CheckPageFrames(piece); }
-    // The line layouts since the last call: "whole" or the told bars.
-    std::vector<std::string> Take() { return std::exchange(_layouts, {}); }
-
-private:
-    PieceFormatter& _passes;
-    std::vector<std::string> _layouts;
-};
-
 // The systems and bars (SystemsText), and each event's place and its heads' accidentals.
 std::string LaidOutText(Piece& piece)
 {
@@ -1366,14 +1337,7 @@ TEST_F(ScoreWindowTest, AnAccidentalByItsToolAndItsUndoAndRedoLayOutOnlyTheirBar
             for (const Event* e = chord->GetVoice()->GetBarRecord(editBar)._first; e && e != chord; e = e->_next)
                 ++place;
             Voice* voice = chord->GetVoice();
-            PieceFormatter& passes = ThePieceFormatter();
-            ToldBarsFormatter told(passes);
-            SetPieceFormatter(&told);
-            struct Back
-            {
-                PieceFormatter& passes;
-                ~Back() { SetPieceFormatter(&passes); }
-            } back{passes};
+            ScopedToldLines told;
             QWidget* widget = ScoreWidget(window);
             const auto stage = [&](const std::string& name) {
                 Stage s;

@@ -279,24 +279,6 @@ void DrawGraphicWithTool(ScoreSession& s, int number, int anchor, QPoint press, 
     s.Score().SetBaseTool(base);
 }
 
-void ToldLinesFormatter::FormatToLines(Piece& piece)
-{
-    _layouts.push_back(piece._editedBarsKnown ? std::to_string(piece._editedFirst) + ".."
-                                                    + std::to_string(piece._editedLast)
-                                              : std::string("whole"));
-    _passes.FormatToLines(piece);
-}
-
-ScopedToldLines::ScopedToldLines() : _passes(ThePieceFormatter()), _told(_passes)
-{
-    SetPieceFormatter(&_told);
-}
-
-ScopedToldLines::~ScopedToldLines()
-{
-    SetPieceFormatter(&_passes);
-}
-
 std::string ToldBarsFormatter::Take()
 {
     std::string text;

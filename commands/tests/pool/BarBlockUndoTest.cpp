@@ -122,7 +122,7 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         ASSERT_TRUE(read(doc, c));
         ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
         const int barsBefore = doc.GetActivePiece()->NumBars();
-        ToldBarsPasses told;
+        ScopedToldLines told;
         for (int stage = 0; stage < 5; ++stage) {
             const bool undo = stage % 2 == 1;
             SCOPED_TRACE(stage == 0 ? "the edit" : undo ? "its undo" : "its redo");
@@ -203,7 +203,7 @@ TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
         Doc doc;
         ASSERT_TRUE(read(doc));
         ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
-        ToldBarsPasses told;
+        ScopedToldLines told;
         for (int stage = 0; stage < 3; ++stage) {
             const bool undo = stage == 1;
             SCOPED_TRACE(stage == 0 ? "the edit" : undo ? "its undo" : "its redo");

@@ -245,7 +245,7 @@ TEST(TextAnchoring, TextsMovedBetweenAnchoringsAreUndoneAndRedoneTellingTheirBar
         FormatFromScratch(doc, piece);
         ASSERT_GT(piece.GetLayout().NumSystems(), 3);
         const std::string before = PlacesText(piece);
-        ToldBarsPasses passes;
+        ScopedToldLines passes;
         ASSERT_TRUE(c.move(piece, *text));
         ASSERT_EQ(TheUndoManager().UndoCount(), 1);
         // The caller lays out the bar, as a tool tells it to the window.
