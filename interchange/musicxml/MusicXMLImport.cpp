@@ -26,6 +26,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -38,7 +39,7 @@ namespace {
 class ZipArchive
 {
 public:
-    explicit ZipArchive(const std::string& path) : _file(unzOpen64(ToDiskPath(path).c_str())) {}
+    explicit ZipArchive(const std::string& path) : _diskPath(ToDiskPath(path)), _file(unzOpen64(_diskPath.c_str())) {}
     ~ZipArchive()
     {
         if (_file)
@@ -144,7 +145,7 @@ public:
         if (unzOpenCurrentFile2(_file, &method, &level, 1) != UNZ_OK)
             return 1;
         std::vector<unsigned char> packed;
-        const bool readable = ReadPackedBytes(packed, limit);
+        const bool readable = ReadPackedBytes(packed);
         unzCloseCurrentFile(_file);
         if (!readable)
             return 1;
@@ -192,33 +193,30 @@ public:
         return 0;
     }
 
-    // The rest of the current entry as it is stored; false when unreadable.
-    // The stated packed size only sizes the buffer, and no more than a text
-    // within `limit` needs, so a lying size costs no memory.
-    bool ReadPackedBytes(std::vector<unsigned char>& packed, std::size_t limit)
+    // The current entry's packed bytes as they are stored, read from the file
+    // in one piece (the archive reader would copy them a byte at a time);
+    // false when they would run past the file's end, as the archive reader
+    // finds too. The stated packed size is checked against the file before
+    // anything is allocated for it.
+    bool ReadPackedBytes(std::vector<unsigned char>& packed)
     {
         unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(_file, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
-            packed.reserve(static_cast<std::size_t>(
-                std::min<ZPOS64_T>(info.compressed_size, std::min<std::size_t>(limit, 1u << 30) + 1024)));
-        constexpr std::size_t kChunk = 1 << 16;
-        std::size_t used = 0;
-        for (;;) {
-            if (packed.size() - used < kChunk)
-                packed.resize(std::max(packed.capacity(), used + kChunk));
-            const int n = unzReadCurrentFile(_file, packed.data() + used,
-                                             static_cast<unsigned>(std::min<std::size_t>(packed.size() - used, 1u << 30)));
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break;
-            used += static_cast<std::size_t>(n);
-        }
-        packed.resize(used);
-        return true;
+        if (unzGetCurrentFileInfo64(_file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        const ZPOS64_T start = unzGetCurrentFileZStreamPos64(_file);
+        std::ifstream in(_diskPath, std::ios::binary | std::ios::ate);
+        const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (end < 0 || static_cast<ZPOS64_T>(end) < start ||
+            static_cast<ZPOS64_T>(end) - start < info.compressed_size)
+            return false;
+        packed.resize(static_cast<std::size_t>(info.compressed_size));
+        in.seekg(static_cast<std::streamoff>(start));
+        in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        return static_cast<bool>(in);
     }
 
 private:
+    std::filesystem::path _diskPath;
     unzFile _file = nullptr;
 };
 

@@ -315,8 +315,8 @@ TEST(ImportDriver, UnpackedSizeIsCheckedWhileReading)
 }
 
 // An archive of a container and `text` as "score.xml", whose score entry can
-// be made to state any unpacked size, in its local header and in the
-// directory alike.
+// be made to state any unpacked (and packed) size, in its local header and in
+// the directory alike.
 class ArchiveOfText
 {
 public:
@@ -332,19 +332,26 @@ public:
             // The local header's size is only checked when no record follows the data (flag bit 3).
             if (_bytes.compare(at, 4, "PK\3\4") == 0 && _bytes.compare(at + 30, 9, "score.xml") == 0 &&
                 !(static_cast<unsigned char>(_bytes[at + 6]) & 8))
-                _sizes.push_back(at + 22);
+                _sizes.push_back(at + 18);
             if (_bytes.compare(at, 4, "PK\1\2") == 0 && _bytes.compare(at + 46, 9, "score.xml") == 0)
-                _sizes.push_back(at + 24);
+                _sizes.push_back(at + 20);
         }
         EXPECT_FALSE(_sizes.empty());
     }
 
-    std::string Stating(uint32_t size) const
+    // `packed` 0 keeps the packed size as it is.
+    std::string Stating(uint32_t size, uint32_t packed = 0) const
     {
         std::string bytes = _bytes;
-        for (std::size_t at : _sizes)
+        const auto put = [&bytes](std::size_t at, uint32_t value) {
             for (int i = 0; i < 4; ++i)
-                bytes[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+                bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        for (std::size_t at : _sizes) {
+            if (packed)
+                put(at, packed);
+            put(at + 4, size);
+        }
         return bytes;
     }
 
@@ -366,7 +373,8 @@ TEST(ImportDriver, StatedUnpackedSizeIsOnlyAHint)
     {
         uint32_t stated;
         std::size_t limit;
-        int code;  // 0 read whole, 4 too large
+        int code;  // 0 read whole, 4 too large or damaged
+        uint32_t packed = 0;
     };
     const Case cases[] = {
         {0, kMaxUnpackedMusicXMLBytes, 0},
@@ -378,15 +386,18 @@ TEST(ImportDriver, StatedUnpackedSizeIsOnlyAHint)
         {static_cast<uint32_t>(size * 3), size - 1, 4},
         {static_cast<uint32_t>(size), size - 1, 4},
         {static_cast<uint32_t>(size - 1), size - 1, 4},
+        // A packed size past the file's end, or short of the stream's: damaged.
+        {static_cast<uint32_t>(size), kMaxUnpackedMusicXMLBytes, 4, 0xFFFFFFF0u},
+        {static_cast<uint32_t>(size), kMaxUnpackedMusicXMLBytes, 4, 100},
     };
     const ArchiveOfText archive(text);
     TempFolder dir;
     for (const Case& c : cases) {
         const std::filesystem::path path = dir.Path() / "stated.mxl";
-        TempFolder::Write(path, archive.Stating(c.stated));
+        TempFolder::Write(path, archive.Stating(c.stated, c.packed));
         std::string bytes, why;
         EXPECT_EQ(ReadCompressedMusicXMLBytes(path.string(), bytes, &why, c.limit), c.code)
-            << c.stated << " " << c.limit << ": " << why;
+            << c.stated << " " << c.limit << " " << c.packed << ": " << why;
         if (c.code == 0)
             EXPECT_TRUE(bytes == text) << c.stated << " " << c.limit << ": " << bytes.size();
         else
