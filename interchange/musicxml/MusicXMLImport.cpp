@@ -21,11 +21,14 @@
 
 #include "interchange/musicxml/ZipChecksum.h"
 
+#include <libdeflate.h>
 #include <minizip/unzip.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -36,7 +39,7 @@ namespace {
 class ZipArchive
 {
 public:
-    explicit ZipArchive(const std::string& path) : _file(unzOpen64(ToDiskPath(path).c_str())) {}
+    explicit ZipArchive(const std::string& path) : _diskPath(ToDiskPath(path)), _file(unzOpen64(_diskPath.c_str())) {}
     ~ZipArchive()
     {
         if (_file)
@@ -132,49 +135,54 @@ public:
     }
 
     // ReadCurrent for a deflated entry: the same results (0, 1 damaged or a
-    // wrong checksum, 2 larger than `limit`).
+    // wrong checksum, 2 larger than `limit`). The packed bytes are read whole
+    // and unpacked in one call into the buffer reserved from the stated size;
+    // when the text does not fit, the buffer grows (up to one byte past the
+    // limit, which tells a text too large) and the unpacking starts again.
     int ReadDeflated(std::string& out, std::size_t limit, uint32_t checksum)
     {
         int method = 0, level = 0;
         if (unzOpenCurrentFile2(_file, &method, &level, 1) != UNZ_OK)
             return 1;
-        z_stream stream{};
-        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) {
-            unzCloseCurrentFile(_file);
+        std::vector<unsigned char> packed;
+        const bool readable = ReadPackedBytes(packed);
+        unzCloseCurrentFile(_file);
+        if (!readable)
             return 1;
-        }
-        constexpr std::size_t kChunk = 1 << 16;
-        std::vector<unsigned char> packed(kChunk);
+        struct Decompressor
+        {
+            libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+            ~Decompressor()
+            {
+                if (d)
+                    libdeflate_free_decompressor(d);
+            }
+        } decompressor;
+        if (!decompressor.d)
+            return 1;
+        const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+        out.resize(std::min(std::max<std::size_t>(out.capacity(), 1), most));
         std::size_t used = 0;
         int result = 0;
-        for (int status = Z_OK; status != Z_STREAM_END;) {
-            if (stream.avail_in == 0) {
-                const int n = unzReadCurrentFile(_file, packed.data(), static_cast<unsigned>(packed.size()));
-                if (n <= 0) {
-                    result = 1;  // unreadable, or the packed bytes end before the stream does
-                    break;
-                }
-                stream.next_in = packed.data();
-                stream.avail_in = static_cast<uInt>(n);
-            }
-            if (out.size() == used)
-                out.resize(out.capacity() > used ? out.capacity() : used + kChunk);
-            const std::size_t room = std::min(out.size() - used, kChunk);
-            stream.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-            stream.avail_out = static_cast<uInt>(room);
-            status = inflate(&stream, Z_NO_FLUSH);
-            used += room - stream.avail_out;
-            if (status != Z_OK && status != Z_STREAM_END) {
-                result = 1;
+        for (;;) {
+            std::size_t consumed = 0;
+            const libdeflate_result status = libdeflate_deflate_decompress_ex(
+                decompressor.d, packed.data(), packed.size(), out.data(), out.size(), &consumed, &used);
+            if (status == LIBDEFLATE_SUCCESS) {
+                if (used > limit)
+                    result = 2;
                 break;
             }
-            if (used > limit) {
+            if (status != LIBDEFLATE_INSUFFICIENT_SPACE) {
+                result = 1;  // damaged, or the packed bytes end before the stream does
+                break;
+            }
+            if (out.size() >= most) {
                 result = 2;
                 break;
             }
+            out.resize(out.size() > most / 2 ? most : std::min(most, std::max<std::size_t>(out.size() * 2, 1 << 16)));
         }
-        inflateEnd(&stream);
-        unzCloseCurrentFile(_file);
         if (result == 0 && ZipChecksum(0, reinterpret_cast<const unsigned char*>(out.data()), used) != checksum)
             result = 1;
         if (result != 0) {
@@ -185,7 +193,30 @@ public:
         return 0;
     }
 
+    // The current entry's packed bytes as they are stored, read from the file
+    // in one piece (the archive reader would copy them a byte at a time);
+    // false when they would run past the file's end, as the archive reader
+    // finds too. The stated packed size is checked against the file before
+    // anything is allocated for it.
+    bool ReadPackedBytes(std::vector<unsigned char>& packed)
+    {
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(_file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return false;
+        const ZPOS64_T start = unzGetCurrentFileZStreamPos64(_file);
+        std::ifstream in(_diskPath, std::ios::binary | std::ios::ate);
+        const std::streamoff end = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (end < 0 || static_cast<ZPOS64_T>(end) < start ||
+            static_cast<ZPOS64_T>(end) - start < info.compressed_size)
+            return false;
+        packed.resize(static_cast<std::size_t>(info.compressed_size));
+        in.seekg(static_cast<std::streamoff>(start));
+        in.read(reinterpret_cast<char*>(packed.data()), static_cast<std::streamsize>(packed.size()));
+        return static_cast<bool>(in);
+    }
+
 private:
+    std::filesystem::path _diskPath;
     unzFile _file = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "interchange/musicxml/ImportUi.h"
 #include "interchange/musicxml/MusicXMLImport.h"
 #include "interchange/musicxml/ZipChecksum.h"
+#include "interchange/ZipWriter.h"
 #include "files/FileLoadInfo.h"
 #include "files/FileTypes.h"
 #include "files/oxel/OxelReading.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 using namespace importtest;
@@ -310,6 +312,97 @@ TEST(ImportDriver, UnpackedSizeIsCheckedWhileReading)
     EXPECT_TRUE(bytes.empty());
     EXPECT_NE(why.find("too large"), std::string::npos);
     EXPECT_EQ(ReadCompressedMusicXMLBytes(DataPath("large.mxl"), bytes, &why, size), 0);
+}
+
+// An archive of a container and `text` as "score.xml", whose score entry can
+// be made to state any unpacked (and packed) size, in its local header and in
+// the directory alike.
+class ArchiveOfText
+{
+public:
+    explicit ArchiveOfText(const std::string& text)
+    {
+        const std::string container = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                      "<container><rootfiles><rootfile full-path=\"score.xml\"/></rootfiles></container>";
+        std::tm when{};
+        when.tm_year = 126;
+        when.tm_mday = 1;
+        EXPECT_TRUE(WriteZipInMemory({{"META-INF/container.xml", container}, {"score.xml", text}}, when, _bytes));
+        for (std::size_t at = 0; at + 46 < _bytes.size(); ++at) {
+            // The local header's size is only checked when no record follows the data (flag bit 3).
+            if (_bytes.compare(at, 4, "PK\3\4") == 0 && _bytes.compare(at + 30, 9, "score.xml") == 0 &&
+                !(static_cast<unsigned char>(_bytes[at + 6]) & 8))
+                _sizes.push_back(at + 18);
+            if (_bytes.compare(at, 4, "PK\1\2") == 0 && _bytes.compare(at + 46, 9, "score.xml") == 0)
+                _sizes.push_back(at + 20);
+        }
+        EXPECT_FALSE(_sizes.empty());
+    }
+
+    // `packed` 0 keeps the packed size as it is.
+    std::string Stating(uint32_t size, uint32_t packed = 0) const
+    {
+        std::string bytes = _bytes;
+        const auto put = [&bytes](std::size_t at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        for (std::size_t at : _sizes) {
+            if (packed)
+                put(at, packed);
+            put(at + 4, size);
+        }
+        return bytes;
+    }
+
+private:
+    std::string _bytes;
+    std::vector<std::size_t> _sizes;
+};
+
+TEST(ImportDriver, StatedUnpackedSizeIsOnlyAHint)
+{
+    const EnglishTexts english;
+    // A text long enough that the buffer has to grow more than once past a small stated size.
+    std::string text = "<?xml version=\"1.0\"?>\n<score-partwise>";
+    for (int i = 0; text.size() < 200000; ++i)
+        text += "<!-- " + std::to_string(i * 7919 % 100003) + " -->";
+    text += "</score-partwise>\n";
+    const std::size_t size = text.size();
+    struct Case
+    {
+        uint32_t stated;
+        std::size_t limit;
+        int code;  // 0 read whole, 4 too large or damaged
+        uint32_t packed = 0;
+    };
+    const Case cases[] = {
+        {0, kMaxUnpackedMusicXMLBytes, 0},
+        {10, kMaxUnpackedMusicXMLBytes, 0},                   // smaller than the text
+        {static_cast<uint32_t>(size - 1), kMaxUnpackedMusicXMLBytes, 0},
+        {static_cast<uint32_t>(size * 3), kMaxUnpackedMusicXMLBytes, 0},  // larger than the text
+        {10, size, 0},                                        // grows to the limit exactly
+        {10, size - 1, 4},                                    // and no further
+        {static_cast<uint32_t>(size * 3), size - 1, 4},
+        {static_cast<uint32_t>(size), size - 1, 4},
+        {static_cast<uint32_t>(size - 1), size - 1, 4},
+        // A packed size past the file's end, or short of the stream's: damaged.
+        {static_cast<uint32_t>(size), kMaxUnpackedMusicXMLBytes, 4, 0xFFFFFFF0u},
+        {static_cast<uint32_t>(size), kMaxUnpackedMusicXMLBytes, 4, 100},
+    };
+    const ArchiveOfText archive(text);
+    TempFolder dir;
+    for (const Case& c : cases) {
+        const std::filesystem::path path = dir.Path() / "stated.mxl";
+        TempFolder::Write(path, archive.Stating(c.stated, c.packed));
+        std::string bytes, why;
+        EXPECT_EQ(ReadCompressedMusicXMLBytes(path.string(), bytes, &why, c.limit), c.code)
+            << c.stated << " " << c.limit << " " << c.packed << ": " << why;
+        if (c.code == 0)
+            EXPECT_TRUE(bytes == text) << c.stated << " " << c.limit << ": " << bytes.size();
+        else
+            EXPECT_TRUE(bytes.empty()) << c.stated << " " << c.limit;
+    }
 }
 
 TEST(ImportDriver, ZipHelpers)
