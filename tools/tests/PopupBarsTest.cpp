@@ -353,6 +353,7 @@ TEST_F(PopupBarsTest, APopupsEditOfAVoiceOrABarsCountLaysOutOnlyItsBars)
         // Redo builds them as the edit's layout did. A note tied to the next keeps that tie too.
         {"a note divided in two", onEvent(30, 1, 6), "split in two parts", {{"30..30"}, {"30..30"}, {"30..30"}}},
         {"a tied note divided in two", onEvent(40, 1, 6), "split in two parts", {{"40..40"}, {"40..40"}, {"40..40"}}},
+        {"a beamed note divided in two", onEvent(44, 1, 6), "split in two parts", {{"44..44"}, {"44..44"}, {"44..44"}}},
         {"a multibar rest deleted", onRest(10), "Delete", {{"10..10"}, {"9..11", "10..10"}, {"10..10", "9..11"}}},
         {"a multibar rest given six bars", onRest(20), "Properties...",
          {{"20..20"}, {"19..21", "20..20"}, {"20..20", "19..21"}}},
@@ -361,6 +362,8 @@ TEST_F(PopupBarsTest, APopupsEditOfAVoiceOrABarsCountLaysOutOnlyItsBars)
     bars[10] = "P{4}";
     bars[20] = "P{4}";
     bars[40] = "c d~ d f";
+    bars[44] = "8c d e f g a b c";
+    bars[45] = "4c d e f";
     struct Outcome
     {
         int steps = 0;
