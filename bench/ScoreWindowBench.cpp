@@ -1144,7 +1144,11 @@ void BM_EditTableNinth(benchmark::State& state)
                 step.BeginVoiceWrap(chord->GetVoice(), "Divide note", chord->_ibar, chord->_ibar);
             NoteValue shorter = chord->_noteValue;
             shorter._nominalValue = static_cast<decltype(shorter._nominalValue)>(shorter._nominalValue + 1);
+            Beam* beam = chord->GetVoice()->FindBeam(chord);
             DivideEvent(piece, shorter, chord);
+            // As the popup does: the half put inside the chord's beam joins it at once.
+            if (beam && chord->GetVoice()->FindBeam(chord) == beam)
+                beam->CollectEvents();
         }
         result.handled = true;
         result.updateLevel = 2;

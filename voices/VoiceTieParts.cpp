@@ -28,15 +28,24 @@ bool IsContinuation(const TieGroup& g)
 //
 // Heads are matched by their keys: a head whose key was not worked out yet (a chord read but
 // not laid out) takes the key of its step and alteration first, as its layout would give it.
+//
+// A group that ties two chords holds no ties until it is first looked at here: a record of the
+// voice taken before that (an undo step's after state, taken right after the edit that tied the
+// chords) reads it back without them, marked as read. Such a group is built from its chords as
+// the new group was, not taken as it was read: it would keep no tie at all. (An open tie's group
+// read without the tie of its head is kept as read: its writer reports the head it lacks.)
 bool UpdateGroup(TieGroup& g)
 {
     Event* ends[2] = {g._fromEvent, IsContinuation(g) || !g._otherPart ? g._toEvent : g._otherPart->_toEvent};
+    const bool unbuilt = g._ties.empty() && !(g._groupFlags & TieGroup::kIncomplete);
+    if (unbuilt)
+        g._groupFlags &= static_cast<uint8_t>(~TieGroup::kLoaded);
     uint8_t kept[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
         if (!ends[i])
             continue;
         kept[i] = ends[i]->_fmtflags;
-        if (ends[i]->_fmtflags & kFmtPitchDone)
+        if ((ends[i]->_fmtflags & kFmtPitchDone) || unbuilt)
             ends[i]->_fmtflags |= kFmtPitch;
         if (auto* chord = dynamic_cast<SONote*>(ends[i]); chord && !ends[i]->IsOnAnyPercussionStaff())
             for (Note& n : chord->_notes)

@@ -335,9 +335,6 @@ TEST_F(PopupBarsTest, APopupsEditOfAVoiceOrABarsCountLaysOutOnlyItsBars)
         std::string entry;
         // The bars of each stage's layouts: the edit, its Undo, its Redo.
         std::vector<std::string> told[3];
-        // The Redo leaves a drawing unlike a format from scratch's for a fault outside the popup
-        // (a divided note's tie after the Redo, with a step over the whole piece too): not compared.
-        bool redoDiffers = false;
     };
     const auto onEvent = [](int bar, int index, int step) {
         return [bar, index, step](ScoreSession& s) {
@@ -352,7 +349,11 @@ TEST_F(PopupBarsTest, APopupsEditOfAVoiceOrABarsCountLaysOutOnlyItsBars)
         };
     };
     const std::vector<Case> cases = {
-        {"a note divided in two", onEvent(30, 1, 6), "split in two parts", {{"30..30"}, {"30..30"}, {"30..30"}}, true},
+        // The step records the ties the division makes before any layout has built them: its
+        // Redo builds them as the edit's layout did. A note tied to the next keeps that tie too.
+        {"a note divided in two", onEvent(30, 1, 6), "split in two parts", {{"30..30"}, {"30..30"}, {"30..30"}}},
+        {"a tied note divided in two", onEvent(40, 1, 6), "split in two parts", {{"40..40"}, {"40..40"}, {"40..40"}}},
+        {"a beamed note divided in two", onEvent(44, 1, 6), "split in two parts", {{"44..44"}, {"44..44"}, {"44..44"}}},
         {"a multibar rest deleted", onRest(10), "Delete", {{"10..10"}, {"9..11", "10..10"}, {"10..10", "9..11"}}},
         {"a multibar rest given six bars", onRest(20), "Properties...",
          {{"20..20"}, {"19..21", "20..20"}, {"20..20", "19..21"}}},
@@ -360,6 +361,9 @@ TEST_F(PopupBarsTest, APopupsEditOfAVoiceOrABarsCountLaysOutOnlyItsBars)
     std::vector<std::string> bars(48, "c d e f");
     bars[10] = "P{4}";
     bars[20] = "P{4}";
+    bars[40] = "c d~ d f";
+    bars[44] = "8c d e f g a b c";
+    bars[45] = "4c d e f";
     struct Outcome
     {
         int steps = 0;
@@ -414,9 +418,7 @@ TEST_F(PopupBarsTest, APopupsEditOfAVoiceOrABarsCountLaysOutOnlyItsBars)
         for (int stage = 0; stage < 3; ++stage) {
             SCOPED_TRACE(stages[stage]);
             EXPECT_EQ(out.layouts[stage], c.told[stage]);
-            if (stage < 2 || !c.redoDiffers) {
-                EXPECT_TRUE(out.matches[stage]) << out.firstDifference[stage];
-            }
+            EXPECT_TRUE(out.matches[stage]) << out.firstDifference[stage];
         }
     }
 }
