@@ -10,6 +10,7 @@
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <vector>
 
 bool Piece::HasMultibarRests() const
@@ -32,7 +33,51 @@ int Piece::ResortStartBar() const
     return first->_number == 0 || (first->_stepGiven && first->_number == first->_step) ? 1 : 0;
 }
 
+namespace {
+
+// A bar whose events, one after the other from its start, fill its meter's length exactly: the
+// notes sorted again from an earlier bar would flow through it into the same places.
+bool FillsItsMeter(const MasterBar& bar, const Event*& e, int b)
+{
+    if (bar._nominalLength <= 0)
+        return false;
+    int time = 0;
+    const Event* last = nullptr;
+    for (; e && e->_ibar == b; e = e->_next) {
+        if (e->_time != time)
+            return false;
+        time += e->GetDuration();
+        last = e;
+    }
+    // A grace note closing the bar may flow on into the next one.
+    return last && time == bar._nominalLength && last->GetDuration() > 0;
+}
+
+} // namespace
+
+int Piece::FirstBarToResort(int fromBar) const
+{
+    const int startBar = ResortStartBar();
+    int first = std::max(startBar, std::min(fromBar, NumBars()));
+    for (const MasterStaff* staff : _staves)
+        for (const Voice* voice : staff->_voices) {
+            const Event* e = voice->GetFirstEvent();
+            while (e && e->_ibar < startBar)
+                e = e->_next;
+            // A voice whose events end at a bar's end moves none of them.
+            for (int b = startBar; b < first && e; ++b)
+                if (!FillsItsMeter(*_barList.GetBar(static_cast<unsigned>(b)), e, b))
+                    first = b;
+        }
+    return first;
+}
+
 void Piece::ResortNotes()
+{
+    ResortNotes(0);
+}
+
+int Piece::ResortNotes(int fromBar)
 {
     if (HasMultibarRests()) {
         ShowMessage(_7_("Tavrin can not resort notes for pieces with multibar-rests.\n"
@@ -40,14 +85,18 @@ void Piece::ResortNotes()
                         "Notenneuverteilung nicht m\xf6glich bei St\xfc" "cken mit Mehrtaktpausen.\n"
                         "L\xf6sen Sie zun\xe4" "chst die Mehrtaktpausen wieder auf und ordnen Sie\ndann die Noten neu.\n",
                         "", "", "", "", ""));
-        return;
+        return -1;
     }
-    const int startBar = ResortStartBar();
+    // Bars before `fromBar` that each voice fills exactly would take the same notes again: they
+    // keep their events (the same objects), and every voice moves only its events from the first
+    // bar that some voice does not fill so.
+    const int startBar = FirstBarToResort(fromBar);
     // A laid-out bar measures itself by its notes, so an overfull bar would
     // keep them all: the notes are sorted into the lengths the meters give.
-    for (int b = startBar; b < NumBars(); ++b)
+    for (int b = ResortStartBar(); b < NumBars(); ++b)
         if (MasterBar* bar = _barList.GetBar(static_cast<unsigned>(b)); bar->_nominalLength > 0)
             bar->_actualLength = bar->_nominalLength;
+    const int barsBefore = NumBars();
     std::vector<Voice*> voices;
     for (MasterStaff* staff : _staves)
         for (Voice* voice : staff->_voices)
@@ -67,7 +116,11 @@ void Piece::ResortNotes()
         MoveSelectionTo(voice, startBar, 0);
     }
     ClearSelection();
+    // Notes flowing past the last bar append bars: the layout keeps what it knows of the others.
+    if (NumBars() > barsBefore)
+        NoteBarsMoved(barsBefore, NumBars() - barsBefore);
     _barList.RecomputeStartTimes();
-    for (int b = 0; b < NumBars(); ++b)
+    for (int b = startBar; b < NumBars(); ++b)
         _barList.GetBar(static_cast<unsigned>(b))->SetUpdateFlags(1);
+    return startBar;
 }

@@ -421,10 +421,12 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
     else
         step.BeginMeterChange(_piece, _bar, _bar, MeterSetterChangeCaption());
     const MeterReach reach(*_piece, _bar, NextMeterChange(_bar));
-    _piece->ChangeMeter(_bar, meter, redistribute);
+    int resortedFrom = -1;
+    _piece->ChangeMeter(_bar, meter, redistribute, &resortedFrom);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    // Notes redistributed move across every later bar: the whole piece is laid out.
-    if (!redistribute)
+    if (redistribute)
+        NoteResortedBars(numbers, resortedFrom);
+    else
         NoteToldBars(numbers, reach);
     return true;
 }
@@ -452,6 +454,17 @@ void TMeterSetter::NoteToldBars(const BarNumbersBefore& numbers, const MeterReac
         return;
     _toldFirst = first;
     _toldLast = last;
+    _told = true;
+}
+
+void TMeterSetter::NoteResortedBars(const BarNumbersBefore& numbers, int from)
+{
+    _told = false;
+    if (!numbers.MayTell() || from < 0)
+        return;
+    // The notes moved across every bar from there on, and the end bar closes the last of them.
+    _toldFirst = std::min(from, _piece->NumBars() - 1);
+    _toldLast = _piece->NumBars() - 1;
     _told = true;
 }
 
@@ -580,14 +593,21 @@ void TMeterSetter::DeleteMeter()
     else
         step.BeginMeterChange(_piece, first, last, MeterSetterChangeCaption());
     const MeterReach reach(*_piece, first, NextMeterChange(last));
+    int resortedFrom = -1;
     if (wholeBlock) {
-        for (int b = first; b <= last; ++b)
-            _piece->ResetMeterToPrevious(b, redistribute);
+        for (int b = first; b <= last; ++b) {
+            int from = -1;
+            _piece->ResetMeterToPrevious(b, redistribute, &from);
+            if (from >= 0)
+                resortedFrom = resortedFrom < 0 ? from : std::min(resortedFrom, from);
+        }
     } else {
-        _piece->ChangeMeter(_bar, previous, redistribute);
+        _piece->ChangeMeter(_bar, previous, redistribute, &resortedFrom);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (!redistribute && first <= last)
+    if (redistribute)
+        NoteResortedBars(numbers, resortedFrom);
+    else if (first <= last)
         NoteToldBars(numbers, reach);
 }
 

@@ -167,6 +167,48 @@ TEST(ResortNotes, BarsMeasuredByTheLayoutAreFilledToTheirMeters)
         EXPECT_EQ(f.Bars(v), "C1R1C1|C1C1R1|C1C1C1|R1C1C1|C1R1C1|C1") << v;
 }
 
+// A meter change from bar 2 on moves the notes only from there: the bars before it, which every
+// voice fills exactly, keep their events (the same objects), and the notes come to the bars a
+// resort from the piece's start gives. A bar before the change that some voice does not fill
+// would take other notes from the start: every voice moves its events from that bar.
+TEST(ResortNotes, AMeterChangeMovesTheNotesFromTheFirstBarItChanges)
+{
+    struct Case
+    {
+        const char* what;
+        int shortVoice;   // this voice loses its rest in bar 1 beforehand (-1: none)
+        int from;         // the first bar whose events move
+    };
+    const Case cases[] = {
+        {"every bar before the change full", -1, 2},
+        {"a voice's bar before the change short of a rest", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionMoveFixture changed, fromStart;
+        for (SelectionMoveFixture* f : {&changed, &fromStart})
+            if (c.shortVoice >= 0)
+                f->voice(c.shortVoice).DeleteEvent(EventAt(f->voice(c.shortVoice), 5), 32);
+        std::vector<std::vector<const Event*>> kept(2);
+        for (int v = 0; v < 2; ++v)
+            for (const Event* e = changed.voice(v).GetFirstEvent(); e && e->_ibar < c.from; e = e->_next)
+                kept[static_cast<size_t>(v)].push_back(e);
+        int from = -1;
+        changed.piece.ChangeMeter(2, Meter(1, 3, 4), true, &from);
+        EXPECT_EQ(from, c.from);
+        fromStart.piece.ChangeMeter(2, Meter(1, 3, 4));
+        fromStart.piece.ResortNotes();
+        EXPECT_EQ(changed.piece.NumBars(), fromStart.piece.NumBars());
+        for (int v = 0; v < 2; ++v) {
+            EXPECT_EQ(changed.Bars(v), fromStart.Bars(v)) << v;
+            std::vector<const Event*> before;
+            for (const Event* e = changed.voice(v).GetFirstEvent(); e && e->_ibar < c.from; e = e->_next)
+                before.push_back(e);
+            EXPECT_EQ(before, kept[static_cast<size_t>(v)]) << v;
+        }
+    }
+}
+
 TEST(ResortNotes, TheSameMeterLeavesTheNotesWhereTheyAre)
 {
     SelectionMoveFixture f;
