@@ -109,6 +109,7 @@ bool ChooseMeterWithDialog(HWND window, const Meter& meter, int display, Meter& 
 ClefMeterChoosers::Palette g_clefMeterPalette = &PickClefMeterWithPalette;
 ClefMeterChoosers::ClefDialog g_clefSetterDialog = &ChooseClefWithDialog;
 ClefMeterChoosers::MeterDialog g_meterSetterDialog = &ChooseMeterWithDialog;
+ClefMeterChoosers::Question g_meterSetterQuestion = &AskYesNo;
 
 HWND SetterWindow(const Tool& tool)
 {
@@ -168,6 +169,11 @@ void ClefMeterChoosers::SetClefDialog(ClefDialog dialog)
 void ClefMeterChoosers::SetMeterDialog(MeterDialog dialog)
 {
     g_meterSetterDialog = dialog ? dialog : &ChooseMeterWithDialog;
+}
+
+void ClefMeterChoosers::SetQuestion(Question question)
+{
+    g_meterSetterQuestion = question ? question : &AskYesNo;
 }
 
 const std::vector<int>& QuickPaletteClefs()
@@ -413,7 +419,7 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
     const BarNumbersBefore numbers(_pDoc, *_piece);
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
-        redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
+        redistribute = g_meterSetterQuestion(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
     // Notes kept in their bars: the step holds only the meters the change reaches.
     CommandHolder step;
     if (redistribute)
@@ -581,7 +587,7 @@ void TMeterSetter::DeleteMeter()
     const BarNumbersBefore numbers(_pDoc, *_piece);
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
-        redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
+        redistribute = g_meterSetterQuestion(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
     // A bar inside the first selected block takes the changes of the whole block out.
     const SelectedBlock* block = _piece->HasBlockSelection() ? _piece->GetSelectedBlock(0) : nullptr;
     const bool wholeBlock = block && _bar >= block->firstBar && _bar <= block->lastBar;

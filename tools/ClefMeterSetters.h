@@ -30,9 +30,13 @@ struct ClefMeterChoosers
     // The time-signature dialog: false when cancelled, else the meter.
     using MeterDialog = bool (*)(HWND window, const Meter& meter, int display, Meter& chosen);
 
+    // The question whether the notes are redistributed to the bars of a new bar length.
+    using Question = bool (*)(const char* text);
+
     static void SetPalette(Palette palette);
     static void SetClefDialog(ClefDialog dialog);
     static void SetMeterDialog(MeterDialog dialog);
+    static void SetQuestion(Question question);
 };
 
 // The clefs and meters the quick palettes offer, in cell order; the cell
