@@ -913,12 +913,10 @@ public:
     // events from the start bar (1 behind a pickup bar, else 0) are moved back there and flow on.
     // A piece with a multi-bar rest is left alone, with a message.
     void ResortNotes();
-    // The same where only the bars from `fromBar` on took other lengths: the bars before it that
-    // every voice fills exactly keep their events untouched. Returns the first bar whose events
-    // moved (the bars from there on changed), -1 for a piece left alone.
+    // The same where only the bars from `fromBar` on took other lengths: the bars before it keep
+    // their events untouched. Returns the first bar whose events moved (the bars from there on
+    // changed), -1 for a piece left alone.
     int ResortNotes(int fromBar);
-    // The bar from which ResortNotes(fromBar) moves the events.
-    int FirstBarToResort(int fromBar) const;
     bool HasMultibarRests() const;
     int ResortStartBar() const;
 

@@ -33,45 +33,6 @@ int Piece::ResortStartBar() const
     return first->_number == 0 || (first->_stepGiven && first->_number == first->_step) ? 1 : 0;
 }
 
-namespace {
-
-// A bar whose events, one after the other from its start, fill its meter's length exactly: the
-// notes sorted again from an earlier bar would flow through it into the same places.
-bool FillsItsMeter(const MasterBar& bar, const Event*& e, int b)
-{
-    if (bar._nominalLength <= 0)
-        return false;
-    int time = 0;
-    const Event* last = nullptr;
-    for (; e && e->_ibar == b; e = e->_next) {
-        if (e->_time != time)
-            return false;
-        time += e->GetDuration();
-        last = e;
-    }
-    // A grace note closing the bar may flow on into the next one.
-    return last && time == bar._nominalLength && last->GetDuration() > 0;
-}
-
-} // namespace
-
-int Piece::FirstBarToResort(int fromBar) const
-{
-    const int startBar = ResortStartBar();
-    int first = std::max(startBar, std::min(fromBar, NumBars()));
-    for (const MasterStaff* staff : _staves)
-        for (const Voice* voice : staff->_voices) {
-            const Event* e = voice->GetFirstEvent();
-            while (e && e->_ibar < startBar)
-                e = e->_next;
-            // A voice whose events end at a bar's end moves none of them.
-            for (int b = startBar; b < first && e; ++b)
-                if (!FillsItsMeter(*_barList.GetBar(static_cast<unsigned>(b)), e, b))
-                    first = b;
-        }
-    return first;
-}
-
 void Piece::ResortNotes()
 {
     ResortNotes(0);
@@ -87,13 +48,12 @@ int Piece::ResortNotes(int fromBar)
                         "", "", "", "", ""));
         return -1;
     }
-    // Bars before `fromBar` that each voice fills exactly would take the same notes again: they
-    // keep their events (the same objects), and every voice moves only its events from the first
-    // bar that some voice does not fill so.
-    const int startBar = FirstBarToResort(fromBar);
+    // The bars before `fromBar` kept their lengths: they keep their events (the same objects),
+    // and every voice moves only its events from there on.
+    const int startBar = std::max(ResortStartBar(), std::min(fromBar, NumBars()));
     // A laid-out bar measures itself by its notes, so an overfull bar would
     // keep them all: the notes are sorted into the lengths the meters give.
-    for (int b = ResortStartBar(); b < NumBars(); ++b)
+    for (int b = startBar; b < NumBars(); ++b)
         if (MasterBar* bar = _barList.GetBar(static_cast<unsigned>(b)); bar->_nominalLength > 0)
             bar->_actualLength = bar->_nominalLength;
     const int barsBefore = NumBars();

@@ -167,21 +167,19 @@ TEST(ResortNotes, BarsMeasuredByTheLayoutAreFilledToTheirMeters)
         EXPECT_EQ(f.Bars(v), "C1R1C1|C1C1R1|C1C1C1|R1C1C1|C1R1C1|C1") << v;
 }
 
-// A meter change from bar 2 on moves the notes only from there: the bars before it, which every
-// voice fills exactly, keep their events (the same objects), and the notes come to the bars a
-// resort from the piece's start gives. A bar before the change that some voice does not fill
-// would take other notes from the start: every voice moves its events from that bar.
-TEST(ResortNotes, AMeterChangeMovesTheNotesFromTheFirstBarItChanges)
+// A meter change from bar 2 on moves the notes only from there: the bars before it keep their
+// events (the same objects), a voice's short bar too. Where every bar before it is full, the
+// notes come to the bars a resort from the piece's start gives.
+TEST(ResortNotes, AMeterChangeMovesTheNotesFromTheBarItChanges)
 {
     struct Case
     {
         const char* what;
         int shortVoice;   // this voice loses its rest in bar 1 beforehand (-1: none)
-        int from;         // the first bar whose events move
     };
     const Case cases[] = {
-        {"every bar before the change full", -1, 2},
-        {"a voice's bar before the change short of a rest", 1, 1},
+        {"every bar before the change full", -1},
+        {"a voice's bar before the change short of a rest", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,22 +187,30 @@ TEST(ResortNotes, AMeterChangeMovesTheNotesFromTheFirstBarItChanges)
         for (SelectionMoveFixture* f : {&changed, &fromStart})
             if (c.shortVoice >= 0)
                 f->voice(c.shortVoice).DeleteEvent(EventAt(f->voice(c.shortVoice), 5), 32);
-        std::vector<std::vector<const Event*>> kept(2);
-        for (int v = 0; v < 2; ++v)
-            for (const Event* e = changed.voice(v).GetFirstEvent(); e && e->_ibar < c.from; e = e->_next)
-                kept[static_cast<size_t>(v)].push_back(e);
+        const auto eventsBefore = [&](int v) {
+            std::vector<const Event*> events;
+            for (const Event* e = changed.voice(v).GetFirstEvent(); e && e->_ibar < 2; e = e->_next)
+                events.push_back(e);
+            return events;
+        };
+        const std::vector<const Event*> kept[] = {eventsBefore(0), eventsBefore(1)};
+        // The voice's first two bars as Bars shows them.
+        const auto firstTwoBars = [&](int v) {
+            const std::string bars = changed.Bars(v);
+            return bars.substr(0, bars.find('|', bars.find('|') + 1));
+        };
+        const std::string barsBefore[] = {firstTwoBars(0), firstTwoBars(1)};
         int from = -1;
         changed.piece.ChangeMeter(2, Meter(1, 3, 4), true, &from);
-        EXPECT_EQ(from, c.from);
+        EXPECT_EQ(from, 2);
         fromStart.piece.ChangeMeter(2, Meter(1, 3, 4));
         fromStart.piece.ResortNotes();
-        EXPECT_EQ(changed.piece.NumBars(), fromStart.piece.NumBars());
         for (int v = 0; v < 2; ++v) {
-            EXPECT_EQ(changed.Bars(v), fromStart.Bars(v)) << v;
-            std::vector<const Event*> before;
-            for (const Event* e = changed.voice(v).GetFirstEvent(); e && e->_ibar < c.from; e = e->_next)
-                before.push_back(e);
-            EXPECT_EQ(before, kept[static_cast<size_t>(v)]) << v;
+            EXPECT_EQ(eventsBefore(v), kept[v]) << v;
+            EXPECT_EQ(firstTwoBars(v), barsBefore[v]) << v;
+            if (c.shortVoice < 0) {
+                EXPECT_EQ(changed.Bars(v), fromStart.Bars(v)) << v;
+            }
         }
     }
 }
