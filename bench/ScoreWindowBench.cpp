@@ -949,6 +949,29 @@ void BM_EditTableNinth(benchmark::State& state)
             setter.TellBars(result);
         answer(window, result);
     };
+    // The same setter giving bar 500 a meter of another bar length, the notes redistributed to the
+    // bars of the new length (the question answered yes): they move from bar 500 on, the result
+    // telling the bars from there to the end as the tool tells them. With TAVRIN_BENCH_UNTOLD set,
+    // as the tool did before: the whole piece laid out.
+    const auto toolMeterResort = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        const Meter now = piece.GetMeter(kEditBar);
+        const Meter other = now.GetBarLength() == Meter(1, 3, 4).GetBarLength() ? Meter(1, 4, 4) : Meter(1, 3, 4);
+        TMeterSetter setter(&doc, &piece, kEditBar);
+        ClefMeterChoosers::SetQuestion([](const char*) { return true; });
+        const bool changed = setter.ApplyMeter(other);
+        ClefMeterChoosers::SetQuestion(nullptr);
+        if (!changed)
+            return;
+        ToolResult result;
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = 2;
+        if (!untold)
+            setter.TellBars(result);
+        answer(window, result);
+    };
     // The multibar-rest setter's click into the first empty bar of a voice from bar 500 on: the
     // rest and its bar's count in one step, the result telling the rest's bar (every later number
     // moves on, which the layout finds itself) as the tool tells it. With TAVRIN_BENCH_UNTOLD set,
@@ -1233,6 +1256,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool barline", nullptr, false, {}, toolBarline, {}, true},
         {"tool volta", nullptr, false, {}, toolVolta, {}, true},
         {"tool meter", nullptr, false, {}, toolMeter, {}, true},
+        {"tool meter resort", nullptr, false, {}, toolMeterResort, {}, true},
         {"tool multibar rest", nullptr, false, {}, toolMultibarRest, {}, true},
         {"tool split bar", nullptr, false, {}, toolSplitBar, {}, true},
         {"popup divide", nullptr, false, {}, popupDivide, {}, true},

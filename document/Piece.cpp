@@ -292,7 +292,7 @@ void Piece::DeleteBars(int start, int count, int barlineChoice)
     AfterBarChange();
 }
 
-int Piece::ChangeMeter(int bar, const Meter& meter, bool resort)
+int Piece::ChangeMeter(int bar, const Meter& meter, bool resort, int* resortedFrom)
 {
     MasterBar* first = _barList.GetBarChecked(bar);
     if (first->_meter == meter)
@@ -321,8 +321,17 @@ int Piece::ChangeMeter(int bar, const Meter& meter, bool resort)
                 sb->SetUpdateFlags(1);
                 sb->UpdateMeter();
             }
-    if (resort)
-        ResortNotes();
+    // Only the bars from the change on took other lengths. Moving the notes asks the document
+    // for a reformat; a meter change leaves that to its caller, which lays out the bars it
+    // reports (as without the notes moved).
+    if (resort) {
+        const bool pending = _pDoc && _pDoc->_reformatPending;
+        const int from = ResortNotes(bar);
+        if (_pDoc)
+            _pDoc->_reformatPending = pending;
+        if (resortedFrom)
+            *resortedFrom = from;
+    }
     // Whole-bar rests take the new bar length; the voices count their bars again (only the
     // bars of the new meter where the notes stay in their bars).
     const auto fitRest = [&](Event* e) {

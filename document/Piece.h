@@ -231,7 +231,7 @@ public:
     void DeleteBars(int start, int count, int barlineChoice = 0);
     // The meter holds up to the next bar with a meter of its own; with `resort` the
     // notes are sorted into the bars again. 0 unchanged, 1 same bar length, 2 changed.
-    int ChangeMeter(int bar, const Meter& meter, bool resort = false);
+    int ChangeMeter(int bar, const Meter& meter, bool resort = false, int* resortedFrom = nullptr);
     int ChangeKey(Key key, int bar);
     bool SetBarlineType(int bar, int type);
     void AfterBarChange();
@@ -259,7 +259,7 @@ public:
     void ApplyBarlinesToStaves() { SyncStaffBarlines(); }
     void CollectBreakBars(std::vector<int>& wanted, std::vector<int>& forbidden) const;
     std::vector<int> CollectSplitBars() const;    // bars proposed for dividing the piece
-    void ResetMeterToPrevious(int bar, bool resort);
+    void ResetMeterToPrevious(int bar, bool resort, int* resortedFrom = nullptr);
     void SetTempo(int value);                     // below 800: beats per minute; else microseconds per quarter
     void JoinSplitBars();                         // HideSplitBarlines
     void Clear();                                 // no staves, no voices; the bars stay
@@ -913,6 +913,10 @@ public:
     // events from the start bar (1 behind a pickup bar, else 0) are moved back there and flow on.
     // A piece with a multi-bar rest is left alone, with a message.
     void ResortNotes();
+    // The same where only the bars from `fromBar` on took other lengths: the bars before it keep
+    // their events untouched. Returns the first bar whose events moved (the bars from there on
+    // changed), -1 for a piece left alone.
+    int ResortNotes(int fromBar);
     bool HasMultibarRests() const;
     int ResortStartBar() const;
 

@@ -75,14 +75,14 @@ std::vector<int> Piece::CollectSplitBars() const
     return bars;
 }
 
-void Piece::ResetMeterToPrevious(int bar, bool resort)
+void Piece::ResetMeterToPrevious(int bar, bool resort, int* resortedFrom)
 {
     if (bar <= 0 || bar >= NumBars())
         return;
     const MasterBar* mb = _barList.GetBar(static_cast<unsigned>(bar));
     if (!mb->_meterChange)
         return;
-    ChangeMeter(bar, _barList.GetBar(static_cast<unsigned>(bar - 1))->_meter, resort);
+    ChangeMeter(bar, _barList.GetBar(static_cast<unsigned>(bar - 1))->_meter, resort, resortedFrom);
 }
 
 void Piece::SetTempo(int value)

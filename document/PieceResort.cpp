@@ -10,6 +10,7 @@
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <vector>
 
 bool Piece::HasMultibarRests() const
@@ -34,20 +35,28 @@ int Piece::ResortStartBar() const
 
 void Piece::ResortNotes()
 {
+    ResortNotes(0);
+}
+
+int Piece::ResortNotes(int fromBar)
+{
     if (HasMultibarRests()) {
         ShowMessage(_7_("Tavrin can not resort notes for pieces with multibar-rests.\n"
                         "First you have to resolve the multibar-rests and after that\nyou can resort the notes.",
                         "Notenneuverteilung nicht m\xf6glich bei St\xfc" "cken mit Mehrtaktpausen.\n"
                         "L\xf6sen Sie zun\xe4" "chst die Mehrtaktpausen wieder auf und ordnen Sie\ndann die Noten neu.\n",
                         "", "", "", "", ""));
-        return;
+        return -1;
     }
-    const int startBar = ResortStartBar();
+    // The bars before `fromBar` kept their lengths: they keep their events (the same objects),
+    // and every voice moves only its events from there on.
+    const int startBar = std::max(ResortStartBar(), std::min(fromBar, NumBars()));
     // A laid-out bar measures itself by its notes, so an overfull bar would
     // keep them all: the notes are sorted into the lengths the meters give.
     for (int b = startBar; b < NumBars(); ++b)
         if (MasterBar* bar = _barList.GetBar(static_cast<unsigned>(b)); bar->_nominalLength > 0)
             bar->_actualLength = bar->_nominalLength;
+    const int barsBefore = NumBars();
     std::vector<Voice*> voices;
     for (MasterStaff* staff : _staves)
         for (Voice* voice : staff->_voices)
@@ -67,7 +76,11 @@ void Piece::ResortNotes()
         MoveSelectionTo(voice, startBar, 0);
     }
     ClearSelection();
+    // Notes flowing past the last bar append bars: the layout keeps what it knows of the others.
+    if (NumBars() > barsBefore)
+        NoteBarsMoved(barsBefore, NumBars() - barsBefore);
     _barList.RecomputeStartTimes();
-    for (int b = 0; b < NumBars(); ++b)
+    for (int b = startBar; b < NumBars(); ++b)
         _barList.GetBar(static_cast<unsigned>(b))->SetUpdateFlags(1);
+    return startBar;
 }

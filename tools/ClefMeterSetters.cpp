@@ -109,6 +109,7 @@ bool ChooseMeterWithDialog(HWND window, const Meter& meter, int display, Meter& 
 ClefMeterChoosers::Palette g_clefMeterPalette = &PickClefMeterWithPalette;
 ClefMeterChoosers::ClefDialog g_clefSetterDialog = &ChooseClefWithDialog;
 ClefMeterChoosers::MeterDialog g_meterSetterDialog = &ChooseMeterWithDialog;
+ClefMeterChoosers::Question g_meterSetterQuestion = &AskYesNo;
 
 HWND SetterWindow(const Tool& tool)
 {
@@ -168,6 +169,11 @@ void ClefMeterChoosers::SetClefDialog(ClefDialog dialog)
 void ClefMeterChoosers::SetMeterDialog(MeterDialog dialog)
 {
     g_meterSetterDialog = dialog ? dialog : &ChooseMeterWithDialog;
+}
+
+void ClefMeterChoosers::SetQuestion(Question question)
+{
+    g_meterSetterQuestion = question ? question : &AskYesNo;
 }
 
 const std::vector<int>& QuickPaletteClefs()
@@ -413,7 +419,7 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
     const BarNumbersBefore numbers(_pDoc, *_piece);
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
-        redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
+        redistribute = g_meterSetterQuestion(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
     // Notes kept in their bars: the step holds only the meters the change reaches.
     CommandHolder step;
     if (redistribute)
@@ -421,10 +427,12 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
     else
         step.BeginMeterChange(_piece, _bar, _bar, MeterSetterChangeCaption());
     const MeterReach reach(*_piece, _bar, NextMeterChange(_bar));
-    _piece->ChangeMeter(_bar, meter, redistribute);
+    int resortedFrom = -1;
+    _piece->ChangeMeter(_bar, meter, redistribute, &resortedFrom);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    // Notes redistributed move across every later bar: the whole piece is laid out.
-    if (!redistribute)
+    if (redistribute)
+        NoteResortedBars(numbers, resortedFrom);
+    else
         NoteToldBars(numbers, reach);
     return true;
 }
@@ -452,6 +460,17 @@ void TMeterSetter::NoteToldBars(const BarNumbersBefore& numbers, const MeterReac
         return;
     _toldFirst = first;
     _toldLast = last;
+    _told = true;
+}
+
+void TMeterSetter::NoteResortedBars(const BarNumbersBefore& numbers, int from)
+{
+    _told = false;
+    if (!numbers.MayTell() || from < 0)
+        return;
+    // The notes moved across every bar from there on, and the end bar closes the last of them.
+    _toldFirst = std::min(from, _piece->NumBars() - 1);
+    _toldLast = _piece->NumBars() - 1;
     _told = true;
 }
 
@@ -568,7 +587,7 @@ void TMeterSetter::DeleteMeter()
     const BarNumbersBefore numbers(_pDoc, *_piece);
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
-        redistribute = AskYesNo(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
+        redistribute = g_meterSetterQuestion(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
     // A bar inside the first selected block takes the changes of the whole block out.
     const SelectedBlock* block = _piece->HasBlockSelection() ? _piece->GetSelectedBlock(0) : nullptr;
     const bool wholeBlock = block && _bar >= block->firstBar && _bar <= block->lastBar;
@@ -580,14 +599,21 @@ void TMeterSetter::DeleteMeter()
     else
         step.BeginMeterChange(_piece, first, last, MeterSetterChangeCaption());
     const MeterReach reach(*_piece, first, NextMeterChange(last));
+    int resortedFrom = -1;
     if (wholeBlock) {
-        for (int b = first; b <= last; ++b)
-            _piece->ResetMeterToPrevious(b, redistribute);
+        for (int b = first; b <= last; ++b) {
+            int from = -1;
+            _piece->ResetMeterToPrevious(b, redistribute, &from);
+            if (from >= 0)
+                resortedFrom = resortedFrom < 0 ? from : std::min(resortedFrom, from);
+        }
     } else {
-        _piece->ChangeMeter(_bar, previous, redistribute);
+        _piece->ChangeMeter(_bar, previous, redistribute, &resortedFrom);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (!redistribute && first <= last)
+    if (redistribute)
+        NoteResortedBars(numbers, resortedFrom);
+    else if (first <= last)
         NoteToldBars(numbers, reach);
 }
 

@@ -30,9 +30,13 @@ struct ClefMeterChoosers
     // The time-signature dialog: false when cancelled, else the meter.
     using MeterDialog = bool (*)(HWND window, const Meter& meter, int display, Meter& chosen);
 
+    // The question whether the notes are redistributed to the bars of a new bar length.
+    using Question = bool (*)(const char* text);
+
     static void SetPalette(Palette palette);
     static void SetClefDialog(ClefDialog dialog);
     static void SetMeterDialog(MeterDialog dialog);
+    static void SetQuestion(Question question);
 };
 
 // The clefs and meters the quick palettes offer, in cell order; the cell
@@ -88,7 +92,7 @@ public:
     // notes when the bar length changes in a piece with notes.
     bool ApplyMeter(const Meter& meter);
     // The bars the last meter change or deletion reached, told with the result where they are
-    // known (the piece stood laid out and the notes stayed in their bars).
+    // known (the piece stood laid out).
     void TellBars(ToolResult& result) const;
 
 private:
@@ -100,6 +104,10 @@ private:
     // After a change of the meter over `reach` (the piece's notes kept in their bars): the bars
     // whose layout it changed, to tell.
     void NoteToldBars(const BarNumbersBefore& numbers, const MeterReach& reach);
+    // After a change of the meter with the notes redistributed from bar `from` on (-1: the piece
+    // was left alone): the bars from there to the piece's end, whose events moved; the bars before
+    // it kept theirs.
+    void NoteResortedBars(const BarNumbersBefore& numbers, int from);
 
     Piece* _piece;
     int _bar;

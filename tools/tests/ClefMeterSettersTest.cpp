@@ -840,6 +840,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         Meter start = Meter(1, 4, 4);  // the meter of bars 1 to 20
         Meter later = Meter(1, 2, 4);
         int indication = 1;            // where the piece shows its meter: 2 in every system
+        // The bars its Undo and Redo lay out, where not the first told.
+        std::vector<std::string> stepLayouts = {};
     };
     const Case cases[] = {
         {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..20"}},
@@ -852,7 +854,14 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         {"4/4 for common time shown in every system", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false,
          {"20..47"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 2},
         {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
-        {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"whole"}},
+        // The notes move from the change on: the bars before it keep their events and their
+        // systems; the step holds the whole piece, which its Undo and Redo lay out.
+        {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"20..57"},
+         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+        {"3/4, the notes redistributed, tied across the change", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes",
+         false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+        {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
+         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
         {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
@@ -893,7 +902,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         EXPECT_EQ(edit.layouts, c.layouts);
         // With the notes kept in their bars the step holds only the meters of those bars, and its
         // Undo and Redo lay out only them; with the notes redistributed it holds the whole piece.
-        const std::vector<std::string> stepLayouts{c.layouts.front()};
+        const std::vector<std::string> stepLayouts =
+            c.stepLayouts.empty() ? std::vector<std::string>{c.layouts.front()} : c.stepLayouts;
         EXPECT_EQ(undone.layouts, stepLayouts);
         EXPECT_EQ(redone.layouts, stepLayouts);
         for (const DragStage* stage : {&edit, &undone, &redone})

@@ -167,6 +167,54 @@ TEST(ResortNotes, BarsMeasuredByTheLayoutAreFilledToTheirMeters)
         EXPECT_EQ(f.Bars(v), "C1R1C1|C1C1R1|C1C1C1|R1C1C1|C1R1C1|C1") << v;
 }
 
+// A meter change from bar 2 on moves the notes only from there: the bars before it keep their
+// events (the same objects), a voice's short bar too. Where every bar before it is full, the
+// notes come to the bars a resort from the piece's start gives.
+TEST(ResortNotes, AMeterChangeMovesTheNotesFromTheBarItChanges)
+{
+    struct Case
+    {
+        const char* what;
+        int shortVoice;   // this voice loses its rest in bar 1 beforehand (-1: none)
+    };
+    const Case cases[] = {
+        {"every bar before the change full", -1},
+        {"a voice's bar before the change short of a rest", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SelectionMoveFixture changed, fromStart;
+        for (SelectionMoveFixture* f : {&changed, &fromStart})
+            if (c.shortVoice >= 0)
+                f->voice(c.shortVoice).DeleteEvent(EventAt(f->voice(c.shortVoice), 5), 32);
+        const auto eventsBefore = [&](int v) {
+            std::vector<const Event*> events;
+            for (const Event* e = changed.voice(v).GetFirstEvent(); e && e->_ibar < 2; e = e->_next)
+                events.push_back(e);
+            return events;
+        };
+        const std::vector<const Event*> kept[] = {eventsBefore(0), eventsBefore(1)};
+        // The voice's first two bars as Bars shows them.
+        const auto firstTwoBars = [&](int v) {
+            const std::string bars = changed.Bars(v);
+            return bars.substr(0, bars.find('|', bars.find('|') + 1));
+        };
+        const std::string barsBefore[] = {firstTwoBars(0), firstTwoBars(1)};
+        int from = -1;
+        changed.piece.ChangeMeter(2, Meter(1, 3, 4), true, &from);
+        EXPECT_EQ(from, 2);
+        fromStart.piece.ChangeMeter(2, Meter(1, 3, 4));
+        fromStart.piece.ResortNotes();
+        for (int v = 0; v < 2; ++v) {
+            EXPECT_EQ(eventsBefore(v), kept[v]) << v;
+            EXPECT_EQ(firstTwoBars(v), barsBefore[v]) << v;
+            if (c.shortVoice < 0) {
+                EXPECT_EQ(changed.Bars(v), fromStart.Bars(v)) << v;
+            }
+        }
+    }
+}
+
 TEST(ResortNotes, TheSameMeterLeavesTheNotesWhereTheyAre)
 {
     SelectionMoveFixture f;
