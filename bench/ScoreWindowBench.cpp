@@ -927,6 +927,16 @@ void BM_EditTableNinth(benchmark::State& state)
             result.TellEditedBars(kEditBar, kEditBar);
         answer(window, result);
     };
+    // The window's handling of the meter setter's result, with the bars the setter tells.
+    const auto answerSetter = [&](MainController& window, TMeterSetter& setter) {
+        ToolResult result;
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = 2;
+        if (!untold)
+            setter.TellBars(result);
+        answer(window, result);
+    };
     // The meter setter's new meter at bar 500, of the same length (no question about the notes):
     // a step over the meters it reaches, the result telling the bars up to the next meter change
     // as the tool tells them. With TAVRIN_BENCH_UNTOLD set, the whole piece is laid out after it.
@@ -941,13 +951,7 @@ void BM_EditTableNinth(benchmark::State& state)
         TMeterSetter setter(&doc, &piece, kEditBar);
         if (!setter.ApplyMeter(same))
             return;
-        ToolResult result;
-        result.handled = true;
-        result.redraw = true;
-        result.updateLevel = 2;
-        if (!untold)
-            setter.TellBars(result);
-        answer(window, result);
+        answerSetter(window, setter);
     };
     // The same setter giving bar 500 a meter of another bar length, the notes redistributed to the
     // bars of the new length (the question answered yes): they move from bar 500 on, the result
@@ -964,13 +968,7 @@ void BM_EditTableNinth(benchmark::State& state)
         ClefMeterChoosers::SetQuestion(nullptr);
         if (!changed)
             return;
-        ToolResult result;
-        result.handled = true;
-        result.redraw = true;
-        result.updateLevel = 2;
-        if (!untold)
-            setter.TellBars(result);
-        answer(window, result);
+        answerSetter(window, setter);
     };
     // The multibar-rest setter's click into the first empty bar of a voice from bar 500 on: the
     // rest and its bar's count in one step, the result telling the rest's bar (every later number
@@ -1167,11 +1165,7 @@ void BM_EditTableNinth(benchmark::State& state)
                 step.BeginVoiceWrap(chord->GetVoice(), "Divide note", chord->_ibar, chord->_ibar);
             NoteValue shorter = chord->_noteValue;
             shorter._nominalValue = static_cast<decltype(shorter._nominalValue)>(shorter._nominalValue + 1);
-            Beam* beam = chord->GetVoice()->FindBeam(chord);
             DivideEvent(piece, shorter, chord);
-            // As the popup does: the half put inside the chord's beam joins it at once.
-            if (beam && chord->GetVoice()->FindBeam(chord) == beam)
-                beam->CollectEvents();
         }
         result.handled = true;
         result.updateLevel = 2;

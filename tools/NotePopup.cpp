@@ -22,7 +22,6 @@
 #include "document/Piece.h"
 #include "layout/shapes/AnchoredShapes.h"
 #include "layout/shapes/GuitarBend.h"
-#include "notation/Beam.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicSymbol.h"
 #include "notation/SymbolBase.h"
@@ -376,13 +375,7 @@ bool TNotePopup::Act(int choice, ToolResult& result, ClickInfo&)
         holder.BeginVoiceWrap(voice, EnglishCaption("Divide note"), _chord->_ibar, _chord->_ibar);
         NoteValue shorter = _chord->_noteValue;
         shorter._nominalValue = static_cast<decltype(shorter._nominalValue)>(shorter._nominalValue + 1);
-        Beam* beam = voice->FindBeam(_chord);
         DivideEvent(*piece, shorter, _chord);
-        // A half put inside the chord's beam is its member at once, as the layout's beaming makes
-        // it: the step's record holds the beam with its events, and its Redo reads back that
-        // voice, not one whose beam takes in a note the record left out of it.
-        if (beam && voice->FindBeam(_chord) == beam)
-            beam->CollectEvents();
         result.updateLevel = 2;
         return true;
     }

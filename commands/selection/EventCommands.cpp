@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "notation/Beam.h"
 #include "notation/MasterbarAddition.h"
 #include "notation/StaffbarAddition.h"
 #include "voices/BarRest.h"
@@ -202,6 +203,7 @@ void SplitEvent(Piece& piece, const NoteValue& value, Event*& event, bool rests)
     }
     const std::vector<NoteValue> values = Ticks2NoteValue(remainder);
     if (!values.empty() && voice) {
+        Beam* const beam = voice->FindBeam(e);
         Event* const follower = e->_next && e->_next->_ibar == e->_ibar ? e->_next : nullptr;
         e->_beamUser = 0;
         e->SetNoteValue(value, 1);
@@ -244,6 +246,11 @@ void SplitEvent(Piece& piece, const NoteValue& value, Event*& event, bool rests)
         }
         if (retie)
             voice->TieToNext(previous, false);
+        // The pieces put inside the event's beam are its members at once, as the layout's beaming
+        // makes them: an undo step's record of the voice taken now holds the beam with them, and
+        // reads back the voice the layout goes on from.
+        if (beam && voice->FindBeam(e) == beam)
+            beam->CollectEvents();
     }
     AfterTimingChange(piece);
     RetimeBar(*e);
