@@ -1415,6 +1415,26 @@ std::string XMLDocument::GetDataAt(uint32_t pos) const
     return data;
 }
 
+bool XMLDocument::GetPlainDataAt(uint32_t pos, std::string_view& data) const
+{
+    data = {};
+    if (pos >= _table.size() || (pos == _current && _nodeType > NodeElement))
+        return false;
+    const ElementPos& e = _table[pos];
+    if (e.firstChild || (pos == 0 && _table[0].firstChild))
+        return true;
+    const size_t contentStart = e.start + e.startTagLength;
+    const size_t contentEnd = e.start + e.length - e.endTagLength;
+    if (contentEnd <= contentStart || contentEnd > _doc.size())
+        return true;
+    const std::string_view content(_doc.data() + contentStart, contentEnd - contentStart);
+    for (const char c : content)
+        if (c == '<' || c == '&')
+            return false;
+    data = content;
+    return true;
+}
+
 bool XMLDocument::GetOffsets(size_t& start, size_t& length, size_t* contentStart,
                              size_t* contentLength) const
 {

@@ -151,6 +151,17 @@ public:
     std::string GetAttributeName(int n) const;
     std::string GetData() const { return GetDataAt(_current); }
     std::string GetDataAt(uint32_t pos) const;
+    // The name of the element at the cursor as it stands in the text, valid
+    // until the next edit or parse; empty when the cursor is on no element.
+    std::string_view GetTagNameView() const
+    {
+        return _nodeType == NodeElement ? TagNameView(_current) : std::string_view{};
+    }
+    std::string_view GetTagNameViewAt(uint32_t pos) const { return TagNameView(pos); }
+    // The data of the element at `pos` where it stands in the text: true when
+    // that is what GetDataAt gives (plain text without references, or none);
+    // false when GetDataAt would have to build it.
+    bool GetPlainDataAt(uint32_t pos, std::string_view& data) const;
     bool GetOffsets(size_t& start, size_t& length, size_t* contentStart = nullptr,
                     size_t* contentLength = nullptr) const;
     std::string GetChildData() const { return GetDataAt(_child); }

@@ -423,31 +423,38 @@ void XMLParser::CountStavesAndVoices(int part)
     while (_xml.FindElement("measure")) {
         ++info.measures;
         _xml.EnterElement();
-        _xml.SavePosition("m");
+        const uint32_t measure = _xml.GetParentPos();
         while (_xml.FindElement("attributes"))
             if (_xml.FindChildElement("staves"))
                 take(GetChildDataInt());
-        _xml.RestorePosition("m");
+        _xml.SetPosition(measure, 0, 0);
         while (_xml.FindElement("note")) {
             ++info.notes;
-            uint32_t firstStaff = 0;
+            // One walk over the note's children finds its first staff, its voice and the
+            // first staff after the voice.
+            uint32_t firstStaff = 0, voice = 0, staffAfterVoice = 0;
+            for (uint32_t c = _xml.GetElementPos(_xml.GetCurrentPos()).firstChild; c; c = _xml.GetElementPos(c).next) {
+                const std::string_view name = _xml.GetTagNameViewAt(c);
+                if (name == "staff") {
+                    if (!firstStaff)
+                        firstStaff = c;
+                    if (voice && !staffAfterVoice)
+                        staffAfterVoice = c;
+                } else if (name == "voice" && !voice) {
+                    voice = c;
+                }
+            }
             int firstStaffValue = 0;
-            if (_xml.FindChildElement("staff")) {
-                firstStaff = _xml.GetChildPos();
-                firstStaffValue = GetChildDataInt();
+            if (firstStaff) {
+                firstStaffValue = DataIntAt(firstStaff);
                 take(firstStaffValue);
             }
-            _xml.SetPosition(_xml.GetParentPos(), _xml.GetCurrentPos(), 0);
             NoteVoice note;
-            if (_xml.FindChildElement("voice")) {
-                note.voice = GetChildDataInt();
-                // Children stand in the table in document order.
-                if (firstStaff > _xml.GetChildPos()) {
+            if (voice) {
+                note.voice = DataIntAt(voice);
+                if (staffAfterVoice) {
                     note.hasStaff = true;
-                    note.staff = firstStaffValue;
-                } else if (firstStaff && _xml.FindChildElement("staff")) {
-                    note.hasStaff = true;
-                    note.staff = GetChildDataInt();
+                    note.staff = staffAfterVoice == firstStaff ? firstStaffValue : DataIntAt(staffAfterVoice);
                 }
             } else if (firstStaff) {
                 note.hasStaff = true;
@@ -594,7 +601,7 @@ void XMLParser::ReadMeasure()
     _barlinePrevRight = _barlineRight;
     _barlineRight = 0;
     while (_xml.FindElement()) {
-        const std::string tag = _xml.GetTagName();
+        const std::string_view tag = _xml.GetTagNameView();
         if (tag == "note") {
             if (n == 0)
                 BeginMeasureContent();
@@ -1134,14 +1141,33 @@ int XMLParser::IntFromText(std::string_view text)
     return static_cast<int>(result);
 }
 
+// Numbers are read where they stand in the text; only data with references
+// or markup in it is built as a text first.
+int XMLParser::DataIntAt(uint32_t pos) const
+{
+    std::string_view data;
+    if (_xml.GetPlainDataAt(pos, data))
+        return IntFromText(data);
+    return ToInt(_xml.GetDataAt(pos));
+}
+
+std::string_view XMLParser::DataAtCursor()
+{
+    std::string_view data;
+    if (_xml.GetPlainDataAt(_xml.GetCurrentPos(), data))
+        return data;
+    _builtData = _xml.GetData();
+    return _builtData;
+}
+
 int XMLParser::GetDataInt()
 {
-    return ToInt(_xml.GetData());
+    return DataIntAt(_xml.GetCurrentPos());
 }
 
 int XMLParser::GetChildDataInt()
 {
-    return ToInt(_xml.GetChildData());
+    return DataIntAt(_xml.GetChildPos());
 }
 
 int XMLParser::GetAttribInt(std::string_view name)

@@ -115,6 +115,10 @@ public:
 
     // -- value readers on the XML cursor (atoi; 0 when absent)
     static int IntFromText(std::string_view text);
+    int DataIntAt(uint32_t pos) const;
+    // The data of the element at the cursor, where it stands in the text when it can; the
+    // text it refers to lives until the next call.
+    std::string_view DataAtCursor();
     int GetDataInt();
     int GetChildDataInt();
     int GetAttribInt(std::string_view name);
@@ -196,6 +200,7 @@ public:
     XMLDocument _xml;
     const char* _text = nullptr;
     std::string _ownedText;
+    std::string _builtData;   // DataAtCursor's text when it is not in the document as it is
     bool _ownsText = false;
     Doc* _doc = nullptr;
     Piece* _piece = nullptr;
@@ -329,10 +334,23 @@ public:
 
     void ReadNote();
     void ReadNoteStart();
+    // The last child of each name the note's readers look for among the children of the note
+    // being read (0: the note has none of that name): a search from the cursor for a name the
+    // note holds no more of fails at once instead of walking the note's remaining children.
+    struct NoteChildIndex
+    {
+        static constexpr int kNames = 12;
+        uint32_t note = 0;   // 0: no note indexed
+        uint32_t last[kNames] = {};
+    };
+    NoteChildIndex _noteChildren;
+    void IndexNoteChildren(uint32_t note);
+    // FindElement(name), where the cursor stands among the note's children.
+    bool FindNoteChild(std::string_view name);
     void ReadPitch();
     // The nominal of a MusicXML type name (0 "Undefined" .. 10, "256th" and "512th"
     // as 128th); false, and the nominal unchanged, for a name not in the table.
-    static bool TypeToNominal(const std::string& name, int& nominal);
+    static bool TypeToNominal(std::string_view name, int& nominal);
     NoteValue BarNoteValue(int ticks);
     void ApplyPendingClef(Event* e);
     void ReadNotations(NotationResult& result);

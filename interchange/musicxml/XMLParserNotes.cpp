@@ -124,10 +124,10 @@ int HeadLine(const VoiceImportState& state, int step, int staff, const std::vect
 
 // ---------------------------------------------------------------- small readers
 
-bool XMLParser::TypeToNominal(const std::string& name, int& nominal)
+bool XMLParser::TypeToNominal(std::string_view name, int& nominal)
 {
     for (int i = 0; i < 13; ++i)
-        if (name == kMusicXMLTypeNames[i]) {
+        if (name == std::string_view(kMusicXMLTypeNames[i])) {
             nominal = i == 0 ? 0 : std::min(i, static_cast<int>(NV128th));
             return true;
         }
@@ -186,7 +186,7 @@ void XMLParser::ReadNoteStart()
 {
     if (!_xml.FindElement())
         return;
-    std::string tag = _xml.GetTagName();
+    std::string_view tag = _xml.GetTagNameView();
     if (tag == "grace") {
         _noteStatus.grace = static_cast<uint8_t>(1 | (IsAttribYes("slash") ? 8 : 0));
         _noteStatus.noteSize = 1;
@@ -199,7 +199,7 @@ void XMLParser::ReadNoteStart()
     }
     ReadPitch();
 
-    if (_xml.FindElement("voice")) {
+    if (FindNoteChild("voice")) {
         const int value = GetDataInt();
         if (value < 1) {
             AddWarning("%s", _7_("Wrong voice-number below 1; voice 1 is used.", "", "", "", "", "", ""));
@@ -208,7 +208,7 @@ void XMLParser::ReadNoteStart()
             _voice = value - 1;
         }
     }
-    if (_xml.FindElement("staff")) {
+    if (FindNoteChild("staff")) {
         const int value = GetDataInt();
         // A staff the part does not have would put the note on another part's
         // staff, or on none at all.
@@ -223,12 +223,12 @@ void XMLParser::ReadNoteStart()
 
 void XMLParser::ReadPitch()
 {
-    std::string tag = _xml.GetTagName();
+    std::string_view tag = _xml.GetTagNameView();
     if (tag == "chord") {
         _chord = true;
         if (!_xml.FindElement())
             return;
-        tag = _xml.GetTagName();
+        tag = _xml.GetTagNameView();
     }
     if (tag == "pitch") {
         _xml.EnterElement();
@@ -339,6 +339,57 @@ int XMLParser::DivisionsOf(long long ticks) const
 
 // ---------------------------------------------------------------- the note
 
+namespace {
+
+// The slot of NoteChildIndex a name of a note's child has; -1 for a name not indexed.
+int NoteChildSlot(std::string_view name)
+{
+    switch (name.size()) {
+    case 3: return name == "dot" ? 0 : -1;
+    case 4: return name == "type" ? 1 : name == "stem" ? 2 : name == "beam" ? 3 : -1;
+    case 5: return name == "voice" ? 4 : name == "staff" ? 5 : name == "lyric" ? 6 : -1;
+    case 8: return name == "duration" ? 7 : name == "notehead" ? 8 : -1;
+    case 9: return name == "notations" ? 9 : -1;
+    case 10: return name == "accidental" ? 10 : -1;
+    case 17: return name == "time-modification" ? 11 : -1;
+    default: return -1;
+    }
+}
+
+}  // namespace
+
+void XMLParser::IndexNoteChildren(uint32_t note)
+{
+    _noteChildren = NoteChildIndex{};
+    // Names compare as the document compares them; the index is only kept where children
+    // stand in the table in document order, as a parse puts them.
+    if (_xml.GetDocFlags() & XMLDocument::DocIgnoreCase)
+        return;
+    uint32_t previous = note;
+    for (uint32_t c = _xml.GetElementPos(note).firstChild; c; c = _xml.GetElementPos(c).next) {
+        if (c <= previous)
+            return;
+        previous = c;
+        const int slot = NoteChildSlot(_xml.GetTagNameViewAt(c));
+        if (slot >= 0)
+            _noteChildren.last[slot] = c;
+    }
+    _noteChildren.note = note;
+}
+
+bool XMLParser::FindNoteChild(std::string_view name)
+{
+    if (_noteChildren.note != 0 && _xml.GetParentPos() == _noteChildren.note) {
+        const int slot = NoteChildSlot(name);
+        if (slot >= 0) {
+            const uint32_t last = _noteChildren.last[slot];
+            if (last == 0 || last <= _xml.GetCurrentPos())
+                return false;
+        }
+    }
+    return _xml.FindElement(name);
+}
+
 void XMLParser::ReadNote()
 {
     // 1. Start of the note.
@@ -369,9 +420,11 @@ void XMLParser::ReadNote()
         ~NoteScope()
         {
             p._xml.SetPosition(parent, note, 0);
+            p._noteChildren.note = 0;
             p.ResetNoteStatus(queued);
         }
     } scope{*this, noteParent, note, queuedBefore};
+    IndexNoteChildren(note);
 
     if (_xml.GetAttribute("print-object") == "no")
         _noteStatus.display |= kInvisible;
@@ -458,7 +511,7 @@ std::string XMLParser::EditActionText() const
 // The time modification of the current note: both counts required. False when there is none.
 bool XMLParser::ReadTimeModification(NotationResult& result)
 {
-    if (!_xml.FindElement("time-modification"))
+    if (!FindNoteChild("time-modification"))
         return false;
     RequireChildElement("actual-notes");
     const int actual = GetChildDataInt();
@@ -509,7 +562,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     int d = 0;
     int ticks = 0;
     bool hasTicks = false;
-    if (_xml.FindElement("duration")) {
+    if (FindNoteChild("duration")) {
         d = GetDataInt();
         if (d >= 1) {
             ticks = TicksOf(d, _ticksPerDivision);
@@ -521,9 +574,9 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     int nominal = -1;
     int dots = 0;
     bool hasType = false;
-    if (_xml.FindElement("type")) {
-        hasType = TypeToNominal(_xml.GetData(), nominal);
-        while (_xml.FindElement("dot"))
+    if (FindNoteChild("type")) {
+        hasType = TypeToNominal(DataAtCursor(), nominal);
+        while (FindNoteChild("dot"))
             dots = std::min(dots + 1, 3);
     }
     if (!hasTicks && !hasType) {
@@ -581,7 +634,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     _noteStatus.noteValue = value;
     _noteStatus.numBeats = static_cast<int16_t>(std::clamp(count, 1, 32767));
 
-    if (_xml.FindElement("notations"))
+    if (FindNoteChild("notations"))
         ReadNotations(result);
     ReadLyrics();
     value = _noteStatus.noteValue;
@@ -645,13 +698,15 @@ int XMLParser::ReadAccidentalCode(VoiceImportState& state)
         code = AccidentalFromAlteration(_pitch.alteration);
         state.alterations.SetAt(step, _pitch.alteration);
     }
-    _xml.SavePosition("");
-    if (_xml.FindElement("accidental")) {
+    const uint32_t parent = _xml.GetParentPos();
+    const uint32_t current = _xml.GetCurrentPos();
+    const uint32_t child = _xml.GetChildPos();
+    if (FindNoteChild("accidental")) {
         const int written = AccidentalFromText(_xml.GetData());
         if (written >= 0)
             code = written;
+        _xml.SetPosition(parent, current, child);
     }
-    _xml.RestorePosition("");
     return code;
 }
 
@@ -690,11 +745,11 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
     // Under an octave line the heads stand the line's octaves below (above) their pitch.
     _headTemplate.line = HeadLine(state, _pitch.step, staff, _clefs) - 7 * OctaveShiftOf(staff);
     _headTemplate.accidental = ReadAccidentalCode(state);
-    if (_xml.FindElement("notehead"))
+    if (FindNoteChild("notehead"))
         _headTemplate.head = NoteheadFromText(_xml.GetData());
     NotationResult result;
     bool tieStop = false;
-    if (_xml.FindElement("notations")) {
+    if (FindNoteChild("notations")) {
         ReadNotations(result);
         // A tremolo marked at another note of the chord than its first is the chord's own.
         if (_noteStatus.repeatedTremolo && chord->_tremoloKind == 0) {
@@ -702,7 +757,7 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
             chord->SetRepeatedTremolo(NoteValue(std::min(n + std::max(0, _strokes), static_cast<int>(NV128th)), 0));
         }
         tieStop = result.tieStop;
-        if (!tieStop && _xml.FindElement("notations")) {
+        if (!tieStop && FindNoteChild("notations")) {
             const uint32_t parent = _xml.GetParentPos();
             const uint32_t current = _xml.GetCurrentPos();
             _xml.SetPosition(current, 0, 0);
@@ -712,11 +767,11 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
         }
     }
     // A chord's heads may each carry a lyric line of their own: all go to the chord.
-    if (_xml.FindElement("lyric")) {
+    if (FindNoteChild("lyric")) {
         EventLyrics* lyrics = chord->_pLyrics ? chord->_pLyrics : new EventLyrics;
         do
             ReadLyric(*lyrics);
-        while (_xml.FindElement("lyric"));
+        while (FindNoteChild("lyric"));
         chord->SetLyrics(lyrics);
     }
     _headTemplate.step = _pitch.step;
@@ -744,25 +799,25 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     bool hasDuration = false;
     if (grace) {
         RequireElement("type");
-        hasType = TypeToNominal(_xml.GetData(), nominal) && nominal != NVUndefined;
+        hasType = TypeToNominal(DataAtCursor(), nominal) && nominal != NVUndefined;
         if (!hasType)
             nominal = NVEighth;   // a grace note always has a value
-        while (_xml.FindElement("dot"))
+        while (FindNoteChild("dot"))
             dots = std::min(dots + 1, 3);
         hasType = true;
     } else {
-        if (_xml.FindElement("duration")) {
+        if (FindNoteChild("duration")) {
             d = GetDataInt();
             hasDuration = d >= 1;
             if (!hasDuration)
                 AddError("Ignore duration <= 0.");
         }
-        if (_xml.FindElement("type")) {
-            hasType = TypeToNominal(_xml.GetData(), nominal) && nominal != NVUndefined;
+        if (FindNoteChild("type")) {
+            hasType = TypeToNominal(DataAtCursor(), nominal) && nominal != NVUndefined;
             if (_xml.GetAttribute("size") == "cue")
                 _noteStatus.noteSize = 2;
             if (hasType)
-                while (_xml.FindElement("dot"))
+                while (FindNoteChild("dot"))
                     dots = std::min(dots + 1, 3);
         }
         if (!hasType && !hasDuration)
@@ -808,7 +863,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     _noteStatus.noteValue = value;
 
     // Stem, head and beams.
-    if (!_producer.museScore && _xml.FindElement("stem")) {
+    if (!_producer.museScore && FindNoteChild("stem")) {
         const std::string stem = _xml.GetData();
         if (stem == "up" && !_hasIdentification)
             _stemDirection = 0;
@@ -817,16 +872,16 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         else if (stem == "none")
             _noteStatus.display |= kHideStem;
     }
-    if (_xml.FindElement("notehead"))
+    if (FindNoteChild("notehead"))
         _headTemplate.head = NoteheadFromText(_xml.GetData());
     bool hadBeam = false;
-    while (_xml.FindElement("beam")) {
+    while (FindNoteChild("beam")) {
         hadBeam = true;
         if (GetAttribInt("number") != 1)
             continue;
         ReadBeamMark(state, _xml.GetData(), grace);
     }
-    while (_xml.FindElement("notations"))
+    while (FindNoteChild("notations"))
         ReadNotations(result);
     ReadLyrics();
 
@@ -922,7 +977,7 @@ void XMLParser::FinishBeams(VoiceImportState& state, Voice* voice, Event* e, boo
 // The lyrics of a note or rest, to be given to its event.
 void XMLParser::ReadLyrics()
 {
-    while (_xml.FindElement("lyric")) {
+    while (FindNoteChild("lyric")) {
         if (!_noteStatus.lyrics)
             _noteStatus.lyrics = new EventLyrics;
         ReadLyric(*_noteStatus.lyrics);
@@ -952,7 +1007,7 @@ void XMLParser::ReadLyric(EventLyrics& lyrics)
     std::string suffix;
     bool extend = false;
     while (_xml.FindElement()) {
-        const std::string tag = _xml.GetTagName();
+        const std::string_view tag = _xml.GetTagNameView();
         if (tag == "syllabic") {
             const std::string s = _xml.GetData();
             suffix = s == "begin" || s == "middle" ? "-" : "";

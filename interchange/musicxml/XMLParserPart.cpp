@@ -270,7 +270,7 @@ void XMLParser::ReadBarline()
     std::vector<bool> fermatas;   // upright or inverted, in the file's order
     _xml.EnterElement();
     while (_xml.FindElement()) {
-        const std::string tag = _xml.GetTagName();
+        const std::string_view tag = _xml.GetTagNameView();
         if (tag == "bar-style") {
             style = _xml.GetData();
         } else if (tag == "repeat") {
