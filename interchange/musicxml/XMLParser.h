@@ -337,16 +337,30 @@ public:
     // The last child of each name the note's readers look for among the children of the note
     // being read (0: the note has none of that name): a search from the cursor for a name the
     // note holds no more of fails at once instead of walking the note's remaining children.
+    enum NoteChild : int {
+        kChildDot,
+        kChildType,
+        kChildStem,
+        kChildBeam,
+        kChildVoice,
+        kChildStaff,
+        kChildLyric,
+        kChildDuration,
+        kChildNotehead,
+        kChildNotations,
+        kChildAccidental,
+        kChildTimeModification,
+        kNoteChildren
+    };
     struct NoteChildIndex
     {
-        static constexpr int kNames = 12;
         uint32_t note = 0;   // 0: no note indexed
-        uint32_t last[kNames] = {};
+        uint32_t last[kNoteChildren] = {};
     };
     NoteChildIndex _noteChildren;
     void IndexNoteChildren(uint32_t note);
-    // FindElement(name), where the cursor stands among the note's children.
-    bool FindNoteChild(std::string_view name);
+    // FindElement with the child's name, where the cursor stands among the note's children.
+    bool FindNoteChild(NoteChild child);
     void ReadPitch();
     // The nominal of a MusicXML type name (0 "Undefined" .. 10, "256th" and "512th"
     // as 128th); false, and the nominal unchanged, for a name not in the table.

@@ -31,6 +31,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -199,7 +200,7 @@ void XMLParser::ReadNoteStart()
     }
     ReadPitch();
 
-    if (FindNoteChild("voice")) {
+    if (FindNoteChild(kChildVoice)) {
         const int value = GetDataInt();
         if (value < 1) {
             AddWarning("%s", _7_("Wrong voice-number below 1; voice 1 is used.", "", "", "", "", "", ""));
@@ -208,7 +209,7 @@ void XMLParser::ReadNoteStart()
             _voice = value - 1;
         }
     }
-    if (FindNoteChild("staff")) {
+    if (FindNoteChild(kChildStaff)) {
         const int value = GetDataInt();
         // A staff the part does not have would put the note on another part's
         // staff, or on none at all.
@@ -341,17 +342,42 @@ int XMLParser::DivisionsOf(long long ticks) const
 
 namespace {
 
-// The slot of NoteChildIndex a name of a note's child has; -1 for a name not indexed.
+constexpr std::string_view kNoteChildNames[] = {
+    "dot", "type", "stem", "beam", "voice", "staff", "lyric", "duration", "notehead", "notations", "accidental",
+    "time-modification",
+};
+
+// The name at `s` is `name` (whose length the caller has compared): a comparison of a known
+// length, which the compiler does in place.
+template <size_t N>
+bool NameIs(const char* s, const char (&name)[N])
+{
+    return std::memcmp(s, name, N - 1) == 0;
+}
+
+// The slot of NoteChildIndex a note's child of this name has; -1 for a name not indexed.
 int NoteChildSlot(std::string_view name)
 {
+    const char* s = name.data();
     switch (name.size()) {
-    case 3: return name == "dot" ? 0 : -1;
-    case 4: return name == "type" ? 1 : name == "stem" ? 2 : name == "beam" ? 3 : -1;
-    case 5: return name == "voice" ? 4 : name == "staff" ? 5 : name == "lyric" ? 6 : -1;
-    case 8: return name == "duration" ? 7 : name == "notehead" ? 8 : -1;
-    case 9: return name == "notations" ? 9 : -1;
-    case 10: return name == "accidental" ? 10 : -1;
-    case 17: return name == "time-modification" ? 11 : -1;
+    case 3: return NameIs(s, "dot") ? XMLParser::kChildDot : -1;
+    case 4:
+        return NameIs(s, "type")   ? XMLParser::kChildType
+               : NameIs(s, "stem") ? XMLParser::kChildStem
+               : NameIs(s, "beam") ? XMLParser::kChildBeam
+                                   : -1;
+    case 5:
+        return NameIs(s, "voice")   ? XMLParser::kChildVoice
+               : NameIs(s, "staff") ? XMLParser::kChildStaff
+               : NameIs(s, "lyric") ? XMLParser::kChildLyric
+                                    : -1;
+    case 8:
+        return NameIs(s, "duration")   ? XMLParser::kChildDuration
+               : NameIs(s, "notehead") ? XMLParser::kChildNotehead
+                                       : -1;
+    case 9: return NameIs(s, "notations") ? XMLParser::kChildNotations : -1;
+    case 10: return NameIs(s, "accidental") ? XMLParser::kChildAccidental : -1;
+    case 17: return NameIs(s, "time-modification") ? XMLParser::kChildTimeModification : -1;
     default: return -1;
     }
 }
@@ -377,17 +403,14 @@ void XMLParser::IndexNoteChildren(uint32_t note)
     _noteChildren.note = note;
 }
 
-bool XMLParser::FindNoteChild(std::string_view name)
+bool XMLParser::FindNoteChild(NoteChild child)
 {
     if (_noteChildren.note != 0 && _xml.GetParentPos() == _noteChildren.note) {
-        const int slot = NoteChildSlot(name);
-        if (slot >= 0) {
-            const uint32_t last = _noteChildren.last[slot];
-            if (last == 0 || last <= _xml.GetCurrentPos())
-                return false;
-        }
+        const uint32_t last = _noteChildren.last[child];
+        if (last == 0 || last <= _xml.GetCurrentPos())
+            return false;
     }
-    return _xml.FindElement(name);
+    return _xml.FindElement(kNoteChildNames[child]);
 }
 
 void XMLParser::ReadNote()
@@ -511,7 +534,7 @@ std::string XMLParser::EditActionText() const
 // The time modification of the current note: both counts required. False when there is none.
 bool XMLParser::ReadTimeModification(NotationResult& result)
 {
-    if (!FindNoteChild("time-modification"))
+    if (!FindNoteChild(kChildTimeModification))
         return false;
     RequireChildElement("actual-notes");
     const int actual = GetChildDataInt();
@@ -562,7 +585,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     int d = 0;
     int ticks = 0;
     bool hasTicks = false;
-    if (FindNoteChild("duration")) {
+    if (FindNoteChild(kChildDuration)) {
         d = GetDataInt();
         if (d >= 1) {
             ticks = TicksOf(d, _ticksPerDivision);
@@ -574,9 +597,9 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     int nominal = -1;
     int dots = 0;
     bool hasType = false;
-    if (FindNoteChild("type")) {
+    if (FindNoteChild(kChildType)) {
         hasType = TypeToNominal(DataAtCursor(), nominal);
-        while (FindNoteChild("dot"))
+        while (FindNoteChild(kChildDot))
             dots = std::min(dots + 1, 3);
     }
     if (!hasTicks && !hasType) {
@@ -634,7 +657,7 @@ void XMLParser::ReadRest(VoiceImportState& state, Voice* voice)
     _noteStatus.noteValue = value;
     _noteStatus.numBeats = static_cast<int16_t>(std::clamp(count, 1, 32767));
 
-    if (FindNoteChild("notations"))
+    if (FindNoteChild(kChildNotations))
         ReadNotations(result);
     ReadLyrics();
     value = _noteStatus.noteValue;
@@ -701,7 +724,7 @@ int XMLParser::ReadAccidentalCode(VoiceImportState& state)
     const uint32_t parent = _xml.GetParentPos();
     const uint32_t current = _xml.GetCurrentPos();
     const uint32_t child = _xml.GetChildPos();
-    if (FindNoteChild("accidental")) {
+    if (FindNoteChild(kChildAccidental)) {
         const int written = AccidentalFromText(_xml.GetData());
         if (written >= 0)
             code = written;
@@ -745,11 +768,11 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
     // Under an octave line the heads stand the line's octaves below (above) their pitch.
     _headTemplate.line = HeadLine(state, _pitch.step, staff, _clefs) - 7 * OctaveShiftOf(staff);
     _headTemplate.accidental = ReadAccidentalCode(state);
-    if (FindNoteChild("notehead"))
+    if (FindNoteChild(kChildNotehead))
         _headTemplate.head = NoteheadFromText(_xml.GetData());
     NotationResult result;
     bool tieStop = false;
-    if (FindNoteChild("notations")) {
+    if (FindNoteChild(kChildNotations)) {
         ReadNotations(result);
         // A tremolo marked at another note of the chord than its first is the chord's own.
         if (_noteStatus.repeatedTremolo && chord->_tremoloKind == 0) {
@@ -757,7 +780,7 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
             chord->SetRepeatedTremolo(NoteValue(std::min(n + std::max(0, _strokes), static_cast<int>(NV128th)), 0));
         }
         tieStop = result.tieStop;
-        if (!tieStop && FindNoteChild("notations")) {
+        if (!tieStop && FindNoteChild(kChildNotations)) {
             const uint32_t parent = _xml.GetParentPos();
             const uint32_t current = _xml.GetCurrentPos();
             _xml.SetPosition(current, 0, 0);
@@ -767,11 +790,11 @@ void XMLParser::ReadChordMember(VoiceImportState& state, Voice* voice)
         }
     }
     // A chord's heads may each carry a lyric line of their own: all go to the chord.
-    if (FindNoteChild("lyric")) {
+    if (FindNoteChild(kChildLyric)) {
         EventLyrics* lyrics = chord->_pLyrics ? chord->_pLyrics : new EventLyrics;
         do
             ReadLyric(*lyrics);
-        while (FindNoteChild("lyric"));
+        while (FindNoteChild(kChildLyric));
         chord->SetLyrics(lyrics);
     }
     _headTemplate.step = _pitch.step;
@@ -802,22 +825,22 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         hasType = TypeToNominal(DataAtCursor(), nominal) && nominal != NVUndefined;
         if (!hasType)
             nominal = NVEighth;   // a grace note always has a value
-        while (FindNoteChild("dot"))
+        while (FindNoteChild(kChildDot))
             dots = std::min(dots + 1, 3);
         hasType = true;
     } else {
-        if (FindNoteChild("duration")) {
+        if (FindNoteChild(kChildDuration)) {
             d = GetDataInt();
             hasDuration = d >= 1;
             if (!hasDuration)
                 AddError("Ignore duration <= 0.");
         }
-        if (FindNoteChild("type")) {
+        if (FindNoteChild(kChildType)) {
             hasType = TypeToNominal(DataAtCursor(), nominal) && nominal != NVUndefined;
             if (_xml.GetAttribute("size") == "cue")
                 _noteStatus.noteSize = 2;
             if (hasType)
-                while (FindNoteChild("dot"))
+                while (FindNoteChild(kChildDot))
                     dots = std::min(dots + 1, 3);
         }
         if (!hasType && !hasDuration)
@@ -863,7 +886,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
     _noteStatus.noteValue = value;
 
     // Stem, head and beams.
-    if (!_producer.museScore && FindNoteChild("stem")) {
+    if (!_producer.museScore && FindNoteChild(kChildStem)) {
         const std::string stem = _xml.GetData();
         if (stem == "up" && !_hasIdentification)
             _stemDirection = 0;
@@ -872,16 +895,16 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         else if (stem == "none")
             _noteStatus.display |= kHideStem;
     }
-    if (FindNoteChild("notehead"))
+    if (FindNoteChild(kChildNotehead))
         _headTemplate.head = NoteheadFromText(_xml.GetData());
     bool hadBeam = false;
-    while (FindNoteChild("beam")) {
+    while (FindNoteChild(kChildBeam)) {
         hadBeam = true;
         if (GetAttribInt("number") != 1)
             continue;
         ReadBeamMark(state, _xml.GetData(), grace);
     }
-    while (FindNoteChild("notations"))
+    while (FindNoteChild(kChildNotations))
         ReadNotations(result);
     ReadLyrics();
 
@@ -977,7 +1000,7 @@ void XMLParser::FinishBeams(VoiceImportState& state, Voice* voice, Event* e, boo
 // The lyrics of a note or rest, to be given to its event.
 void XMLParser::ReadLyrics()
 {
-    while (FindNoteChild("lyric")) {
+    while (FindNoteChild(kChildLyric)) {
         if (!_noteStatus.lyrics)
             _noteStatus.lyrics = new EventLyrics;
         ReadLyric(*_noteStatus.lyrics);
