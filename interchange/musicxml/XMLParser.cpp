@@ -422,18 +422,25 @@ void XMLParser::CountStavesAndVoices(int part)
     _xml.EnterElement();
     while (_xml.FindElement("measure")) {
         ++info.measures;
-        _xml.EnterElement();
-        const uint32_t measure = _xml.GetParentPos();
-        while (_xml.FindElement("attributes"))
-            if (_xml.FindChildElement("staves"))
-                take(GetChildDataInt());
-        _xml.SetPosition(measure, 0, 0);
-        while (_xml.FindElement("note")) {
+        // One walk over the measure's children: the staves of its attributes and its notes.
+        const uint32_t measure = _xml.GetCurrentPos();
+        for (uint32_t m = _xml.GetElementPos(measure).firstChild; m; m = _xml.GetElementPos(m).next) {
+            const std::string_view element = _xml.GetTagNameViewAt(m);
+            if (element == "attributes") {
+                for (uint32_t c = _xml.GetElementPos(m).firstChild; c; c = _xml.GetElementPos(c).next)
+                    if (_xml.GetTagNameViewAt(c) == "staves") {
+                        take(DataIntAt(c));
+                        break;
+                    }
+                continue;
+            }
+            if (element != "note")
+                continue;
             ++info.notes;
             // One walk over the note's children finds its first staff, its voice and the
             // first staff after the voice.
             uint32_t firstStaff = 0, voice = 0, staffAfterVoice = 0;
-            for (uint32_t c = _xml.GetElementPos(_xml.GetCurrentPos()).firstChild; c; c = _xml.GetElementPos(c).next) {
+            for (uint32_t c = _xml.GetElementPos(m).firstChild; c; c = _xml.GetElementPos(c).next) {
                 const std::string_view name = _xml.GetTagNameViewAt(c);
                 if (name == "staff") {
                     if (!firstStaff)
@@ -462,7 +469,6 @@ void XMLParser::CountStavesAndVoices(int part)
             }
             notes.push_back(note);
         }
-        _xml.LeaveElement();
     }
     _xml.LeaveElement();
     _xml.RestorePosition("");

@@ -334,9 +334,10 @@ public:
 
     void ReadNote();
     void ReadNoteStart();
-    // The last child of each name the note's readers look for among the children of the note
-    // being read (0: the note has none of that name): a search from the cursor for a name the
-    // note holds no more of fails at once instead of walking the note's remaining children.
+    // The first and the last child of each name the note's readers look for among the children
+    // of the note being read (0: the note has none of that name): a search from the cursor
+    // before the first finds it at once, and one for a name the note holds no more of fails at
+    // once, instead of walking the note's children.
     enum NoteChild : int {
         kChildDot,
         kChildType,
@@ -355,6 +356,7 @@ public:
     struct NoteChildIndex
     {
         uint32_t note = 0;   // 0: no note indexed
+        uint32_t first[kNoteChildren] = {};
         uint32_t last[kNoteChildren] = {};
     };
     NoteChildIndex _noteChildren;

@@ -234,7 +234,8 @@ void XMLParser::ReadPitch()
     if (tag == "pitch") {
         _xml.EnterElement();
         RequireElement("step");
-        const int letter = StepFromLetter(_xml.GetData().c_str()[0]);
+        const std::string_view step = DataAtCursor();
+        const int letter = StepFromLetter(step.empty() ? '\0' : step.front());
         int alteration = 0;
         if (_xml.FindElement("alter"))
             alteration = static_cast<int>(std::clamp(std::atof(_xml.GetData().c_str()), -3.0, 3.0));
@@ -397,18 +398,29 @@ void XMLParser::IndexNoteChildren(uint32_t note)
             return;
         previous = c;
         const int slot = NoteChildSlot(_xml.GetTagNameViewAt(c));
-        if (slot >= 0)
+        if (slot >= 0) {
+            if (!_noteChildren.first[slot])
+                _noteChildren.first[slot] = c;
             _noteChildren.last[slot] = c;
+        }
     }
     _noteChildren.note = note;
 }
 
 bool XMLParser::FindNoteChild(NoteChild child)
 {
-    if (_noteChildren.note != 0 && _xml.GetParentPos() == _noteChildren.note) {
+    const uint32_t note = _noteChildren.note;
+    if (note != 0 && _xml.GetParentPos() == note) {
+        const uint32_t current = _xml.GetCurrentPos();
         const uint32_t last = _noteChildren.last[child];
-        if (last == 0 || last <= _xml.GetCurrentPos())
+        if (last == 0 || last <= current)
             return false;
+        const uint32_t first = _noteChildren.first[child];
+        if (current < first) {
+            // Where FindElement would have gone: onto the child, nothing inside it chosen.
+            _xml.SetPosition(note, first, 0);
+            return true;
+        }
     }
     return _xml.FindElement(kNoteChildNames[child]);
 }
