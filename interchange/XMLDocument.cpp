@@ -897,14 +897,12 @@ std::string XMLDocument::GetTokenText(const TokenPos& token) const
     return _doc.substr(token.start, token.end + 1 - token.start);
 }
 
-std::string_view XMLDocument::TagNameView(uint32_t pos) const
+std::string_view XMLDocument::MeasuredTagName(uint32_t pos) const
 {
     if (pos == 0 || pos >= _table.size())
         return {};
     const ElementPos& e = _table[pos];
     const size_t start = e.start + 1;
-    if (const uint32_t known = e.flags & ElementNameLengthMask)
-        return std::string_view(_doc.data() + start, known);
     return std::string_view(_doc.data() + start, NameEnd(_doc, start, e.start + e.startTagLength, false) - start);
 }
 
@@ -1328,11 +1326,10 @@ std::string XMLDocument::GetTagName() const
     }
 }
 
-std::string XMLDocument::GetAttributeAt(uint32_t pos, std::string_view name) const
+bool XMLDocument::FindAttributeValue(uint32_t pos, std::string_view name, TokenPos& token) const
 {
-    TokenPos token;
     if (name.empty() || !AttributeTokenStart(pos, token))
-        return {};
+        return false;
     // Most questions ask for an attribute the tag does not have (a note's
     // print-object): a plain name that is nowhere in the tag's text is not
     // among its attributes either, without the tag taken apart.
@@ -1340,11 +1337,29 @@ std::string XMLDocument::GetAttributeAt(uint32_t pos, std::string_view name) con
         const size_t limit = std::min(token.limit, _doc.size());
         if (token.next >= limit
             || std::string_view(_doc.data() + token.next, limit - token.next).find(name) == std::string_view::npos)
-            return {};
+            return false;
     }
-    if (!FindAttribute(token, name, 0))
+    return FindAttribute(token, name, 0);
+}
+
+std::string XMLDocument::GetAttributeAt(uint32_t pos, std::string_view name) const
+{
+    TokenPos token;
+    if (!FindAttributeValue(pos, name, token))
         return {};
     return UnescapeText(std::string_view(_doc.data() + token.start, token.Length()));
+}
+
+std::string_view XMLDocument::GetAttributeViewAt(uint32_t pos, std::string_view name, std::string& buffer) const
+{
+    TokenPos token;
+    if (!FindAttributeValue(pos, name, token))
+        return {};
+    const std::string_view value(_doc.data() + token.start, token.Length());
+    if (value.empty() || !std::memchr(value.data(), '&', value.size()))
+        return value;
+    buffer = UnescapeText(value);
+    return buffer;
 }
 
 std::string XMLDocument::GetAttributeName(int n) const

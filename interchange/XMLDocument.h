@@ -149,6 +149,9 @@ public:
     std::string GetAttribute(std::string_view name) const { return GetAttributeAt(_current, name); }
     std::string GetAttributeAt(uint32_t pos, std::string_view name) const;
     std::string GetAttributeName(int n) const;
+    // GetAttributeAt's value where it stands in the text; a value with references
+    // is decoded into `buffer`, which the answer then refers to.
+    std::string_view GetAttributeViewAt(uint32_t pos, std::string_view name, std::string& buffer) const;
     std::string GetData() const { return GetDataAt(_current); }
     std::string GetDataAt(uint32_t pos) const;
     // The name of the element at the cursor as it stands in the text, valid
@@ -246,10 +249,19 @@ private:
     bool FindAttribute(TokenPos& token, std::string_view name, int n, bool* hasValue = nullptr) const;
     bool Match(size_t start, size_t length, std::string_view name) const;
     bool NamesEqual(std::string_view a, std::string_view b) const;
-    std::string_view TagNameView(uint32_t pos) const;
+    // The name the parse measured is taken as it is; another is measured in the text.
+    std::string_view TagNameView(uint32_t pos) const
+    {
+        if (pos != 0 && pos < _table.size())
+            if (const uint32_t known = _table[pos].flags & ElementNameLengthMask)
+                return std::string_view(_doc.data() + _table[pos].start + 1, known);
+        return MeasuredTagName(pos);
+    }
+    std::string_view MeasuredTagName(uint32_t pos) const;
     bool AttributeTokenStart(uint32_t pos, TokenPos& token) const;
     void ElementAttributeStart(uint32_t pos, TokenPos& token) const;
     std::string GetTokenText(const TokenPos& token) const;
+    bool FindAttributeValue(uint32_t pos, std::string_view name, TokenPos& token) const;
 
     // Element search.
     uint32_t FindElementPosition(uint32_t parent, uint32_t after, std::string_view path) const;

@@ -596,8 +596,8 @@ void XMLParser::ReadMeasure()
 {
     if (_progress)
         _progress->SetLineNumber(3, iMeasure);
-    const std::string width = _xml.GetAttribute("width");
-    const bool zeroWidth = !width.empty() && ToInt(width) == 0;
+    const std::string_view width = AttributeAtCursor("width");
+    const bool zeroWidth = !width.empty() && IntFromText(width) == 0;
     iNote = 0;
     int n = 0;
     _xml.EnterElement();
@@ -1176,14 +1176,24 @@ int XMLParser::GetChildDataInt()
     return DataIntAt(_xml.GetChildPos());
 }
 
+std::string_view XMLParser::AttributeAtCursor(std::string_view name)
+{
+    return _xml.GetAttributeViewAt(_xml.GetCurrentPos(), name, _builtAttribute);
+}
+
+std::string_view XMLParser::ChildAttributeAtCursor(std::string_view name)
+{
+    return _xml.GetAttributeViewAt(_xml.GetChildPos(), name, _builtAttribute);
+}
+
 int XMLParser::GetAttribInt(std::string_view name)
 {
-    return ToInt(_xml.GetAttribute(name));
+    return IntFromText(AttributeAtCursor(name));
 }
 
 int XMLParser::GetChildAttribInt(std::string_view name)
 {
-    return ToInt(_xml.GetChildAttribute(name));
+    return IntFromText(ChildAttributeAtCursor(name));
 }
 
 bool XMLParser::IsAttribYes(std::string_view name)

@@ -119,6 +119,10 @@ public:
     // The data of the element at the cursor, where it stands in the text when it can; the
     // text it refers to lives until the next call.
     std::string_view DataAtCursor();
+    // An attribute of the element at the cursor (of its chosen child), where it stands in the
+    // text when it can; the text it refers to lives until the next call.
+    std::string_view AttributeAtCursor(std::string_view name);
+    std::string_view ChildAttributeAtCursor(std::string_view name);
     int GetDataInt();
     int GetChildDataInt();
     int GetAttribInt(std::string_view name);
@@ -201,6 +205,7 @@ public:
     const char* _text = nullptr;
     std::string _ownedText;
     std::string _builtData;   // DataAtCursor's text when it is not in the document as it is
+    std::string _builtAttribute;   // the same for AttributeAtCursor
     bool _ownsText = false;
     Doc* _doc = nullptr;
     Piece* _piece = nullptr;

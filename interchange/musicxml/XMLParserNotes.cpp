@@ -461,7 +461,7 @@ void XMLParser::ReadNote()
     } scope{*this, noteParent, note, queuedBefore};
     IndexNoteChildren(note);
 
-    if (_xml.GetAttribute("print-object") == "no")
+    if (AttributeAtCursor("print-object") == "no")
         _noteStatus.display |= kInvisible;
     _xml.SetPosition(note, 0, 0);
     ReadNoteStart();
@@ -849,7 +849,7 @@ void XMLParser::ReadPlainNote(VoiceImportState& state, Voice* voice)
         }
         if (FindNoteChild(kChildType)) {
             hasType = TypeToNominal(DataAtCursor(), nominal) && nominal != NVUndefined;
-            if (_xml.GetAttribute("size") == "cue")
+            if (AttributeAtCursor("size") == "cue")
                 _noteStatus.noteSize = 2;
             if (hasType)
                 while (FindNoteChild(kChildDot))
