@@ -104,24 +104,14 @@ bool IsStepEnd(char c)
     return c == ' ' || c == '=' || c == '/' || c == '[' || c == ']';
 }
 
-// The number of start tags in the text, counted by the "<" that begin them:
-// the position table is reserved from it once, so a large document is never
-// copied while its table grows. Markup inside comments or CDATA only makes
-// the count a little larger.
-size_t CountStartTags(std::string_view text)
+// The room the position table is reserved with before the parse: an element
+// takes eight bytes of markup and more in any score ("<dot/>" and its line
+// break), so a large document is not copied while its table grows, and the
+// text is not read once more to count its tags. Room not written to costs no
+// memory.
+size_t EstimatedElements(std::string_view text)
 {
-    size_t count = 0;
-    const char* s = text.data();
-    const char* const end = s + text.size();
-    while (s < end) {
-        const void* open = std::memchr(s, '<', static_cast<size_t>(end - s));
-        if (!open)
-            break;
-        s = static_cast<const char*>(open) + 1;
-        if (s < end && IsNameStart(*s))
-            ++count;
-    }
-    return count;
+    return text.size() / 8 + 16;
 }
 
 std::string Quote(std::string_view name)
@@ -480,7 +470,7 @@ bool XMLDocument::ParseDocument()
     _saved.clear();
     _savedUnnamed = SavedPos();
     _table.clear();
-    _table.reserve(CountStartTags(_doc) + 1);
+    _table.reserve(EstimatedElements(_doc) + 1);
     AdviseHugePages(_table.data(), _table.capacity() * sizeof(ElementPos));
     _table.emplace_back();  // the document record
 
