@@ -232,18 +232,39 @@ void XMLParser::ReadPitch()
         tag = _xml.GetTagNameView();
     }
     if (tag == "pitch") {
-        _xml.EnterElement();
-        RequireElement("step");
-        const std::string_view step = DataAtCursor();
+        // One walk over the pitch's children: the first step, the first alteration after it and
+        // the first octave wherever it stands (some producers write it before the alteration).
+        const uint32_t note = _xml.GetParentPos();
+        const uint32_t pitch = _xml.GetCurrentPos();
+        uint32_t stepPos = 0, alterPos = 0, octavePos = 0;
+        for (uint32_t c = _xml.GetElementPos(pitch).firstChild; c; c = _xml.GetElementPos(c).next) {
+            const std::string_view name = _xml.GetTagNameViewAt(c);
+            if (!stepPos && name == "step")
+                stepPos = c;
+            else if (stepPos && !alterPos && name == "alter")
+                alterPos = c;
+            if (!octavePos && name == "octave")
+                octavePos = c;
+        }
+        if (!stepPos) {
+            _xml.EnterElement();
+            RequireElement("step");   // reports the missing step
+        }
+        std::string_view step;
+        std::string builtStep;
+        if (!_xml.GetPlainDataAt(stepPos, step)) {
+            builtStep = _xml.GetDataAt(stepPos);
+            step = builtStep;
+        }
         const int letter = StepFromLetter(step.empty() ? '\0' : step.front());
         int alteration = 0;
-        if (_xml.FindElement("alter"))
-            alteration = static_cast<int>(std::clamp(std::atof(_xml.GetData().c_str()), -3.0, 3.0));
-        // Some producers write the octave before the alteration: the octave is
-        // looked for from the first child again.
-        _xml.SetPosition(_xml.GetParentPos(), 0, 0);
-        RequireElement("octave");
-        int octave = GetDataInt();
+        if (alterPos)
+            alteration = static_cast<int>(std::clamp(std::atof(_xml.GetDataAt(alterPos).c_str()), -3.0, 3.0));
+        // The cursor on the octave, as the messages about it tell their place from it.
+        _xml.SetPosition(pitch, octavePos, 0);
+        if (!octavePos)
+            RequireElement("octave");   // reports the missing octave
+        int octave = DataIntAt(octavePos);
         if (octave > 7) {
             AddError("Bad data: Octave-element out of range (notes in red color).");
             _badOctave = true;
@@ -254,7 +275,7 @@ void XMLParser::ReadPitch()
             _badOctave = true;
             octave = -1;
         }
-        _xml.LeaveElement();
+        _xml.SetPosition(note, pitch, octavePos);
         _pitch.step = letter < 0 ? 35 : (octave + 1) * 7 + letter;
         _pitch.alteration = std::clamp(alteration, -3, 3);
         return;

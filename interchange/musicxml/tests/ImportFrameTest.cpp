@@ -108,6 +108,15 @@ TEST(ImportFrame, FatalErrorsOfTheDocument)
         {"<score-partwise><part-list><score-part id=\"P1\"><part-name>a</part-name></score-part></part-list>"
          "<part id=\"P1\"></part></score-partwise>",
          "Invalid XML (no measures)"},
+        // A pitch without its step or its octave: the message names where the reader stood.
+        {"<score-partwise><part-list><score-part id=\"P1\"><part-name>a</part-name></score-part></part-list>"
+         "<part id=\"P1\"><measure><note><pitch><alter>1</alter><octave>4</octave></pitch>"
+         "<duration>1</duration><type>quarter</type></note></measure></part></score-partwise>",
+         "measure 0, note 0\n\nElement step required!"},
+        {"<score-partwise><part-list><score-part id=\"P1\"><part-name>a</part-name></score-part></part-list>"
+         "<part id=\"P1\"><measure><note><pitch><step>C</step><alter>1</alter></pitch>"
+         "<duration>1</duration><type>quarter</type></note></measure></part></score-partwise>",
+         "measure 0, note 0\n\nElement octave required!"},
     };
     for (const Case& c : cases) {
         RecordingImportUi ui;

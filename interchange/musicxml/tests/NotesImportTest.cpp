@@ -334,6 +334,8 @@ TEST(NotesImport, OctaveOutOfRangeIsMarkedRed)
 {
     auto r = ImportText(Score({N("C", 9, 4, "whole")}));
     EXPECT_TRUE(r->HasError("Bad data: Octave-element out of range (notes in red color)."));
+    // The message tells the octave's place in the file.
+    EXPECT_TRUE(r->HasError("/pitch/octave)")) << (r->parser->GetErrors().empty() ? "" : r->parser->GetErrors()[0]);
     auto ev = r->Events();
     ASSERT_EQ(ev.size(), 1u);
     EXPECT_EQ(ev[0]->_color, 255u);
