@@ -409,7 +409,10 @@ public:
     int CurrentClef() const;
     int ClefAtTime(int staff, int time) const;
     int DivisionsOf(long long ticks) const;
-    std::string EditActionText() const;
+    // The edit action of the note being read, in a buffer the parser keeps from note to note
+    // (the event copies it); valid until the next call.
+    const std::string& EditActionText();
+    std::string _actionText;
     void ReadSlurMark();
     void ReadTupletMark(NotationResult& result);
     void ReadOrnaments();

@@ -550,7 +550,7 @@ void XMLParser::ResetNoteStatus(size_t queuedBefore)
     _displayPosition = false;
 }
 
-std::string XMLParser::EditActionText() const
+const std::string& XMLParser::EditActionText()
 {
     // Written into one buffer: every note of a large score asks for it.
     static constexpr std::string_view kHead = "EditImportFile(";
@@ -561,7 +561,8 @@ std::string XMLParser::EditActionText() const
     *p++ = ',';
     p = std::to_chars(p, buffer + sizeof buffer - 1, _noteLength).ptr;
     *p++ = ')';
-    return std::string(buffer, static_cast<size_t>(p - buffer));
+    _actionText.assign(buffer, static_cast<size_t>(p - buffer));
+    return _actionText;
 }
 
 // The time modification of the current note: both counts required. False when there is none.
