@@ -639,6 +639,7 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         std::vector<std::string> undoLayouts;
         const char* notes = "c d e f";   // of each bar
         Meter before = Meter(), chosen = Meter(1, 2, 4);
+        int line = 20;   // the bar line clicked
     };
     const Case cases[] = {
         {"a new key", true, false, false, "19..47", {"19..20", "20..47"}},
@@ -651,6 +652,10 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
         {"3/4 for 6/8, the eighths beamed anew", false, true, false, "19..47", {"19..20", "20..47"},
          "8 c d e f g a", Meter(1, 6, 8), Meter(1, 3, 4)},
+        // The final bar line's key is the end bar's, shown after the last bar alone: the line's
+        // step and the end bar's key step lay out the last bar.
+        {"a new key at the final bar line", true, false, false, "47..47", {"47..47", "47..47"}, "c d e f", Meter(),
+         Meter(1, 2, 4), 48},
     };
     static Meter chosenMeter;
     DlgBarline::SetKeyChooser([](int, int& chosen) {
@@ -666,6 +671,7 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         SCOPED_TRACE(c.what);
         DragStage edit, undone, redone;
         int systems = 0;
+        int keyAfter = 0;   // the key at the bar line's bar after the Redo
         chosenMeter = c.chosen;
         ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, c.notes)), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
@@ -686,10 +692,14 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
                     ClickControl(dialog, "meterchg");
                 ClickControl(dialog, "IDOK");
             });
-            s.Click(s.At(20, 0.0, 4));
+            s.Click(c.line < 48 ? s.At(c.line, 0.0, 4) : s.At(47, 1.0, 4));
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            keyAfter = piece.GetBarList().GetBar(static_cast<unsigned>(c.line))->_key.Value();
         }));
         ASSERT_GT(systems, 3);
+        if (c.key) {
+            EXPECT_EQ(keyAfter, -3);
+        }
         EXPECT_EQ(edit.layouts, std::vector<std::string>{c.layouts});
         // The OK is one action of a step for the bar line, the key and the meter, each holding
         // only what it changes: its Undo and Redo lay out only their bars.
