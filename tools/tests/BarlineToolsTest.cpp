@@ -13,6 +13,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClickTools.h"
+#include "voices/StaffBar.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
@@ -710,4 +711,61 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
     }
     DlgBarline::SetKeyChooser(nullptr);
     DlgBarline::SetMeterChooser(nullptr);
+}
+
+// The main window's meter of the selected staves (a block over staff 1 from bar 21), chosen in its
+// chooser, in a score of two staves and several systems: the step keeps those staves' meters alone,
+// and the edit, its Undo and its Redo lay out only the bars whose meter changed, up to the staff's
+// next change of meter or the piece's end. After each the score stands as a format from scratch
+// lays it out.
+TEST_F(BarlineToolsTest, TheStavesMeterOfABlockLaysOutOnlyTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        bool laterChange;   // staff 1 has 2/4 of its own from bar 31 on
+        const char* told;
+    };
+    const Case cases[] = {
+        {"3/4 up to the staff's next meter", true, "20..29"},
+        {"3/4 up to the piece's end", false, "20..47"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragStage edit, undone, redone;
+        int systems = 0, steps = 0;
+        std::string meterAfter;
+        std::string score = VoiceScore(std::vector<std::string>(48, "c d e f"));
+        std::string lower = "\nVoice\n";
+        for (int b = 0; b < 48; ++b)
+            lower += " 1c |";
+        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 2);
+            if (c.laterChange)
+                piece.GetStaff(0)->SetBarMeter(Meter(1, 2, 4), 30);
+            FormatFromScratch(s.GetDoc(), piece);
+            systems = piece.GetLayout().NumSystems();
+            piece.SetBlockSelection(20, 0, 1, 1);
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            OnNextDialog([](QWidget* dialog) { ClickControl(dialog, "preset5"); });   // 3/4
+            s.Window().ExecuteCommand("SetPolymeter");
+            steps = TheUndoManager().UndoCount();
+            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            const Meter m = s.GetPiece().GetStaff(0)->GetStaffBar(25)->meter;
+            meterAfter = std::to_string(m.GetBarLength());
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(meterAfter, std::to_string(Meter(1, 3, 4).GetBarLength()));
+        const std::vector<std::string> told{c.told};
+        EXPECT_EQ(edit.layouts, told);
+        EXPECT_EQ(undone.layouts, told);
+        EXPECT_EQ(redone.layouts, told);
+        for (const DragStage* stage : {&edit, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
 }
