@@ -10,6 +10,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "text/MBarText.h"
 #include "text/QuickTexts.h"
 #include "text/TextStyleManager.h"
 #include "tools/BaseTool.h"
@@ -468,7 +469,7 @@ TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBac
     {
         const char* what;
         int bar;
-        Qt::Key key;
+        Qt::Key key;   // the setter's note value; none: the bar's mark is typed into
         const char* typed;
         int tempo;   // microseconds per quarter the typed mark gives
     };
@@ -477,6 +478,8 @@ TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBac
         {"a half's mark beside a system text", 14, Qt::Key_2, "60", 500000},
         // The piece's first tempo is the first bar's.
         {"a mark in the first bar", 0, Qt::Key_4, "150", 400000},
+        // Its tempo, 120, replaced by the one typed.
+        {"a mark typed into", 18, Qt::Key_unknown, "96", 625000},
     };
     std::vector<std::string> bars(32, "c d e f");
     bars[14] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
@@ -507,11 +510,28 @@ TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBac
             TheUndoManager().Clear();
             out.before = s.GetPiece()._tempoChanges;
             told.Take();
-            s.Window().ExecuteCommand("PushTempoSetterTool");
-            s.Key(c.key);
-            const QPoint at = s.At(c.bar, 0.3, 4);
-            s.Press(at);
-            s.Release(at);
+            if (c.key == Qt::Key_unknown) {
+                // A click on the mark opens it for typing; the number at its end is typed anew.
+                MasterBar* bar = s.GetPiece().GetBarList().GetBar(static_cast<unsigned>(c.bar));
+                auto* mark = dynamic_cast<MBarText*>(bar->GetAddition(0));
+                ASSERT_NE(mark, nullptr);
+                const CRect box = mark->GetBox();
+                const QPoint at = s.AtBar(c.bar, mark->_x + (box.left + box.right) / 2,
+                                          mark->_y + s.BarTextLift(static_cast<const MasterbarAddition*>(mark))
+                                              + (box.top + box.bottom) / 2,
+                                          0);
+                s.Press(at);
+                s.Release(at);
+                QTest::keyClick(s.Widget(), Qt::Key_End, Qt::ControlModifier);
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(s.Widget(), Qt::Key_Backspace);
+            } else {
+                s.Window().ExecuteCommand("PushTempoSetterTool");
+                s.Key(c.key);
+                const QPoint at = s.At(c.bar, 0.3, 4);
+                s.Press(at);
+                s.Release(at);
+            }
             QTest::keyClicks(s.Widget(), c.typed);
             s.Click(s.At(c.bar == 0 ? 2 : 0, 0.5, 4));
             out.steps = TheUndoManager().UndoCount();
@@ -557,11 +577,13 @@ TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBac
         for (int stage = 0; stage < 3; ++stage) {
             SCOPED_TRACE(names[stage]);
             const Stage& st = out.stages[stage];
-            // The edit lays out at the press and at the end of the typing.
-            EXPECT_EQ(st.layouts, std::vector<std::string>(stage == 0 ? 2 : 1, around));
+            // The setter's edit lays out at the press and at the end of the typing, a mark typed
+            // into at the end of the typing.
+            const bool setter = c.key != Qt::Key_unknown;
+            EXPECT_EQ(st.layouts, std::vector<std::string>(stage == 0 && setter ? 2 : 1, around));
             EXPECT_TRUE(st.matches) << st.difference;
             EXPECT_EQ(tempoAt(st.tempo, c.bar), stage == 1 ? tempoAt(out.before, c.bar) : c.tempo);
-            EXPECT_EQ(st.tempo.size(), out.before.size() + (stage == 1 ? 0 : 1));
+            EXPECT_EQ(st.tempo.size(), out.before.size() + (stage == 1 || !setter ? 0 : 1));
         }
         EXPECT_EQ(tempoAt(out.before, 18), 500000);
         if (c.bar == 0) {
