@@ -57,6 +57,7 @@
 #include "tools/NoteEntryTools.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/StepBars.h"
+#include "tools/SystemTextTempoStep.h"
 #include "tools/TextEditor.h"
 #include "tools/TitleTextPopups.h"
 #include "tools/ToolFactory.h"
@@ -1090,6 +1091,39 @@ void BM_EditTableNinth(benchmark::State& state)
         piece.SetUpdateFlags(Piece::kAllFormatting);
         window.GetDoc().Reformat();
     };
+    // A metronome mark put into bar 500 and typed, as the tempo setter and the editor record it: a
+    // step over the bar's system texts and the piece's tempo, the mark giving its bar the tempo as
+    // the typing ends, and the window's handling of the result (where the bar holds no rehearsal
+    // mark or other object beside its texts). With TAVRIN_BENCH_UNTOLD the step keeps the piece
+    // instead, as it did before it told its bars.
+    const auto toolMetronomeMark = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        if (!bar)
+            return;
+        ToolResult result;   // the history's mark taken before the step begins
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Add metronome-mark to bar");
+            else
+                BeginSystemTextTempoStep(step, bar, "Add metronome-mark to bar");
+            TextParams params;
+            params._y = -1000;
+            auto* text = new MBarText(bar, piece._pStyles, params);
+            text->SetText("\\note{4} = 96");
+            bar->AddAddition(text);
+            text->StoreXPos();
+            text->NotifyListenerCode2();
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+        }
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = 2;
+        answer(window, result);
+    };
     const auto toolSystemTextDrag = [&](MainController& window) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
@@ -1257,6 +1291,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
         {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
         {"tool system text drag", nullptr, false, {}, toolSystemTextDrag, {}, true, {}, {}, {}, {}, {}, placeSystemText},
+        {"tool metronome mark", nullptr, false, {}, toolMetronomeMark, {}, true},
         // The menu's "Make block empty (shift bars right)" and "Eliminate bars and contained notes"
         // on bar 500 over every staff: one empty bar put in before it, or the bar taken out.
         {"insert bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},

@@ -3,15 +3,76 @@
 #include "dialogs/TimeSignatureDialog.h"
 
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
+#include "commands/undo/WrapCommand.h"
 #include "commands/undo/MeterReach.h"
 #include "commands/undo/UndoManager.h"
 #include "core/text/Language.h"
 #include "dialogs/BoxScope.h"
 #include "dialogs/KeySignatureDialog.h"
+#include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 
+#include <memory>
+
 namespace {
+
+// The key of the end bar, which stands after the final bar line: only the last bar's system shows
+// it (no bar after it is spelled by it), so the Undo and Redo lay out that bar alone. The piece is
+// found again by its index.
+class EndBarKeyCommand : public WrapCommand
+{
+public:
+    EndBarKeyCommand(Piece& piece, const char* caption)
+        : WrapCommand(piece._pDoc, caption), _piece(piece._pDoc ? piece._pDoc->GetPieceIndex(&piece) : -1),
+          _before(KeyOf(piece))
+    {
+    }
+
+    bool Undo() override { return Restore(_before); }
+    bool Redo() override { return Restore(_after); }
+    int GetSize() const override { return static_cast<int>(2 * sizeof(EndKey)); }
+    void TakeAfterSnapshot() override
+    {
+        if (_doc && _doc->IsValidPieceIndex(_piece))
+            _after = KeyOf(*_doc->GetPiece(_piece));
+    }
+
+private:
+    struct EndKey
+    {
+        Key key, previous;
+        bool change = false;
+    };
+    static EndKey KeyOf(Piece& piece)
+    {
+        const MasterBar* end = piece.GetBarList().GetBar(static_cast<unsigned>(piece.NumBars()));
+        return {end->_key, end->_previousKey, end->_keyChange};
+    }
+    bool Restore(const EndKey& key)
+    {
+        if (!_doc || !_doc->IsValidPieceIndex(_piece)) {
+            ShowUndoStepImpossible();
+            return false;
+        }
+        Piece& piece = *_doc->GetPiece(_piece);
+        MasterBar* end = piece.GetBarList().GetBar(static_cast<unsigned>(piece.NumBars()));
+        end->_key = key.key;
+        end->_previousKey = key.previous;
+        end->_keyChange = key.change;
+        piece._midiTracksValid = false;
+        const int last = piece.NumBars() - 1;
+        if (last >= 0 && StandsLaidOutAndSettled(*_doc, piece))
+            LayOutToldBars(*_doc, piece, last, last);
+        else
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+        return true;
+    }
+
+    int _piece = -1;
+    EndKey _before, _after;
+};
 
 // The barline type code of each picture position: the six common ones first.
 const int kBarlineDialogCodes[DlgBarline::kPositions] = {0, 5, 7, 6, 1, 3, 2, 4, 8, 9, 10, 11, 12};
@@ -280,20 +341,18 @@ void DlgBarline::Apply()
     // action of a step for each, every step keeping only what it changes (the line's types and
     // the bar's signs; the keys and the spelling of the bars the key reaches; the meters and
     // whole-bar rests of the bars the meter reaches), so that each lays out only its bars again.
-    // A key at the final bar line is the end bar's, which a key step does not hold: the piece is
-    // the step there.
+    // A key at the final bar line is the end bar's, which a key step does not hold: a step of its
+    // own keeps it there.
     const bool meterChanged = _meterChanged && _bar < _piece.NumBars();
     ScopedUndoAction action(BarlineSettingsCaption());
     CommandHolder holder, keyHolder, meterHolder;
-    if (_keyChanged && _bar >= _piece.NumBars()) {
-        holder.BeginPieceWrap(&_piece, BarlineSettingsCaption());
-    } else {
-        holder.BeginBarlineTypeChange(&_piece, _bar, BarlineSettingsCaption());
-        if (_keyChanged)
-            keyHolder.BeginKeyChange(&_piece, _bar, BarlineSettingsCaption());
-        if (meterChanged)
-            meterHolder.BeginMeterChange(&_piece, _bar, _bar, BarlineSettingsCaption());
-    }
+    holder.BeginBarlineTypeChange(&_piece, _bar, BarlineSettingsCaption());
+    if (_keyChanged && _bar >= _piece.NumBars())
+        keyHolder.Begin(std::make_unique<EndBarKeyCommand>(_piece, BarlineSettingsCaption()));
+    else if (_keyChanged)
+        keyHolder.BeginKeyChange(&_piece, _bar, BarlineSettingsCaption());
+    if (meterChanged)
+        meterHolder.BeginMeterChange(&_piece, _bar, _bar, BarlineSettingsCaption());
     MasterBar* bar = _piece.GetBarList().GetBar(static_cast<unsigned>(_bar));
     if (position >= 0)
         _piece.SetBarlineType(_bar, CodeOfPosition(position));

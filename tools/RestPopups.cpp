@@ -445,12 +445,26 @@ bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
     case 3: {
         if (!piece)
             return true;
-        CommandHolder holder;
-        holder.BeginPieceWrap(piece, EnglishCaption("Edit multibar-rest"));
-        piece->ResolveMultirest(bar);
-        _rest = nullptr;
-        piece->AfterMultirestChange();
-        holder.Finish();
+        // The rest's bar and the empty bars put in after it across every staff: told, the layout
+        // moves what it keeps of the later bars with them and lays out only the systems whose lines
+        // change (the later bars keep their numbers, the rest having counted for as many). The
+        // step keeps the piece, whose Undo and Redo lay it out whole.
+        const bool tell = BarNumbersBefore(_pDoc, *piece).MayTell() && _pDoc->GetActivePiece() == piece;
+        const int barsBefore = piece->NumBars();
+        {
+            CommandHolder holder;
+            holder.BeginPieceWrap(piece, EnglishCaption("Edit multibar-rest"));
+            // The bars put in ask the document for a reformat, which the told layout is.
+            const bool pending = _pDoc->_reformatPending;
+            piece->ResolveMultirest(bar);
+            if (tell)
+                _pDoc->_reformatPending = pending;
+            _rest = nullptr;
+            AfterBarCountChange(*piece, tell);
+            holder.Finish();
+        }
+        if (tell)
+            result.TellEditedBars(bar, bar + std::max(piece->NumBars() - barsBefore, 0));
         break;
     }
     default: return false;

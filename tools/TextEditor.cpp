@@ -141,10 +141,13 @@ void TTextEditor::FinishEditing()
         // the document inside it, as "Delete text".
     } else if (HasPendingCommand()) {
         try {
-            if (!empty && TextSignature(*_text) == _startMarkup)
+            if (!empty && TextSignature(*_text) == _startMarkup) {
                 DiscardCommand();
-            else
+            } else {
+                if (_tempoText)
+                    _text->NotifyListenerCode2();
                 PendingCommand().Finish();
+            }
         } catch (const std::exception& e) {
             Trace("TTextEditor: %s\n", e.what());
             DiscardCommand();

@@ -29,6 +29,9 @@ public:
     // The text was made for this editing: left empty it leaves no undo step.
     void MarkNew() { _isNew = true; }
     bool IsNew() const { return _isNew; }
+    // The text is a metronome mark whose step keeps the piece's tempo: at the end of the typing
+    // the mark gives its bar the tempo it names, before the step is recorded.
+    void MarkTempoText() { _tempoText = true; }
     void SetStyleLocked(bool locked) { _styleLocked = locked; }
     bool IsStyleLocked() const { return _styleLocked; }
     void SetStyleSlotTarget(int* target) { _styleSlotTarget = target; }
@@ -66,6 +69,7 @@ protected:
     TextObject* _text;
     int _originX, _originY;
     bool _isNew = false;
+    bool _tempoText = false;
     bool _styleLocked = false;
     int* _styleSlotTarget = nullptr;
     std::string _startMarkup;     // the text as it was when the editing began

@@ -24,6 +24,7 @@
 #include "tools/ClickSearch.h"
 #include "tools/StepBars.h"
 #include "tools/SymbolPlacementTools.h"
+#include "tools/SystemTextTempoStep.h"
 #include "tools/TextEditor.h"
 #include "tools/TextTools.h"
 #include "tools/ToolFactory.h"
@@ -250,11 +251,11 @@ void TTextSetter::PlaceMetronomeMark(ToolResult& result, ClickInfo& click)
     if (!bar)
         return;
     TextStyleManager* styles = piece->_pStyles ? piece->_pStyles : TextSetterStyles(_pDoc);
-    // The mark sets the piece's tempo as well: the step covers the whole piece,
-    // so that redo brings the tempo back with the mark.
+    // The mark sets the piece's tempo as well, which only the playback reads: the step is over the
+    // bar's system texts and the piece's tempo, and tells the bar and one on either side.
     auto command = std::make_unique<CommandHolder>();
-    command->BeginPieceWrap(piece, _7_("Add metronome-mark to bar", "Tempoangabe zu Takt zuf\xFCgen", "", "", "", "",
-                                       ""));
+    BeginSystemTextTempoStep(*command, bar, _7_("Add metronome-mark to bar", "Tempoangabe zu Takt zuf\xFCgen", "",
+                                                 "", "", "", ""));
     TextParams params = TextParams::TextParamsForIndex(styles, kTextSetterMetronomePosition);
     auto* text = new MBarText(bar, styles, params);
     text->SetText(MetronomeText(MetronomeValue()));
@@ -264,6 +265,7 @@ void TTextSetter::PlaceMetronomeMark(ToolResult& result, ClickInfo& click)
     piece->SetUpdateFlags(Piece::kAllFormatting);
     _pDoc->SetActivePiece(piece);
     result.updateLevel = 2;
+    TellBarsOfHeldStep(result, *command);
     auto cancel = std::make_unique<TextSetterRemoval>([bar, text] {
         if (bar->RemoveAddition(text))
             delete text;
@@ -388,6 +390,8 @@ void TTextSetter::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     auto* editor = new TTextEditor(text, _editorOrigin.x, _editorOrigin.y, _pDoc);
     editor->_pHost = _pHost;
     editor->MarkNew();
+    if (_metronome && dynamic_cast<MBarText*>(text))
+        editor->MarkTempoText();
     if (_newTextCommand)
         editor->TakeCommand(_newTextCommand);
     _newTextCommand.reset();

@@ -29,6 +29,7 @@
 #include "tools/ClickSearch.h"
 #include "tools/TextEditor.h"
 #include "tools/StepBars.h"
+#include "tools/SystemTextTempoStep.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/KeyCodes.h"
@@ -287,7 +288,7 @@ bool TTextMover::StepOverThePiece(StaffBar& own)
 
 void TTextMover::StepOverThePiece(MasterBar& own)
 {
-    if (!_command || !_command->HoldsMasterBarStep() || !_piece)
+    if (!_command || !(_command->HoldsMasterBarStep() || _tempoStep) || !_piece)
         return;
     // As for a staff text: the bar's own objects, the dragged one among them, are taken out while
     // the bar is put back and the step begins again over the piece, and then take the place of the
@@ -353,6 +354,8 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
             editor->TakeCommand(_command);
         }
         editor->SetStyleLocked(_styleLocked);
+        if (_tempoStep)
+            editor->MarkTempoText();
         TheTextEditSession().Start(editor);
         // A note's text emptied by the editing leaves its note.
         if (auto* attached = dynamic_cast<EventAddition*>(_text))
@@ -493,6 +496,16 @@ Piece* PieceOfText(TextObject* text, Doc* doc)
     return doc ? doc->GetActivePiece() : nullptr;
 }
 
+// A metronome mark among the system texts of a bar without a rehearsal mark: the bar, else null.
+MasterBar* TempoTextBar(const TextToolRequest& request)
+{
+    auto* onSystem = dynamic_cast<MBarText*>(request.text);
+    if (!onSystem || request.command == TextToolRequest::kDocWrapCommand || onSystem->GetTempoFromText() == -1)
+        return nullptr;
+    MasterBar* bar = onSystem->MasterbarAddition::GetOwner();
+    return bar && bar->_piece && !bar->_rehearsalText && PieceOwningText(request.text) == bar->_piece ? bar : nullptr;
+}
+
 // The undo step a text's mover runs in, as the text's answer names it.
 std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc* doc)
 {
@@ -534,6 +547,13 @@ std::unique_ptr<CommandHolder> TextMoveStep(const TextToolRequest& request, Doc*
                 step->BeginStaffBarCommand(bar, caption);
                 return step;
             }
+    // A metronome mark gives the piece its tempo too: a step over the bar's system texts and the
+    // tempo, which tells the same bars.
+    if (!coupled)
+        if (MasterBar* bar = TempoTextBar(request)) {
+            BeginSystemTextTempoStep(*step, bar, caption);
+            return step;
+        }
     // A system text moved in its bar changes the bar's texts alone, a rehearsal mark beside it kept:
     // a step over the master bar, whose bars the window lays out (a move to another bar widens it to
     // the piece, TTextMover::ReanchorUnder).
@@ -563,6 +583,8 @@ void RegisterTextTools(ToolFactory& factory)
         // The editor's origin: the press less the press inside the text's frame.
         const CPoint origin(press.x - r.click.x, press.y - r.click.y);
         auto* mover = new TTextMover(c.doc, r.text, press, r.position, origin, TextMoveStep(r, c.doc));
+        if (!(AppSettings::_upd18 && PieceOwningText(r.text)) && TempoTextBar(r))
+            mover->MarkTempoStep();
         mover->SetVerticalOnly(r.verticalOnly);
         mover->_pageIndex = c.click->_page;
         mover->_capturePage = true;

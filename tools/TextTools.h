@@ -32,6 +32,9 @@ public:
     ~TTextMover() override;
 
     void SetVerticalOnly(bool on) { _verticalOnly = on; }
+    // The step is over the text's bar's system texts and the piece's tempo (a metronome mark):
+    // typed into, the mark gives its bar the tempo it names at the end of the typing.
+    void MarkTempoStep() { _tempoStep = true; }
     TextObject* Text() const { return _text; }
     // Forgets the held step: a mover that is let go without moving records nothing.
     void DiscardStep();
@@ -71,6 +74,7 @@ private:
     CPoint _press, _start, _editorOrigin;
     bool _noEdit, _styleLocked;
     bool _verticalOnly = false;
+    bool _tempoStep = false;
     bool _reanchor = false;
     bool _reanchored = false;
     bool _applyToAll = false;

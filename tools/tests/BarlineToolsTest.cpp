@@ -13,6 +13,7 @@
 #include "Lib/widgets/MenuDefinition.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClickTools.h"
+#include "voices/StaffBar.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
 #include "tools/tests/WindowUndo.h"
@@ -639,6 +640,7 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         std::vector<std::string> undoLayouts;
         const char* notes = "c d e f";   // of each bar
         Meter before = Meter(), chosen = Meter(1, 2, 4);
+        int line = 20;   // the bar line clicked
     };
     const Case cases[] = {
         {"a new key", true, false, false, "19..47", {"19..20", "20..47"}},
@@ -651,6 +653,10 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
         {"3/4 for 6/8, the eighths beamed anew", false, true, false, "19..47", {"19..20", "20..47"},
          "8 c d e f g a", Meter(1, 6, 8), Meter(1, 3, 4)},
+        // The final bar line's key is the end bar's, shown after the last bar alone: the line's
+        // step and the end bar's key step lay out the last bar.
+        {"a new key at the final bar line", true, false, false, "47..47", {"47..47", "47..47"}, "c d e f", Meter(),
+         Meter(1, 2, 4), 48},
     };
     static Meter chosenMeter;
     DlgBarline::SetKeyChooser([](int, int& chosen) {
@@ -666,6 +672,7 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         SCOPED_TRACE(c.what);
         DragStage edit, undone, redone;
         int systems = 0;
+        int keyAfter = 0;   // the key at the bar line's bar after the Redo
         chosenMeter = c.chosen;
         ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, c.notes)), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
@@ -686,10 +693,14 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
                     ClickControl(dialog, "meterchg");
                 ClickControl(dialog, "IDOK");
             });
-            s.Click(s.At(20, 0.0, 4));
+            s.Click(c.line < 48 ? s.At(c.line, 0.0, 4) : s.At(47, 1.0, 4));
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            keyAfter = piece.GetBarList().GetBar(static_cast<unsigned>(c.line))->_key.Value();
         }));
         ASSERT_GT(systems, 3);
+        if (c.key) {
+            EXPECT_EQ(keyAfter, -3);
+        }
         EXPECT_EQ(edit.layouts, std::vector<std::string>{c.layouts});
         // The OK is one action of a step for the bar line, the key and the meter, each holding
         // only what it changes: its Undo and Redo lay out only their bars.
@@ -700,4 +711,61 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
     }
     DlgBarline::SetKeyChooser(nullptr);
     DlgBarline::SetMeterChooser(nullptr);
+}
+
+// The main window's meter of the selected staves (a block over staff 1 from bar 21), chosen in its
+// chooser, in a score of two staves and several systems: the step keeps those staves' meters alone,
+// and the edit, its Undo and its Redo lay out only the bars whose meter changed, up to the staff's
+// next change of meter or the piece's end. After each the score stands as a format from scratch
+// lays it out.
+TEST_F(BarlineToolsTest, TheStavesMeterOfABlockLaysOutOnlyTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        bool laterChange;   // staff 1 has 2/4 of its own from bar 31 on
+        const char* told;
+    };
+    const Case cases[] = {
+        {"3/4 up to the staff's next meter", true, "20..29"},
+        {"3/4 up to the piece's end", false, "20..47"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragStage edit, undone, redone;
+        int systems = 0, steps = 0;
+        std::string meterAfter;
+        std::string score = VoiceScore(std::vector<std::string>(48, "c d e f"));
+        std::string lower = "\nVoice\n";
+        for (int b = 0; b < 48; ++b)
+            lower += " 1c |";
+        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 2);
+            if (c.laterChange)
+                piece.GetStaff(0)->SetBarMeter(Meter(1, 2, 4), 30);
+            FormatFromScratch(s.GetDoc(), piece);
+            systems = piece.GetLayout().NumSystems();
+            piece.SetBlockSelection(20, 0, 1, 1);
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            OnNextDialog([](QWidget* dialog) { ClickControl(dialog, "preset5"); });   // 3/4
+            s.Window().ExecuteCommand("SetPolymeter");
+            steps = TheUndoManager().UndoCount();
+            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            const Meter m = s.GetPiece().GetStaff(0)->GetStaffBar(25)->meter;
+            meterAfter = std::to_string(m.GetBarLength());
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(meterAfter, std::to_string(Meter(1, 3, 4).GetBarLength()));
+        const std::vector<std::string> told{c.told};
+        EXPECT_EQ(edit.layouts, told);
+        EXPECT_EQ(undone.layouts, told);
+        EXPECT_EQ(redone.layouts, told);
+        for (const DragStage* stage : {&edit, &undone, &redone})
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
 }

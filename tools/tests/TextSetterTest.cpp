@@ -10,6 +10,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "text/MBarText.h"
 #include "text/QuickTexts.h"
 #include "text/TextStyleManager.h"
 #include "tools/BaseTool.h"
@@ -455,4 +456,139 @@ TEST_F(TextSetterTest, TheHintWindowNamesTheChosenQuickText)
     EXPECT_EQ(afterD, "Leftclick: set 'dolce'\nA-Z: change text\nrightclick or [Esc]: cancel");
     EXPECT_TRUE(visible);
     EXPECT_EQ(afterSpace, "Leftclick: create text, rightclick or [Esc]: cancel");
+}
+
+// A metronome mark put into a bar of a score of several systems and typed: its step over the bar's
+// system texts and the piece's tempo lays out the bar and one on either side at the press and at
+// the end of the typing, and so do its Undo and Redo; after each stage the score stands as a
+// format from scratch lays it out, and the piece's tempo is the one the stage should leave (the
+// typed tempo after the edit and the Redo, the tempo before the edit after the Undo).
+TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBack)
+{
+    struct Case
+    {
+        const char* what;
+        int bar;
+        Qt::Key key;   // the setter's note value; none: the bar's mark is typed into
+        const char* typed;
+        int tempo;   // microseconds per quarter the typed mark gives
+    };
+    const Case cases[] = {
+        {"a quarter's mark in an empty bar", 9, Qt::Key_4, "96", 625000},
+        {"a half's mark beside a system text", 14, Qt::Key_2, "60", 500000},
+        // The piece's first tempo is the first bar's.
+        {"a mark in the first bar", 0, Qt::Key_4, "150", 400000},
+        // Its tempo, 120, replaced by the one typed.
+        {"a mark typed into", 18, Qt::Key_unknown, "96", 625000},
+    };
+    std::vector<std::string> bars(32, "c d e f");
+    bars[14] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
+    bars[18] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Tempo \\note{4} = 120} c d e f";
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        bool matches = false;
+        std::string difference;
+        std::vector<TempoChange> tempo;
+        int32_t first = 0;
+    };
+    struct Outcome
+    {
+        int steps = 0;
+        std::vector<TempoChange> before;
+        Stage stages[3];
+    };
+    std::vector<Outcome> outcomes(std::size(cases));
+    int systems = 0;
+    ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+        FormatFromScratch(s.GetDoc(), s.GetPiece());
+        systems = s.GetPiece().GetLayout().NumSystems();
+        ScopedToldLines told;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            Outcome& out = outcomes[i];
+            TheUndoManager().Clear();
+            out.before = s.GetPiece()._tempoChanges;
+            told.Take();
+            if (c.key == Qt::Key_unknown) {
+                // A click on the mark opens it for typing; the number at its end is typed anew.
+                MasterBar* bar = s.GetPiece().GetBarList().GetBar(static_cast<unsigned>(c.bar));
+                auto* mark = dynamic_cast<MBarText*>(bar->GetAddition(0));
+                ASSERT_NE(mark, nullptr);
+                const CRect box = mark->GetBox();
+                const QPoint at = s.AtBar(c.bar, mark->_x + (box.left + box.right) / 2,
+                                          mark->_y + s.BarTextLift(static_cast<const MasterbarAddition*>(mark))
+                                              + (box.top + box.bottom) / 2,
+                                          0);
+                s.Press(at);
+                s.Release(at);
+                QTest::keyClick(s.Widget(), Qt::Key_End, Qt::ControlModifier);
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(s.Widget(), Qt::Key_Backspace);
+            } else {
+                s.Window().ExecuteCommand("PushTempoSetterTool");
+                s.Key(c.key);
+                const QPoint at = s.At(c.bar, 0.3, 4);
+                s.Press(at);
+                s.Release(at);
+            }
+            QTest::keyClicks(s.Widget(), c.typed);
+            s.Click(s.At(c.bar == 0 ? 2 : 0, 0.5, 4));
+            out.steps = TheUndoManager().UndoCount();
+            for (int stage = 0; stage < 3; ++stage) {
+                if (stage == 1)
+                    s.Window().ExecuteCommand("Undo");
+                else if (stage == 2)
+                    s.Window().ExecuteCommand("Redo");
+                QApplication::processEvents();
+                Stage& st = out.stages[stage];
+                st.layouts = told.Take();
+                Piece& piece = s.GetPiece();
+                st.tempo = piece._tempoChanges;
+                st.first = piece._playSettings.tempo;
+                const std::string laidOut = PlacesText(piece);
+                FormatFromScratch(s.GetDoc(), piece);
+                const std::string fromScratch = PlacesText(piece);
+                told.Take();
+                st.matches = laidOut == fromScratch;
+                st.difference = FirstDifference(laidOut, fromScratch);
+            }
+            // The next case begins from the score as it stood.
+            s.Window().ExecuteCommand("Undo");
+            QApplication::processEvents();
+            FormatFromScratch(s.GetDoc(), s.GetPiece());
+            told.Take();
+        }
+    }));
+    EXPECT_GT(systems, 3);
+    const auto tempoAt = [](const std::vector<TempoChange>& changes, int bar) {
+        for (const TempoChange& t : changes)
+            if (t.position == BarTime{bar, 0})
+                return t.tempo;
+        return -1;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Outcome& out = outcomes[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(out.steps, 1);
+        const std::string around = std::to_string(std::max(0, c.bar - 1)) + ".." + std::to_string(c.bar + 1);
+        const char* names[3] = {"the edit", "its undo", "its redo"};
+        for (int stage = 0; stage < 3; ++stage) {
+            SCOPED_TRACE(names[stage]);
+            const Stage& st = out.stages[stage];
+            // The setter's edit lays out at the press and at the end of the typing, a mark typed
+            // into at the end of the typing.
+            const bool setter = c.key != Qt::Key_unknown;
+            EXPECT_EQ(st.layouts, std::vector<std::string>(stage == 0 && setter ? 2 : 1, around));
+            EXPECT_TRUE(st.matches) << st.difference;
+            EXPECT_EQ(tempoAt(st.tempo, c.bar), stage == 1 ? tempoAt(out.before, c.bar) : c.tempo);
+            EXPECT_EQ(st.tempo.size(), out.before.size() + (stage == 1 || !setter ? 0 : 1));
+        }
+        EXPECT_EQ(tempoAt(out.before, 18), 500000);
+        if (c.bar == 0) {
+            EXPECT_EQ(out.stages[0].first, c.tempo);
+            EXPECT_EQ(out.stages[2].first, c.tempo);
+        }
+    }
 }

@@ -205,17 +205,17 @@ const std::string kTextDragScore =
     "Stafftext{STYLE=\"PERFORMANCE\" y=600 x=0 }{dolce} g a b c | Stafftext{STYLE=\"Standardtext\" y=500 x=0 }{arco} c d e f | "
     "g a b c |\nEnd\nVoice\n 1e | 1f | 1g | 1a |\nEnd\nEnd\n";
 
-// The bars (0-based) of staff `staff` that hold a text reading `text`, as "1 3".
+// The bars (0-based) of staff `staff` that hold a text beginning with `text`, as "1 3".
 std::string TextDragBarsOf(Piece& piece, const std::string& text, int staff = 0)
 {
     std::string bars;
     for (int b = 0; b < piece.NumBars(); ++b) {
         for (StaffbarAddition* a : piece.GetStaff(staff)->GetStaffBar(b)->_additions)
-            if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText() == text)
+            if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText().rfind(text, 0) == 0)
                 bars += (bars.empty() ? "" : " ") + std::to_string(b);
         MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
         for (int i = 0; staff == 0 && i < bar->NumAdditions(); ++i)
-            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText() == text)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText().rfind(text, 0) == 0)
                 bars += (bars.empty() ? "" : " ") + std::to_string(b);
     }
     return bars;
@@ -226,11 +226,11 @@ TextObject* TextDragFind(Piece& piece, const std::string& text)
     for (int b = 0; b < piece.NumBars(); ++b) {
         for (int s = 0; s < piece.NumStaves(); ++s)
             for (StaffbarAddition* a : piece.GetStaff(s)->GetStaffBar(b)->_additions)
-                if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText() == text)
+                if (auto* t = dynamic_cast<BarText*>(a); t && t->GetPlainText().rfind(text, 0) == 0)
                     return t;
         MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(b));
         for (int i = 0; i < bar->NumAdditions(); ++i)
-            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText() == text)
+            if (auto* t = dynamic_cast<MBarText*>(bar->GetAddition(i)); t && t->GetPlainText().rfind(text, 0) == 0)
                 return t;
     }
     throw std::logic_error("no text " + text);
@@ -364,11 +364,15 @@ TEST_F(TextDragTest, AStaffOrSystemTextDraggedInALongScoreLaysOutOnlyTheBarsOfIt
         // The bar put back beside its mark, its texts out of it meanwhile, waits for the piece's layout.
         {"a system text beside a rehearsal mark moved to the next bar", "Vivace", true, {"whole"}, {"whole"}, {"whole"},
          "31", 30},
+        // A metronome mark's step keeps the piece's tempo beside the bar's texts: the same bars.
+        {"a metronome mark kept in its bar", "Tempo", false, {"9..11"}, {"9..11"}, {"9..11"}, "10", 10},
+        {"a metronome mark moved to the next bar", "Tempo", true, {"9..11", "whole"}, {"whole"}, {"whole"}, "11", 10},
     };
     std::vector<std::string> bars(40, "c d e f");
     bars[20] = "Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} "
                "c d e f";
     bars[30] = "RehearsalMark Systemtext{STYLE=\"Tempo\" y=1000 x=900 }{Vivace} c d e f";
+    bars[10] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Tempo \\note{4} = 120} c d e f";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         struct Stage
