@@ -17,6 +17,18 @@
 #include <algorithm>
 #include <exception>
 
+namespace {
+
+bool TiesCutAtSystemEnds(const Piece& piece)
+{
+    for (const Voice* voice : piece._voices)
+        if (voice->_tieTailCount > 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption)
     : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece), _kind(kind), _bar(bar), _length(length)
 {
@@ -123,9 +135,15 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
     const int place = _kind == Kind::kJoin ? _bar - 1 : _bar;
     if (place < 0 || place >= _barsAfter - 1)
         return false;
+    // The bars joined again or split again come back from the voices as the layout left them: ties
+    // it cut at the ends of systems do not come back so, and such a piece is put back whole at once.
+    if (!forward && _kind != Kind::kEmptyBar && TiesCutAtSystemEnds(piece))
+        return false;
     const std::string& target = forward ? _after : _before;
+    std::string current;
     const auto whole = [&]() {
-        const std::string current = TheSnapshots().TakePiece(piece);
+        if (current.empty())
+            current = TheSnapshots().TakePiece(piece);
         if (!RestoreWhole(target, current))
             return false;
         if (_pieceIndex < _doc->NumPieces()) {
@@ -163,8 +181,9 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         piece._selectedBlocks = forward ? _blocksAfter : _blocksBefore;
         // The edit's snapshot was taken before its layout: the piece done again is held against
         // it at once, and where it differs nothing more is laid out before it comes back.
-        if (forward && TheSnapshots().TakePiece(piece) != target)
+        if (forward && (current = TheSnapshots().TakePiece(piece)) != target)
             return whole();
+        current.clear();
         int first = 0, last = -1;
         ToldBars(_kind, _bar, forward, first, last);
         _doc->_reformatPending = false;
@@ -176,7 +195,7 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
     }
     // The snapshot before the edit also holds what the layout gives the bars (the numbers shown
     // at the systems' starts): it is held against the piece laid out.
-    if (!forward && TheSnapshots().TakePiece(piece) != target)
+    if (!forward && (current = TheSnapshots().TakePiece(piece)) != target)
         return whole();
     _doc->NotifyDocChanged();
     return true;
