@@ -9,7 +9,6 @@
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/MeterReach.h"
-#include "commands/undo/MeterResortCommand.h"
 #include "commands/undo/StepMark.h"
 #include "core/app/AppSettings.h"
 #include "core/text/Language.h"
@@ -30,7 +29,6 @@
 #include "tools/ToolHost.h"
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -425,7 +423,7 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
     // Notes kept in their bars: the step holds only the meters the change reaches.
     CommandHolder step;
     if (redistribute)
-        step.Begin(std::make_unique<MeterResortCommand>(_piece, _bar, meter, MeterSetterChangeCaption()));
+        step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
     else
         step.BeginMeterChange(_piece, _bar, _bar, MeterSetterChangeCaption());
     const MeterReach reach(*_piece, _bar, NextMeterChange(_bar));

@@ -842,8 +842,6 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         int indication = 1;            // where the piece shows its meter: 2 in every system
         // The bars its Undo and Redo lay out, where not the first told.
         std::vector<std::string> stepLayouts = {};
-        // The bars its Redo lays out, where not those of its Undo.
-        std::vector<std::string> redoLayouts = {};
     };
     const Case cases[] = {
         {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..20"}},
@@ -857,14 +855,13 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
          {"20..47"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 2},
         {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
         // The notes move from the change on: the bars before it keep their events and their
-        // systems. The step holds the whole piece, which its Undo puts back and lays out whole;
-        // its Redo moves the notes again and lays out the bars from the change on, as the edit.
+        // systems; the step holds the whole piece, which its Undo and Redo lay out.
         {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"20..57"},
-         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}, {"20..57"}},
+         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
         {"3/4, the notes redistributed, tied across the change", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes",
-         false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}, {"20..57"}},
+         false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
         {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
-         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}, {"20..57"}},
+         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
         {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
@@ -908,7 +905,7 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         const std::vector<std::string> stepLayouts =
             c.stepLayouts.empty() ? std::vector<std::string>{c.layouts.front()} : c.stepLayouts;
         EXPECT_EQ(undone.layouts, stepLayouts);
-        EXPECT_EQ(redone.layouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts);
+        EXPECT_EQ(redone.layouts, stepLayouts);
         for (const DragStage* stage : {&edit, &undone, &redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }
