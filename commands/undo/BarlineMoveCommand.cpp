@@ -48,7 +48,8 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     if (AppSettings::_noUndo)
         return;
     _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
-    if (kind == Kind::kSplit && !_wholeDoc && bar >= 0 && bar < _barsBefore)
+    // (Where ties stand cut at the ends of systems the Undo puts the piece back whole.)
+    if (kind == Kind::kSplit && !_wholeDoc && bar >= 0 && bar < _barsBefore && !TiesCutAtSystemEnds(*piece))
         for (Voice* voice : piece->_voices) {
             if (bar >= voice->GetBarCount())
                 continue;
@@ -65,8 +66,10 @@ void BarlineMoveCommand::TakeAfterSnapshot()
 {
     _barsAfter = _piece->NumBars();
     _blocksAfter = _piece->_selectedBlocks;
-    if (!AppSettings::_noUndo)
-        _after = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*_piece);
+    // A piece's snapshot after the edit waits for the first Undo, where the piece stands as the
+    // edit and its layout left it: the edit itself takes one snapshot, not two.
+    if (!AppSettings::_noUndo && _wholeDoc)
+        _after = TheSnapshots().TakeDoc(*_doc);
 }
 
 void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length)
@@ -179,28 +182,30 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
                 record._keyChange = keys.change;
             }
         piece._selectedBlocks = forward ? _blocksAfter : _blocksBefore;
-        // The edit's snapshot was taken before its layout: the piece done again is held against
-        // it at once, and where it differs nothing more is laid out before it comes back.
-        if (forward && (current = TheSnapshots().TakePiece(piece)) != target)
-            return whole();
-        current.clear();
         int first = 0, last = -1;
         ToldBars(_kind, _bar, forward, first, last);
         _doc->_reformatPending = false;
         LayOutToldBars(*_doc, piece, first, last);
-        // The numbers shown at the systems' starts follow the lines the layout kept or made.
-        piece.UpdateBarNumberVisibility();
+        // The numbers shown at the systems' starts follow the lines the layout kept or made, as
+        // they stood before the edit; done again, the edit leaves them as its layout left them.
+        if (!forward)
+            piece.UpdateBarNumberVisibility();
     } catch (const std::exception&) {
         return whole();
     }
-    // The snapshot before the edit also holds what the layout gives the bars (the numbers shown
-    // at the systems' starts): it is held against the piece laid out.
-    if (!forward && (current = TheSnapshots().TakePiece(piece)) != target)
+    // The snapshots also hold what the layout gives the bars (the numbers shown at the systems'
+    // starts): they are held against the piece laid out.
+    if ((current = TheSnapshots().TakePiece(piece)) != target)
         return whole();
     _doc->NotifyDocChanged();
     return true;
 }
 
-bool BarlineMoveCommand::Undo() { return StepInPlace(false) || RestoreWhole(_before, _after); }
+bool BarlineMoveCommand::Undo()
+{
+    if (_after.empty() && !AppSettings::_noUndo && !_wholeDoc && _doc->IsValidPieceIndex(_pieceIndex))
+        _after = TheSnapshots().TakePiece(*_doc->GetPiece(_pieceIndex));
+    return StepInPlace(false) || RestoreWhole(_before, _after);
+}
 
 bool BarlineMoveCommand::Redo() { return StepInPlace(true) || RestoreWhole(_after, _before); }
