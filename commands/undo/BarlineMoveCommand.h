@@ -21,7 +21,9 @@ public:
     };
 
     // Constructed before the edit, which the caller runs by Apply (a step begun over any other
-    // piece than a flowing one keeps the whole document, as a piece step does).
+    // piece than a flowing one keeps the whole document, as a piece step does). The piece's
+    // snapshot after the edit is taken at the first Undo, where the piece stands as the edit and
+    // its layout left it.
     BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption);
 
     // The edit on the piece.
@@ -37,7 +39,8 @@ public:
 private:
     // The reverse of the edit (forward false) or the edit again on the piece that stands, with
     // only the bars beside the place laid out again; false (nothing changed) where the piece does
-    // not stand laid out as the step left it. The piece must come out as the step's snapshot
+    // not stand laid out as the step left it, or where the reverse cannot bring back ties the
+    // layout cut at the ends of systems. The piece laid out must come out as the step's snapshot
     // holds it; where it does not, the snapshot comes back and the piece is laid out whole.
     bool StepInPlace(bool forward);
     bool RestoreWhole(const std::string& target, const std::string& current);
