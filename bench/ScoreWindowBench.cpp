@@ -55,6 +55,7 @@
 #include "tools/SymbolPlacementTools.h"
 #include "tools/EventEditTools.h"
 #include "tools/NoteEntryTools.h"
+#include "tools/OneClickTools.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/StepBars.h"
 #include "tools/SystemTextTempoStep.h"
@@ -1163,22 +1164,32 @@ void BM_EditTableNinth(benchmark::State& state)
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
         const int half = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar))->GetLength() / 2;
-        {
-            CommandHolder step;
-            step.BeginPieceWrap(&piece, "Insert barline");
-            piece.SplitBar(kEditBar, half);
-        }
         ToolResult result;
-        result.handled = true;
-        result.redraw = true;
         if (untold) {
+            {
+                CommandHolder step;
+                step.BeginPieceWrap(&piece, "Insert barline");
+                piece.SplitBar(kEditBar, half);
+            }
+            result.handled = true;
+            result.redraw = true;
             piece.Rebuild();
             result.updateLevel = 3;
         } else {
-            doc._reformatPending = false;
-            result.updateLevel = 2;
-            result.TellEditedBars(kEditBar, kEditBar + 1);
+            PutInBarline(doc, piece, kEditBar, half, result);
         }
+        answer(window, result);
+    };
+    // The same tool's empty bar put in before bar 500, and the delete-barline tool's barline
+    // before bar 500 taken out, as the tools do them.
+    const auto toolEmptyBar = [&](MainController& window) {
+        ToolResult result;
+        PutInBarline(window.GetDoc(), *window.GetDoc().GetActivePiece(), kEditBar, 0, result);
+        answer(window, result);
+    };
+    const auto toolJoinBars = [&](MainController& window) {
+        ToolResult result;
+        TakeOutBarline(window.GetDoc(), *window.GetDoc().GetActivePiece(), kEditBar, result);
         answer(window, result);
     };
     // The note popup's division of the selected chord into two tied halves: a step over the
@@ -1287,6 +1298,8 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool meter resort", nullptr, false, {}, toolMeterResort, {}, true},
         {"tool multibar rest", nullptr, false, {}, toolMultibarRest, {}, true},
         {"tool split bar", nullptr, false, {}, toolSplitBar, {}, true},
+        {"tool empty bar", nullptr, false, {}, toolEmptyBar, {}, true},
+        {"tool join bars", nullptr, false, {}, toolJoinBars, {}, true},
         {"popup divide", nullptr, false, {}, popupDivide, {}, true},
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
         {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},

@@ -2,6 +2,7 @@
 #include "tools/OneClickTools.h"
 
 #include "Lib/Cursors.h"
+#include "commands/undo/BarlineMoveCommand.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "core/text/Language.h"
@@ -17,6 +18,7 @@
 #include "voices/Voice.h"
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -51,6 +53,30 @@ bool StandsToldBarsApart(Doc& doc, const Piece& piece, int at)
         return false;
     doc._reformatPending = false;
     return true;
+}
+
+// The edit as one step that knows it: its Undo and Redo do the reverse or the edit again on the
+// piece that stands and lay out only the bars beside the place, as the edit does.
+void EditBarlines(Doc& doc, Piece& piece, BarlineMoveCommand::Kind kind, int bar, int length, const char* caption,
+                  ToolResult& result)
+{
+    // Fixed systems take the new bar in by a layout of their own.
+    const bool tell = StandsLaidOutAndSettled(doc, piece) && !piece.HasFixedLines();
+    const int bars = piece.NumBars();
+    CommandHolder holder;
+    holder.Begin(std::make_unique<BarlineMoveCommand>(&piece, kind, bar, length, caption));
+    BarlineMoveCommand::Apply(piece, kind, bar, length);
+    holder.Finish();
+    const int place = kind == BarlineMoveCommand::Kind::kJoin ? bar - 1 : bar;
+    const int count = kind == BarlineMoveCommand::Kind::kJoin ? -1 : 1;
+    if (tell && piece.NumBars() == bars + count && StandsToldBarsApart(doc, piece, place)) {
+        int first = 0, last = -1;
+        BarlineMoveCommand::ToldBars(kind, bar, true, first, last);
+        BarsMovedChanged(result, first, last);
+        return;
+    }
+    piece.Rebuild();
+    OneClickChanged(result);
 }
 
 } // namespace
@@ -133,23 +159,21 @@ void TInsertBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, uns
     if (time > 0 && master && time >= master->GetLength())
         return;
     _pDoc->SetActivePiece(&piece);
-    // Fixed systems take the new bar in by a layout of their own.
-    const bool tell = StandsLaidOutAndSettled(*_pDoc, piece) && !piece.HasFixedLines();
-    const int bars = piece.NumBars();
-    CommandHolder holder;
-    holder.BeginPieceWrap(&piece, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""));
-    if (time > 0)
-        piece.SplitBar(bar, time);
-    else
-        piece.InsertBars(bar, 1);
-    holder.Finish();
+    PutInBarline(*_pDoc, piece, bar, time, result);
+}
+
+void PutInBarline(Doc& doc, Piece& piece, int bar, int time, ToolResult& result)
+{
     // The bar split in two (or the empty bar put in) is told, the bars after it moved on by one.
-    if (tell && piece.NumBars() == bars + 1 && StandsToldBarsApart(*_pDoc, piece, bar)) {
-        BarsMovedChanged(result, bar, time > 0 ? bar + 1 : bar);
-        return;
-    }
-    piece.Rebuild();
-    OneClickChanged(result);
+    EditBarlines(doc, piece, time > 0 ? BarlineMoveCommand::Kind::kSplit : BarlineMoveCommand::Kind::kEmptyBar, bar,
+                 time, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""), result);
+}
+
+void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result)
+{
+    // The two bars joined are told, the bars after them moved back by one.
+    EditBarlines(doc, piece, BarlineMoveCommand::Kind::kJoin, barline, 0,
+                 _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), result);
 }
 
 // ---------------------------------------------------------------- TBarlineSelector
@@ -254,18 +278,8 @@ void TBarlineSelector::OnLButtonDown(ToolResult& result, ClickInfo& click, unsig
     } else {
         if (target.barline < 1 || target.barline >= piece.NumBars())
             return;
-        const bool tell = StandsLaidOutAndSettled(*_pDoc, piece) && !piece.HasFixedLines();
-        const int bars = piece.NumBars();
-        CommandHolder holder;
-        holder.BeginPieceWrap(&piece, _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""));
-        piece.RemoveBarline(target.barline);
-        holder.Finish();
-        // The two bars joined are told, the bars after them moved back by one.
-        if (tell && piece.NumBars() == bars - 1 && StandsToldBarsApart(*_pDoc, piece, target.barline - 1)) {
-            BarsMovedChanged(result, target.barline - 1, target.barline - 1);
-            return;
-        }
-        piece.Rebuild();
+        TakeOutBarline(*_pDoc, piece, target.barline, result);
+        return;
     }
     OneClickChanged(result);
 }

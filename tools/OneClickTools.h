@@ -75,6 +75,14 @@ private:
     HoverPair _hover;
 };
 
+// The insert-barline tool's edit of bar `bar` of the active piece: the bar split after `time` ticks,
+// or with `time` 0 an empty bar put in before it, as one undo step; `result` asks the window for
+// the layout of the bars beside the place where the piece stood laid out.
+void PutInBarline(Doc& doc, Piece& piece, int bar, int time, ToolResult& result);
+// The delete-barline tool's edit: the barline before bar `barline` (1 .. the piece's last bar)
+// taken out, the bar joined to the one before, told as PutInBarline tells its bars.
+void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result);
+
 // The tool of an object that carries an action: the press shows it pressed,
 // the release runs it.
 class TActionTool : public Tool

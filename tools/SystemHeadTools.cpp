@@ -6,6 +6,7 @@
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/RehearsalPlacesCommand.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/app/App.h"
 #include "core/diag/Trace.h"
@@ -37,6 +38,7 @@
 #include "tools/ToolHost.h"
 #include "voices/StaffGrouping.h"
 
+#include <memory>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -419,7 +421,9 @@ void TRehearsalMarkMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
         const bool settled = _pDoc && StandsLaidOutAndSettled(*_pDoc, *_piece);
         {
             CommandHolder step;
-            step.BeginPieceWrap(_piece, _7_("Move Rehearsalmarks", "Studierzeichen verschieben", "", "", "", "", ""));
+            // The step holds the marks' places alone.
+            step.Begin(std::make_unique<RehearsalPlacesCommand>(
+                _piece, _7_("Move Rehearsalmarks", "Studierzeichen verschieben", "", "", "", "", "")));
             const int ref = _piece->_refStaff >= 0 && _piece->_refStaff < _piece->NumStaves() ? _piece->_refStaff : 0;
             const MasterStaff* staff = _piece->NumStaves() > 0 ? _piece->GetStaff(ref) : nullptr;
             // The piece keeps the place in the reference staff's units.

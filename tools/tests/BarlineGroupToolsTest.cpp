@@ -285,15 +285,17 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         const char* command;
         double at;                        // where in bar 20 the click goes, a share of the bar
         int count;                        // bars put in (> 0) or taken out (< 0)
-        std::vector<std::string> told;    // the layout's told bars after the edit
+        // The layout's told bars after the edit, after its Undo and after its Redo.
+        std::vector<std::string> told, undone, redone;
         // Whether some systems are kept and others made anew (for the bars joined every system
         // stays: only the told bars and their systems' lines are laid out).
         bool keeps = true;
     };
     const std::vector<Case> cases = {
-        {"bar 20 split before its third note", "PushInsertBarlineTool", 0.55, 1, {"20..21"}},
-        {"an empty bar put in before bar 20", "PushInsertBarlineTool", 0.12, 1, {"20..20"}},
-        {"the barline before bar 20 taken out", "PushDeleteBarlineTool", 0.02, -1, {"19..19"}, false},
+        {"bar 20 split before its third note", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"}, {"20..21"}},
+        {"an empty bar put in before bar 20", "PushInsertBarlineTool", 0.12, 1, {"20..20"}, {"19..20"}, {"20..20"}},
+        {"the barline before bar 20 taken out", "PushDeleteBarlineTool", 0.02, -1, {"19..19"}, {"19..20"},
+         {"19..19"}, false},
     };
     constexpr int kBar = 20;
     struct Result
@@ -338,6 +340,8 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         ASSERT_GT(r.systems, 3);
         EXPECT_EQ(r.barsAfter, r.barsBefore + cases[i].count);
         EXPECT_EQ(r.edit.layouts, cases[i].told);
+        EXPECT_EQ(r.undone.layouts, cases[i].undone);
+        EXPECT_EQ(r.redone.layouts, cases[i].redone);
         if (cases[i].keeps) {
             EXPECT_GT(r.kept, 0) << "no system kept";
             EXPECT_LT(r.kept, r.systems) << "no system laid out again";

@@ -340,7 +340,7 @@ TEST_F(SystemHeadToolsTest, AMarkDraggedInALongScoreLaysOutOnlyTheBarsOfTheMarks
     };
     const std::vector<Case> cases = {
         {"kept for itself alone", MessageAnswer::No, {"19..21"}, {"19..21"}, {"19..21"}},
-        {"taken for every mark", MessageAnswer::Yes, {"19..25"}, {"whole"}, {"whole"}},
+        {"taken for every mark", MessageAnswer::Yes, {"19..25"}, {"19..25"}, {"19..25"}},
     };
     constexpr int kMarked = 20, kOther = 24;
     std::string text = "Music\nSet title \"Probe\"\nVoice\n Time{4/4}";
