@@ -301,7 +301,13 @@ void MasterBar::GetProperties(BarProperties& record) const
 
 void MasterBar::SetProperties(const BarProperties& record)
 {
-    DeleteAdditions();
+    // Each text goes as RemoveAddition takes it, with the tempo it set: a record without the
+    // metronome mark (the undo of a mark put in) leaves the piece no tempo of a mark it lacks.
+    while (!_additions.empty()) {
+        MasterbarAddition* a = _additions.back();
+        RemoveAddition(a);
+        delete a;
+    }
     for (size_t i = 0; i < record.additions.size(); ++i) {
         MasterbarAddition* copy = record.additions[i]->Clone().release();
         AddAddition(copy);

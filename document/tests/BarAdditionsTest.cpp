@@ -85,6 +85,29 @@ TEST(BarAdditions, TempoTextSetsAndTakesBackTheTempoChange)
     EXPECT_TRUE(g.piece->_tempoChanges.empty());
 }
 
+// A bar's texts put back from a record (the bar dialog, the undo of a text step) take the tempo of
+// the texts they replace with them and set the tempo of the record's texts.
+TEST(BarAdditions, PropertiesPutBackGiveTheTempoOfTheirTextsAlone)
+{
+    Loaded g(kSixBars);
+    g.piece->DeleteTempoChanges();
+    MasterBar& bar = g.Bar(3);
+    BarProperties without;
+    bar.GetProperties(without);
+    bar.AddAddition(g.NewText(3, "\\note{4} = 120"));
+    BarProperties with;
+    bar.GetProperties(with);
+    ASSERT_EQ(g.piece->_tempoChanges.size(), 1u);
+
+    bar.SetProperties(without);
+    EXPECT_TRUE(g.piece->_tempoChanges.empty());
+    EXPECT_EQ(bar.NumAdditions(), 0);
+    bar.SetProperties(with);
+    ASSERT_EQ(g.piece->_tempoChanges.size(), 1u);
+    EXPECT_EQ(g.piece->_tempoChanges[0].position.bar, 3);
+    EXPECT_EQ(g.piece->_tempoChanges[0].tempo, 500000);
+}
+
 TEST(BarAdditions, RemovingTempoTextsAndDeletingTexts)
 {
     Loaded g(kSixBars);
