@@ -19,6 +19,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -212,6 +213,26 @@ std::vector<int64_t> StaffSpacingOf(const MasterStaff& staff, int bar)
     return out;
 }
 
+// What an event gives the spacing of its bar besides its spring: its edges, its shifts, its
+// syllables' reach and extents, and the places and boxes of its marks.
+struct EventSpacing
+{
+    std::array<int, 11> edges{};
+    std::vector<int> marks;
+
+    explicit EventSpacing(const Event& e)
+        : edges{e._xLeft, e._xRight, e._yTop, e._yBot, e._xShift, e._dxUser, e._wLyrL, e._wLyrR, e.GetLeftExtent(),
+                e.GetRightExtent(), static_cast<int>(e._additions.size())}
+    {
+        for (const EventAddition* a : e._additions) {
+            const CPoint p = a->GetPos();
+            const CRect box = a->GetBounds();
+            marks.insert(marks.end(), {p.x, p.y, box.left, box.top, box.right, box.bottom});
+        }
+    }
+    bool operator==(const EventSpacing&) const = default;
+};
+
 }  // namespace
 
 void PieceLayouter::PrepareFormatting(bool linesFollow)
@@ -309,6 +330,54 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         std::vector<bool> chordsChanged;
         for (const Voice* v : _piece._voices)
             chordsChanged.push_back(v->TestUpdateFlags(4 | 8));
+        // After an edit that only spelled heads anew (a key change reaches every bar up to the
+        // next change of key, and in most of them the heads of a few staves change, or of none),
+        // a staff's bar whose events are not laid out again, or come out as they were, spaces its
+        // voices as before: their springs stand unless the lead of the bar after it changed, and
+        // a bar whose staves all stand, before a bar that leads and begins as it did, keeps its
+        // columns and springs. Only the events marked for a layout can change; a chord marked
+        // counts as changed, another event as far as its layout moved its edges or its marks.
+        bool spellingsOnly = told && clefStaff < 0 && _piece._editedSpellingsOnly && !layout._barsMoved;
+        for (const Voice* v : _piece._voices)
+            spellingsOnly = spellingsOnly && !v->IsCrossStaff();
+        const int window = last - first + 1;
+        std::vector<bool> staffBarChanged;
+        const auto staffBar = [&](int staff, int b) { return static_cast<size_t>(staff * window + b - first); };
+        struct Marked
+        {
+            const Event* event;
+            size_t at;
+            EventSpacing before;
+        };
+        std::vector<Marked> marked;
+        if (spellingsOnly) {
+            staffBarChanged.assign(static_cast<size_t>(_piece.NumStaves() * window), false);
+            for (const Voice* v : _piece._voices) {
+                const int staff = v->GetStaffIndex();
+                if (staff < 0 || staff >= _piece.NumStaves()) {
+                    spellingsOnly = false;
+                    break;
+                }
+                const bool rebeamed = v->TestUpdateFlags(8);
+                for (int b = first; b <= last && b < v->GetBarCount(); ++b) {
+                    if (rebeamed) {
+                        staffBarChanged[staffBar(staff, b)] = true;
+                        continue;
+                    }
+                    const BarRecord& record = v->GetBarRecord(b);
+                    const Event* e = record._first;
+                    for (int n = 0; e && n < record._count && e->_ibar == b; ++n, e = e->_next) {
+                        if (!(e->_fmtflags & kFmtLayoutMask))
+                            continue;
+                        if (e->AsChord()) {
+                            staffBarChanged[staffBar(staff, b)] = true;
+                            break;
+                        }
+                        marked.push_back(Marked{e, staffBar(staff, b), EventSpacing(*e)});
+                    }
+                }
+            }
+        }
         Trace("ArrangeEventAdditions\n");
         for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(4))
@@ -321,6 +390,10 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                 v->DecideBeamLocations();
                 v->ArrangeEventAdditions(walkFirst, walkLast);
             }
+        if (spellingsOnly)
+            for (const Marked& m : marked)
+                if (!staffBarChanged[m.at] && !(EventSpacing(*m.event) == m.before))
+                    staffBarChanged[m.at] = true;
         // Ties follow their chords: a group whose chords changed matches their heads again, and
         // one left without a tie goes. After an edit that told its bars only the voices it
         // changed have chords that changed.
@@ -337,6 +410,19 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         for (MasterStaff* staff : _piece._staves)
             if (!staff->_clefChanges.empty())
                 PlaceClefChangesInTheirColumns(*staff, first, last);
+        // The leads inside a line of the told bars and the bar after them, as they stood: what a
+        // bar's spacing reads of the bar after it, besides its first column's marks.
+        using InsideLead = std::array<int32_t, MasterBar::kRecordSize>;
+        const auto insideLead = [&](int b) {
+            InsideLead lead{};
+            if (const MasterBar* bar = _piece._barList.GetBar(static_cast<unsigned>(b)))
+                std::copy_n(bar->_layout + MasterBar::kInsideRecord, MasterBar::kRecordSize, lead.begin());
+            return lead;
+        };
+        std::vector<InsideLead> leadsBefore;
+        if (spellingsOnly)
+            for (int b = first; b <= last + 1; ++b)
+                leadsBefore.push_back(insideLead(b));
         // The lead widths of the staff bars whose contents changed. After an edit that told its
         // bars, only the bars whose master bar a changed staff bar marked are looked at: reading
         // every staff bar of a long score costs more than the few leads that changed.
@@ -368,7 +454,23 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                    || !std::equal(std::begin(bar->_layout), std::end(bar->_layout),
                                   layout._barsBefore[static_cast<size_t>(b)].records.begin());
         };
+        std::vector<bool> leadChanged, barChanged;
+        if (spellingsOnly)
+            for (int b = first; b <= last + 1; ++b) {
+                leadChanged.push_back(insideLead(b) != leadsBefore[static_cast<size_t>(b - first)]);
+                bool any = leadChanged.back();
+                for (int staff = 0; staff < _piece.NumStaves() && !any && b <= last; ++staff)
+                    any = staffBarChanged[staffBar(staff, b)];
+                barChanged.push_back(any);
+            }
         for (Voice* v : _piece._voices) {
+            if (spellingsOnly) {
+                for (int b = first; b <= last; ++b)
+                    if (staffBarChanged[staffBar(v->GetStaffIndex(), b)]
+                        || leadChanged[static_cast<size_t>(b + 1 - first)])
+                        v->FormatBars(b, b);
+                continue;
+            }
             if (clefStaff < 0 || v->GetStaffIndex() == clefStaff) {
                 v->FormatBars(first, last);
                 continue;
@@ -405,6 +507,8 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                                          || StaffSpacingOf(*_piece.GetStaff(clefStaff), b)
                                                 != spacingBefore[static_cast<size_t>(b - first)]);
         const auto spacedAgain = [&](int b) {
+            if (spellingsOnly)
+                return barChanged[static_cast<size_t>(b - first)] || barChanged[static_cast<size_t>(b + 1 - first)];
             if (clefStaff < 0)
                 return true;
             // A bar's marks keep clear of those at the next bar's start, past its lead.
