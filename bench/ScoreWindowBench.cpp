@@ -1440,7 +1440,14 @@ void BM_EditTableNinth(benchmark::State& state)
     state.counters["steps"] = steps;
     state.SetLabel("target 16 ms per edit, until drawn");
 }
-BENCHMARK(BM_EditTableNinth)->Unit(benchmark::kMillisecond)->Iterations(std::getenv("TAVRIN_BENCH_ONLY") ? 30 : 3);
+// TAVRIN_BENCH_ITERATIONS sets the number of runs, e.g. one for an instruction count of a row.
+static int EditTableIterations()
+{
+    if (const char* n = std::getenv("TAVRIN_BENCH_ITERATIONS"); n && std::atoi(n) > 0)
+        return std::atoi(n);
+    return std::getenv("TAVRIN_BENCH_ONLY") ? 30 : 3;
+}
+BENCHMARK(BM_EditTableNinth)->Unit(benchmark::kMillisecond)->Iterations(EditTableIterations());
 
 // One click of the note tool into the empty bar 500 of the first staff, until
 // the window has been drawn again: the tool and the note command with the

@@ -19,6 +19,8 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -212,6 +214,133 @@ std::vector<int64_t> StaffSpacingOf(const MasterStaff& staff, int bar)
     return out;
 }
 
+// What an event gives the spacing of its bar besides its spring: its edges, its shifts, its
+// syllables' reach and extents, and the places and boxes of its marks.
+struct EventSpacing
+{
+    std::array<int, 11> edges{};
+    std::vector<int> marks;
+
+    explicit EventSpacing(const Event& e)
+        : edges{e._xLeft, e._xRight, e._yTop, e._yBot, e._xShift, e._dxUser, e._wLyrL, e._wLyrR, e.GetLeftExtent(),
+                e.GetRightExtent(), static_cast<int>(e._additions.size())}
+    {
+        for (const EventAddition* a : e._additions) {
+            const CPoint p = a->GetPos();
+            const CRect box = a->GetBounds();
+            marks.insert(marks.end(), {p.x, p.y, box.left, box.top, box.right, box.bottom});
+        }
+    }
+    bool operator==(const EventSpacing&) const = default;
+};
+
+// After an edit that only spelled heads anew (a key change reaches every bar up to the next
+// change of key, and in most of them the heads of a few staves change, or of none), a staff's
+// bar whose events are not laid out again, or come out as they were, spaces its voices as
+// before: their springs stand unless the lead of the bar after it changed, and a bar whose
+// staves all stand, before a bar that leads and begins as it did, keeps its columns and
+// springs. Only the events marked for a layout can change; a chord marked counts as changed,
+// another event as far as its layout moved its edges or its marks.
+class RespelledBars
+{
+public:
+    // Taken before the events are laid out, which clears their marks.
+    RespelledBars(const Piece& piece, int first, int last) : _piece(piece), _first(first), _last(last)
+    {
+        const int staves = piece.NumStaves();
+        for (const Voice* v : piece._voices)
+            if (v->IsCrossStaff() || v->GetStaffIndex() < 0 || v->GetStaffIndex() >= staves)
+                return;
+        _staffBars.assign(static_cast<size_t>(staves * Window()), false);
+        for (const Voice* v : piece._voices) {
+            const int staff = v->GetStaffIndex();
+            const bool rebeamed = v->TestUpdateFlags(8);
+            for (int b = first; b <= last && b < v->GetBarCount(); ++b) {
+                if (rebeamed) {
+                    _staffBars[At(staff, b)] = true;
+                    continue;
+                }
+                const BarRecord& record = v->GetBarRecord(b);
+                const Event* e = record._first;
+                for (int n = 0; e && n < record._count && e->_ibar == b; ++n, e = e->_next) {
+                    if (!(e->_fmtflags & kFmtLayoutMask))
+                        continue;
+                    if (e->AsChord()) {
+                        _staffBars[At(staff, b)] = true;
+                        break;
+                    }
+                    _marked.push_back(Marked{e, At(staff, b), EventSpacing(*e)});
+                }
+            }
+        }
+        _active = true;
+    }
+    bool Active() const { return _active; }
+
+    // After the events' layout: the events other than chords that it moved.
+    void NoteLaidOut()
+    {
+        for (const Marked& m : _marked)
+            if (!_staffBars[m.at] && !(EventSpacing(*m.event) == m.before))
+                _staffBars[m.at] = true;
+        _marked.clear();
+    }
+    // The leads inside a line of the told bars and the bar after them, before and after the
+    // preparation measures them again: what a bar's spacing reads of the bar after it, besides
+    // its first column's marks.
+    void NoteLeadsBefore()
+    {
+        for (int b = _first; b <= _last + 1; ++b)
+            _leadsBefore.push_back(InsideLead(b));
+    }
+    void NoteLeadsAfter()
+    {
+        for (int b = _first; b <= _last + 1; ++b) {
+            _leadChanged.push_back(InsideLead(b) != _leadsBefore[static_cast<size_t>(b - _first)]);
+            bool any = _leadChanged.back();
+            for (int staff = 0; staff < _piece.NumStaves() && !any && b <= _last; ++staff)
+                any = _staffBars[At(staff, b)];
+            _barChanged.push_back(any);
+        }
+    }
+    // Whether the voice's springs in bar b are measured again, and the bar's columns.
+    bool FormatsAgain(const Voice& voice, int b) const
+    {
+        return _staffBars[At(voice.GetStaffIndex(), b)] || _leadChanged[static_cast<size_t>(b + 1 - _first)];
+    }
+    bool SpacesAgain(int b) const
+    {
+        return _barChanged[static_cast<size_t>(b - _first)] || _barChanged[static_cast<size_t>(b + 1 - _first)];
+    }
+
+private:
+    using Lead = std::array<int32_t, MasterBar::kRecordSize>;
+    struct Marked
+    {
+        const Event* event;
+        size_t at;
+        EventSpacing before;
+    };
+
+    int Window() const { return _last - _first + 1; }
+    size_t At(int staff, int b) const { return static_cast<size_t>(staff * Window() + b - _first); }
+    Lead InsideLead(int b) const
+    {
+        Lead lead{};
+        if (const MasterBar* bar = _piece._barList.GetBar(static_cast<unsigned>(b)))
+            std::copy_n(bar->_layout + MasterBar::kInsideRecord, MasterBar::kRecordSize, lead.begin());
+        return lead;
+    }
+
+    const Piece& _piece;
+    const int _first, _last;
+    bool _active = false;
+    std::vector<bool> _staffBars;
+    std::vector<Marked> _marked;
+    std::vector<Lead> _leadsBefore;
+    std::vector<bool> _leadChanged, _barChanged;
+};
+
 }  // namespace
 
 void PieceLayouter::PrepareFormatting(bool linesFollow)
@@ -309,6 +438,12 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         std::vector<bool> chordsChanged;
         for (const Voice* v : _piece._voices)
             chordsChanged.push_back(v->TestUpdateFlags(4 | 8));
+        // An edit that only spelled heads anew spaces again only what its heads' layout changed.
+        std::optional<RespelledBars> respelled;
+        if (told && clefStaff < 0 && _piece._editedSpellingsOnly && !layout._barsMoved)
+            respelled.emplace(_piece, first, last);
+        if (respelled && !respelled->Active())
+            respelled.reset();
         Trace("ArrangeEventAdditions\n");
         for (Voice* v : _piece._voices)
             if (v->TestUpdateFlags(4))
@@ -321,6 +456,8 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                 v->DecideBeamLocations();
                 v->ArrangeEventAdditions(walkFirst, walkLast);
             }
+        if (respelled)
+            respelled->NoteLaidOut();
         // Ties follow their chords: a group whose chords changed matches their heads again, and
         // one left without a tie goes. After an edit that told its bars only the voices it
         // changed have chords that changed.
@@ -337,6 +474,8 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
         for (MasterStaff* staff : _piece._staves)
             if (!staff->_clefChanges.empty())
                 PlaceClefChangesInTheirColumns(*staff, first, last);
+        if (respelled)
+            respelled->NoteLeadsBefore();
         // The lead widths of the staff bars whose contents changed. After an edit that told its
         // bars, only the bars whose master bar a changed staff bar marked are looked at: reading
         // every staff bar of a long score costs more than the few leads that changed.
@@ -368,7 +507,15 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                    || !std::equal(std::begin(bar->_layout), std::end(bar->_layout),
                                   layout._barsBefore[static_cast<size_t>(b)].records.begin());
         };
+        if (respelled)
+            respelled->NoteLeadsAfter();
         for (Voice* v : _piece._voices) {
+            if (respelled) {
+                for (int b = first; b <= last; ++b)
+                    if (respelled->FormatsAgain(*v, b))
+                        v->FormatBars(b, b);
+                continue;
+            }
             if (clefStaff < 0 || v->GetStaffIndex() == clefStaff) {
                 v->FormatBars(first, last);
                 continue;
@@ -405,6 +552,8 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                                          || StaffSpacingOf(*_piece.GetStaff(clefStaff), b)
                                                 != spacingBefore[static_cast<size_t>(b - first)]);
         const auto spacedAgain = [&](int b) {
+            if (respelled)
+                return respelled->SpacesAgain(b);
             if (clefStaff < 0)
                 return true;
             // A bar's marks keep clear of those at the next bar's start, past its lead.

@@ -2,6 +2,7 @@
 // of one staff and side on consecutive short notes (also across a barline) end before the next
 // one begins and stand at one height instead of being stacked, and a bar without marks keeps
 // the spacing it has in a piece without any.
+#include "core/MusicTerms/Key.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
@@ -241,5 +242,71 @@ TEST(MarkRoomSpacing, WordsOnTheLastBarsFirstNoteLeaveItsLastNoteBeforeTheBarlin
         // At least as far from the barline as from the note before it, less a little.
         EXPECT_GT(bar._endX - xs[3], (xs[3] - xs[2]) / 2) << "notes at " << testing::PrintToString(xs) << ", bar end "
                                                           << bar._endX;
+    }
+}
+
+namespace {
+
+// The bars' springs and places and the notes' places, as the layout left them.
+std::string SpacingText(Piece& piece)
+{
+    std::string out;
+    for (int b = 0; b < piece.NumBars(); ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        out += "bar " + std::to_string(b) + ": x " + std::to_string(bar._xPos) + " end " + std::to_string(bar._endX) + "\n";
+        for (const DynDist& spring : bar._springs)
+            out += "  " + spring.DumpText() + "\n";
+    }
+    for (const Event* e = piece.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        out += "event in bar " + std::to_string(e->_ibar) + " at " + std::to_string(e->_xPos) + "\n";
+    return out;
+}
+
+struct KeyCase
+{
+    const char* name;
+    std::vector<std::string> measures;
+    int bar;   // where the new key starts
+    int key;   // its sharps (negative: flats)
+};
+
+}  // namespace
+
+// A key change spells the heads of its bars anew, and only the bars whose staves or whose next
+// bar's start change are spaced again: a bar before the new key whose last note's mark keeps
+// clear of the next bar's first one leaves it the room the new signature does not take, and a
+// bar none of whose heads the key respells is spaced as a format from scratch spaces it.
+TEST(MarkRoomSpacing, AKeyChangeToldItsBarsSpacesThemAsAFormatFromScratch)
+{
+    const std::string plain = MarkSixteenths({"", "", "", "", "", "", "", ""});
+    const std::string last = MarkSixteenths({"", "", "", "", "", "", "", MarkDynamic("fff")});
+    const std::string first = MarkSixteenths({MarkDynamic("sfz"), "", "", "", "", "", "", ""});
+    const std::string f = "<note><pitch><step>F</step><octave>5</octave></pitch><duration>4</duration><voice>1</voice>"
+                          "<type>quarter</type></note>";
+    const KeyCase cases[] = {
+        // The Bs keep their spelling in G: only the bar before the key's lead changes its room.
+        {"a key at the bar after the last note's dynamic", {last, first, plain, last, first, plain}, 1, 1},
+        {"a key at the bar after the last note's dynamic, later in the line", {plain, plain, last, first, plain}, 3, 2},
+        // The Fs take a sharp in G, the Bs keep theirs: the bars with Fs only are respelled.
+        {"a key respelling the heads of one bar", {last, first, f + f, plain, last, first}, 1, 1},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MarkImported s(MarkScore(c.measures));
+        ASSERT_TRUE(s.piece);
+        Piece& piece = *s.piece;
+        // As the key tool changes the key and tells its bars: the heads spelled anew, every
+        // event kept.
+        const int changed = piece.ChangeKey(Key(c.key), 1, c.bar);
+        ASSERT_GT(changed, 0);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        piece._keepLineBreaks = false;
+        piece.NoteEditedBars(c.bar, c.bar + changed - 1, true);
+        s.doc->ReformatActivePiece();
+        const std::string told = SpacingText(piece);
+        piece._format.reset();
+        piece.Rebuild();
+        s.doc->Reformat();
+        EXPECT_EQ(told, SpacingText(piece));
     }
 }
