@@ -116,7 +116,8 @@ void BarRepeat::Reposition()
 
 void BarRepeat::Layout()
 {
-    if (_fmtflags & kFmtPitch) {
+    // As a bar rest: a new size changes the sign's box, and no request outlives the layout.
+    if (_fmtflags & (kFmtPitch | kFmtHorizontal | kFmtSize)) {
         const MasterStaff* staff = GetMasterStaff();
         const EventGlyphBox box = RepeatGlyphBox(GetGlyph(), _noteSize, staff);
         const int w = box.Width();
@@ -125,9 +126,8 @@ void BarRepeat::Layout()
         const int p = _pos.yShift + _pos.yUser + RestPositionOfStaff(staff) - 2;
         _yTop = static_cast<int16_t>(box.top - ToStaffUnits(p));
         _yBot = static_cast<int16_t>(_yTop + box.Height());
-        _fmtflags &= static_cast<uint8_t>(~kFmtPitch);
     }
-    _fmtflags &= static_cast<uint8_t>(~kFmtAdditions);
+    _fmtflags &= static_cast<uint8_t>(~kFmtLayoutMask);
 }
 
 void BarRepeat::SerializeFields(BinaryStream& s)

@@ -65,7 +65,9 @@ void BarRest::Reposition()
 
 void BarRest::Layout()
 {
-    if (_fmtflags & kFmtPitch) {
+    // A new size (cue or grace) changes the glyph's box as a new position does; once laid out, no
+    // request is left that would make every later layout take the rest again.
+    if (_fmtflags & (kFmtPitch | kFmtHorizontal | kFmtSize)) {
         if (_beamMember && _pVoice)
             _pVoice->InvalidateBeamOf(this);
         const MasterStaff* staff = GetMasterStaff();
@@ -75,9 +77,8 @@ void BarRest::Layout()
         const EventGlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
         _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + WholeRestPositionOfStaff(staff)));
         _yBot = static_cast<int16_t>(_yTop + box.Height());
-        _fmtflags &= static_cast<uint8_t>(~kFmtPitch);
     }
-    _fmtflags &= static_cast<uint8_t>(~kFmtAdditions);
+    _fmtflags &= static_cast<uint8_t>(~kFmtLayoutMask);
 }
 
 void BarRest::SetNoteValue(const NoteValue& value)
@@ -148,9 +149,8 @@ void MultibarRest::Layout()
         _yBot = static_cast<int16_t>(_yTop + ToStaffUnits(4));
         _xLeft = static_cast<int16_t>(-ToStaffUnits(4));
         _xRight = static_cast<int16_t>(ToStaffUnits(4));
-        _fmtflags &= static_cast<uint8_t>(~kFmtPitch);
     }
-    _fmtflags &= static_cast<uint8_t>(~kFmtAdditions);
+    _fmtflags &= static_cast<uint8_t>(~kFmtLayoutMask);
 }
 
 void MultibarRest::UpdateDuration()

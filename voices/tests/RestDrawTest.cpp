@@ -311,3 +311,31 @@ TEST(RestDraw, SystemEventsOfEveryKindHaveADrawing)
     EXPECT_EQ(drawn, 5);
     EXPECT_NE(f.dc.Text().find("glyph"), std::string::npos);
 }
+
+// A bar rest made smaller or larger takes the width of its new size at once, and its layout leaves
+// no bit that would make the voice lay it out again at every later layout.
+TEST(RestDraw, ABarRestOfAnotherSizeTakesItsWidthAndIsLaidOutOnce)
+{
+    class SizedMetrics : public EventGlyphMetrics
+    {
+    public:
+        EventGlyphBox GetBox(int, int noteSize, const MasterStaff*) const override
+        {
+            return {0, 0, noteSize == 0 ? 200 : 140, 44};
+        }
+        int DotDistance(int, const MasterStaff*) const override { return 60; }
+        int DotSpacing(int, const MasterStaff*) const override { return 50; }
+    } sized;
+    VoicePiece f(2);
+    ScopedGlyphMetrics metrics{&sized};
+    auto* rest = new BarRest(f.voice);
+    f.voice->AddEventToBar(rest, 1);
+    rest->Layout();
+    EXPECT_EQ(rest->_xRight - rest->_xLeft, 200);
+    EXPECT_EQ(rest->_fmtflags & kFmtLayoutMask, 0);
+
+    rest->SetNoteSize(1);
+    EXPECT_EQ(rest->_xLeft, -70);
+    EXPECT_EQ(rest->_xRight, 70);
+    EXPECT_EQ(rest->_fmtflags & kFmtLayoutMask, 0);
+}
