@@ -14,12 +14,14 @@
 #include "mainwindow/SmoothScroll.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
+#include "layout/pages/PageBarPrints.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 
@@ -412,6 +414,21 @@ void ChildController::PaintPages()
     _paintView = view;
     if (!_picture)
         _picture = std::make_unique<WindowPicture>();
+    // The bars shown, by their layout: after an edit that laid out most of what the window
+    // shows anew (a key or a meter through many systems), nearly every mark changed, and
+    // comparing them first would only add to the whole paint that follows.
+    std::vector<ShownBar> bars;
+    if (!showFrozen && _pDoc && _scale > 0)
+        for (const ShownPage& p : shown)
+            for (const BarPrint& b : BarPrintsOfPage(*_pDoc, p.page)) {
+                const auto px = [&](int v) { return static_cast<int>(std::lround(v * _scale)); };
+                bars.push_back({b.piece, b.bar, b.print,
+                                CRect(p.x + px(b.box.left), p.y + px(b.box.top), p.x + px(b.box.right),
+                                      p.y + px(b.box.bottom))});
+            }
+    if (comparable && MostlyLaidOutAnew(bars, static_cast<int64_t>(width) * height))
+        _picture->Forget();
+    _shownBars = std::move(bars);
     const auto draw = [&](MemoryDC& memory, WindowPicture::Pass pass) {
         if (AppSettings::_simulatePrint) {
             memory._printing = true;
@@ -471,6 +488,38 @@ void ChildController::PaintPages()
         }
     };
     _lastPaintArea = _picture->Paint(paint, width, height, comparable, draw);
+}
+
+bool ChildController::MostlyLaidOutAnew(const std::vector<ShownBar>& now, int64_t area) const
+{
+    const RECT client = GetClientRect(_h);
+    const CRect window(0, 0, client.right, client.bottom);
+    const auto pixels = [&](const CRect& box) -> int64_t {
+        const int w = std::min(box.right, window.right) - std::max(box.left, window.left);
+        const int h = std::min(box.bottom, window.bottom) - std::max(box.top, window.top);
+        return w > 0 && h > 0 ? static_cast<int64_t>(w) * h : 0;
+    };
+    // Both lists run in the pages' order, each piece's bars rising: a bar is matched with the
+    // one of the same piece and number the last paint showed, or counts as new.
+    std::unordered_map<const void*, std::unordered_map<int, const ShownBar*>> before;
+    for (const ShownBar& b : _shownBars)
+        before[b.piece][b.bar] = &b;
+    int64_t anew = 0;
+    for (const ShownBar& b : now) {
+        const ShownBar* was = nullptr;
+        if (const auto piece = before.find(b.piece); piece != before.end())
+            if (const auto bar = piece->second.find(b.bar); bar != piece->second.end()) {
+                was = bar->second;
+                piece->second.erase(bar);
+            }
+        if (!was || was->print != b.print || was->box != b.box)
+            anew += pixels(b.box) + (was && was->box != b.box ? pixels(was->box) : 0);
+    }
+    // The bars no longer shown leave their place to whatever comes there.
+    for (const auto& [piece, bars] : before)
+        for (const auto& [bar, was] : bars)
+            anew += pixels(was->box);
+    return anew * 2 > area;
 }
 
 void ChildController::PaintWholeNext()
