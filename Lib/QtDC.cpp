@@ -837,6 +837,40 @@ void QtDC::DevEllipse(const CRect& r)
     _painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
 }
 
+bool QtDC::FillPixels(const QRect& r, COLORREF color)
+{
+    // Qt fills an opaque colour into an image's pixels as they are, when nothing clips, turns
+    // or blends the painter's marks: then the pixels are set here, without the painter's
+    // round of state checks and span functions for each of a page's thousand thin fills.
+    const QImage* image = Image();
+    if (!image || !image->isDetached() || image->depth() != 32
+        || (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32
+            && image->format() != QImage::Format_ARGB32)
+        || _painter->hasClipping() || _painter->opacity() != 1.0
+        || (_painter->compositionMode() != QPainter::CompositionMode_SourceOver
+            && _painter->compositionMode() != QPainter::CompositionMode_Source)
+        || _painter->deviceTransform().type() != QTransform::TxNone)
+        return false;
+    const QRect cut = r.intersected(image->rect());
+    if (cut.isEmpty())
+        return true;
+    const uint32_t pixel = 0xFF000000u | (static_cast<uint32_t>(GetRValue(color)) << 16)
+                           | (static_cast<uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+    auto* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    for (int y = cut.top(); y <= cut.bottom(); ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(bits + stride * y) + cut.left();
+        std::fill(line, line + cut.width(), pixel);
+    }
+    return true;
+}
+
+void QtDC::FillRect(const QRect& r, COLORREF color)
+{
+    if (!_raster || !FillPixels(r, color))
+        _painter->fillRect(r, ToQColor(color));
+}
+
 void QtDC::DevFillSolid(const CRect& r, COLORREF color)
 {
     if (_raster && _hasVisibleBox && r.Width() > 0 && r.Height() > 0) {
@@ -856,13 +890,12 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
         if (!_painter)
             return;
         if (!_visibleTiles) {
-            _painter->fillRect(ToQRect(cut), ToQColor(color));
+            FillRect(ToQRect(cut), color);
             return;
         }
         // With tiles, row by row of them only over the runs of shown ones: a staff line that
         // one changed tile meets is filled there alone.
         const Tiles& tiles = *_visibleTiles;
-        const QColor fill = ToQColor(color);
         const int size = tiles.size;
         const int c0 = std::max(cut.left, 0) / size, c1 = std::min((cut.right - 1) / size, tiles.columns - 1);
         const int r0 = std::max(cut.top, 0) / size, r1 = std::min((cut.bottom - 1) / size, tiles.rows - 1);
@@ -877,7 +910,7 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
                     ++end;
                 const QRect piece = QRect(column * size, row * size, (end - column) * size, size).intersected(ToQRect(cut));
                 if (!piece.isEmpty())
-                    _painter->fillRect(piece, fill);
+                    FillRect(piece, color);
                 column = end;
             }
         return;
@@ -889,7 +922,7 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || _raster) {
         FlushGlyphs();
         if (_painter && r.Width() > 0 && r.Height() > 0)
-            _painter->fillRect(ToQRect(r), ToQColor(color));
+            FillRect(ToQRect(r), color);
         return;
     }
     // On paper (stems, bar lines, staff lines) a fill waits with the glyphs

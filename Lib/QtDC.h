@@ -21,6 +21,7 @@ class QImage;
 class QPainter;
 class QPaintDevice;
 class QFont;
+class QRect;
 
 class QtDC : public XDC
 {
@@ -162,6 +163,10 @@ private:
     bool Hidden(int left, int top, int right, int bottom, int margin) const;
     bool HiddenPoints(const std::vector<CPoint>& points, int margin) const;
     int PenMargin() const;
+    // A fill of an opaque colour on the painter (device pixels); FillPixels sets the image's
+    // pixels itself where that comes out as Qt's fill does, and answers false where not.
+    void FillRect(const QRect& r, COLORREF color);
+    bool FillPixels(const QRect& r, COLORREF color);
 
     QPainter* _painter = nullptr;
     int _dpi = 96;
