@@ -114,6 +114,12 @@ protected:
     // DrawTextString and DevFillSolid); before a page ends and before
     // anything else is drawn.
     void FlushGlyphs() const;
+    // The same where what waits may reach the box (device pixels, right and bottom exclusive).
+    void FlushGlyphsMeeting(const CRect& box) const;
+
+    // The image the painter draws into, as it stands (what waits is not drawn first); null
+    // where it draws elsewhere.
+    virtual QImage* Target() const { return nullptr; }
 
     int DevDpi() const override { return _dpi; }
     void DevLine(CPoint a, CPoint b) override;

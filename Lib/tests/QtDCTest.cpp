@@ -522,6 +522,10 @@ TEST(QtDC, GlyphsKeptForARunOnABitmapLookAsEachDrawnAloneInTheirOrder)
         {Mark::kFill, false, RGB(0, 0, 0), 98, 30, 0},
         {Mark::kGlyph, true, RGB(0, 0, 0), 100, 48, U'\uE0A4'},
         {Mark::kGlyph, true, RGB(0, 0, 0), 101, 48, U'\uE0A4'},     // ink over ink
+        {Mark::kFill, false, RGB(0, 0, 0), 96, 60, 0},              // a stem beside the heads waiting
+        {Mark::kGlyph, true, RGB(0, 0, 0), 124, 52, U'\uE0A4'},     // and a head of their run after it
+        {Mark::kFill, false, RGB(30, 200, 60), 133, 32, 0},         // a stem through that head
+        {Mark::kGlyph, true, RGB(0, 0, 0), 128, 100, U'\uE0A4'},
     };
     auto kept = WhiteBitmap(160, 120);
     kept->SetBkMode(TRANSPARENT);
