@@ -878,9 +878,20 @@ bool QtDC::FillPixels(const QRect& r, COLORREF color)
     // Not bits(): that may copy a shared image, while the painter draws into this one.
     auto* bits = const_cast<uchar*>(image->constBits());
     const qsizetype stride = image->bytesPerLine();
-    for (int y = cut.top(); y <= cut.bottom(); ++y) {
-        auto* line = reinterpret_cast<uint32_t*>(bits + stride * y) + cut.left();
-        std::fill(line, line + cut.width(), pixel);
+    uchar* row = bits + stride * cut.top() + static_cast<qsizetype>(cut.left()) * 4;
+    const int width = cut.width();
+    // Most are stems and bar lines, a pixel or two wide and many rows high.
+    if (width == 1) {
+        for (int y = cut.top(); y <= cut.bottom(); ++y, row += stride)
+            *reinterpret_cast<uint32_t*>(row) = pixel;
+    } else if (width == 2) {
+        for (int y = cut.top(); y <= cut.bottom(); ++y, row += stride) {
+            auto* line = reinterpret_cast<uint32_t*>(row);
+            line[0] = line[1] = pixel;
+        }
+    } else {
+        for (int y = cut.top(); y <= cut.bottom(); ++y, row += stride)
+            std::fill_n(reinterpret_cast<uint32_t*>(row), width, pixel);
     }
     return true;
 }
