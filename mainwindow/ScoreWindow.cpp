@@ -21,7 +21,8 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -422,7 +423,7 @@ void ChildController::PaintPages()
         for (const ShownPage& p : shown)
             for (const BarPrint& b : BarPrintsOfPage(*_pDoc, p.page)) {
                 const auto px = [&](int v) { return static_cast<int>(std::lround(v * _scale)); };
-                bars.push_back({b.piece, b.bar, b.print,
+                bars.push_back({b.frame, b.print,
                                 CRect(p.x + px(b.box.left), p.y + px(b.box.top), p.x + px(b.box.right),
                                       p.y + px(b.box.bottom))});
             }
@@ -499,26 +500,27 @@ bool ChildController::MostlyLaidOutAnew(const std::vector<ShownBar>& now, int64_
         const int h = std::min(box.bottom, window.bottom) - std::max(box.top, window.top);
         return w > 0 && h > 0 ? static_cast<int64_t>(w) * h : 0;
     };
-    // Both lists run in the pages' order, each piece's bars rising: a bar is matched with the
-    // one of the same piece and number the last paint showed, or counts as new.
-    std::unordered_map<const void*, std::unordered_map<int, const ShownBar*>> before;
+    // A bar is matched with the one the last paint showed in the same place: one laid out as it
+    // was there draws as it did, whatever its number (a bar put in before it numbers it anew).
+    using Place = std::tuple<int, int, int, int, int>;
+    const auto placeOf = [](const ShownBar& b) { return Place(b.frame, b.box.left, b.box.top, b.box.right, b.box.bottom); };
+    std::map<Place, uint64_t> before;
     for (const ShownBar& b : _shownBars)
-        before[b.piece][b.bar] = &b;
+        before.emplace(placeOf(b), b.print);
     int64_t anew = 0;
     for (const ShownBar& b : now) {
-        const ShownBar* was = nullptr;
-        if (const auto piece = before.find(b.piece); piece != before.end())
-            if (const auto bar = piece->second.find(b.bar); bar != piece->second.end()) {
-                was = bar->second;
-                piece->second.erase(bar);
-            }
-        if (!was || was->print != b.print || was->box != b.box)
-            anew += pixels(b.box) + (was && was->box != b.box ? pixels(was->box) : 0);
+        const auto was = before.find(placeOf(b));
+        if (was == before.end()) {
+            anew += pixels(b.box);
+            continue;
+        }
+        if (was->second != b.print)
+            anew += pixels(b.box);
+        before.erase(was);
     }
-    // The bars no longer shown leave their place to whatever comes there.
-    for (const auto& [piece, bars] : before)
-        for (const auto& [bar, was] : bars)
-            anew += pixels(was->box);
+    // The places no bar takes now show whatever comes there.
+    for (const auto& [place, print] : before)
+        anew += pixels(CRect(std::get<1>(place), std::get<2>(place), std::get<3>(place), std::get<4>(place)));
     return anew * 2 > area;
 }
 

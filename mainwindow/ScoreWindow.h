@@ -311,8 +311,7 @@ private:
     // draws whole without comparing its marks.
     struct ShownBar
     {
-        const void* piece;
-        int bar;
+        int frame;
         uint64_t print;
         CRect box;
     };

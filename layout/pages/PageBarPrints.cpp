@@ -24,7 +24,8 @@ struct PrintMix
     }
 };
 
-// What the system hands every bar of it: its place in the frame and the place of its rows.
+// What the system hands every bar of it: its place in the frame and the place of its rows (not
+// the numbers of its bars: a bar numbered anew draws as it did).
 uint64_t SystemPrint(const SystemLine& s, const PageFrameRect& frame)
 {
     PrintMix mix;
@@ -32,8 +33,6 @@ uint64_t SystemPrint(const SystemLine& s, const PageFrameRect& frame)
     mix.Add(frame.y);
     mix.Add(s._x);
     mix.Add(s._y);
-    mix.Add(s.GetFirstBar());
-    mix.Add(s.GetLastBar());
     for (int r = 0; r < s.NumRows(); ++r) {
         const SystemRow& row = s.GetRow(r);
         mix.Add(row.staff);
@@ -49,7 +48,9 @@ std::vector<BarPrint> BarPrintsOfPage(const Doc& doc, int page)
     std::vector<BarPrint> prints;
     if (page < 0 || page >= doc.NumPages())
         return prints;
-    for (const DocPage::Entry& entry : doc.GetPage(page)->GetEntries()) {
+    const std::vector<DocPage::Entry>& entries = doc.GetPage(page)->GetEntries();
+    for (size_t e = 0; e < entries.size(); ++e) {
+        const DocPage::Entry& entry = entries[e];
         const auto* frameShape = dynamic_cast<const PieceFrame*>(entry.frame);
         const Piece* piece = frameShape ? frameShape->GetPiece() : nullptr;
         PageFrameRect frame;
@@ -64,8 +65,8 @@ std::vector<BarPrint> BarPrintsOfPage(const Doc& doc, int page)
             int top = 0, bottom = 0;
             for (int r = 0; r < s.NumRows(); ++r) {
                 const SystemRow& row = s.GetRow(r);
-                const int above = row.offset + std::min({row.upperStaff, row.upperContent, row.upperExtent});
-                const int below = row.offset + std::max({row.lowerStaff, row.lowerContent, row.lowerExtent});
+                const int above = row.offset + std::min(row.upperStaff, row.lowerStaff);
+                const int below = row.offset + std::max(row.upperStaff, row.lowerStaff);
                 top = r == 0 ? above : std::min(top, above);
                 bottom = r == 0 ? below : std::max(bottom, below);
             }
@@ -77,11 +78,10 @@ std::vector<BarPrint> BarPrintsOfPage(const Doc& doc, int page)
                 PrintMix mix;
                 mix.Add(static_cast<int64_t>(system));
                 mix.Add(bar->_xPos);
+                mix.Add(bar->GetLeadWidth());
                 mix.Add(bar->_systemEndX);
-                for (int32_t value : bar->_layout)
-                    mix.Add(value);
                 const int right = next ? next->_xPos : s.GetNextBar()->_systemEndX;
-                prints.push_back({piece, k, mix.h, CRect(x0 + bar->_xPos, y0 + top, x0 + std::max(right, bar->_xPos), y0 + bottom)});
+                prints.push_back({static_cast<int>(e), k, mix.h, CRect(x0 + bar->_xPos, y0 + top, x0 + std::max(right, bar->_xPos), y0 + bottom)});
             }
         }
     }
