@@ -41,6 +41,11 @@ public:
         FlushGlyphs();
         return _image.get();
     }
+
+protected:
+    QImage* Target() const override { return _image.get(); }
+
+public:
     int Width() const;
     int Height() const;
     int BitsPerPixel() const { return _bitsPerPixel; }

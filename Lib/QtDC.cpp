@@ -208,6 +208,10 @@ struct QtDC::GlyphBatch
     unsigned colorRgb = 0;
     QList<quint32> indexes;
     QList<QPointF> positions;
+    // The glyphs' pen, made when the colour changes, and the box every pixel their ink may
+    // touch lies in.
+    QPen pen;
+    CRect ink;
     QColor fillColor;
     unsigned fillRgb = 0;
     QList<QRect> fills;
@@ -263,6 +267,20 @@ void QtDC::FlushGlyphs() const
     DrawKeptFills();
     DrawKeptAreas();
     DrawKeptGlyphs();
+}
+
+void QtDC::FlushGlyphsMeeting(const CRect& box) const
+{
+    // On a bitmap only glyphs wait (fills, areas and curves wait on paper alone). A mark none
+    // of whose pixels their ink can reach may go before them: the pixels come out the same.
+    if (_raster && _batch && _batch->fills.isEmpty() && _batch->polygons.isEmpty() && _batch->areas.empty()
+        && (!_strokes || _strokes->waiting == 0)) {
+        const CRect& ink = _batch->ink;
+        if (_batch->indexes.isEmpty() || box.right <= ink.left || box.left >= ink.right || box.bottom <= ink.top
+            || box.top >= ink.bottom)
+            return;
+    }
+    FlushGlyphs();
 }
 
 void QtDC::DrawKeptFills() const
@@ -326,13 +344,14 @@ void QtDC::DrawKeptGlyphs() const
         run.setRawFont(_batch->font->face);
         run.setGlyphIndexes(_batch->indexes);
         run.setPositions(_batch->positions);
-        _painter->setFont(_batch->font->font);
-        _painter->setPen(_batch->color);
+        // The run draws with its own face: the painter's font does not take part.
+        _painter->setPen(_batch->pen);
         _painter->drawGlyphRun(QPointF(0, 0), run);
     }
     _batch->indexes.clear();
     _batch->positions.clear();
     _batch->font = nullptr;
+    _batch->ink = CRect();
 }
 
 void QtDC::SetVisibleBox(const CRect& box)
@@ -472,11 +491,11 @@ void QtDC::DrawOnlyNear(const Tiles* area, const std::vector<DrawnSpan>* spans)
 
 bool QtDC::BeginPart()
 {
-    // Glyphs are drawn in runs; a part cuts the run only where parts are recorded or left out, so
-    // that a print or a whole paint keeps its runs as long as the drawing allows.
+    // A part does not cut the run of glyphs waiting: every other mark draws them first where
+    // it may share a pixel with them, so the marks drawn keep their order whether a part is
+    // left out or not, and the marks are noted when they are asked for, not when drawn.
     if (!_recorder && !_nearSpans)
         return true;
-    FlushGlyphs();
     if (_recorder) {
         CutStretch();
         Recorder& r = *_recorder;
@@ -499,9 +518,6 @@ bool QtDC::BeginPart()
 
 void QtDC::EndPart()
 {
-    if (!_recorder && !_nearSpans)
-        return;
-    FlushGlyphs();
     if (!_recorder)
         return;
     CutStretch();
@@ -837,6 +853,55 @@ void QtDC::DevEllipse(const CRect& r)
     _painter->drawEllipse(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
 }
 
+bool QtDC::FillPixels(const QRect& r, COLORREF color)
+{
+    // Qt fills an opaque colour into an image's pixels as they are, when nothing clips, turns
+    // or blends the painter's marks: then the pixels are set here, without the painter's
+    // round of state checks and span functions for each of a page's thousand stems, bar lines
+    // and ledger lines. A wide fill (the paper, a staff line) is Qt's: it sets a row's pixels
+    // many at a time.
+    constexpr int kNarrowFill = 32;
+    QImage* image = Target();
+    if (r.width() > kNarrowFill || !image || !image->isDetached() || image->depth() != 32
+        || (image->format() != QImage::Format_ARGB32_Premultiplied && image->format() != QImage::Format_RGB32
+            && image->format() != QImage::Format_ARGB32)
+        || _painter->hasClipping() || _painter->opacity() != 1.0
+        || (_painter->compositionMode() != QPainter::CompositionMode_SourceOver
+            && _painter->compositionMode() != QPainter::CompositionMode_Source)
+        || _painter->deviceTransform().type() != QTransform::TxNone)
+        return false;
+    const QRect cut = r.intersected(image->rect());
+    if (cut.isEmpty())
+        return true;
+    const uint32_t pixel = 0xFF000000u | (static_cast<uint32_t>(GetRValue(color)) << 16)
+                           | (static_cast<uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+    // Not bits(): that may copy a shared image, while the painter draws into this one.
+    auto* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype stride = image->bytesPerLine();
+    uchar* row = bits + stride * cut.top() + static_cast<qsizetype>(cut.left()) * 4;
+    const int width = cut.width();
+    // Most are stems and bar lines, a pixel or two wide and many rows high.
+    if (width == 1) {
+        for (int y = cut.top(); y <= cut.bottom(); ++y, row += stride)
+            *reinterpret_cast<uint32_t*>(row) = pixel;
+    } else if (width == 2) {
+        for (int y = cut.top(); y <= cut.bottom(); ++y, row += stride) {
+            auto* line = reinterpret_cast<uint32_t*>(row);
+            line[0] = line[1] = pixel;
+        }
+    } else {
+        for (int y = cut.top(); y <= cut.bottom(); ++y, row += stride)
+            std::fill_n(reinterpret_cast<uint32_t*>(row), width, pixel);
+    }
+    return true;
+}
+
+void QtDC::FillRect(const QRect& r, COLORREF color)
+{
+    if (!_raster || !FillPixels(r, color))
+        _painter->fillRect(r, ToQColor(color));
+}
+
 void QtDC::DevFillSolid(const CRect& r, COLORREF color)
 {
     if (_raster && _hasVisibleBox && r.Width() > 0 && r.Height() > 0) {
@@ -852,17 +917,16 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
         }
         const CRect cut(std::max(r.left, _visibleBox.left), std::max(r.top, _visibleBox.top),
                         std::min(r.right, _visibleBox.right), std::min(r.bottom, _visibleBox.bottom));
-        FlushGlyphs();
+        FlushGlyphsMeeting(cut);
         if (!_painter)
             return;
         if (!_visibleTiles) {
-            _painter->fillRect(ToQRect(cut), ToQColor(color));
+            FillRect(ToQRect(cut), color);
             return;
         }
         // With tiles, row by row of them only over the runs of shown ones: a staff line that
         // one changed tile meets is filled there alone.
         const Tiles& tiles = *_visibleTiles;
-        const QColor fill = ToQColor(color);
         const int size = tiles.size;
         const int c0 = std::max(cut.left, 0) / size, c1 = std::min((cut.right - 1) / size, tiles.columns - 1);
         const int r0 = std::max(cut.top, 0) / size, r1 = std::min((cut.bottom - 1) / size, tiles.rows - 1);
@@ -877,7 +941,7 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
                     ++end;
                 const QRect piece = QRect(column * size, row * size, (end - column) * size, size).intersected(ToQRect(cut));
                 if (!piece.isEmpty())
-                    _painter->fillRect(piece, fill);
+                    FillRect(piece, color);
                 column = end;
             }
         return;
@@ -887,9 +951,12 @@ void QtDC::DevFillSolid(const CRect& r, COLORREF color)
         return;
     }
     if (!_painter || r.Width() <= 0 || r.Height() <= 0 || _raster) {
-        FlushGlyphs();
+        if (_raster)
+            FlushGlyphsMeeting(r);
+        else
+            FlushGlyphs();
         if (_painter && r.Width() > 0 && r.Height() > 0)
-            _painter->fillRect(ToQRect(r), ToQColor(color));
+            FillRect(ToQRect(r), color);
         return;
     }
     // On paper (stems, bar lines, staff lines) a fill waits with the glyphs
@@ -1120,10 +1187,13 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
             DrawKeptGlyphs();
             _batch->font = &entry;
             _batch->color = ToQColor(color);
+            _batch->pen = QPen(_batch->color);
             _batch->colorRgb = rgb;
         }
         _batch->indexes.append(glyph->index);
         _batch->positions.append(QPointF(px, py));
+        const QRect& ink = glyph->ink;
+        _batch->ink = Joined(_batch->ink, Reach(px + ink.left(), py + ink.top(), px + ink.right(), py + ink.bottom(), 3));
         return;
     }
     FlushGlyphs();

@@ -21,6 +21,7 @@ class QImage;
 class QPainter;
 class QPaintDevice;
 class QFont;
+class QRect;
 
 class QtDC : public XDC
 {
@@ -113,6 +114,12 @@ protected:
     // DrawTextString and DevFillSolid); before a page ends and before
     // anything else is drawn.
     void FlushGlyphs() const;
+    // The same where what waits may reach the box (device pixels, right and bottom exclusive).
+    void FlushGlyphsMeeting(const CRect& box) const;
+
+    // The image the painter draws into, as it stands (what waits is not drawn first); null
+    // where it draws elsewhere.
+    virtual QImage* Target() const { return nullptr; }
 
     int DevDpi() const override { return _dpi; }
     void DevLine(CPoint a, CPoint b) override;
@@ -162,6 +169,10 @@ private:
     bool Hidden(int left, int top, int right, int bottom, int margin) const;
     bool HiddenPoints(const std::vector<CPoint>& points, int margin) const;
     int PenMargin() const;
+    // A fill of an opaque colour on the painter (device pixels); FillPixels sets the image's
+    // pixels itself where that comes out as Qt's fill does, and answers false where not.
+    void FillRect(const QRect& r, COLORREF color);
+    bool FillPixels(const QRect& r, COLORREF color);
 
     QPainter* _painter = nullptr;
     int _dpi = 96;

@@ -14,12 +14,15 @@
 #include "mainwindow/SmoothScroll.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
+#include "layout/pages/PageBarPrints.h"
 #include "platform/UiServices.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <map>
+#include <tuple>
 
 namespace {
 
@@ -412,6 +415,21 @@ void ChildController::PaintPages()
     _paintView = view;
     if (!_picture)
         _picture = std::make_unique<WindowPicture>();
+    // The bars shown, by their layout: after an edit that laid out most of what the window
+    // shows anew (a key or a meter through many systems), nearly every mark changed, and
+    // comparing them first would only add to the whole paint that follows.
+    std::vector<ShownBar> bars;
+    if (!showFrozen && _pDoc && _scale > 0)
+        for (const ShownPage& p : shown)
+            for (const BarPrint& b : BarPrintsOfPage(*_pDoc, p.page)) {
+                const auto px = [&](int v) { return static_cast<int>(std::lround(v * _scale)); };
+                bars.push_back({b.frame, b.print,
+                                CRect(p.x + px(b.box.left), p.y + px(b.box.top), p.x + px(b.box.right),
+                                      p.y + px(b.box.bottom))});
+            }
+    if (comparable && MostlyLaidOutAnew(bars, static_cast<int64_t>(width) * height))
+        _picture->Forget();
+    _shownBars = std::move(bars);
     const auto draw = [&](MemoryDC& memory, WindowPicture::Pass pass) {
         if (AppSettings::_simulatePrint) {
             memory._printing = true;
@@ -471,6 +489,39 @@ void ChildController::PaintPages()
         }
     };
     _lastPaintArea = _picture->Paint(paint, width, height, comparable, draw);
+}
+
+bool ChildController::MostlyLaidOutAnew(const std::vector<ShownBar>& now, int64_t area) const
+{
+    const RECT client = GetClientRect(_h);
+    const CRect window(0, 0, client.right, client.bottom);
+    const auto pixels = [&](const CRect& box) -> int64_t {
+        const int w = std::min(box.right, window.right) - std::max(box.left, window.left);
+        const int h = std::min(box.bottom, window.bottom) - std::max(box.top, window.top);
+        return w > 0 && h > 0 ? static_cast<int64_t>(w) * h : 0;
+    };
+    // A bar is matched with the one the last paint showed in the same place: one laid out as it
+    // was there draws as it did, whatever its number (a bar put in before it numbers it anew).
+    using Place = std::tuple<int, int, int, int, int>;
+    const auto placeOf = [](const ShownBar& b) { return Place(b.frame, b.box.left, b.box.top, b.box.right, b.box.bottom); };
+    std::map<Place, uint64_t> before;
+    for (const ShownBar& b : _shownBars)
+        before.emplace(placeOf(b), b.print);
+    int64_t anew = 0;
+    for (const ShownBar& b : now) {
+        const auto was = before.find(placeOf(b));
+        if (was == before.end()) {
+            anew += pixels(b.box);
+            continue;
+        }
+        if (was->second != b.print)
+            anew += pixels(b.box);
+        before.erase(was);
+    }
+    // The places no bar takes now show whatever comes there.
+    for (const auto& [place, print] : before)
+        anew += pixels(CRect(std::get<1>(place), std::get<2>(place), std::get<3>(place), std::get<4>(place)));
+    return anew * 2 > area;
 }
 
 void ChildController::PaintWholeNext()

@@ -14,6 +14,7 @@
 #include "layout/pages/BookView.h"
 #include "layout/xdc/ZoomManager.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -305,6 +306,19 @@ private:
         }
     };
     PaintView _paintView;
+    // The shown pages' bars as the last paint found them laid out, each with its box in the
+    // window (pixels): where most of the window holds bars laid out anew, the next paint
+    // draws whole without comparing its marks.
+    struct ShownBar
+    {
+        int frame;
+        uint64_t print;
+        CRect box;
+    };
+    std::vector<ShownBar> _shownBars;
+    // Whether the bars now shown, set against those of the last paint, were laid out anew
+    // over more than half of the window's `area` pixels.
+    bool MostlyLaidOutAnew(const std::vector<ShownBar>& now, int64_t area) const;
     std::unique_ptr<WindowPicture> _picture;
     CRect _lastPaintArea;
 

@@ -522,6 +522,10 @@ TEST(QtDC, GlyphsKeptForARunOnABitmapLookAsEachDrawnAloneInTheirOrder)
         {Mark::kFill, false, RGB(0, 0, 0), 98, 30, 0},
         {Mark::kGlyph, true, RGB(0, 0, 0), 100, 48, U'\uE0A4'},
         {Mark::kGlyph, true, RGB(0, 0, 0), 101, 48, U'\uE0A4'},     // ink over ink
+        {Mark::kFill, false, RGB(0, 0, 0), 96, 60, 0},              // a stem beside the heads waiting
+        {Mark::kGlyph, true, RGB(0, 0, 0), 124, 52, U'\uE0A4'},     // and a head of their run after it
+        {Mark::kFill, false, RGB(30, 200, 60), 133, 32, 0},         // a stem through that head
+        {Mark::kGlyph, true, RGB(0, 0, 0), 128, 100, U'\uE0A4'},
     };
     auto kept = WhiteBitmap(160, 120);
     kept->SetBkMode(TRANSPARENT);
@@ -612,5 +616,54 @@ TEST(QtDC, ACurveStackOnABitmapIsItsCurvesOneByOne)
             }
         EXPECT_EQ(differing, 0);
         EXPECT_GT(ink, 300);
+    }
+}
+
+// Solid fills on a bitmap come out as Qt's own fills of the colour: inside the image, cut at its
+// edges, and under a clip or a blending mode the caller set on the painter.
+TEST(QtDC, FillsOnABitmapAreQtsFillsWhateverThePainterHolds)
+{
+    EnsureQtApp();
+    struct Case
+    {
+        const char* name;
+        bool clip;
+        QPainter::CompositionMode mode;
+    };
+    const std::vector<Case> cases = {
+        {"plain", false, QPainter::CompositionMode_SourceOver},
+        {"clipped", true, QPainter::CompositionMode_SourceOver},
+        {"xor", false, QPainter::RasterOp_SourceXorDestination},
+    };
+    const std::vector<std::pair<CRect, COLORREF>> fills = {
+        {CRect(10, 10, 60, 11), RGB(0, 0, 0)},          // a staff line
+        {CRect(30, 4, 32, 70), RGB(200, 30, 30)},       // a stem across it
+        {CRect(-5, 40, 20, 46), RGB(30, 60, 220)},      // over the left edge
+        {CRect(70, 60, 90, 90), RGB(10, 200, 40)},      // over the right and bottom edges
+        {CRect(90, 90, 95, 95), RGB(0, 0, 0)},          // wholly outside
+        {CRect(0, 0, 25, 25), RGB(255, 255, 255)},      // white over a corner of them
+        {CRect(20, 20, 21, 21), RGB(120, 120, 120)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dc = WhiteBitmap(80, 80);
+        QImage qt(80, 80, QImage::Format_ARGB32_Premultiplied);
+        qt.fill(Qt::white);
+        QPainter painter(&qt);
+        for (QPainter* p : {dc->Painter(), &painter}) {
+            if (c.clip)
+                p->setClipRect(QRect(15, 15, 40, 40));
+            p->setCompositionMode(c.mode);
+        }
+        for (const auto& [r, color] : fills) {
+            dc->FillSolidRect(r, color);
+            painter.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
+        }
+        painter.end();
+        int differing = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 80; ++x)
+                differing += At(*dc, x, y) != (qt.pixel(x, y) | 0xFF000000u);
+        EXPECT_EQ(differing, 0);
     }
 }

@@ -1,8 +1,10 @@
 // WindowRepaintTest.cpp: the score window after an edit draws again only where its marks
 // changed; what it then shows is, pixel for pixel, what a paint of the whole window shows.
+#include "commands/undo/CommandHolder.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Piece.h"
 #include "tools/NoteEntryTools.h"
+#include "tools/Tool.h"
 #include "tools/tests/ToolTestSupport.h"
 
 #include <QImage>
@@ -93,15 +95,19 @@ protected:
 
 // Each step of the table is painted as the window paints it after the step, then again whole;
 // the two pictures must not differ in a pixel. Adding a note moves the staves under it by a
-// pixel here and there, makes a bar full or leaves it short, and undoing puts all back.
+// pixel here and there, makes a bar full or leaves it short, and undoing puts all back. A new
+// key from the first bar on lays out every bar shown anew: that paint is whole, and the edits
+// after it draw again only their part.
 TEST_F(WindowRepaintTest, AfterEachEditThePartDrawnAgainLeavesTheWindowAsAWholePaint)
 {
     struct Step
     {
         const char* name;
-        int bar, staff;   // a click into this bar, `fraction` through it on line `step`; -1: an undo
+        int bar, staff;   // a click into this bar, `fraction` through it on line `step`; -1: an undo;
+                          // -2: a new key of three sharps from the first bar on, as the key tool sets it
         double fraction;
         int step;
+        bool partial = true;   // whether the paint after it draws only a part of the window
     };
     const std::vector<Step> steps = {
         {"a note into an empty bar of the first staff", 2, 0, 0.5, 4},
@@ -110,6 +116,10 @@ TEST_F(WindowRepaintTest, AfterEachEditThePartDrawnAgainLeavesTheWindowAsAWholeP
         {"undo", -1, -1, 0, 0},
         {"undo", -1, -1, 0, 0},
         {"undo", -1, -1, 0, 0},
+        {"a new key through the piece", -2, -1, 0, 0, false},
+        {"a note after the new key", 2, 0, 0.5, 4},
+        {"undo of the note", -1, -1, 0, 0},
+        {"undo of the key", -1, -1, 0, 0, false},
     };
     struct Seen
     {
@@ -117,20 +127,37 @@ TEST_F(WindowRepaintTest, AfterEachEditThePartDrawnAgainLeavesTheWindowAsAWholeP
         bool partial = false, changed = false;
     };
     std::vector<Seen> seen;
-    ASSERT_TRUE(Run(StavesScore(6, 8, {{0, 2}, {2, 5}}), [&](ScoreSession& s) {
+    ASSERT_TRUE(Run(StavesScore(6, 40, {{0, 2}, {2, 5}}), [&](ScoreSession& s) {
         TheUndoManager().Clear();
         QWidget* widget = s.Widget();
         widget->repaint();
         for (const Step& step : steps) {
             const QImage before = widget->grab().toImage();
-            if (step.bar >= 0)
+            if (step.bar >= 0) {
                 s.Click(s.At(step.bar, step.fraction, step.step, step.staff));
-            else
+            } else if (step.bar == -2) {
+                Piece& piece = s.GetPiece();
+                ToolResult result;
+                {
+                    CommandHolder keyStep;
+                    keyStep.BeginKeyChange(&piece, 0, "Change key");
+                    const int changed = piece.ChangeKey(Key(3), 1, 0);
+                    piece.SetUpdateFlags(Piece::kAllFormatting);
+                    result.TellEditedBars(0, std::max(changed, 1) - 1, true);
+                }
+                result.updateLevel = 2;
+                result.redraw = true;
+                result.handled = true;
+                s.Score().ProcessToolResult(result);
+            } else {
                 TheUndoManager().Undo();
+            }
             widget->repaint();
             Seen now;
             const CRect area = s.Score().LastPaintArea();
-            now.partial = area.Width() > 0 && area.Width() * area.Height() < widget->width() * widget->height();
+            // The window's client area, beside its scroll bars.
+            const RECT client = GetClientRect(s.Window().ClientWindow().Handle());
+            now.partial = area.Width() > 0 && area.Width() * area.Height() < client.right * client.bottom;
             const QImage shown = widget->grab().toImage();
             s.Score().PaintWholeNext();
             const QImage whole = widget->grab().toImage();
@@ -143,7 +170,7 @@ TEST_F(WindowRepaintTest, AfterEachEditThePartDrawnAgainLeavesTheWindowAsAWholeP
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(steps[i].name);
         EXPECT_TRUE(seen[i].changed);
-        EXPECT_TRUE(seen[i].partial);
+        EXPECT_EQ(seen[i].partial, steps[i].partial);
         EXPECT_EQ(seen[i].difference.pixels, 0) << seen[i].difference.Text();
     }
 }
