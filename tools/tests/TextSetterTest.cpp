@@ -605,12 +605,14 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
         int bar;
         bool place;   // the setter puts a new empty text above the system; else the bar's text is typed into
         const char* typed;
+        bool escape = false;   // the typing ends with Escape, not with a click elsewhere
     };
     const Case cases[] = {
         {"a new text in an empty bar", 9, true, "dolce"},
         {"a new text beside a system text", 14, true, "sempre legato"},
         {"a text typed into", 14, false, " ma non troppo"},
         {"a text typed into in the last bar", 31, false, " assai"},
+        {"a text typed into, ended by Escape", 14, false, " vivace", true},
     };
     std::vector<std::string> bars(32, "c d e f");
     bars[14] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
@@ -661,7 +663,10 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
                 QTest::keyClick(s.Widget(), Qt::Key_End, Qt::ControlModifier);
             }
             QTest::keyClicks(s.Widget(), c.typed);
-            s.Click(s.At(c.bar < 2 ? 4 : 0, 0.5, 4));
+            if (c.escape)
+                QTest::keyClick(s.Widget(), Qt::Key_Escape);
+            else
+                s.Click(s.At(c.bar < 2 ? 4 : 0, 0.5, 4));
             if (setter)
                 s.Score().SetBaseTool(old);
             out.steps = TheUndoManager().UndoCount();
