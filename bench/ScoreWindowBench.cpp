@@ -1125,6 +1125,46 @@ void BM_EditTableNinth(benchmark::State& state)
         result.updateLevel = 2;
         answer(window, result);
     };
+    // A system text put above the system at bar 500 and typed, as the text setter and the editor
+    // record it: the press begins a step over the bar's system texts and is answered untimed with
+    // the typing; timed is the event that ends the typing, where the held step goes on and is
+    // recorded, and the window's handling of its result. With TAVRIN_BENCH_UNTOLD the step does
+    // not go on, as before it told its bars: the whole piece is laid out.
+    std::unique_ptr<CommandHolder> typedTextStep;
+    const auto pressAndTypeSystemText = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        if (!bar)
+            return;
+        typedTextStep = std::make_unique<CommandHolder>();
+        ToolResult press;
+        typedTextStep->BeginSystemTextEdit(bar, "Add systemtext to bar");
+        TextParams params;
+        params._y = -1000;
+        auto* text = new MBarText(bar, piece._pStyles, params);
+        bar->AddAddition(text);
+        text->StoreXPos();
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        press.handled = true;
+        press.redraw = true;
+        press.updateLevel = 2;
+        TellBarsOfHeldStep(press, *typedTextStep);
+        answer(window, press);
+        text->SetText("sempre legato");
+    };
+    const auto endSystemTextTyping = [&](MainController& window) {
+        if (!typedTextStep)
+            return;
+        ToolResult result;   // the history's mark taken before the step goes on
+        const bool told = !untold && typedTextStep->GoesOnInThisEvent();
+        typedTextStep.reset();
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = told ? 2 : 3;
+        answer(window, result);
+    };
     const auto toolSystemTextDrag = [&](MainController& window) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
@@ -1305,6 +1345,8 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
         {"tool system text drag", nullptr, false, {}, toolSystemTextDrag, {}, true, {}, {}, {}, {}, {}, placeSystemText},
         {"tool metronome mark", nullptr, false, {}, toolMetronomeMark, {}, true},
+        {"tool system text typed", nullptr, false, {}, endSystemTextTyping, {}, true, {}, {}, {}, {}, {},
+         pressAndTypeSystemText},
         // The menu's "Make block empty (shift bars right)" and "Eliminate bars and contained notes"
         // on bar 500 over every staff: one empty bar put in before it, or the bar taken out.
         {"insert bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},

@@ -366,8 +366,8 @@ void TTextSetter::PlaceInBar(ToolResult& result, ClickInfo& click)
     piece->SetUpdateFlags(Piece::kAllFormatting);
     _pDoc->SetActivePiece(piece);
     result.updateLevel = 2;
-    // A staff's text: the step runs on until the typing ends; the bars of the text put in so far
-    // are told now (a system text's step over its master bar tells none).
+    // The step runs on until the typing ends; the bars of the text put in so far are told now (its
+    // staff bar's, or its master bar's while the bar holds system texts alone).
     int first = 0, last = -1;
     if (command->BarsOfTheEditSoFar(first, last))
         result.TellEditedBars(first, last);

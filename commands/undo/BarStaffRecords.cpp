@@ -116,6 +116,37 @@ bool MasterBarCommand::BarsOfTheEdit(int& first, int& last) const
     return true;
 }
 
+const MasterBar* MasterBarCommand::FindBar() const
+{
+    if (_piece != _doc->GetActivePieceIndex() || !_doc->IsValidBarIndex(_piece, _bar))
+        return nullptr;
+    const MasterBar* bar = _doc->GetPiece(_piece)->GetBarList().GetBar(static_cast<unsigned>(_bar));
+    return bar == _masterBar ? bar : nullptr;
+}
+
+bool MasterBarCommand::BarsOfTheEditSoFar(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    const MasterBar* bar = FindBar();
+    if (!_settledAtBegin || !bar)
+        return false;
+    MasterBarUndoData now;
+    bar->GetUndoData(now);
+    return NumberBars(*_beforeData, now, first, last);
+}
+
+bool MasterBarCommand::GoesOnInThisEvent()
+{
+    // A moved number or mark is dragged, not typed: only a step over the texts goes on.
+    const MasterBar* bar = _reach == kTextsOnly ? FindBar() : nullptr;
+    _settledAtBegin = bar && StandsLaidOutAndSettled(*_doc, *_doc->GetPiece(_piece));
+    if (!_settledAtBegin)
+        return false;
+    CountAsBegunNow();
+    return true;
+}
+
 bool MasterBarCommand::Restore(const MasterBarUndoData& data)
 {
     // A bar that is no longer there is not written: the list's fallback bar would take the record.

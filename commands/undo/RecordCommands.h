@@ -128,9 +128,17 @@ public:
     // texts (which stay in their bar), begun on the active piece laid out with nothing waiting: the bar and one on
     // either side, whose systems hold them; false otherwise.
     bool BarsOfTheEdit(int& first, int& last) const override;
+    // The same for the bar as it stands, the step still held (a system text put in and typed).
+    bool BarsOfTheEditSoFar(int& first, int& last) const override;
+    // For a step over the bar's system texts alone (a text typed in place): where the bar is still
+    // the step's, in the active piece, and that piece stands laid out with nothing waiting. Its bars
+    // are the bar and one on either side whatever the typing did to the texts in between.
+    bool GoesOnInThisEvent() override;
 
 private:
     bool Restore(const MasterBarUndoData& data);
+    // The bar the step recorded, where its indices still find it in the active piece.
+    const MasterBar* FindBar() const;
     // The bar and one on either side, where `from` and `to` differ in nothing but what the step's
     // reach allows; false otherwise.
     bool NumberBars(const MasterBarUndoData& from, const MasterBarUndoData& to, int& first, int& last) const;

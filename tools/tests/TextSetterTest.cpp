@@ -592,3 +592,124 @@ TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBac
         }
     }
 }
+
+// A system text (no metronome mark) put into a bar of a score of several systems and typed, or an
+// existing one typed into: its step over the bar's system texts lays out the bar and one on either
+// side at the press and at the end of the typing, and so do its Undo and Redo; after each stage the
+// score stands as a format from scratch lays it out.
+TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
+{
+    struct Case
+    {
+        const char* what;
+        int bar;
+        bool place;   // the setter puts a new empty text above the system; else the bar's text is typed into
+        const char* typed;
+        bool escape = false;   // the typing ends with Escape, not with a click elsewhere
+    };
+    const Case cases[] = {
+        {"a new text in an empty bar", 9, true, "dolce"},
+        {"a new text beside a system text", 14, true, "sempre legato"},
+        {"a text typed into", 14, false, " ma non troppo"},
+        {"a text typed into in the last bar", 31, false, " assai"},
+        {"a text typed into, ended by Escape", 14, false, " vivace", true},
+    };
+    std::vector<std::string> bars(32, "c d e f");
+    bars[14] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
+    bars[31] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
+    struct Stage
+    {
+        std::vector<std::string> layouts;
+        bool matches = false;
+        std::string difference;
+    };
+    struct Outcome
+    {
+        int steps = 0;
+        std::string captions;
+        Stage stages[3];
+    };
+    std::vector<Outcome> outcomes(std::size(cases));
+    int systems = 0;
+    ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+        FormatFromScratch(s.GetDoc(), s.GetPiece());
+        systems = s.GetPiece().GetLayout().NumSystems();
+        ScopedToldLines told;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            Outcome& out = outcomes[i];
+            TheUndoManager().Clear();
+            Tool* old = s.Score().GetBaseTool();
+            std::unique_ptr<Tool> setter(c.place ? PaletteSetter(s, "") : nullptr);
+            if (setter)
+                s.Score().SetBaseTool(setter.get());
+            told.Take();
+            if (c.place) {
+                const QPoint at = s.At(c.bar, 0.6, 12);
+                s.Press(at);
+                s.Release(at);
+            } else {
+                // A click on the text opens it for typing at its end.
+                MasterBar* bar = s.GetPiece().GetBarList().GetBar(static_cast<unsigned>(c.bar));
+                auto* text = dynamic_cast<MBarText*>(bar->GetAddition(0));
+                ASSERT_NE(text, nullptr);
+                const CRect box = text->GetBox();
+                const QPoint at = s.AtBar(c.bar, text->_x + (box.left + box.right) / 2,
+                                          text->_y + s.BarTextLift(static_cast<const MasterbarAddition*>(text))
+                                              + (box.top + box.bottom) / 2,
+                                          0);
+                s.Press(at);
+                s.Release(at);
+                QTest::keyClick(s.Widget(), Qt::Key_End, Qt::ControlModifier);
+            }
+            QTest::keyClicks(s.Widget(), c.typed);
+            if (c.escape)
+                QTest::keyClick(s.Widget(), Qt::Key_Escape);
+            else
+                s.Click(s.At(c.bar < 2 ? 4 : 0, 0.5, 4));
+            if (setter)
+                s.Score().SetBaseTool(old);
+            out.steps = TheUndoManager().UndoCount();
+            out.captions = TheUndoManager().GetUndoNames();
+            for (int stage = 0; stage < 3; ++stage) {
+                if (stage == 1)
+                    s.Window().ExecuteCommand("Undo");
+                else if (stage == 2)
+                    s.Window().ExecuteCommand("Redo");
+                QApplication::processEvents();
+                Stage& st = out.stages[stage];
+                st.layouts = told.Take();
+                Piece& piece = s.GetPiece();
+                const std::string laidOut = PlacesText(piece);
+                FormatFromScratch(s.GetDoc(), piece);
+                const std::string fromScratch = PlacesText(piece);
+                told.Take();
+                st.matches = laidOut == fromScratch;
+                st.difference = FirstDifference(laidOut, fromScratch);
+            }
+            // The next case begins from the score as it stood.
+            s.Window().ExecuteCommand("Undo");
+            QApplication::processEvents();
+            FormatFromScratch(s.GetDoc(), s.GetPiece());
+            told.Take();
+        }
+    }));
+    EXPECT_GT(systems, 3);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Outcome& out = outcomes[i];
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(out.steps, 1);
+        EXPECT_EQ(out.captions, c.place ? "Add systemtext to bar" : "Edit text");
+        const std::string around = std::to_string(c.bar - 1) + ".." + std::to_string(std::min(31, c.bar + 1));
+        const char* names[3] = {"the edit", "its undo", "its redo"};
+        for (int stage = 0; stage < 3; ++stage) {
+            SCOPED_TRACE(names[stage]);
+            const Stage& st = out.stages[stage];
+            // A new text lays out at the press and at the end of the typing, a text typed into at
+            // the end of the typing.
+            EXPECT_EQ(st.layouts, std::vector<std::string>(stage == 0 && c.place ? 2 : 1, around));
+            EXPECT_TRUE(st.matches) << st.difference;
+        }
+    }
+}
