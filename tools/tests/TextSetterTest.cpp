@@ -120,6 +120,44 @@ bool TextSetterHas(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// What the edit just ended (stage 0), the window's Undo of it (1) or its Redo (2) left: the
+// layouts the window was told, and whether the score stands as a format from scratch lays it out.
+struct ToldStage
+{
+    std::vector<std::string> layouts;
+    bool matches = false;
+    std::string difference;
+};
+
+ToldStage RecordToldStage(ScoreSession& s, ScopedToldLines& told, int stage)
+{
+    if (stage == 1)
+        s.Window().ExecuteCommand("Undo");
+    else if (stage == 2)
+        s.Window().ExecuteCommand("Redo");
+    QApplication::processEvents();
+    ToldStage st;
+    st.layouts = told.Take();
+    Piece& piece = s.GetPiece();
+    const std::string laidOut = PlacesText(piece);
+    FormatFromScratch(s.GetDoc(), piece);
+    const std::string fromScratch = PlacesText(piece);
+    told.Take();
+    st.matches = laidOut == fromScratch;
+    st.difference = FirstDifference(laidOut, fromScratch);
+    return st;
+}
+
+// The edit undone and the score laid out from scratch, so that the next case begins from the score
+// as it stood.
+void BackToTheScoreAsItStood(ScoreSession& s, ScopedToldLines& told)
+{
+    s.Window().ExecuteCommand("Undo");
+    QApplication::processEvents();
+    FormatFromScratch(s.GetDoc(), s.GetPiece());
+    told.Take();
+}
+
 } // namespace
 
 TEST_F(TextSetterTest, APaletteTextGoesIntoTheStaffOrAboveTheSystemAsOneStep)
@@ -484,11 +522,8 @@ TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBac
     std::vector<std::string> bars(32, "c d e f");
     bars[14] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
     bars[18] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Tempo \\note{4} = 120} c d e f";
-    struct Stage
+    struct Stage : ToldStage
     {
-        std::vector<std::string> layouts;
-        bool matches = false;
-        std::string difference;
         std::vector<TempoChange> tempo;
         int32_t first = 0;
     };
@@ -536,28 +571,12 @@ TEST_F(TextSetterTest, AMetronomeMarkLaysOutOnlyItsBarsAndItsUndoPutsTheTempoBac
             s.Click(s.At(c.bar == 0 ? 2 : 0, 0.5, 4));
             out.steps = TheUndoManager().UndoCount();
             for (int stage = 0; stage < 3; ++stage) {
-                if (stage == 1)
-                    s.Window().ExecuteCommand("Undo");
-                else if (stage == 2)
-                    s.Window().ExecuteCommand("Redo");
-                QApplication::processEvents();
                 Stage& st = out.stages[stage];
-                st.layouts = told.Take();
-                Piece& piece = s.GetPiece();
-                st.tempo = piece._tempoChanges;
-                st.first = piece._playSettings.tempo;
-                const std::string laidOut = PlacesText(piece);
-                FormatFromScratch(s.GetDoc(), piece);
-                const std::string fromScratch = PlacesText(piece);
-                told.Take();
-                st.matches = laidOut == fromScratch;
-                st.difference = FirstDifference(laidOut, fromScratch);
+                static_cast<ToldStage&>(st) = RecordToldStage(s, told, stage);
+                st.tempo = s.GetPiece()._tempoChanges;
+                st.first = s.GetPiece()._playSettings.tempo;
             }
-            // The next case begins from the score as it stood.
-            s.Window().ExecuteCommand("Undo");
-            QApplication::processEvents();
-            FormatFromScratch(s.GetDoc(), s.GetPiece());
-            told.Take();
+            BackToTheScoreAsItStood(s, told);
         }
     }));
     EXPECT_GT(systems, 3);
@@ -617,17 +636,11 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
     std::vector<std::string> bars(32, "c d e f");
     bars[14] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
     bars[31] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
-    struct Stage
-    {
-        std::vector<std::string> layouts;
-        bool matches = false;
-        std::string difference;
-    };
     struct Outcome
     {
         int steps = 0;
         std::string captions;
-        Stage stages[3];
+        ToldStage stages[3];
     };
     std::vector<Outcome> outcomes(std::size(cases));
     int systems = 0;
@@ -671,27 +684,9 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
                 s.Score().SetBaseTool(old);
             out.steps = TheUndoManager().UndoCount();
             out.captions = TheUndoManager().GetUndoNames();
-            for (int stage = 0; stage < 3; ++stage) {
-                if (stage == 1)
-                    s.Window().ExecuteCommand("Undo");
-                else if (stage == 2)
-                    s.Window().ExecuteCommand("Redo");
-                QApplication::processEvents();
-                Stage& st = out.stages[stage];
-                st.layouts = told.Take();
-                Piece& piece = s.GetPiece();
-                const std::string laidOut = PlacesText(piece);
-                FormatFromScratch(s.GetDoc(), piece);
-                const std::string fromScratch = PlacesText(piece);
-                told.Take();
-                st.matches = laidOut == fromScratch;
-                st.difference = FirstDifference(laidOut, fromScratch);
-            }
-            // The next case begins from the score as it stood.
-            s.Window().ExecuteCommand("Undo");
-            QApplication::processEvents();
-            FormatFromScratch(s.GetDoc(), s.GetPiece());
-            told.Take();
+            for (int stage = 0; stage < 3; ++stage)
+                out.stages[stage] = RecordToldStage(s, told, stage);
+            BackToTheScoreAsItStood(s, told);
         }
     }));
     EXPECT_GT(systems, 3);
@@ -705,7 +700,7 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
         const char* names[3] = {"the edit", "its undo", "its redo"};
         for (int stage = 0; stage < 3; ++stage) {
             SCOPED_TRACE(names[stage]);
-            const Stage& st = out.stages[stage];
+            const ToldStage& st = out.stages[stage];
             // A new text lays out at the press and at the end of the typing, a text typed into at
             // the end of the typing.
             EXPECT_EQ(st.layouts, std::vector<std::string>(stage == 0 && c.place ? 2 : 1, around));
