@@ -143,6 +143,8 @@ bool ActionCommand::ToldBars(const Piece& piece, int& first, int& last) const
 
 bool ActionCommand::Undo()
 {
+    if (!_switchesBefore.empty())
+        return RestoreStaffSwitches(_switchesBefore);
     if (UndoBarMove())
         return true;
     if (!_voicesBefore.empty())
@@ -167,6 +169,22 @@ bool ActionCommand::Execute()
 {
     RecordSelection();
     _before.clear();
+    _switchesBefore.clear();
+    _switchesAfter.clear();
+    if (_switchesOnly && TakeStaffSwitches(_switchesBefore)) {
+        _voicesBefore.clear();
+        try {
+            const bool ran = RunGuarded();
+            if (!TakeStaffSwitches(_switchesAfter)) {
+                RestoreStaffSwitches(_switchesBefore);
+                return false;
+            }
+            return ran;
+        } catch (...) {
+            RestoreStaffSwitches(_switchesBefore);
+            throw;
+        }
+    }
     if (!TakeSelectedVoices())
         _before = TheSnapshots().TakeDoc(*_doc);
     try {
@@ -432,6 +450,44 @@ bool ActionCommand::RestoreSelectedVoices()
     return true;
 }
 
+bool ActionCommand::TakeStaffSwitches(std::vector<StaffSwitches>& lists) const
+{
+    lists.clear();
+    if (IsRunning() || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
+        return false;
+    const Piece& piece = *_doc->GetActivePiece();
+    if (!piece._selectedRanges.empty() || piece._selectedBlocks.empty())
+        return false;
+    const SelectedBlock& block = piece._selectedBlocks.front();
+    if (block.firstStaff < 0 || block.firstStaff > block.lastStaff || block.lastStaff >= piece.NumStaves())
+        return false;
+    for (int s = block.firstStaff; s <= block.lastStaff; ++s)
+        lists.push_back({s, piece.GetStaff(s)->_switches});
+    return true;
+}
+
+bool ActionCommand::RestoreStaffSwitches(const std::vector<StaffSwitches>& lists)
+{
+    if (_selection.piece < 0 || !_doc->IsValidPieceIndex(_selection.piece))
+        return false;
+    Piece& piece = *_doc->GetPiece(_selection.piece);
+    for (const StaffSwitches& kept : lists)
+        if (kept.staff < 0 || kept.staff >= piece.NumStaves())
+            return false;
+    const bool told = _editedFirst <= _editedLast && _editedLast < piece.NumBars() && RanOnActivePiece()
+                      && !_doc->IsPieceView() && LaidOutAndSettled(*_doc, piece);
+    for (const StaffSwitches& kept : lists)
+        piece.GetStaff(kept.staff)->_switches = kept.switches;
+    // Only the bar-line groupings of the systems that hold those bars read the lists.
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (told) {
+        piece.NoteEditedBars(_editedFirst, _editedLast);
+        _doc->ReformatActivePiece();
+        piece._editedBarsKnown = false;
+    }
+    return true;
+}
+
 void ActionCommand::RestoreStaffClefs(Piece& piece)
 {
     const auto same = [](const ClefChange& a, const ClefChange& b) {
@@ -464,6 +520,9 @@ void ActionCommand::SetStaffScope(int staff, int first, int last)
 
 bool ActionCommand::Redo()
 {
+    // The lists the run left, put back as they were: the selection may have moved since.
+    if (!_switchesAfter.empty())
+        return RestoreStaffSwitches(_switchesAfter);
     // Nobody else lays out what a Redo changes.
     _callerLaysOut = false;
     RestoreSelection();

@@ -49,6 +49,10 @@ public:
     void SetReachesBarBeforeSelection(bool reaches) { _barBefore = reaches; }
     // Whether the handler changes only the voices of the selected staves (see above).
     void SetChangesSelectedVoicesOnly(bool only) { _selectedVoicesOnly = only; }
+    // Whether the handler changes nothing but the switch lists of the selected block's staves (the
+    // bars whose staff lines are hidden): its step keeps those lists before and after it alone,
+    // and its Undo and Redo put them back and lay out again only the bars it told.
+    void SetChangesStaffSwitchesOnly(bool only) { _switchesOnly = only; }
     // Whether the handler puts in or takes out the bars of the selected block (see BarMove).
     void SetMovesBarsOfBlock(bool moves) { _movesBlockBars = moves; }
     // The command's reach named by its caller instead of its selection: the voices and clef
@@ -63,6 +67,13 @@ public:
     int EditedLastBar() const { return _editedLast; }
 
 protected:
+    // One staff's switch list as a step keeps it.
+    struct StaffSwitches
+    {
+        int staff = -1;
+        StaffSwitchList switches;
+    };
+
     bool RunGuarded();
     // The bars the command tells: the selection's, and the bar before where it reaches there;
     // false without a selection.
@@ -94,6 +105,15 @@ private:
     // the command holds it; where it does not, the snapshot is put back and the piece laid out
     // whole.
     bool UndoBarMove();
+    // The switch lists of the selected block's staves into `lists`; false (nothing taken) when the
+    // command's reach is wider or there is no block.
+    bool TakeStaffSwitches(std::vector<StaffSwitches>& lists) const;
+    // Puts `lists` back in the piece the command ran on and lays out the bars it told again (the
+    // whole piece where that piece is not active or not laid out); false when it cannot.
+    bool RestoreStaffSwitches(const std::vector<StaffSwitches>& lists);
+
+    bool _switchesOnly = false;
+    std::vector<StaffSwitches> _switchesBefore, _switchesAfter;   // empty: not kept apart
 
     // The selection the command ran on, by places that hold in the document before it.
     struct SelectionRecord

@@ -26,9 +26,15 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
         "SLDeleteNotes",    "SLSetSlur",        "SLSetDashLine",    "SLSetPedalLine",   "SLSetCrescendo",
         "SLSetDecrescendo", "SLSetOttava8",     "SLSetOttava15",    "SLSetOttava8down", "SLSetOttava15down",
         "SLClearOttava",    "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
-        "SLAddMusicSymbol", "SLJoinVoices",
+        "SLAddMusicSymbol", "SLJoinVoices",     "SLHideStafflines", "SLShowStafflines",
     };
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
+}
+
+// The commands that change nothing but the switch lists of the selected block's staves.
+bool ChangesStaffSwitchesOnly(const char* name)
+{
+    return name && (std::string_view(name) == "SLHideStafflines" || std::string_view(name) == "SLShowStafflines");
 }
 
 // The clef changes: a change at the start of the selection's first bar stands in that bar's
@@ -218,6 +224,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     command->SetReachesBarBeforeSelection(ReachesBarBeforeSelection(name));
     command->SetChangesSelectedVoicesOnly(ChangesSelectedVoicesOnly(name));
     command->SetMovesBarsOfBlock(MovesBarsOfBlock(name));
+    command->SetChangesStaffSwitchesOnly(ChangesStaffSwitchesOnly(name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.
     if (ActionCommand::IsRunning())
