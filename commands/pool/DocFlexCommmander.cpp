@@ -26,15 +26,17 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
         "SLDeleteNotes",    "SLSetSlur",        "SLSetDashLine",    "SLSetPedalLine",   "SLSetCrescendo",
         "SLSetDecrescendo", "SLSetOttava8",     "SLSetOttava15",    "SLSetOttava8down", "SLSetOttava15down",
         "SLClearOttava",    "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
-        "SLAddMusicSymbol", "SLJoinVoices",     "SLHideStafflines", "SLShowStafflines",
+        "SLAddMusicSymbol", "SLJoinVoices",     "SLHideStafflines", "SLShowStafflines", "SLResetClefChangeShift",
     };
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
 
-// The commands that change nothing but the switch lists of the selected block's staves.
-bool ChangesStaffSwitchesOnly(const char* name)
+// The commands that change nothing but the switch lists, the clef changes and the bars' clef
+// shifts of the selected block's staves.
+bool ChangesStaffRecordsOnly(const char* name)
 {
-    return name && (std::string_view(name) == "SLHideStafflines" || std::string_view(name) == "SLShowStafflines");
+    static constexpr std::string_view kNames[] = {"SLHideStafflines", "SLShowStafflines", "SLResetClefChangeShift"};
+    return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
 
 // The clef changes: a change at the start of the selection's first bar stands in that bar's
@@ -43,7 +45,7 @@ bool ChangesStaffSwitchesOnly(const char* name)
 bool ReachesBarBeforeSelection(const char* name)
 {
     static constexpr std::string_view kNames[] = {
-        "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
+        "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT", "SLResetClefChangeShift",
     };
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
@@ -224,7 +226,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     command->SetReachesBarBeforeSelection(ReachesBarBeforeSelection(name));
     command->SetChangesSelectedVoicesOnly(ChangesSelectedVoicesOnly(name));
     command->SetMovesBarsOfBlock(MovesBarsOfBlock(name));
-    command->SetChangesStaffSwitchesOnly(ChangesStaffSwitchesOnly(name));
+    command->SetChangesStaffRecordsOnly(ChangesStaffRecordsOnly(name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.
     if (ActionCommand::IsRunning())

@@ -9,12 +9,14 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "voices/StaffBar.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +162,7 @@ TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
         std::vector<std::string> edit;   // the told layouts of the edit, its Undo and its Redo
         SelectedBlock block{kBar, 0, kBar, 0};
         bool linesHidden = false;        // the block's staff lines hidden before the edit
+        bool clefsShifted = false;       // the first staff's clef changes in bars 21 and 22 moved by hand
     };
     const std::vector<Case> cases = {
         {"the first staff's two voices joined in bar 21", "SLJoinVoices", {"20..20"}},
@@ -169,6 +172,9 @@ TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
         {"both staves' lines hidden in bars 21 to 23", "SLHideStafflines", {"20..22"}, {kBar, 0, kBar + 2, 1}},
         {"the second staff's lines shown again in bars 21 and 22", "SLShowStafflines", {"20..21"},
          {kBar, 1, kBar + 1, 1}, true},
+        // A change at the start of bar 21 stands in its lead, for which bar 20 keeps room at its end.
+        {"the first staff's clef changes in bars 21 and 22 put back in their places", "SLResetClefChangeShift",
+         {"19..21"}, {kBar, 0, kBar + 1, 0}, false, true},
     };
     // Two staves, the first with a second voice of whole notes.
     std::string text = "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4}";
@@ -193,14 +199,31 @@ TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
         if (c.linesHidden)
             for (int s = c.block.firstStaff; s <= c.block.lastStaff; ++s)
                 piece.GetStaff(s)->_switches.SetRange(c.block.firstBar, c.block.lastBar, 1);
+        if (c.clefsShifted) {
+            MasterStaff& staff = *piece.GetStaff(0);
+            staff.AddClefChange(Clef(2), {kBar, 0}, 30);
+            staff.AddClefChange(Clef(1), {kBar + 1, 960}, 40);
+            staff.GetStaffBar(kBar)->_clefShift = 25;
+            staff.InvalidateClefs();
+        }
         FormatFromScratch(doc, piece);
         piece._selectedRanges.clear();
         piece._selectedBlocks = {c.block};
         return true;
     };
-    // What the places leave out: the rows each bar line of each system joins.
+    // What the places leave out: the rows each bar line of each system joins, and the staves'
+    // clef changes where the layout put them and the hand moved them.
     const auto laidOut = [](Piece& piece) {
         std::string text = PlacesText(piece);
+        for (int s = 0; s < piece.NumStaves(); ++s) {
+            const MasterStaff& staff = *piece.GetStaff(s);
+            for (const ClefChange& change : staff._clefChanges)
+                text += change.DumpText();
+            for (int b = 0; b < piece.NumBars(); ++b)
+                if (staff.GetStaffBar(b)->_clefShift != 0)
+                    text += "\nbar " + std::to_string(b) + " clef shift " + std::to_string(staff.GetStaffBar(b)->_clefShift);
+            text += "\n";
+        }
         const auto& layout = piece.GetLayout();
         for (int i = 0; i < layout.NumSystems(); ++i) {
             const SystemLine& system = *layout.GetSystem(i);
