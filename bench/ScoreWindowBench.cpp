@@ -1354,6 +1354,11 @@ void BM_EditTableNinth(benchmark::State& state)
         // The same on the first staff alone: its events move on or back from bar 500.
         {"insert staff bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectStaffBarBlock},
         {"delete staff bar", "RemoveBlock", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectStaffBarBlock},
+        // The staff lines of bar 500 of the first staff hidden.
+        {"hide staff lines", "SLHideStafflines", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectStaffBarBlock},
+        // The clef changes of the same block put back in their places.
+        {"reset clef shift", "SLResetClefChangeShift", false, {}, nullptr, {}, true, {}, {}, {}, {}, {},
+         selectStaffBarBlock},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

@@ -11,6 +11,7 @@
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
 #include "voices/Event.h"
+#include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -143,6 +144,8 @@ bool ActionCommand::ToldBars(const Piece& piece, int& first, int& last) const
 
 bool ActionCommand::Undo()
 {
+    if (!_recordsBefore.empty())
+        return RestoreStaffRecords(_recordsBefore);
     if (UndoBarMove())
         return true;
     if (!_voicesBefore.empty())
@@ -167,6 +170,22 @@ bool ActionCommand::Execute()
 {
     RecordSelection();
     _before.clear();
+    _recordsBefore.clear();
+    _recordsAfter.clear();
+    if (_staffRecordsOnly && TakeStaffRecords(_recordsBefore)) {
+        _voicesBefore.clear();
+        try {
+            const bool ran = RunGuarded();
+            if (!TakeStaffRecords(_recordsAfter)) {
+                RestoreStaffRecords(_recordsBefore);
+                return false;
+            }
+            return ran;
+        } catch (...) {
+            RestoreStaffRecords(_recordsBefore);
+            throw;
+        }
+    }
     if (!TakeSelectedVoices())
         _before = TheSnapshots().TakeDoc(*_doc);
     try {
@@ -432,6 +451,65 @@ bool ActionCommand::RestoreSelectedVoices()
     return true;
 }
 
+bool ActionCommand::TakeStaffRecords(std::vector<StaffRecord>& records) const
+{
+    records.clear();
+    if (IsRunning() || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
+        return false;
+    const Piece& piece = *_doc->GetActivePiece();
+    if (!piece._selectedRanges.empty() || piece._selectedBlocks.empty())
+        return false;
+    const SelectedBlock& block = piece._selectedBlocks.front();
+    if (block.firstStaff < 0 || block.firstStaff > block.lastStaff || block.lastStaff >= piece.NumStaves())
+        return false;
+    for (int s = block.firstStaff; s <= block.lastStaff; ++s) {
+        const MasterStaff& staff = *piece.GetStaff(s);
+        StaffRecord record{s, staff._switches, staff._startClef, staff._clefChanges, {}};
+        for (int b = 0; b < piece.NumBars(); ++b)
+            record.barShifts.push_back(staff.GetStaffBar(b)->_clefShift);
+        records.push_back(std::move(record));
+    }
+    return true;
+}
+
+bool ActionCommand::RestoreStaffRecords(const std::vector<StaffRecord>& records)
+{
+    if (_selection.piece < 0 || !_doc->IsValidPieceIndex(_selection.piece))
+        return false;
+    Piece& piece = *_doc->GetPiece(_selection.piece);
+    for (const StaffRecord& kept : records)
+        if (kept.staff < 0 || kept.staff >= piece.NumStaves()
+            || kept.barShifts.size() != static_cast<size_t>(piece.NumBars()))
+            return false;
+    const bool told = _editedFirst <= _editedLast && _editedLast < piece.NumBars() && RanOnActivePiece()
+                      && !_doc->IsPieceView() && LaidOutAndSettled(*_doc, piece);
+    const auto same = [](const ClefChange& a, const ClefChange& b) {
+        return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.userpos == b.userpos;
+    };
+    for (const StaffRecord& kept : records) {
+        MasterStaff& staff = *piece.GetStaff(kept.staff);
+        staff._switches = kept.switches;
+        for (int b = 0; b < piece.NumBars(); ++b)
+            staff.GetStaffBar(b)->_clefShift = kept.barShifts[static_cast<size_t>(b)];
+        if (staff._startClef == kept.start
+            && std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
+                          kept.changes.end(), same))
+            continue;
+        staff._startClef = kept.start;
+        staff._clefChanges = kept.changes;
+        staff.InvalidateClefs();
+    }
+    // Only the bar-line groupings of the systems that hold those bars read the lists, and the
+    // clef changes of those bars (and of the lead of the first, the bar before's end) the shifts.
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    if (told) {
+        piece.NoteEditedBars(_editedFirst, _editedLast);
+        _doc->ReformatActivePiece();
+        piece._editedBarsKnown = false;
+    }
+    return true;
+}
+
 void ActionCommand::RestoreStaffClefs(Piece& piece)
 {
     const auto same = [](const ClefChange& a, const ClefChange& b) {
@@ -464,6 +542,9 @@ void ActionCommand::SetStaffScope(int staff, int first, int last)
 
 bool ActionCommand::Redo()
 {
+    // The lists the run left, put back as they were: the selection may have moved since.
+    if (!_recordsAfter.empty())
+        return RestoreStaffRecords(_recordsAfter);
     // Nobody else lays out what a Redo changes.
     _callerLaysOut = false;
     RestoreSelection();

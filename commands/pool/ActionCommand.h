@@ -49,6 +49,11 @@ public:
     void SetReachesBarBeforeSelection(bool reaches) { _barBefore = reaches; }
     // Whether the handler changes only the voices of the selected staves (see above).
     void SetChangesSelectedVoicesOnly(bool only) { _selectedVoicesOnly = only; }
+    // Whether the handler changes nothing of the selected block's staves but their switch lists
+    // (the bars whose staff lines are hidden), their clef changes and their bars' clef shifts: its
+    // step keeps those alone before and after it, and its Undo and Redo put them back and lay out
+    // again only the bars it told.
+    void SetChangesStaffRecordsOnly(bool only) { _staffRecordsOnly = only; }
     // Whether the handler puts in or takes out the bars of the selected block (see BarMove).
     void SetMovesBarsOfBlock(bool moves) { _movesBlockBars = moves; }
     // The command's reach named by its caller instead of its selection: the voices and clef
@@ -63,6 +68,17 @@ public:
     int EditedLastBar() const { return _editedLast; }
 
 protected:
+    // What a step over the staves of a block keeps of one staff: its switch list, its clefs and
+    // the clef shifts of its bars.
+    struct StaffRecord
+    {
+        int staff = -1;
+        StaffSwitchList switches;
+        Clef start{1};
+        std::vector<ClefChange> changes;
+        std::vector<int16_t> barShifts;   // bar 0 on
+    };
+
     bool RunGuarded();
     // The bars the command tells: the selection's, and the bar before where it reaches there;
     // false without a selection.
@@ -94,6 +110,15 @@ private:
     // the command holds it; where it does not, the snapshot is put back and the piece laid out
     // whole.
     bool UndoBarMove();
+    // The records of the selected block's staves into `records`; false (nothing taken) when the
+    // command's reach is wider or there is no block.
+    bool TakeStaffRecords(std::vector<StaffRecord>& records) const;
+    // Puts `records` back in the piece the command ran on and lays out the bars it told again (the
+    // whole piece where that piece is not active or not laid out); false when it cannot.
+    bool RestoreStaffRecords(const std::vector<StaffRecord>& records);
+
+    bool _staffRecordsOnly = false;
+    std::vector<StaffRecord> _recordsBefore, _recordsAfter;   // empty: not kept apart
 
     // The selection the command ran on, by places that hold in the document before it.
     struct SelectionRecord

@@ -26,8 +26,16 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
         "SLDeleteNotes",    "SLSetSlur",        "SLSetDashLine",    "SLSetPedalLine",   "SLSetCrescendo",
         "SLSetDecrescendo", "SLSetOttava8",     "SLSetOttava15",    "SLSetOttava8down", "SLSetOttava15down",
         "SLClearOttava",    "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
-        "SLAddMusicSymbol", "SLJoinVoices",
+        "SLAddMusicSymbol", "SLJoinVoices",     "SLHideStafflines", "SLShowStafflines", "SLResetClefChangeShift",
     };
+    return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
+}
+
+// The commands that change nothing but the switch lists, the clef changes and the bars' clef
+// shifts of the selected block's staves.
+bool ChangesStaffRecordsOnly(const char* name)
+{
+    static constexpr std::string_view kNames[] = {"SLHideStafflines", "SLShowStafflines", "SLResetClefChangeShift"};
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
 
@@ -37,7 +45,7 @@ bool ChangesSelectedBarsOnly(int kind, const char* name)
 bool ReachesBarBeforeSelection(const char* name)
 {
     static constexpr std::string_view kNames[] = {
-        "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT",
+        "SLSetClefChangeG", "SLSetClefChangeF", "SLSetClefChangeA", "SLSetClefChangeT", "SLResetClefChangeShift",
     };
     return name && std::find(std::begin(kNames), std::end(kNames), std::string_view(name)) != std::end(kNames);
 }
@@ -218,6 +226,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     command->SetReachesBarBeforeSelection(ReachesBarBeforeSelection(name));
     command->SetChangesSelectedVoicesOnly(ChangesSelectedVoicesOnly(name));
     command->SetMovesBarsOfBlock(MovesBarsOfBlock(name));
+    command->SetChangesStaffRecordsOnly(ChangesStaffRecordsOnly(name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.
     if (ActionCommand::IsRunning())

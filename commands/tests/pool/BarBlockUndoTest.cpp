@@ -9,11 +9,14 @@
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
+#include "voices/StaffBar.h"
 
 #include <gtest/gtest.h>
 
@@ -151,15 +154,27 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
 // format from scratch lays it out.
 TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
 {
+    constexpr int kBar = 20;
     struct Case
     {
         const char* what;
         const char* command;
         std::vector<std::string> edit;   // the told layouts of the edit, its Undo and its Redo
+        SelectedBlock block{kBar, 0, kBar, 0};
+        bool linesHidden = false;        // the block's staff lines hidden before the edit
+        bool clefsShifted = false;       // the first staff's clef changes in bars 21 and 22 moved by hand
     };
-    constexpr int kBar = 20;
     const std::vector<Case> cases = {
         {"the first staff's two voices joined in bar 21", "SLJoinVoices", {"20..20"}},
+        // The staff lines' visibility rules which rows a bar line joins, in the systems of the
+        // block's bars alone.
+        {"the first staff's lines hidden in bars 21 and 22", "SLHideStafflines", {"20..21"}, {kBar, 0, kBar + 1, 0}},
+        {"both staves' lines hidden in bars 21 to 23", "SLHideStafflines", {"20..22"}, {kBar, 0, kBar + 2, 1}},
+        {"the second staff's lines shown again in bars 21 and 22", "SLShowStafflines", {"20..21"},
+         {kBar, 1, kBar + 1, 1}, true},
+        // A change at the start of bar 21 stands in its lead, for which bar 20 keeps room at its end.
+        {"the first staff's clef changes in bars 21 and 22 put back in their places", "SLResetClefChangeShift",
+         {"19..21"}, {kBar, 0, kBar + 1, 0}, false, true},
     };
     // Two staves, the first with a second voice of whole notes.
     std::string text = "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4}";
@@ -175,16 +190,49 @@ TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
     NativeSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
     RegisterPoolCommands(DocFlexCommmander::Get());
-    const auto read = [&text](Doc& doc) {
+    const auto read = [&text](Doc& doc, const Case& c) {
         if (ReadOxelText(doc, text, true) != DocParser::kReadToEnd)
             return false;
         if (!doc.SetActivePiece(0) && doc.GetActivePieceIndex() != 0)
             return false;
         Piece& piece = *doc.GetActivePiece();
+        if (c.linesHidden)
+            for (int s = c.block.firstStaff; s <= c.block.lastStaff; ++s)
+                piece.GetStaff(s)->_switches.SetRange(c.block.firstBar, c.block.lastBar, 1);
+        if (c.clefsShifted) {
+            MasterStaff& staff = *piece.GetStaff(0);
+            staff.AddClefChange(Clef(2), {kBar, 0}, 30);
+            staff.AddClefChange(Clef(1), {kBar + 1, 960}, 40);
+            staff.GetStaffBar(kBar)->_clefShift = 25;
+            staff.InvalidateClefs();
+        }
         FormatFromScratch(doc, piece);
         piece._selectedRanges.clear();
-        piece._selectedBlocks = {{kBar, 0, kBar, 0}};
+        piece._selectedBlocks = {c.block};
         return true;
+    };
+    // What the places leave out: the rows each bar line of each system joins, and the staves'
+    // clef changes where the layout put them and the hand moved them.
+    const auto laidOut = [](Piece& piece) {
+        std::string text = PlacesText(piece);
+        for (int s = 0; s < piece.NumStaves(); ++s) {
+            const MasterStaff& staff = *piece.GetStaff(s);
+            for (const ClefChange& change : staff._clefChanges)
+                text += change.DumpText();
+            for (int b = 0; b < piece.NumBars(); ++b)
+                if (staff.GetStaffBar(b)->_clefShift != 0)
+                    text += "\nbar " + std::to_string(b) + " clef shift " + std::to_string(staff.GetStaffBar(b)->_clefShift);
+            text += "\n";
+        }
+        const auto& layout = piece.GetLayout();
+        for (int i = 0; i < layout.NumSystems(); ++i) {
+            const SystemLine& system = *layout.GetSystem(i);
+            text += "system " + std::to_string(i) + " bar lines:";
+            for (int bar = system.GetFirstBar(); bar <= system.GetLastBar() + 1; ++bar)
+                text += " " + system.GetBarGrouping(bar).DumpText();
+            text += "\n";
+        }
+        return text;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,16 +240,16 @@ TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
         std::string original, edited;
         {
             Doc scratch;
-            ASSERT_TRUE(read(scratch));
-            original = PlacesText(*scratch.GetActivePiece());
+            ASSERT_TRUE(read(scratch, c));
+            original = laidOut(*scratch.GetActivePiece());
             ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &scratch));
             FormatFromScratch(scratch, *scratch.GetActivePiece());
-            edited = PlacesText(*scratch.GetActivePiece());
+            edited = laidOut(*scratch.GetActivePiece());
             EXPECT_NE(edited, original) << "the command changed nothing";
             TheUndoManager().Clear();
         }
         Doc doc;
-        ASSERT_TRUE(read(doc));
+        ASSERT_TRUE(read(doc, c));
         ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
         ScopedToldLines told;
         for (int stage = 0; stage < 3; ++stage) {
@@ -217,7 +265,7 @@ TEST(BarBlockUndo, CommandsOverTheStavesOfABlockTellItsBars)
             const std::vector<std::string> layouts = told.Take();
             // The Undo puts back the block's bars of the staff's voices alone.
             EXPECT_EQ(layouts, c.edit);
-            EXPECT_EQ(FirstDifference(PlacesText(*doc.GetActivePiece()), undo ? original : edited), "");
+            EXPECT_EQ(FirstDifference(laidOut(*doc.GetActivePiece()), undo ? original : edited), "");
         }
     }
     TheUndoManager().Clear();
