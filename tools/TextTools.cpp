@@ -4,6 +4,7 @@
 
 #include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/SystemTextTempoStep.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Trace.h"
 #include "core/text/Language.h"
@@ -29,7 +30,6 @@
 #include "tools/ClickSearch.h"
 #include "tools/TextEditor.h"
 #include "tools/StepBars.h"
-#include "tools/SystemTextTempoStep.h"
 #include "tools/ToolFactory.h"
 #include "voices/Event.h"
 #include "voices/KeyCodes.h"

@@ -72,6 +72,23 @@ bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
            && !piece._editedBarsKnown;
 }
 
+// Puts a staff's clefs back as they were kept; where they stand so already, the staff keeps what
+// its layout made of them. Otherwise the staff's bars and the events a change stands at follow
+// the clefs in the next preparation, as after the edit.
+void PutBackClefs(MasterStaff& staff, const Clef& start, const std::vector<ClefChange>& changes)
+{
+    const auto same = [](const ClefChange& a, const ClefChange& b) {
+        return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
+               && a.relpos == b.relpos && a.userpos == b.userpos;
+    };
+    if (staff._startClef == start
+        && std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), changes.begin(), changes.end(), same))
+        return;
+    staff._startClef = start;
+    staff._clefChanges = changes;
+    staff.InvalidateClefs();
+}
+
 } // namespace
 
 ActionCommand::ActionCommand(Doc* doc, const char* caption) : DocCommand(doc), _caption(caption ? caption : "") {}
@@ -483,21 +500,12 @@ bool ActionCommand::RestoreStaffRecords(const std::vector<StaffRecord>& records)
             return false;
     const bool told = _editedFirst <= _editedLast && _editedLast < piece.NumBars() && RanOnActivePiece()
                       && !_doc->IsPieceView() && LaidOutAndSettled(*_doc, piece);
-    const auto same = [](const ClefChange& a, const ClefChange& b) {
-        return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.userpos == b.userpos;
-    };
     for (const StaffRecord& kept : records) {
         MasterStaff& staff = *piece.GetStaff(kept.staff);
         staff._switches = kept.switches;
         for (int b = 0; b < piece.NumBars(); ++b)
             staff.GetStaffBar(b)->_clefShift = kept.barShifts[static_cast<size_t>(b)];
-        if (staff._startClef == kept.start
-            && std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
-                          kept.changes.end(), same))
-            continue;
-        staff._startClef = kept.start;
-        staff._clefChanges = kept.changes;
-        staff.InvalidateClefs();
+        PutBackClefs(staff, kept.start, kept.changes);
     }
     // Only the bar-line groupings of the systems that hold those bars read the lists, and the
     // clef changes of those bars (and of the lead of the first, the bar before's end) the shifts.
@@ -512,24 +520,9 @@ bool ActionCommand::RestoreStaffRecords(const std::vector<StaffRecord>& records)
 
 void ActionCommand::RestoreStaffClefs(Piece& piece)
 {
-    const auto same = [](const ClefChange& a, const ClefChange& b) {
-        return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
-               && a.relpos == b.relpos && a.userpos == b.userpos;
-    };
-    for (const StaffClefs& kept : _clefsBefore) {
-        if (kept.staff < 0 || kept.staff >= piece.NumStaves())
-            continue;
-        MasterStaff& staff = *piece.GetStaff(kept.staff);
-        if (staff._startClef == kept.start
-            && std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
-                          kept.changes.end(), same))
-            continue;
-        staff._startClef = kept.start;
-        staff._clefChanges = kept.changes;
-        // The staff's bars and the events a change stands at follow the clefs in the next
-        // preparation, as after the edit.
-        staff.InvalidateClefs();
-    }
+    for (const StaffClefs& kept : _clefsBefore)
+        if (kept.staff >= 0 && kept.staff < piece.NumStaves())
+            PutBackClefs(*piece.GetStaff(kept.staff), kept.start, kept.changes);
 }
 
 void ActionCommand::SetStaffScope(int staff, int first, int last)

@@ -1,5 +1,5 @@
 // SystemTextTempoStep.cpp: a bar's system texts and the piece's tempo undone and redone as one step.
-#include "tools/SystemTextTempoStep.h"
+#include "commands/undo/SystemTextTempoStep.h"
 
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
