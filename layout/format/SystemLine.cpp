@@ -842,7 +842,7 @@ void RowSkyline::Add(int left, int right, int boxTop, int boxBottom)
     }
 }
 
-int RowSkyline::DistanceTo(const RowSkyline& below, int gap) const
+int RowSkyline::DistanceTo(const RowSkyline& below, int gap, int ceiling) const
 {
     const size_t n = std::min(bottom.size(), below.top.size());
     if (n == 0)
@@ -854,11 +854,19 @@ int RowSkyline::DistanceTo(const RowSkyline& below, int gap) const
     const int* b = bottom.data();
     const int* t = below.top.data();
     if (n == 1)
-        return b[0] - t[0] + gap;
+        return std::min(b[0] - t[0] + gap, ceiling);
     int most = std::max(b[0] - std::min(t[0], t[1]), b[n - 1] - std::min(t[n - 2], t[n - 1]));
-    for (size_t c = 1; c + 1 < n; ++c)
-        most = std::max(most, b[c] - std::min(std::min(t[c - 1], t[c]), t[c + 1]));
-    return most + gap;
+    // Once the columns reach the ceiling the rest can only go further past it: the scan looks
+    // at that after each run of columns, not at every column.
+    constexpr size_t kRun = 32;
+    const long long reach = static_cast<long long>(ceiling) - gap;
+    for (size_t c = 1; c + 1 < n;) {
+        if (most >= reach)
+            return ceiling;
+        for (const size_t end = std::min(c + kRun, n - 1); c < end; ++c)
+            most = std::max(most, b[c] - std::min(std::min(t[c - 1], t[c]), t[c + 1]));
+    }
+    return std::min(most + gap, ceiling);
 }
 
 // Three floors for each gap between two staves: the staves' contents just clear of each other
@@ -892,9 +900,11 @@ void SystemLine::StaffGapFloors(std::vector<int>& gaps, std::vector<int>& conten
         if (RowClefReach(i - 1, upperTop, upperBottom) && RowClefReach(i, lowerTop, lowerBottom))
             boxes[i] = std::max(boxes[i], upperBottom - lowerTop - (lower.lowerStaff - lower.upperStaff) / 16);
         content[i] = std::max(boxes[i], upper.lowerContent - lower.upperContent + kStaffContentGap);
-        columns[i] = upper.skyline.Empty() || lower.skyline.Empty()
+        // Where the contents as a whole keep no further apart than the boxes, the columns can
+        // only give that too.
+        columns[i] = upper.skyline.Empty() || lower.skyline.Empty() || content[i] == boxes[i]
                          ? content[i]
-                         : std::clamp(upper.skyline.DistanceTo(lower.skyline, kStaffContentGap), boxes[i], content[i]);
+                         : std::max(upper.skyline.DistanceTo(lower.skyline, kStaffContentGap, content[i]), boxes[i]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "voices/StaffGrouping.h"
 
 #include <bitset>
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,8 +45,9 @@ struct RowSkyline
     void Reset(int width, int staffTop, int staffBottom);
     void Add(int left, int right, int top, int bottom);
     // The least distance from this row's line down to the next row's line at which every
-    // column of the two keeps `gap` between them, counting a column's neighbours as its own.
-    int DistanceTo(const RowSkyline& below, int gap) const;
+    // column of the two keeps `gap` between them, counting a column's neighbours as its own;
+    // never more than `ceiling`, for a caller that takes no more than that anyway.
+    int DistanceTo(const RowSkyline& below, int gap, int ceiling = INT_MAX) const;
 };
 
 // One shown staff of a system: its staff, its reference line relative to the

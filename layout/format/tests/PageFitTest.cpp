@@ -158,13 +158,14 @@ TEST(PageFit, TwoRowsStandAsCloseAsTheirNearestColumnsAllow)
     some.Reset(300, -800, 0);
     EXPECT_EQ(none.DistanceTo(some, 10), INT_MIN);
     EXPECT_EQ(some.DistanceTo(none, 10), INT_MIN);
-    // Against every column and its neighbours one by one, over rows of many lengths.
+    // Against every column and its neighbours one by one, over rows of many lengths, and held
+    // to a ceiling below, at and above the distance (the scan may end early at a ceiling).
     unsigned seed = 12345;
     auto next = [&seed]() {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 8) % 2001) - 1000;
     };
-    for (int length = 1; length <= 40; ++length) {
+    for (int length = 1; length <= 100; ++length) {
         RowSkyline upper, lower;
         upper.Reset(length * RowSkyline::kColumn, -800, 0);
         lower.Reset((length + length % 3) * RowSkyline::kColumn, -800, 0);
@@ -178,6 +179,9 @@ TEST(PageFit, TwoRowsStandAsCloseAsTheirNearestColumnsAllow)
             for (size_t d = c > 0 ? c - 1 : 0; d <= std::min(c + 1, n - 1); ++d)
                 expected = std::max(expected, upper.bottom[c] - lower.top[d] + 7);
         EXPECT_EQ(upper.DistanceTo(lower, 7), expected) << length << " columns";
+        for (const int ceiling : {expected - 500, expected - 1, expected, expected + 1})
+            EXPECT_EQ(upper.DistanceTo(lower, 7, ceiling), std::min(expected, ceiling))
+                << length << " columns, at most " << ceiling;
     }
 }
 
