@@ -863,8 +863,17 @@ int RowSkyline::DistanceTo(const RowSkyline& below, int gap, int ceiling) const
     for (size_t c = 1; c + 1 < n;) {
         if (most >= reach)
             return ceiling;
-        for (const size_t end = std::min(c + kRun, n - 1); c < end; ++c)
+        const size_t end = std::min(c + kRun, n - 1);
+        // Two columns at a time share the lower row's two columns between them.
+        for (; c + 1 < end; c += 2) {
+            const int shared = std::min(t[c], t[c + 1]);
+            most = std::max(most, b[c] - std::min(t[c - 1], shared));
+            most = std::max(most, b[c + 1] - std::min(shared, t[c + 2]));
+        }
+        if (c < end) {
             most = std::max(most, b[c] - std::min(std::min(t[c - 1], t[c]), t[c + 1]));
+            ++c;
+        }
     }
     return std::min(most + gap, ceiling);
 }
