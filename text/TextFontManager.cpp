@@ -23,11 +23,30 @@ std::vector<TextFontEntry>& TheMeasuredFonts()
     return fonts;
 }
 
+unsigned& Generation()
+{
+    static unsigned generation = 0;
+    return generation;
+}
+
 } // namespace
 
 void ClearMeasuredFonts()
 {
     TheMeasuredFonts().clear();
+    ++Generation();
+}
+
+unsigned FontListGeneration()
+{
+    return Generation();
+}
+
+void TextFontManager::Clear()
+{
+    _entries.clear();
+    _fullReported = false;
+    ++Generation();
 }
 
 TextFontEntry::TextFontEntry(const TextFont& font) : _font(font), _requested(font)

@@ -51,6 +51,9 @@ private:
 
 // Empties the process-wide cache of measured fonts (a new measurer was set).
 void ClearMeasuredFonts();
+// Counts the times a Font-ID may have come to stand for other measures: the font list
+// emptied or the measured fonts cleared. What is kept by Font-ID holds while it stays.
+unsigned FontListGeneration();
 
 class TextFontManager
 {
@@ -81,7 +84,7 @@ public:
     void CreateGdiFonts(float scale);
     void DeleteGdiFonts();
 
-    void Clear() { _entries.clear(); _fullReported = false; }
+    void Clear();
     void RemoveAll() { Clear(); }
 
     void Serialize(BinaryStream& s);

@@ -11,9 +11,12 @@
 #include "layout/xdc/XDC.h"
 #include "notation/EventLyrics.h"
 #include "notation/LyricsLineSettings.h"
+#include "text/TextAttributes.h"
+#include "text/TextFontManager.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
 #include "voices/Event.h"
 #include "voices/EventAddress.h"
 #include "voices/BarRecord.h"
@@ -22,6 +25,9 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -538,9 +544,74 @@ bool Event::HitLyrics(CPoint p, int& line, bool& prefix) const
     return false;
 }
 
+namespace {
+
+// The boxes of syllables measured before, by what a lyric text object's box is made of: the
+// style's Font-ID, paragraph and width mode, the characters and their attributes. A Font-ID
+// stands for the same measures while the font list's generation stays; a text with notes or
+// music symbols is measured in the music font as well and is not kept. Every layout of a
+// system measures the boxes of its syllables again, and most of them hold the same texts.
+class LyricBoxCache
+{
+public:
+    // The key of the text as `styles` would measure it in `style`; false where it is not kept.
+    bool MakeKey(const TextStyleManager& styles, const TextStyleRef& style, const std::string& text,
+                 const std::vector<LyricCharAttr>& attrs)
+    {
+        const TextStyleSlot& slot = *styles.GetSlot(style.slot);
+        if (style.scale < 0 || style.scale >= static_cast<int>(slot._fontIDs.size()))
+            return false;
+        for (const LyricCharAttr& a : attrs)
+            if (static_cast<uint16_t>(a.style << 8) & kAttrKinds)
+                return false;
+        if (_generation != FontListGeneration() || _boxes.size() > kMaxEntries) {
+            _boxes.clear();
+            _generation = FontListGeneration();
+        }
+        const int32_t head[] = {styles.GetFontID(style), slot._paragraph.parindent, slot._paragraph.numindent,
+                                slot._paragraph.align, slot._paragraph.stretch, slot._widthMode};
+        _key.assign(reinterpret_cast<const char*>(head), sizeof head);
+        for (size_t i = 0; i < text.size(); ++i) {
+            const uint16_t a = i < attrs.size() ? static_cast<uint16_t>(attrs[i].font | (attrs[i].style << 8)) : 0;
+            _key.push_back(static_cast<char>(a & 0xFF));
+            _key.push_back(static_cast<char>(a >> 8));
+        }
+        _key += text;
+        return true;
+    }
+    const CRect* Find() const
+    {
+        const auto it = _boxes.find(_key);
+        return it == _boxes.end() ? nullptr : &it->second;
+    }
+    void Keep(const CRect& box) { _boxes.emplace(_key, box); }
+
+private:
+    static constexpr size_t kMaxEntries = 1 << 14;
+    std::unordered_map<std::string, CRect> _boxes;
+    std::string _key;
+    unsigned _generation = 0;
+};
+
+} // namespace
+
 CRect LyricTextBox(const Event& event, const Syllable& syllable)
 {
-    return MakeLyricText(event, syllable._syllableText, &syllable._attrs, syllable.GetStyle())->GetBox();
+    TextStyleManager* styles = Styles(event);
+    TextStyleRef style = syllable.GetStyle();
+    if (style.slot < 0)
+        style = Settings(event)._style;
+    if (!styles->IsValidSlot(style))
+        style = TextStyleRef(LyricsLineSettings::kStyleSlot, 0);
+    thread_local LyricBoxCache cache;
+    const bool kept = styles->IsValidSlot(style) && cache.MakeKey(*styles, style, syllable._syllableText, syllable._attrs);
+    if (kept)
+        if (const CRect* box = cache.Find())
+            return *box;
+    const CRect box = MakeLyricText(event, syllable._syllableText, &syllable._attrs, style)->GetBox();
+    if (kept)
+        cache.Keep(box);
+    return box;
 }
 
 // ---- drawing

@@ -62,6 +62,7 @@
 #include <functional>
 #include <iterator>
 #include <span>
+#include <utility>
 #include <vector>
 
 // What the placement gave each row of a system, with what it read beyond the row's own notes:
@@ -243,14 +244,21 @@ void AddSlurBoxes(const Slur& slur, int halfThickness, std::vector<PlaceBox>& mu
 void AddTupletBoxes(const Voice& voice, const SystemLine& system, std::vector<PlaceBox>& music)
 {
     const int lastBar = std::min(system._lastBar, voice.GetBarCount() - 1);
-    for (int k = system._firstBar; k <= lastBar; ++k)
-        for (const Tuplet* tuplet : voice.GetTupletsInBar(k)) {
-            if (tuplet->_hide)
-                continue;
-            const PlaceBox box = BoxOf(tuplet->GetRect());
-            if (!IsEmpty(box))
-                music.push_back(box);
-        }
+    // The tuplets starting in the system's bars, bar by bar and within a bar in the voice's
+    // order, found in one walk over the voice's tuplets rather than one walk per bar.
+    std::vector<std::pair<int, const Tuplet*>> starting;
+    for (const Tuplet* tuplet : voice._tuplets)
+        if (tuplet->_from && tuplet->_from->_ibar >= system._firstBar && tuplet->_from->_ibar <= lastBar)
+            starting.emplace_back(tuplet->_from->_ibar, tuplet);
+    std::stable_sort(starting.begin(), starting.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [bar, tuplet] : starting) {
+        if (tuplet->_hide)
+            continue;
+        const PlaceBox box = BoxOf(tuplet->GetRect());
+        if (!IsEmpty(box))
+            music.push_back(box);
+    }
 }
 
 // Where a placement before this one left the marks and wedges of a row.

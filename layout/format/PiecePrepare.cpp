@@ -308,6 +308,16 @@ public:
     {
         return _staffBars[At(voice.GetStaffIndex(), b)] || _leadChanged[static_cast<size_t>(b + 1 - _first)];
     }
+    // Whether any told bar of the staff holds an event whose layout changed (or a voice beamed
+    // anew): only there do the staff's voices stand otherwise than the last preparation left
+    // them beside each other.
+    bool StaffChanged(int staff) const
+    {
+        for (int b = _first; b <= _last; ++b)
+            if (_staffBars[At(staff, b)])
+                return true;
+        return false;
+    }
     bool SpacesAgain(int b) const
     {
         return _barChanged[static_cast<size_t>(b - _first)] || _barChanged[static_cast<size_t>(b + 1 - _first)];
@@ -468,8 +478,9 @@ void PieceLayouter::PrepareFormatting(bool linesFollow)
                 _piece._voices[i]->DropInvalidTies(walkFirst, walkLast);
         // With the chords laid out, the staves settle what two of their voices put at one time:
         // chords side by side, rests out of each other's and the chords' way.
+        // After an edit that only spelled heads anew, only the staves whose events it changed.
         for (int s = 0; s < _piece.NumStaves(); ++s)
-            if (clefStaff < 0 || s == clefStaff)
+            if ((clefStaff < 0 || s == clefStaff) && (!respelled || respelled->StaffChanged(s)))
                 _piece.GetStaff(s)->ArrangeRestsOfTwoVoices(first, last);
         for (MasterStaff* staff : _piece._staves)
             if (!staff->_clefChanges.empty())

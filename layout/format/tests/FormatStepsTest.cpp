@@ -6,6 +6,7 @@
 #include "core/diag/Trace.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
+#include "core/MusicTerms/Key.h"
 #include "document/Snapshots.h"
 #include "files/native/NativeSnapshots.h"
 #include "layout/format/PieceLayout.h"
@@ -26,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -98,6 +100,61 @@ TEST(FormatSteps, OfThreeVoicesInABarTheFirstStemsUpAndTheOthersDown)
     EXPECT_EQ(staff._voices[0]->GetBarRecord(0)._stemDirection, 0);
     EXPECT_EQ(staff._voices[1]->GetBarRecord(0)._stemDirection, 1);
     EXPECT_EQ(staff._voices[2]->GetBarRecord(0)._stemDirection, 1);
+}
+
+// What arranging the voices of a staff beside each other sets, event by event: the chords' and
+// rests' shifts, the dots' shift and the right edge; and where the bars stand.
+std::string ArrangedVoices(Piece& p)
+{
+    std::string text;
+    for (int v = 0; v < p.NumVoices(); ++v)
+        for (const Event* e = p.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+            const auto* chord = dynamic_cast<const SONote*>(e);
+            text += "voice " + std::to_string(v) + " bar " + std::to_string(e->_ibar) + " time " +
+                    std::to_string(e->_time) + ": shift " + std::to_string(e->_xShift) + " right " +
+                    std::to_string(e->_xRight) + " dots " + std::to_string(chord ? chord->GetDotShift() : 0) + "\n";
+        }
+    for (int b = 0; b < p.NumBars(); ++b)
+        text += "bar " + std::to_string(b) + ": x " + std::to_string(p.GetBarList().GetBar(b)->_xPos) + " end " +
+                std::to_string(p.GetBarList().GetBar(b)->_endX) + "\n";
+    return text;
+}
+
+// A key change spells heads anew on some staves: the voices of a staff where it changed a chord
+// stand beside each other again, those of the other staves as they stood, both as a format from
+// scratch places them.
+TEST(FormatSteps, AKeyChangeArrangesTheVoicesOfTheStavesItRespellsAsAFormatFromScratch)
+{
+    // The lower voice's f takes a natural in G major; the upper voice's dotted g a second above
+    // it moves its dot past the lower head, which the layout of the respelled chords undoes.
+    const std::string respelled = "Voice\n Time{4/4} 2.g 4a | 1g |\nEnd\nAddVoice\n Time{4/4} 2.f 4e | 1c |\nEnd\n";
+    // Nothing to spell anew in G major: c and d, with the same dotted head a second above.
+    const std::string kept = "Voice\n Time{4/4} 2.d 4e | 1d |\nEnd\nAddVoice\n Time{4/4} 2.c 4c | 1c |\nEnd\n";
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"a chord respelled a second under a dotted one", "Music\n" + respelled + "End\n"},
+        {"that staff above one the key leaves as it was", "Music\n" + respelled + kept + "End\n"},
+    };
+    for (const auto& [name, score] : cases) {
+        SCOPED_TRACE(name);
+        Formatted f(score);
+        Piece& p = f.P();
+        ASSERT_TRUE(f.doc->SetActivePiece(0) || f.doc->GetActivePieceIndex() == 0);
+        // As the key tool tells it: the heads spelled anew over the bars the key reaches.
+        const int changed = p.ChangeKey(Key(1), 1, 0);
+        ASSERT_GT(changed, 0);
+        p._keepLineBreaks = false;
+        p.SetUpdateFlags(Piece::kAllFormatting);
+        p.NoteEditedBars(0, changed - 1, true);
+        f.doc->ReformatActivePiece();
+        const std::string told = ArrangedVoices(p);
+        // The fixture shows the fault only while the upper voice's dot (its first event) stands
+        // moved past the lower voice's head.
+        EXPECT_EQ(told.substr(0, told.find('\n')).find(" dots 0"), std::string::npos) << told;
+        p._format.reset();
+        p.Rebuild();
+        f.doc->Reformat();
+        EXPECT_EQ(told, ArrangedVoices(p));
+    }
 }
 
 // -- voices that end before the bar's end

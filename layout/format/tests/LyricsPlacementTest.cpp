@@ -11,14 +11,20 @@
 #include "notation/LyricsLineSettings.h"
 #include "notation/Syllable.h"
 #include "notation/Tuplet.h"
+#include "text/TextAttributes.h"
 #include "text/TextFontManager.h"
+#include "text/TextObject.h"
+#include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
 #include "voices/Event.h"
+#include "voices/EventLyricLayout.h"
 #include "voices/Voice.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -286,6 +292,57 @@ TEST(LyricsPlacement, VersesStandBelowTheLowestMusicOfTheSystemAtOneHeight)
         EXPECT_LE(bottom[0], top[1]) << "the verses keep apart";
         // The staff's extent takes the verses in, so that what stands below makes room.
         EXPECT_GE(f.System(0).GetRow(0).lowerContent, bottom[1]);
+    }
+}
+
+// A syllable's box is kept between layouts: whatever it is measured from that an edit may change
+// gives it the box a text object made anew gives it.
+TEST(LyricsPlacement, ASyllablesBoxFollowsItsAttributesStyleFontAndStaffSize)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(MasterStaff&, Syllable&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"bold characters", [](MasterStaff&, Syllable& s) {
+             for (LyricCharAttr& a : s._attrs)
+                 a.style = static_cast<uint8_t>(kAttrBold >> 8);
+             s._attrs.resize(s._syllableText.size(), LyricCharAttr{0, static_cast<uint8_t>(kAttrBold >> 8)});
+         }},
+        {"a larger font in the lyric style", [](MasterStaff& staff, Syllable& s) {
+             const TextStyleRef style = s.GetStyle().slot >= 0 ? s.GetStyle() : staff._lyricsLayout._style;
+             TextStyleSlot& slot = *staff._pStyles->GetSlot(style.slot);
+             TextFont font = slot._font;
+             font.height *= 2;
+             slot.SetFont(font);
+         }},
+        {"a staff twice the size", [](MasterStaff& staff, Syllable&) { staff.SetSize(staff._size * 2, staff._sizeKind); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormattedPiece f(kTwoVerses);
+        Voice& voice = *f.P().GetVoice(0);
+        const Event& e = *EventsWithLyrics(voice).at(1);
+        Syllable& syllable = *e._pLyrics->GetSyllable(0);
+        ASSERT_EQ(syllable._syllableText, "la");
+        const CRect before = LyricTextBox(e, syllable);
+        c.change(*f.P().GetStaff(0), syllable);
+        // Measured as a text object made anew in the style the syllable is drawn in.
+        TextStyleManager* styles = f.P().GetStaff(0)->_pStyles;
+        const TextStyleRef style = syllable.GetStyle().slot >= 0 ? syllable.GetStyle() : voice._pLyricSettings->_style;
+        TextParams params = TextParams::TextParamsForStyle(styles, style);
+        params._refPos.hrefpos = kHRefLeft;
+        params._refPos.vrefpos = kVRefBase;
+        params._frame = TextFrame();
+        TextObject fresh(styles, params);
+        std::vector<uint16_t> attrs(syllable._syllableText.size(), 0);
+        for (size_t i = 0; i < attrs.size() && i < syllable._attrs.size(); ++i)
+            attrs[i] = static_cast<uint16_t>(syllable._attrs[i].font | (syllable._attrs[i].style << 8));
+        fresh.SetChars(syllable._syllableText, attrs);
+        const CRect after = LyricTextBox(e, syllable);
+        EXPECT_NE(after.right - after.left, before.right - before.left) << "the change widens the syllable";
+        EXPECT_EQ(after, fresh.GetBox());
     }
 }
 
