@@ -379,10 +379,11 @@ bool TVTextPopup::PageElementsStep(const char* caption, const std::function<bool
     }
     if (!edit())
         return false;
+    // The elements are kept as the pages placed them: the Redo lays them out from there.
+    LayOutPagesAlone(*_pDoc);
     step->TakeAfter();
     if (!step->Changed())
         return false;
-    LayOutPagesAlone(*_pDoc);
     TheUndoManager().Push(std::move(step));
     result.redraw = true;
     return true;

@@ -1,13 +1,46 @@
 // PageElementsCommand.cpp: the page elements and the order of the vertical list kept and put back.
 #include "commands/undo/PageElementsCommand.h"
 
+#include "core/stream/BinaryStream.h"
+
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "document/PieceFormatter.h"
-#include "document/Snapshots.h"
 #include "document/VListElement.h"
 
 #include <algorithm>
+#include <exception>
+#include <sstream>
+
+namespace {
+
+// The element's native record.
+std::string RecordOf(VListElement& element)
+{
+    std::ostringstream out;
+    BinaryStream s;
+    s.OpenWrite(&out);
+    element.Write(s);
+    s.Close();
+    return out.str();
+}
+
+// The record read back into an element of its kind, as the native file reads it.
+bool ReadRecord(VListElement& element, const std::string& bytes, Doc& doc)
+{
+    std::istringstream in(bytes);
+    BinaryStream s(&in);
+    s._version = BinaryStream::kCurrentVersion;
+    try {
+        element.Read(s, &doc);
+    } catch (const std::exception&) {
+        return false;
+    }
+    element._pDoc = &doc;
+    return s.GetPos() == static_cast<int32_t>(bytes.size());
+}
+
+} // namespace
 
 PageElementsCommand::PageElementsCommand(Doc* doc, const char* caption)
     : DocCommand(doc), _caption(caption ? caption : "")
@@ -29,8 +62,9 @@ std::vector<PageElementsCommand::Slot> PageElementsCommand::Take()
         if (element.GetKind() == VListElement::kPiece) {
             slot.piece = _doc->GetPieceIndex(static_cast<const Piece*>(&element));
         } else {
+            // The copy gives an element of the kind; its record, read back into it, gives the rest.
             slot.copy = element.Clone();
-            slot.bytes = TheSnapshots().TakePageElement(element);
+            slot.bytes = RecordOf(element);
             if (!slot.copy)
                 _possible = false;
         }
@@ -77,7 +111,10 @@ bool PageElementsCommand::Put(const std::vector<Slot>& list)
             continue;
         }
         std::unique_ptr<VListElement> copy = slot.copy->Clone();
-        copy->_pDoc = _doc;
+        if (!copy || !ReadRecord(*copy, slot.bytes, *_doc)) {
+            ShowUndoStepImpossible();
+            return false;
+        }
         built.emplace_back(copy.release());
     }
     // The elements that go leave the pages first: the pages point at them.

@@ -270,6 +270,7 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         // each part puts back, in turn.
         std::vector<std::string> undoLayouts = {}, redoLayouts = {};
         bool extended = false;                  // the program's extended functions on (the order entries)
+        const char* dialogButton = nullptr;     // the button that closes the dialog the entry opens
     };
     const std::vector<std::string> pagesAlone{"0..-1"};
     const Case cases[] = {
@@ -287,6 +288,8 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         {"a page text taking room put into the vertical chain", "Vertical chain", false, RoomTakingParagraph, {}},
         {"a page text taking room put behind the other", "ganz nach hinten", false, RoomTakingParagraph, {}, false,
          {}, {}, true},
+        {"the page objects from the page text taking room on moved a page on",
+         "Move all page text objects from here...", false, RoomTakingParagraph, {}, false, {}, {}, true, "OK"},
         {"a paragraph in the vertical chain deleted", "Delete text", false, ChainParagraph, {}},
         {"a paragraph in the vertical chain put on its page", "Page", false, ChainParagraph, {}},
     };
@@ -331,6 +334,8 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
                 AnswerNextMenu(c.entry);
             if (c.dialog)
                 QTimer::singleShot(0, [] { EditNextHeadingDialog("J. Ph. Rameau"); });
+            if (c.dialogButton)
+                AnswerNextDialog(c.dialogButton);
             s.Press(p, Qt::RightButton);
             s.Release(p, Qt::RightButton);
             steps = TheUndoManager().UndoCount();
