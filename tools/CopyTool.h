@@ -39,4 +39,7 @@ private:
     std::string _hint;
     std::string _error;
     bool _failed = false;
+    // The bars the last block copy reached, told to the window's layout; untold, the whole piece.
+    bool _told = false;
+    int _toldFirst = 0, _toldLast = -1;
 };
