@@ -242,12 +242,23 @@ void TCopyTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
         CopyEventsTo(result, click, keys, destination);
         return;
     } else if (destination.HasBlockSelection()) {
-        CopyBlockTo(destination, destination, click._hitStaff, click._hitBar);
+        CopyBlockInto(result, destination, destination, click._hitStaff, click._hitBar);
+        return;
     } else if (_source && _source != &destination && _source->HasBlockSelection()) {
-        CopyBlockTo(destination, *_source, click._hitStaff, click._hitBar);
+        CopyBlockInto(result, destination, *_source, click._hitStaff, click._hitBar);
+        return;
     } else {
         return;
     }
+    result.updateLevel = 2;
+    result.redraw = true;
+}
+
+void TCopyTool::CopyBlockInto(ToolResult& result, Piece& destination, Piece& source, int staff, int bar)
+{
+    _told = false;
+    CopyBlockTo(destination, source, staff, bar);
+    result.handled = true;
     result.updateLevel = 2;
     if (_told)
         result.TellEditedBars(_toldFirst, _toldLast);
