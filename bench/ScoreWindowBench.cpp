@@ -51,6 +51,7 @@
 #include "tools/BarlineTools.h"
 #include "tools/ClefChangeTools.h"
 #include "tools/ClefMeterSetters.h"
+#include "tools/CopyTool.h"
 #include "tools/LayoutMovers.h"
 #include "tools/LyricsTools.h"
 #include "tools/SymbolPlacementTools.h"
@@ -1268,6 +1269,19 @@ void BM_EditTableNinth(benchmark::State& state)
         piece._selectedRanges.clear();
         piece._selectedBlocks = {SelectedBlock{kEditBar, 0, kEditBar, 0}};
     };
+    // Bars 498 and 499 of the first staff copied with the copy tool into bar 500 on, as a click there
+    // does; with TAVRIN_BENCH_UNTOLD the window is not told the bars the copy reached.
+    const auto toolBlockCopy = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {SelectedBlock{kEditBar - 2, 0, kEditBar - 1, 0}};
+        TCopyTool tool(&doc, TCopyTool::kCopy);
+        ToolResult result;
+        tool.CopyBlockInto(result, piece, piece, 0, kEditBar);
+        piece._selectedBlocks.clear();
+        answerTold(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -1359,6 +1373,7 @@ void BM_EditTableNinth(benchmark::State& state)
         // The clef changes of the same block put back in their places.
         {"reset clef shift", "SLResetClefChangeShift", false, {}, nullptr, {}, true, {}, {}, {}, {}, {},
          selectStaffBarBlock},
+        {"tool block copy", nullptr, false, {}, toolBlockCopy, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

@@ -5,6 +5,7 @@
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/pool/ActionCommand.h"
 #include "commands/selection/StaffBlockCommands.h"
+#include "commands/undo/ClefShiftsCommand.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/EditCommands.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -291,26 +293,44 @@ bool TClefChangePopup::Act(int choice, ToolResult& result)
         result.updateLevel = 2;
         return true;
     }
-    CommandHolder holder;
-    if (choice == _resetShift) {
-        StaffBar* bar = _atBarline ? staff.GetStaffBar(_at.bar) : nullptr;
-        const bool blocks = !_piece->_selectedBlocks.empty();
-        if (change->userpos == 0 && (!bar || bar->_clefShift == 0) && !blocks)
-            return false;
-        holder.BeginPieceWrap(_piece, "Schl\xFCsselwechsel: Verschiebung zur\xFC" "cksetzen");
-        const int index = staff.FindClefChange(_at);
-        if (index >= 0)
-            staff._clefChanges[static_cast<size_t>(index)].userpos = 0;
-        if (bar)
-            bar->_clefShift = 0;
-        // The clef changes inside the selection go back to their places too.
-        if (blocks)
-            SLResetClefChangeShift(*_piece);
-        staff.InvalidateClefs();
-    } else {
+    if (choice != _resetShift)
         return false;
+    StaffBar* bar = _atBarline ? staff.GetStaffBar(_at.bar) : nullptr;
+    const bool blocks = !_piece->_selectedBlocks.empty();
+    if (change->userpos == 0 && (!bar || bar->_clefShift == 0) && !blocks)
+        return false;
+    // A shift moves only the drawn clef and the room kept for it: in the change's bar, and for a
+    // change in a bar's lead (at its start or before its barline) in the bar before too, which
+    // keeps that room at its end. The selection's changes and bars reach as far over their staves.
+    int firstStaff = _staff, lastStaff = _staff;
+    int first = _at.time == 0 || _atBarline ? std::max(_at.bar - 1, 0) : _at.bar, last = _at.bar;
+    if (blocks) {
+        const SelectedBlock& block = _piece->_selectedBlocks.front();
+        firstStaff = std::min(firstStaff, static_cast<int>(block.firstStaff));
+        lastStaff = std::max(lastStaff, static_cast<int>(block.lastStaff));
+        first = std::min(first, std::max(block.firstBar - 1, 0));
+        last = std::max(last, std::min(static_cast<int>(block.lastBar), _piece->NumBars() - 1));
     }
-    _piece->SetUpdateFlags(Piece::kAllFormatting);
+    const bool told = _pDoc && StandsLaidOutAndSettled(*_pDoc, *_piece);
+    auto step = std::make_unique<ClefShiftsCommand>(_piece, firstStaff, lastStaff, first, last,
+                                                    "Schl\xFCsselwechsel: Verschiebung zur\xFC" "cksetzen");
+    const int index = staff.FindClefChange(_at);
+    if (index >= 0)
+        staff._clefChanges[static_cast<size_t>(index)].userpos = 0;
+    if (bar)
+        bar->_clefShift = 0;
+    // The clef changes inside the selection go back to their places too.
+    if (blocks)
+        SLResetClefChangeShift(*_piece);
+    staff.InvalidateClefs();
+    step->TakeAfter();
+    if (!step->Changed())
+        return false;
+    TheUndoManager().Push(std::move(step));
+    if (told)
+        result.TellEditedBars(first, last);
+    else
+        _piece->SetUpdateFlags(Piece::kAllFormatting);
     result.updateLevel = 2;
     return true;
 }

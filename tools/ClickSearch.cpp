@@ -10,6 +10,8 @@
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
 #include "layout/format/SystemLine.h"
+#include "notation/SymbolTools.h"
+#include "notation/VSymbol.h"
 #include "platform/UiServices.h"
 #include "text/VText.h"
 #include "tools/BarTextClicks.h"
@@ -296,6 +298,21 @@ Tool* CreateToolForClick(ToolContext& context)
     if (!request)
         if (Tool* tool = CreatePageShapeToolForClick(context))
             return tool;
+    // The symbols placed on the page: a right click opens their menus.
+    if (!request && page.rightButton && !doc->IsPieceView() && doc->_currentPage >= 0
+        && doc->_currentPage < doc->NumPages()) {
+        const DocPage& shown = *doc->GetPage(doc->_currentPage);
+        for (int i = shown.NumEntries() - 1; i >= shown.NumRunningTexts(); --i)
+            if (auto* symbol = dynamic_cast<VSymbol*>(shown.GetEntry(i).frame); symbol && symbol->GetSymbol()) {
+                const SymbolToolRequest asked =
+                    ChooseSymbolTool(*symbol, page.point, page.tolerance, page.rightButton, page.shift);
+                if (asked.kind == SymbolToolRequest::kNone)
+                    continue;
+                if (Tool* tool = factory.Create(asked, context))
+                    return tool;
+                break;
+            }
+    }
     // The paragraphs placed on the page: what is drawn last is asked first.
     if (!request && !doc->IsPieceView() && doc->_currentPage >= 0 && doc->_currentPage < doc->NumPages()) {
         const DocPage& shown = *doc->GetPage(doc->_currentPage);

@@ -3,6 +3,8 @@
 
 #include "Lib/widgets/Clipboard.h"
 #include "document/BlockCopy.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"
@@ -16,10 +18,14 @@
 #include "tools/ClickSearch.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolKeys.h"
+#include "notation/Beam.h"
+#include "notation/SpannedObject.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,70 @@ Voice* CopyTargetVoice(Piece& piece, int staff)
     MasterStaff* master = piece.GetStaff(staff);
     return master ? master->GetActiveVoice() : nullptr;
 }
+
+// What a block copy onto staves first .. first + count - 1 of a piece from bar `bar` on reaches
+// beyond the bars it fills, seen before the copy: the piece's bars and the staves' voices, which a
+// told layout needs unchanged, the clefs in force after the block, and the spans and beams of those
+// staves that reach into the block from outside (emptying the block cuts them off).
+class BlockCopyReach
+{
+public:
+    BlockCopyReach(const Doc& doc, Piece& piece, int first, int count, int bar, int width)
+        : _piece(piece), _firstStaff(first), _count(count), _bar(bar), _end(bar + width - 1)
+    {
+        _settled = StandsLaidOutAndSettled(doc, piece);
+        _bars = piece.NumBars();
+        _reachFirst = std::max(bar - 1, 0);
+        _reachLast = _end + 1;
+        for (int s = first; s < first + count && s < piece.NumStaves(); ++s) {
+            const MasterStaff& staff = *piece.GetStaff(s);
+            _voices.push_back(staff.NumVoices());
+            _clefsAfter.push_back(staff.GetClefAt(BarTime{_end + 1, 0}));
+            for (const Voice* voice : staff._voices) {
+                for (const SpannedObject* span : voice->_spans)
+                    Widen(span->GetFromBar(), span->GetToBar());
+                for (const Beam* beam : voice->_beams)
+                    Widen(beam->StartBar(), beam->EndBar());
+            }
+        }
+    }
+
+    // The bars to tell after the copy; false where the whole piece is to be laid out.
+    bool Bars(int& first, int& last) const
+    {
+        if (!_settled || _piece.NumBars() != _bars)
+            return false;
+        for (int s = _firstStaff; s < _firstStaff + _count && s < _piece.NumStaves(); ++s) {
+            const MasterStaff& staff = *_piece.GetStaff(s);
+            const size_t k = static_cast<size_t>(s - _firstStaff);
+            if (staff.NumVoices() != _voices[k])
+                return false;
+            // Another clef from the block's end on holds until the staff's next change.
+            if (!(staff.GetClefAt(BarTime{_end + 1, 0}) == _clefsAfter[k]))
+                return false;
+        }
+        first = _reachFirst;
+        last = std::min(_reachLast, _piece.NumBars() - 1);
+        return first <= last;
+    }
+
+private:
+    void Widen(int from, int to)
+    {
+        if (to < _bar || from > _end)
+            return;
+        _reachFirst = std::min(_reachFirst, std::max(from, 0));
+        _reachLast = std::max(_reachLast, to);
+    }
+
+    Piece& _piece;
+    int _firstStaff, _count, _bar, _end;
+    bool _settled = false;
+    int _bars = 0;
+    int _reachFirst = 0, _reachLast = -1;
+    std::vector<int> _voices;
+    std::vector<Clef> _clefsAfter;
+};
 
 } // namespace
 
@@ -77,6 +147,8 @@ void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int ba
     CommandHolder holder;
     holder.BeginPieceWrap(&destination, EnglishCaption("Copy bars"));
     const SelectedBlock block = source._selectedBlocks.front();
+    const BlockCopyReach reach(*_pDoc, destination, staff, block.lastStaff - block.firstStaff + 1, bar,
+                               block.lastBar - block.firstBar + 1);
     const int code = &source == &destination ? CopyBlockInPlace(destination, staff, bar)
                                              : CopyBlock(destination, source, staff, bar);
     if (code != kBlockCopied) {
@@ -85,6 +157,7 @@ void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int ba
             Fail(code);
         return;
     }
+    _told = reach.Bars(_toldFirst, _toldLast);
     if (&source != &destination && AppSettings::_moveBlockMarksOnCopy)
         destination.SetBlockSelection(bar, staff, block.lastBar - block.firstBar + 1,
                                       block.lastStaff - block.firstStaff + 1);
@@ -115,6 +188,8 @@ void TCopyTool::Paste(ClickInfo&, Piece& destination, int staff, int bar)
         doc.RemovePieceAt(doc.NumPieces() - 1);
     doc.SetActivePiece(active);
     pasted->SelectAllBars();
+    // The clipboard's music read into the document leaves the piece waiting for a layout of its
+    // own: the paste lays out the whole piece.
     CommandHolder holder;
     holder.BeginPieceWrap(&destination, EnglishCaption("Paste bars from clipboard"));
     const int code = CopyBlock(destination, *pasted, staff, bar);
@@ -158,6 +233,7 @@ void TCopyTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
         return;
     Piece& destination = *spot.piece;
     result.handled = true;
+    _told = false;
     if (_mode == kPaste) {
         Paste(click, destination, click._hitStaff, click._hitBar);
     } else if (destination.HasObjectSelection()) {
@@ -166,13 +242,26 @@ void TCopyTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
         CopyEventsTo(result, click, keys, destination);
         return;
     } else if (destination.HasBlockSelection()) {
-        CopyBlockTo(destination, destination, click._hitStaff, click._hitBar);
+        CopyBlockInto(result, destination, destination, click._hitStaff, click._hitBar);
+        return;
     } else if (_source && _source != &destination && _source->HasBlockSelection()) {
-        CopyBlockTo(destination, *_source, click._hitStaff, click._hitBar);
+        CopyBlockInto(result, destination, *_source, click._hitStaff, click._hitBar);
+        return;
     } else {
         return;
     }
     result.updateLevel = 2;
+    result.redraw = true;
+}
+
+void TCopyTool::CopyBlockInto(ToolResult& result, Piece& destination, Piece& source, int staff, int bar)
+{
+    _told = false;
+    CopyBlockTo(destination, source, staff, bar);
+    result.handled = true;
+    result.updateLevel = 2;
+    if (_told)
+        result.TellEditedBars(_toldFirst, _toldLast);
     result.redraw = true;
 }
 

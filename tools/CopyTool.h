@@ -23,6 +23,10 @@ public:
     void OnMouseMove(ToolResult& result, ClickInfo& click, unsigned keys) override;
     void OnKeyDown(ToolResult& result, WPARAM key, LPARAM data) override;
 
+    // Copies the block selected in `source` to staff `staff`, bar `bar` of `destination` as a click
+    // there does, and fills `result` for the window: the bars the copy reached told, or none.
+    void CopyBlockInto(ToolResult& result, Piece& destination, Piece& source, int staff, int bar);
+
     // What the tool tells the user to do (the hint of the mouse help).
     const std::string& Hint() const { return _hint; }
     // The message of a block-copy result (1 too close to the bottom, 2, 3 overlap); "" for others.
@@ -39,4 +43,7 @@ private:
     std::string _hint;
     std::string _error;
     bool _failed = false;
+    // The bars the last block copy reached, told to the window's layout; untold, the whole piece.
+    bool _told = false;
+    int _toldFirst = 0, _toldLast = -1;
 };

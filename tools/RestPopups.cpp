@@ -4,6 +4,7 @@
 
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/MultirestResolution.h"
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/UndoManager.h"
 #include "commands/pool/ArgumentPrompts.h"
@@ -447,13 +448,14 @@ bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
             return true;
         // The rest's bar and the empty bars put in after it across every staff: told, the layout
         // moves what it keeps of the later bars with them and lays out only the systems whose lines
-        // change (the later bars keep their numbers, the rest having counted for as many). The
-        // step keeps the piece, whose Undo and Redo lay it out whole.
+        // change (the later bars keep their numbers, the rest having counted for as many).
         const bool tell = BarNumbersBefore(_pDoc, *piece).MayTell() && _pDoc->GetActivePiece() == piece;
         const int barsBefore = piece->NumBars();
         {
-            CommandHolder holder;
-            holder.BeginPieceWrap(piece, EnglishCaption("Edit multibar-rest"));
+            // The step keeps the document's snapshots; its Redo resolves the rest again in the piece
+            // that stands and lays out only the bars beside the place.
+            auto step = std::make_unique<MultirestResolution>(piece, bar, _rest->_churchStyle,
+                                                              EnglishCaption("Edit multibar-rest"));
             // The bars put in ask the document for a reformat, which the told layout is.
             const bool pending = _pDoc->_reformatPending;
             piece->ResolveMultirest(bar);
@@ -461,7 +463,7 @@ bool TMultibarRestPopup::Act(int choice, ToolResult& result, ClickInfo&)
                 _pDoc->_reformatPending = pending;
             _rest = nullptr;
             AfterBarCountChange(*piece, tell);
-            holder.Finish();
+            TheUndoManager().Push(std::move(step));
         }
         if (tell)
             result.TellEditedBars(bar, bar + std::max(piece->NumBars() - barsBefore, 0));

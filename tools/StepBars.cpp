@@ -29,10 +29,9 @@ void VoiceStepBars::Tell(ToolResult& result) const
 
 void BeginSystemTextsStep(CommandHolder& step, MasterBar* bar, const char* caption)
 {
-    if (bar && bar->_rehearsalText)
-        step.BeginRehearsalMarkMove(bar, caption);
-    else
-        step.BeginSystemTextEdit(bar, caption);
+    // The step over the texts goes on through the typing that follows a press; a mark kept beside
+    // them is one more of its bar's texts.
+    step.BeginSystemTextEdit(bar, caption);
 }
 
 bool TellBarsOfHeldStep(ToolResult& result, const CommandHolder& held)

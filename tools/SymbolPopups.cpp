@@ -5,6 +5,8 @@
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/pool/PromptingCommands.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/PageElementRemoval.h"
+#include "commands/undo/UndoManager.h"
 #include "core/app/Output.h"
 #include "core/text/Language.h"
 #include "dialogs/MusicSymbolDialog.h"
@@ -108,10 +110,38 @@ void TSymbolPopup::ChooseOtherSymbol()
     RenameCommand(ChangeSymbolCaption());
 }
 
+bool TSymbolPopup::ReachesPagesAlone() const
+{
+    return _pageElement && _pDoc && !_pageElement->IsFlowing() && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
+}
+
 bool TSymbolPopup::Act(int choice, ToolResult& result, ClickInfo&)
 {
     if (!_symbol)
         return false;
+    if (choice == _delete && ReachesPagesAlone()) {
+        // The step holds the element while it is out, not the whole document.
+        DiscardCommand();
+        auto step = std::make_unique<PageElementRemoval>(_pageElement, DeleteSymbolCaption());
+        if (!step->Possible() || !step->Execute())
+            return true;
+        _pageElement = nullptr;
+        _symbol = nullptr;
+        TheUndoManager().Push(std::move(step));
+        return true;
+    }
+    if ((choice == _cue || choice == _normal) && ReachesPagesAlone()) {
+        // A step over the element alone; its new size moves nothing else on the page.
+        DiscardCommand();
+        auto step = std::make_unique<CommandHolder>();
+        step->BeginPageElementCommand(_pageElement, ChangeSymbolCaption());
+        _symbol->SetSizeByte(choice == _cue ? 1 : 0);
+        if (_changed)
+            _changed();
+        _pDoc->ReformatDocumentVertical();
+        TakeCommand(step);
+        return true;
+    }
     if (choice == _delete) {
         RenameCommand(DeleteSymbolCaption());
         RunDeleteExecutor();

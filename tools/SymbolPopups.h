@@ -27,6 +27,9 @@ public:
 
 private:
     void ChooseOtherSymbol();
+    // Whether the symbol stands free on its page and the document waits for no layout: what the
+    // menu does to it then reaches no bar, and only the pages are laid out again.
+    bool ReachesPagesAlone() const;
 
     MusicSymbol* _symbol;
     std::function<void()> _changed;

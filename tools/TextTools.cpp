@@ -345,7 +345,13 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     const long dx = p.x - _press.x;
     const long dy = p.y - _press.y;
     if (!_noEdit && dx * dx + dy * dy < kClickDistanceSquared) {
-        // A click without dragging edits the text in place.
+        // A click without dragging edits the text in place. A staff's name typed into may take
+        // other room beside every system: the step is over the piece.
+        if (_namesPiece && _command) {
+            const std::string caption = _command->PendingCaption();
+            _command->Cancel();
+            _command->BeginPieceWrap(_namesPiece, caption.c_str());
+        }
         _text->CreateCursor();
         auto* editor = new TTextEditor(_text, _editorOrigin.x, _editorOrigin.y, _pDoc);
         editor->_pHost = _pHost;
@@ -384,7 +390,10 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     }
     if (settings.changed & MoverSettings::kChanged)
         result.updateLevel = 2;
-    if (_reanchored || _applyToAll) {
+    if (_namesPiece) {
+        // The name's place is only drawn: the systems keep their rows and their indents.
+        result.updateLevel = 0;
+    } else if (_reanchored || _applyToAll) {
         // Other bars' texts changed: the piece is laid out again.
         if (_piece)
             _piece->SetUpdateFlags(Piece::kAllFormatting);
@@ -618,9 +627,10 @@ void RegisterTextTools(ToolFactory& factory)
         // The press inside the text's frame, from its own position.
         const CPoint inside(r.from.x - position.x, r.from.y - position.y);
         auto step = std::make_unique<CommandHolder>();
-        step->BeginPieceWrap(spot.piece, r.undoCaption ? r.undoCaption : "");
+        step->BeginMasterStaffCommand(staff, r.undoCaption ? r.undoCaption : "");
         auto* mover = new TTextMover(c.doc, name, press, position, CPoint(press.x - inside.x, press.y - inside.y),
                                      std::move(step));
+        mover->MarkStaffName(spot.piece);
         mover->_pageIndex = c.click->_page;
         mover->_capturePage = true;
         return mover;

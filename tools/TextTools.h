@@ -32,6 +32,10 @@ public:
     ~TTextMover() override;
 
     void SetVerticalOnly(bool on) { _verticalOnly = on; }
+    // The text is a staff's name beside its systems, whose step is over its staff's record: the
+    // drag only moves where the name is drawn and lays out nothing; a click opens it for typing,
+    // whose width sets the systems' indents, in a step over the piece.
+    void MarkStaffName(Piece* piece) { _namesPiece = piece; }
     // The step is over the text's bar's system texts and the piece's tempo (a metronome mark):
     // typed into, the mark gives its bar the tempo it names at the end of the typing.
     void MarkTempoStep() { _tempoStep = true; }
@@ -75,6 +79,7 @@ private:
     bool _noEdit, _styleLocked;
     bool _verticalOnly = false;
     bool _tempoStep = false;
+    Piece* _namesPiece = nullptr;   // the piece of the staff whose name is dragged; null for other texts
     bool _reanchor = false;
     bool _reanchored = false;
     bool _applyToAll = false;

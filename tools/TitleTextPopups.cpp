@@ -4,6 +4,8 @@
 
 #include "Lib/widgets/MenuDefinition.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/PageElementsCommand.h"
+#include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
 #include "core/text/Language.h"
 #include "dialogs/PieceTitleDialog.h"
@@ -361,18 +363,43 @@ bool TVTextPopup::BeginParagraphStep(CommandHolder& step, const char* caption)
     return free;
 }
 
+bool TVTextPopup::PageElementsStep(const char* caption, const std::function<bool()>& edit, ToolResult& result)
+{
+    auto step = std::make_unique<PageElementsCommand>(_pDoc, caption);
+    if (!step->Possible() || _pDoc->IsPieceView()) {
+        CommandHolder whole;
+        whole.BeginDocWrap(_pDoc, caption);
+        if (!edit()) {
+            whole.Discard();
+            return false;
+        }
+        _pDoc->ReformatDocumentVertical();
+        result.updateLevel = 3;
+        return true;
+    }
+    if (!edit())
+        return false;
+    // The elements are kept as the pages placed them: the Redo lays them out from there.
+    LayOutPagesAlone(*_pDoc);
+    step->TakeAfter();
+    if (!step->Changed())
+        return false;
+    TheUndoManager().Push(std::move(step));
+    result.redraw = true;
+    return true;
+}
+
 bool TVTextPopup::DeleteParagraph(ToolResult& result)
 {
     DiscardCommand();
     const int index = _pDoc ? _pDoc->FindVListElement(_text) : -1;
     if (index < 0)
         return false;
-    CommandHolder step;
-    step.BeginDocWrap(_pDoc, TitlePopupText("Delete textparagraph", "Textabsatz l\xF6schen"));
-    _pDoc->DeleteVListElement(index);
-    _text = nullptr;
-    _pDoc->ReformatDocumentVertical();
-    result.updateLevel = 3;
+    PageElementsStep(TitlePopupText("Delete textparagraph", "Textabsatz l\xF6schen"), [this, index] {
+        _pDoc->TakeVListElement(index);
+        _text = nullptr;
+        return true;
+    }, result);
     return true;
 }
 
@@ -384,14 +411,9 @@ bool TVTextPopup::MovePages(ToolResult& result)
                       TitlePopupText("Number of Pages", "Anzahl Seiten"), pages) ||
         pages == 0 || _text->_pageFrom + pages < 0)
         return true;
-    CommandHolder step;
-    step.BeginDocWrap(_pDoc, "Objekte auf andere Seiten verschieben");
-    if (!MovePageObjects(*_pDoc, _text->_pageFrom, pages)) {
-        step.Discard();
-        return true;
-    }
-    _pDoc->ReformatDocumentVertical();
-    result.updateLevel = 3;
+    const int from = _text->_pageFrom;
+    PageElementsStep("Objekte auf andere Seiten verschieben",
+                     [this, from, pages] { return MovePageObjects(*_pDoc, from, pages); }, result);
     return true;
 }
 
@@ -430,11 +452,9 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
     if (_firstOrder > 0 && choice >= _firstOrder && choice < _firstOrder + 4) {
         DiscardCommand();
         static const int kOrderSteps[] = {1000, 1, -1, -1000};
-        CommandHolder step;
-        step.BeginDocWrap(_pDoc, "Objektreihenfolge \xE4ndern");
-        if (!_pDoc->MoveFreeElement(_text, kOrderSteps[choice - _firstOrder]))
-            step.Discard();
-        result.updateLevel = 3;
+        const int order = kOrderSteps[choice - _firstOrder];
+        PageElementsStep("Objektreihenfolge \xE4ndern", [this, order] { return _pDoc->MoveFreeElement(_text, order); },
+                         result);
         return true;
     }
     for (const auto& [item, style] : _styles)
@@ -462,11 +482,10 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         const unsigned char placement = choice == _flowAnchor ? VListElement::kFlow : VListElement::kFixed;
         if (_text->_placement == placement)
             return true;
-        CommandHolder step;
-        step.BeginDocWrap(_pDoc, TitlePopupText("Change textanchor", "Textanker \xE4ndern"));
-        _text->ChangePlacement(placement);
-        _pDoc->ReformatDocumentVertical();
-        result.updateLevel = 3;
+        PageElementsStep(TitlePopupText("Change textanchor", "Textanker \xE4ndern"), [this, placement] {
+            _text->ChangePlacement(placement);
+            return true;
+        }, result);
         return true;
     }
     if (choice == _fixedWidth || choice == _autoWidth) {

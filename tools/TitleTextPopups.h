@@ -3,6 +3,8 @@
 // document's page list.
 #pragma once
 
+#include <functional>
+
 #include "text/TextStyleRef.h"
 #include "tools/PropertyPopups.h"
 #include "tools/TextPopups.h"
@@ -66,6 +68,10 @@ private:
     // on its page (true), else over its record.
     bool BeginParagraphStep(CommandHolder& step, const char* caption);
     bool DeleteParagraph(ToolResult& result);
+    // Runs `edit`, which changes nothing but the document's page elements and their order, as a step
+    // over those alone, and lays out the pages, no bar; false where the edit changed nothing. Where
+    // the elements cannot be kept so, the step keeps the document and the whole of it is laid out.
+    bool PageElementsStep(const char* caption, const std::function<bool()>& edit, ToolResult& result);
     bool MovePages(ToolResult& result);
 
     VText* _text;

@@ -79,7 +79,10 @@ bool DifferOnlyIn(MasterBarCommand::Reach reach, const MasterBarUndoData& a, con
     case MasterBarCommand::kNumberOnly:
         return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, true);
     case MasterBarCommand::kTextsOnly:
-        return OnlySystemTexts(a.properties) && OnlySystemTexts(b.properties) && SameButNumberAndAdditions(a, b, false);
+        // A mark kept with its number and its index among the texts is one more text in its bar:
+        // no other mark is numbered otherwise (SameButNumberAndAdditions checks both).
+        return OnlySystemTexts(a.properties, a.properties.rehearsalMark != 0)
+               && OnlySystemTexts(b.properties, b.properties.rehearsalMark != 0) && SameButNumberAndAdditions(a, b, false);
     case MasterBarCommand::kMarkPlaceOnly:
         return a.properties.additions.size() == b.properties.additions.size()
                && OnlySystemTexts(a.properties, true) && OnlySystemTexts(b.properties, true)

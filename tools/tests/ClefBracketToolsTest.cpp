@@ -425,7 +425,10 @@ TEST_F(ClefBracketToolsTest, AClefChangeDraggedOrChangedFromItsMenuLaysOutOnlyTh
         bool atBarline;         // the change stands at bar 21's start, else before its third note
         const char* menuItem;   // nullptr: dragged
         std::vector<std::string> layouts, undoLayouts;
+        bool draggedFirst = false;   // the change dragged before the menu's edit
+        bool blockSelected = false;  // bars 31 and 32 of the staff selected for the menu's edit
     };
+    const char* const kResetShift = "Verschiebung zur\xFC" "cksetzen";
     const Case cases[] = {
         {"a change inside a bar dragged", false, nullptr, {"20..20"}, {"20..20"}},
         // The shift before a barline is only drawn: its Undo and Redo lay out nothing.
@@ -433,6 +436,15 @@ TEST_F(ClefBracketToolsTest, AClefChangeDraggedOrChangedFromItsMenuLaysOutOnlyTh
         {"a change inside a bar deleted from its menu", false, "Delete clefchange", {"19..47"}, {"19..47"}},
         {"a change inside a bar made an alto clef from its menu", false, "Alto clef", {"19..47"}, {"19..47"}},
         {"a change before a barline deleted from its menu", true, "Delete clefchange", {"19..47"}, {"19..47"}},
+        // A shift put back moves the drawn clef and the room kept for it: the change's bar, and
+        // for a change in a bar's lead the bar before, which keeps that room at its end.
+        {"a change inside a bar dragged, then its shift reset from its menu", false, kResetShift, {"20..20"},
+         {"20..20"}, true},
+        {"a change before a barline dragged, then its shift reset from its menu", true, kResetShift, {"19..20"},
+         {"19..20"}, true},
+        // The selection's clef changes go back to their places too.
+        {"a change inside a bar dragged, then its shift reset with bars 31 and 32 selected", false, kResetShift,
+         {"20..31"}, {"20..31"}, true, true},
     };
     const BarTime inside{20, 1920};
     for (const Case& c : cases) {
@@ -444,15 +456,28 @@ TEST_F(ClefBracketToolsTest, AClefChangeDraggedOrChangedFromItsMenuLaysOutOnlyTh
         ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
             systems = s.GetPiece().GetLayout().NumSystems();
             TheUndoManager().Clear();
-            ScopedToldLines told;
-            const QPoint at = c.atBarline ? AtBarlineClefChange(s, 100, 20) : AtClefChange(s, 100, inside);
-            if (c.menuItem) {
-                AnswerNextMenu(c.menuItem);
-                s.Click(at, Qt::RightButton);
-            } else {
+            const auto change = [&s, &c, inside]() {
+                return c.atBarline ? AtBarlineClefChange(s, 100, 20) : AtClefChange(s, 100, inside);
+            };
+            QPoint at = change();
+            const auto drag = [&s, &at]() {
                 s.Press(at, Qt::LeftButton, Qt::ShiftModifier);
                 s.Move(at + QPoint(30, 0), Qt::LeftButton, Qt::ShiftModifier);
                 s.Release(at + QPoint(30, 0), Qt::LeftButton, Qt::ShiftModifier);
+            };
+            if (c.draggedFirst) {
+                drag();
+                TheUndoManager().Clear();
+                at = change();
+            }
+            if (c.blockSelected)
+                s.GetPiece()._selectedBlocks = {SelectedBlock{30, 0, 31, 0}};
+            ScopedToldLines told;
+            if (c.menuItem) {
+                AnswerNextMenu(QString::fromLatin1(c.menuItem));
+                s.Click(at, Qt::RightButton);
+            } else {
+                drag();
             }
             steps = TheUndoManager().UndoCount();
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint(0, 0); }, edit, undone, redone);

@@ -158,3 +158,54 @@ TEST_F(CopyToolTest, BarsOnTheClipboardArePastedAndPasteWithoutCopiedMusicPushes
     ClearClipboard();
 }
 
+
+// A block of bars copied into bars of a score of several systems: the copy tells the
+// layout the bars it fills and the bar on either side (a clef at the block's start stands in the
+// bar before, a tie or a clef at its end reaches the bar after), widened over a slur that reaches
+// into them from outside, which emptying the bars cuts off; the edit stands as a format from
+// scratch lays the score out. Its step keeps the piece, whose Undo and Redo lay it out whole.
+TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        int firstBar, lastBar;   // the block copied
+        int to;                  // the bar clicked
+        std::vector<std::string> layouts;
+    };
+    const Case cases[] = {
+        {"two bars copied", 2, 3, 20, {"19..22"}},
+        {"a bar with a clef change copied", 5, 5, 24, {"23..25"}},
+        {"two bars copied over a slur that begins before them", 2, 3, 30, {"28..32"}},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    bars[5] = "c d $F e f";
+    bars[28] = "(c d e f";
+    bars[30] = "c d )e f";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> layouts;
+        std::string laidOut, fromScratch, captions;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            piece.SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
+            FormatFromScratch(s.GetDoc(), piece);
+            TheUndoManager().Clear();
+            ScopedToldLines told;
+            s.Window().ExecuteCommand("PushCopyTool");
+            s.Click(s.At(c.to, 0.25, 4));
+            QApplication::processEvents();
+            layouts = told.Take();
+            captions = TheUndoManager().GetUndoNames();
+            laidOut = PlacesText(s.GetPiece());
+            FormatFromScratch(s.GetDoc(), s.GetPiece());
+            fromScratch = PlacesText(s.GetPiece());
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(captions, "Copy bars");
+        EXPECT_EQ(layouts, c.layouts);
+        EXPECT_EQ(laidOut, fromScratch) << FirstDifference(laidOut, fromScratch);
+    }
+}

@@ -5,12 +5,14 @@
 #include "commands/undo/UndoManager.h"
 #include "core/app/AppSettings.h"
 #include "document/Doc.h"
+#include "document/DocPage.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicString.h"
 #include "notation/MusicSymbol.h"
 #include "notation/Tuplet.h"
+#include "notation/VSymbol.h"
 #include "tools/SymbolPlacementTools.h"
 #include "tools/SymbolPopups.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -135,6 +138,110 @@ TEST_F(SymbolPopupsTest, TheSymbolMenuChangesSizeSymbolOrDeletesAsOneStep)
     }
     // The chooser was offered the fermata itself.
     EXPECT_EQ(_prompts.offered, kFermata);
+}
+
+// A symbol placed on the first page of a score of several systems, made small or normal or deleted
+// from its menu: it takes room from nothing, so the edit, its Undo and its Redo lay out the pages
+// and no bar (no told layout), the document waits for no layout, the systems stand as a format
+// from scratch places them, and the page lists the symbol where it stands; Undo and Redo put the
+// document back byte for byte.
+TEST_F(SymbolPopupsTest, APageSymbolsSizeOrDeletionLaysOutThePagesAlone)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* caption;
+        bool cueFirst;          // the symbol is small before the edit
+        const char* expected;   // the symbol's size byte after the edit, or "none"
+    };
+    const Case cases[] = {
+        {"cuesize", "Change symbol", false, "1"},
+        {"normal", "Change symbol", true, "0"},
+        {"Delete", "Delete symbol", false, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch, bytes, size;
+            bool waits = true, listed = false;
+        };
+        Stage edit, undone, redone;
+        std::string bytesBefore, sizeBefore, captions;
+        int steps = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+            AppSettings::_useSymbolPainter = false;
+            TSymbolTool tool(&s.GetDoc());
+            tool.SetPaletteParams(kFermata, 0);
+            tool.SetPaletteAnchor(TSymbolTool::kOnPage);
+            Tool* base = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&tool);
+            // In the margin, outside the piece's frame, which takes the clicks over its systems.
+            const QPoint at = s.AtPage(0, CPoint(1000, 800));
+            s.Press(at);
+            s.Release(at);
+            s.Score().SetBaseTool(base);
+            Doc& doc = s.GetDoc();
+            const auto symbol = [&doc]() -> VSymbol* {
+                for (int i = 0; i < doc.NumVListElements(); ++i)
+                    if (auto* element = dynamic_cast<VSymbol*>(doc.GetVListElement(i)))
+                        return element;
+                return nullptr;
+            };
+            ASSERT_NE(symbol(), nullptr);
+            ASSERT_TRUE(symbol()->IsFixed());
+            if (c.cueFirst) {
+                symbol()->GetSymbol()->SetSizeByte(1);
+                symbol()->UpdateBounds();
+            }
+            FormatFromScratch(doc, s.GetPiece());
+            QApplication::processEvents();
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(doc);
+            sizeBefore = std::to_string(symbol()->GetSymbol()->SizeByte());
+            ScopedToldLines told;
+            const auto record = [&](Stage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                stage.waits = doc._reformatPending;
+                stage.bytes = DocBytes(doc);
+                const VSymbol* now = symbol();
+                stage.size = now ? std::to_string(now->GetSymbol()->SizeByte()) : "none";
+                const DocPage& page = *doc.GetPage(0);
+                stage.listed = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
+                                           [&](const DocPage::Entry& entry) { return now && entry.element == now; });
+                stage.laidOut = PlacesText(s.GetPiece());
+                FormatFromScratch(doc, s.GetPiece());
+                stage.fromScratch = PlacesText(s.GetPiece());
+                told.Take();
+            };
+            AnswerNextMenu(c.entry);
+            s.Click(at, Qt::RightButton);
+            steps = TheUndoManager().UndoCount();
+            captions = TheUndoManager().GetUndoNames();
+            record(edit);
+            s.Window().ExecuteCommand("Undo");
+            record(undone);
+            s.Window().ExecuteCommand("Redo");
+            record(redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(captions, c.caption);
+        EXPECT_EQ(edit.size, c.expected);
+        EXPECT_EQ(undone.size, sizeBefore);
+        EXPECT_EQ(redone.size, c.expected);
+        for (const Stage* stage : {&edit, &undone, &redone}) {
+            SCOPED_TRACE(stage == &edit ? "the edit" : stage == &undone ? "its undo" : "its redo");
+            EXPECT_EQ(stage->layouts, std::vector<std::string>{});
+            EXPECT_FALSE(stage->waits);
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+            EXPECT_EQ(stage->listed, stage->size != "none");
+        }
+        EXPECT_TRUE(undone.bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(redone.bytes == edit.bytes) << "the redo did not put the edit back byte for byte";
+    }
 }
 
 TEST_F(SymbolPopupsTest, ADismissedMenuOrACancelledChooserLeavesNoStep)

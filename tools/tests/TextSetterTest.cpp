@@ -632,9 +632,15 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
         {"a text typed into", 14, false, " ma non troppo"},
         {"a text typed into in the last bar", 31, false, " assai"},
         {"a text typed into, ended by Escape", 14, false, " vivace", true},
+        // A mark kept with its number is one more text in its bar: the marks after it keep theirs.
+        {"a new text in a bar holding a rehearsal mark", 20, true, "dolce"},
+        {"a text typed into beside a rehearsal mark", 26, false, " assai"},
     };
     std::vector<std::string> bars(32, "c d e f");
+    bars[6] = "RehearsalMark c d e f";
     bars[14] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Allegro} c d e f";
+    bars[20] = "RehearsalMark c d e f";
+    bars[26] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Largo} RehearsalMark c d e f";
     bars[31] = "Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Presto} c d e f";
     struct Outcome
     {
@@ -662,9 +668,12 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
                 s.Press(at);
                 s.Release(at);
             } else {
-                // A click on the text opens it for typing at its end.
+                // A click on the text (not the bar's mark) opens it for typing at its end.
                 MasterBar* bar = s.GetPiece().GetBarList().GetBar(static_cast<unsigned>(c.bar));
-                auto* text = dynamic_cast<MBarText*>(bar->GetAddition(0));
+                MBarText* text = nullptr;
+                for (int a = 0; a < bar->NumAdditions() && !text; ++a)
+                    if (bar->GetAddition(a) != bar->_rehearsalText)
+                        text = dynamic_cast<MBarText*>(bar->GetAddition(a));
                 ASSERT_NE(text, nullptr);
                 const CRect box = text->GetBox();
                 const QPoint at = s.AtBar(c.bar, text->_x + (box.left + box.right) / 2,

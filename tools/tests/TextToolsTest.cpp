@@ -643,6 +643,100 @@ TEST_F(TextDragTest, AStaffNameBesideItsSystemIsDraggedAsOneEditPartnameStep)
     ExpectUndoAndRedoExact(trace);
 }
 
+// A staff's name dragged beside a system of a score of several systems (the full name beside the
+// first, the abbreviation beside a later one): the drag moves only where the name is drawn, so it,
+// its Undo and its Redo lay out nothing, and leave the score as a format from scratch lays it out
+// and the document byte for byte as the step found or left it.
+TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
+{
+    struct Case
+    {
+        const char* what;
+        int bar;   // a bar of the system the name stands beside
+    };
+    const Case cases[] = {
+        {"the full name dragged", 0},
+        {"the abbreviation dragged", 20},
+    };
+    std::string score = "Music\nSet title \"Solo\"\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\nVoice\n Time{4/4}";
+    for (int b = 0; b < 40; ++b)
+        score += " c d e f |";
+    score += "\nEnd\nEnd\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch, bytes;
+        };
+        Stage stages[3];
+        std::string bytesBefore, captions;
+        int steps = 0, systems = 0, indentBefore = 0, indentAfter = 0;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            const SystemLine* system = piece.GetSystemOfBar(c.bar);
+            ASSERT_NE(system, nullptr);
+            ASSERT_TRUE(system->_nameMode == 1 || system->_nameMode == 2);
+            MasterStaff& staff = *piece.GetStaff(0);
+            TextObject* name = system->_nameMode == 2 ? staff.GetNameText() : staff.GetAbbrevText();
+            ASSERT_NE(name, nullptr);
+            indentBefore = system->_x;
+            // Where the drawing puts the name: the piece's alignment of the space left of the
+            // system, half the staff above the row.
+            const int space = system->_x - 2 * piece._sysNameGap;
+            const int x = piece._sysNameAlign == 1 ? space / 2 : piece._sysNameAlign == 2 ? space : 0;
+            const CRect box = name->GetBox();
+            const SystemRow& row = system->GetRow(system->RowOfStaff(0));
+            const int firstBar = system->GetFirstBar();
+            const MasterBar* first = piece.GetBarList().GetBar(static_cast<unsigned>(firstBar));
+            const QPoint at = s.AtBar(firstBar, x + name->_x + (box.left + box.right) / 2 - system->_x - first->_xPos,
+                                      -row.lowerStaff - staff._height / 2 + name->_y + (box.top + box.bottom) / 2);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            s.Press(at);
+            s.Move(at + QPoint(0, 8));
+            s.Move(at + QPoint(0, 16));
+            s.Release(at + QPoint(0, 16));
+            steps = TheUndoManager().UndoCount();
+            captions = TheUndoManager().GetUndoNames();
+            for (int stage = 0; stage < 3; ++stage) {
+                if (stage == 1)
+                    s.Window().ExecuteCommand("Undo");
+                else if (stage == 2)
+                    s.Window().ExecuteCommand("Redo");
+                QApplication::processEvents();
+                Stage& out = stages[stage];
+                out.layouts = told.Take();
+                out.bytes = DocBytes(s.GetDoc());
+                // A step over the piece puts another piece object back.
+                Piece& now = s.GetPiece();
+                if (stage == 0)
+                    indentAfter = now.GetSystemOfBar(c.bar)->_x;
+                out.laidOut = PlacesText(now);
+                FormatFromScratch(s.GetDoc(), now);
+                out.fromScratch = PlacesText(now);
+                told.Take();
+            }
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(captions, "Edit partname");
+        EXPECT_EQ(indentAfter, indentBefore);
+        const char* names[3] = {"the edit", "its undo", "its redo"};
+        for (int stage = 0; stage < 3; ++stage) {
+            SCOPED_TRACE(names[stage]);
+            EXPECT_EQ(stages[stage].layouts, std::vector<std::string>{});
+            EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
+                << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
+        }
+        EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
+        EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+    }
+}
+
 namespace {
 
 // The document's first paragraph in the page flow; null when it has none.

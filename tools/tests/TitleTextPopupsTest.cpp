@@ -99,6 +99,27 @@ TextObject* FirstParagraph(ScoreSession& s)
     return nullptr;
 }
 
+// The second page text, which stands where the first page's systems would begin.
+TextObject* RoomTakingParagraph(ScoreSession& s)
+{
+    Doc& doc = s.GetDoc();
+    int found = 0;
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (auto* text = dynamic_cast<VText*>(doc.GetVListElement(i)); text && text->IsFixed() && ++found == 2)
+            return text;
+    return nullptr;
+}
+
+// The paragraph in the vertical chain.
+TextObject* ChainParagraph(ScoreSession& s)
+{
+    Doc& doc = s.GetDoc();
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (auto* text = dynamic_cast<VText*>(doc.GetVListElement(i)); text && text->IsFlowing())
+            return text;
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(TitleTextPopupsTest, QuickDeleteRemovesTheTitleAtOnce)
@@ -248,6 +269,8 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         // Of the Undo and the Redo where they differ from the edit's: a pair of steps lays out what
         // each part puts back, in turn.
         std::vector<std::string> undoLayouts = {}, redoLayouts = {};
+        bool extended = false;                  // the program's extended functions on (the order entries)
+        const char* dialogButton = nullptr;     // the button that closes the dialog the entry opens
     };
     const std::vector<std::string> pagesAlone{"0..-1"};
     const Case cases[] = {
@@ -257,8 +280,21 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
         {"a page text given the automatic width", "automatic", false, FirstParagraph, {}},
         {"the title made a free text", "Free text", false, TitleOf, {"0..1"}, false, {"0..1", "0..-1"}, {"0..-1", "0..1"}},
         {"the heading texts edited in their dialog", "Edit...", false, TitleOf, pagesAlone, true},
+        // A page text the systems of its page stand below takes their room: they move on the pages,
+        // and no bar is laid out again; so does a paragraph in the vertical chain, which the piece
+        // follows down the page.
+        {"a page text taking room deleted", "Delete text", false, RoomTakingParagraph, {}},
+        {"a page text taking room given the automatic width", "automatic", false, RoomTakingParagraph, {}},
+        {"a page text taking room put into the vertical chain", "Vertical chain", false, RoomTakingParagraph, {}},
+        {"a page text taking room put behind the other", "ganz nach hinten", false, RoomTakingParagraph, {}, false,
+         {}, {}, true},
+        {"the page objects from the page text taking room on moved a page on",
+         "Move all page text objects from here...", false, RoomTakingParagraph, {}, false, {}, {}, true, "OK"},
+        {"a paragraph in the vertical chain deleted", "Delete text", false, ChainParagraph, {}},
+        {"a paragraph in the vertical chain put on its page", "Page", false, ChainParagraph, {}},
     };
-    std::string score = "PageText{x=2000 y=4000 page=0}{Fest}\nMusic\nSet title \"Probe\"\nSet composer \"Anon\"\n"
+    std::string score = "PageText{x=2000 y=4000 page=0}{Fest}\nPageText{x=2000 y=9000 page=0}{Mitte}\n"
+                        "Text{} Absatz\\End\nMusic\nSet title \"Probe\"\nSet composer \"Anon\"\n"
                         "Voice\n Time{4/4}";
     for (int b = 0; b < 40; ++b)
         score += " c d e f |";
@@ -291,15 +327,19 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
             bytesBefore = DocBytes(s.GetDoc());
             ScopedToldLines told;
             const QPoint p = s.AtEvent(0, 1, 4);
+            ovGetApp()->_extendedFunctions = c.extended;
             if (c.quick)
                 RefuseNextMenu();
             else
                 AnswerNextMenu(c.entry);
             if (c.dialog)
                 QTimer::singleShot(0, [] { EditNextHeadingDialog("J. Ph. Rameau"); });
+            if (c.dialogButton)
+                AnswerNextDialog(c.dialogButton);
             s.Press(p, Qt::RightButton);
             s.Release(p, Qt::RightButton);
             steps = TheUndoManager().UndoCount();
+            ovGetApp()->_extendedFunctions = false;
             for (int stage = 0; stage < 3; ++stage) {
                 if (stage == 1)
                     s.Window().ExecuteCommand("Undo");
