@@ -1223,8 +1223,10 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         }
         _batch->indexes.append(glyph->index);
         _batch->positions.append(QPointF(px, py));
-        const QRect& ink = glyph->ink;
-        _batch->ink = Joined(_batch->ink, Reach(px + ink.left(), py + ink.top(), px + ink.right(), py + ink.bottom(), 3));
+        if (_raster) {   // only a bitmap draws other marks beside the run (FlushGlyphsMeeting)
+            const QRect& ink = glyph->ink;
+            _batch->ink = Joined(_batch->ink, Reach(px + ink.left(), py + ink.top(), px + ink.right(), py + ink.bottom(), 3));
+        }
         return;
     }
     FlushGlyphs();
@@ -1246,6 +1248,12 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
 
 void QtDC::DevText(int x, int y, const std::string& text)
 {
+    // Lyrics and other formatted texts come a character at a time, mostly ASCII, which every
+    // code page of the fonts reads alike.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+        DrawTextString(x, y, nullptr, static_cast<char32_t>(text[0]));
+        return;
+    }
     const QString q = FontText(CurrentFont()->Description(), text);
     // Formatted texts are drawn a character at a time: one character is a glyph.
     if (q.size() == 1 && !q[0].isSurrogate())
