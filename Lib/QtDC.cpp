@@ -193,6 +193,16 @@ struct QtDC::FontEntry
     QRawFont face;
     bool faceTaken = false;
     std::unordered_map<char32_t, GlyphEntry> glyphs;
+    // The glyphs last asked for, by the low bits of their code: a page asks for a few dozen
+    // glyphs of a face again and again, and finding each in the map took as long as the rest
+    // of keeping it for its run. The map's entries stay where they are.
+    struct Recent
+    {
+        char32_t code = 0xFFFFFFFFu;
+        const GlyphEntry* glyph = nullptr;
+    };
+    static constexpr size_t kRecentGlyphs = 64;
+    std::array<Recent, kRecentGlyphs> recent;
     uint64_t id = 0;   // a hash of the description, for the paint's parts
 };
 
@@ -208,9 +218,11 @@ struct QtDC::GlyphBatch
     unsigned colorRgb = 0;
     QList<quint32> indexes;
     QList<QPointF> positions;
-    // The glyphs' pen, made when the colour changes, and the box every pixel their ink may
-    // touch lies in.
+    // The glyphs' pen, made when the colour changes (`penRgb`: not for each run), and the box
+    // every pixel their ink may touch lies in.
     QPen pen;
+    bool penMade = false;
+    unsigned penRgb = 0;
     CRect ink;
     QColor fillColor;
     unsigned fillRgb = 0;
@@ -295,8 +307,11 @@ void QtDC::DrawKeptFills() const
         const QBrush brush = _painter->brush();
         _painter->setPen(Qt::NoPen);
         _painter->setBrush(_batch->fillColor);
-        for (const QRect& fill : _batch->fills)
-            _painter->drawRects(&fill, 1);
+        // Handed over as Qt's engines take them: a QRect is made a QRectF for each call.
+        for (const QRect& fill : _batch->fills) {
+            const QRectF exact(fill);
+            _painter->drawRects(&exact, 1);
+        }
         for (const QPolygon& polygon : _batch->polygons)
             _painter->drawPolygon(polygon, Qt::OddEvenFill);
         _painter->setBrush(brush);
@@ -344,8 +359,13 @@ void QtDC::DrawKeptGlyphs() const
         run.setRawFont(_batch->font->face);
         run.setGlyphIndexes(_batch->indexes);
         run.setPositions(_batch->positions);
-        // The run draws with its own face: the painter's font does not take part.
-        _painter->setPen(_batch->pen);
+        // The run draws with its own face: the painter's font does not take part, and of its
+        // pen only the colour. A pen of that colour already held (a line's, a slur's) is kept:
+        // on paper each change of pen writes the stroke's whole state again, twice for a run
+        // between two lines.
+        const QPen& held = _painter->pen();
+        if (held.style() == Qt::NoPen || held.brush().style() != Qt::SolidPattern || held.color() != _batch->color)
+            _painter->setPen(_batch->pen);
         _painter->drawGlyphRun(QPointF(0, 0), run);
     }
     _batch->indexes.clear();
@@ -1063,9 +1083,14 @@ const QFont& QtDC::CurrentQFont() const
 
 const QtDC::GlyphEntry& QtDC::GlyphOf(FontEntry& entry, char32_t code) const
 {
+    FontEntry::Recent& recent = entry.recent[code % FontEntry::kRecentGlyphs];
+    if (recent.code == code)
+        return *recent.glyph;
     const auto found = entry.glyphs.find(code);
-    if (found != entry.glyphs.end())
+    if (found != entry.glyphs.end()) {
+        recent = {code, &found->second};
         return found->second;
+    }
     GlyphEntry glyph;
     const QString text = QString::fromUcs4(&code, 1);
     glyph.advance = QFontMetrics(entry.font, _painter ? _painter->device() : nullptr).horizontalAdvance(text);
@@ -1080,7 +1105,9 @@ const QtDC::GlyphEntry& QtDC::GlyphOf(FontEntry& entry, char32_t code) const
             glyph.ink = entry.face.boundingRect(glyph.index).toAlignedRect();
         }
     }
-    return entry.glyphs.emplace(code, glyph).first->second;
+    const GlyphEntry& kept = entry.glyphs.emplace(code, glyph).first->second;
+    recent = {code, &kept};
+    return kept;
 }
 
 // Places the text by the device's alignment (to the baseline, the top or the
@@ -1186,14 +1213,20 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
         if (_batch->font != &entry || _batch->colorRgb != rgb) {
             DrawKeptGlyphs();
             _batch->font = &entry;
-            _batch->color = ToQColor(color);
-            _batch->pen = QPen(_batch->color);
+            if (!_batch->penMade || _batch->penRgb != rgb) {
+                _batch->color = ToQColor(color);
+                _batch->pen = QPen(_batch->color);
+                _batch->penMade = true;
+                _batch->penRgb = rgb;
+            }
             _batch->colorRgb = rgb;
         }
         _batch->indexes.append(glyph->index);
         _batch->positions.append(QPointF(px, py));
-        const QRect& ink = glyph->ink;
-        _batch->ink = Joined(_batch->ink, Reach(px + ink.left(), py + ink.top(), px + ink.right(), py + ink.bottom(), 3));
+        if (_raster) {   // only a bitmap draws other marks beside the run (FlushGlyphsMeeting)
+            const QRect& ink = glyph->ink;
+            _batch->ink = Joined(_batch->ink, Reach(px + ink.left(), py + ink.top(), px + ink.right(), py + ink.bottom(), 3));
+        }
         return;
     }
     FlushGlyphs();
@@ -1215,6 +1248,12 @@ void QtDC::DrawTextString(int x, int y, const QString* text, char32_t code, bool
 
 void QtDC::DevText(int x, int y, const std::string& text)
 {
+    // Lyrics and other formatted texts come a character at a time, mostly ASCII, which every
+    // code page of the fonts reads alike.
+    if (text.size() == 1 && static_cast<unsigned char>(text[0]) < 0x80) {
+        DrawTextString(x, y, nullptr, static_cast<char32_t>(text[0]));
+        return;
+    }
     const QString q = FontText(CurrentFont()->Description(), text);
     // Formatted texts are drawn a character at a time: one character is a glyph.
     if (q.size() == 1 && !q[0].isSurrogate())

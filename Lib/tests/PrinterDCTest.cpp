@@ -346,6 +346,53 @@ TEST(PdfDC, BeamsAndSlursWaitWithTheMarksOfTheirColour)
     EXPECT_LT(after.find("\nf*\n"), after.find("BT\n")) << page;
 }
 
+// A run of glyphs takes only the colour of the pen it is drawn with: a pen of its colour the
+// page holds (a lyric line's) is kept, so that the page does not write the whole stroke state
+// again before and after each run between lines. After a pen of another colour the run takes
+// its own colour.
+TEST(PdfDC, GlyphRunsBetweenLinesKeepALinePenOfTheirColour)
+{
+    EnsureQtApp();
+    TempFolder folder;
+    const std::string path = (folder / "lines.pdf").string();
+    {
+        PdfDC dc(path, 21000, 29700, 600);
+        ASSERT_TRUE(dc.IsValid());
+        dc.SetScaleFromDevice(1.0f);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+        const Font text(LogFont{-120, 0, 0, 0, 0, 0, 0, 0, 0, "Liberation Serif"});
+        dc.SelectFont(&text);
+        const Pen black(0, 3);
+        const Pen red(RGB(200, 0, 0), 3);
+        dc.SelectPen(&black);
+        // Syllables as the lyrics draw them, a letter at a time.
+        for (int i = 0; i < 4; ++i) {
+            dc.DrawGlyph(2000 + 600 * i, 3000, U'l');
+            dc.DrawGlyph(2040 + 600 * i, 3000, U'a');
+            dc.DrawLine(2200 + 600 * i, 3000, 2500 + 600 * i, 3000);
+        }
+        dc.SelectPen(&red);
+        dc.DrawLine(2000, 4000, 2500, 4000);
+        dc.DrawGlyph(2000, 4200, U'l');
+        dc.DrawGlyph(2040, 4200, U'u');
+        dc.RestoreObjects();
+        EXPECT_TRUE(dc.Finish());
+    }
+    const std::vector<std::string> pages = PageContents(TempFolder::Read(path));
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string& page = pages[0];
+    EXPECT_EQ(Count(page, "BT\n"), 5u) << page;
+    // The black line pen once, the red one once, the last run's own pen once.
+    EXPECT_EQ(Count(page, "3 w "), 2u) << page;
+    EXPECT_EQ(Count(page, " d\n") - Count(page.substr(0, page.find("BT\n")), " d\n"), 3u) << page;
+    // The last run is black, after the red pen.
+    const size_t last = page.rfind("BT\n");
+    const size_t fill = page.rfind(" scn\n", last);
+    ASSERT_NE(fill, std::string::npos) << page;
+    EXPECT_EQ(page.substr(page.rfind('\n', fill) + 1, fill - page.rfind('\n', fill) - 1), "/CSp cs 0 0 0") << page;
+}
+
 TEST(PdfDC, UnwritableTargetFailsWithoutAFile)
 {
     EnsureQtApp();

@@ -526,6 +526,9 @@ TEST(QtDC, GlyphsKeptForARunOnABitmapLookAsEachDrawnAloneInTheirOrder)
         {Mark::kGlyph, true, RGB(0, 0, 0), 124, 52, U'\uE0A4'},     // and a head of their run after it
         {Mark::kFill, false, RGB(30, 200, 60), 133, 32, 0},         // a stem through that head
         {Mark::kGlyph, true, RGB(0, 0, 0), 128, 100, U'\uE0A4'},
+        {Mark::kGlyph, true, RGB(0, 0, 0), 144, 100, U'\uE264'},     // a double flat, kept where
+        {Mark::kGlyph, true, RGB(0, 0, 0), 150, 70, U'\uE0A4'},      // the face keeps the head,
+        {Mark::kGlyph, true, RGB(0, 0, 0), 140, 40, U'\uE264'},      // by turns
     };
     auto kept = WhiteBitmap(160, 120);
     kept->SetBkMode(TRANSPARENT);
