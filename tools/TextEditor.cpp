@@ -100,9 +100,12 @@ TTextEditor::~TTextEditor()
                 session.Stop(this);
             }
         } else {
+            const bool unchanged = HasPendingCommand() && TextSignature(*_text) == _startMarkup;
+            if (!unchanged)
+                TellOwnerOfTheTypedText();
             if (ours)
                 session.Stop(this);
-            if (HasPendingCommand() && TextSignature(*_text) == _startMarkup)
+            if (unchanged)
                 DiscardCommand();
         }
     } catch (const std::exception& e) {
@@ -131,6 +134,14 @@ void TTextEditor::EndEdit()
     _text->NotifyChanged();
 }
 
+void TTextEditor::TellOwnerOfTheTypedText()
+{
+    if (!_tellOwner || !_text || _text->Length() == 0)
+        return;
+    _tellOwner = false;
+    _text->NotifyListenerCode2();
+}
+
 void TTextEditor::FinishEditing()
 {
     const bool empty = _text->Length() == 0;
@@ -144,8 +155,7 @@ void TTextEditor::FinishEditing()
             if (!empty && TextSignature(*_text) == _startMarkup) {
                 DiscardCommand();
             } else {
-                if (_tempoText)
-                    _text->NotifyListenerCode2();
+                TellOwnerOfTheTypedText();
                 PendingCommand().Finish();
             }
         } catch (const std::exception& e) {
@@ -279,6 +289,8 @@ void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
         break;
     case kVkEscape:
         // The step is recorded as the window pops the editor.
+        if (!HasPendingCommand() || TextSignature(*_text) != _startMarkup)
+            TellOwnerOfTheTypedText();
         result = PopWithUpdate(steps, HasPendingCommand() && PendingCommand().GoesOnInThisEvent());
         break;
     case kKeyF2:

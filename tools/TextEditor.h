@@ -29,9 +29,10 @@ public:
     // The text was made for this editing: left empty it leaves no undo step.
     void MarkNew() { _isNew = true; }
     bool IsNew() const { return _isNew; }
-    // The text is a metronome mark whose step keeps the piece's tempo: at the end of the typing
-    // the mark gives its bar the tempo it names, before the step is recorded.
-    void MarkTempoText() { _tempoText = true; }
+    // The text's owner keeps what the text says (a metronome mark its bar's tempo, a staff's
+    // name the staff's name): at the end of the typing, however it ends, the owner is told the
+    // typed text before the step is recorded, so that the step holds it.
+    void TellOwnerAtEnd() { _tellOwner = true; }
     void SetStyleLocked(bool locked) { _styleLocked = locked; }
     bool IsStyleLocked() const { return _styleLocked; }
     void SetStyleSlotTarget(int* target) { _styleSlotTarget = target; }
@@ -58,6 +59,7 @@ protected:
     void FinishEditing();
     // The text leaves its editing state: no cursor, formatted, owner told.
     void EndEdit();
+    void TellOwnerOfTheTypedText();
     // Left or right without Shift on a selection: the cursor goes to its start or end.
     void CollapseSelection(bool toEnd);
     void LetterCommand(ToolResult& result, int letter, bool shift);
@@ -69,7 +71,7 @@ protected:
     TextObject* _text;
     int _originX, _originY;
     bool _isNew = false;
-    bool _tempoText = false;
+    bool _tellOwner = false;
     bool _styleLocked = false;
     int* _styleSlotTarget = nullptr;
     std::string _startMarkup;     // the text as it was when the editing began

@@ -391,7 +391,7 @@ void TTextSetter::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     editor->_pHost = _pHost;
     editor->MarkNew();
     if (_metronome && dynamic_cast<MBarText*>(text))
-        editor->MarkTempoText();
+        editor->TellOwnerAtEnd();
     if (_newTextCommand)
         editor->TakeCommand(_newTextCommand);
     _newTextCommand.reset();

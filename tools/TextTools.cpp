@@ -360,8 +360,8 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
             editor->TakeCommand(_command);
         }
         editor->SetStyleLocked(_styleLocked);
-        if (_tempoStep)
-            editor->MarkTempoText();
+        if (_tempoStep || _namesPiece)
+            editor->TellOwnerAtEnd();
         TheTextEditSession().Start(editor);
         // A note's text emptied by the editing leaves its note.
         if (auto* attached = dynamic_cast<EventAddition*>(_text))

@@ -647,6 +647,25 @@ TEST_F(TextDragTest, AStaffNameBesideItsSystemIsDraggedAsOneEditPartnameStep)
 // first, the abbreviation beside a later one): the drag moves only where the name is drawn, so it,
 // its Undo and its Redo lay out nothing, and leave the score as a format from scratch lays it out
 // and the document byte for byte as the step found or left it.
+namespace {
+
+// Where the window draws a staff's name (or its abbreviation) beside the system of a bar: the
+// piece's alignment of the space left of the system, half the staff above the row.
+QPoint StaffNamePoint(ScoreSession& s, Piece& piece, const SystemLine& system, TextObject& name)
+{
+    MasterStaff& staff = *piece.GetStaff(0);
+    const int space = system._x - 2 * piece._sysNameGap;
+    const int x = piece._sysNameAlign == 1 ? space / 2 : piece._sysNameAlign == 2 ? space : 0;
+    const CRect box = name.GetBox();
+    const SystemRow& row = system.GetRow(system.RowOfStaff(0));
+    const int firstBar = system.GetFirstBar();
+    const MasterBar* first = piece.GetBarList().GetBar(static_cast<unsigned>(firstBar));
+    return s.AtBar(firstBar, x + name._x + (box.left + box.right) / 2 - system._x - first->_xPos,
+                   -row.lowerStaff - staff._height / 2 + name._y + (box.top + box.bottom) / 2);
+}
+
+} // namespace
+
 TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
 {
     struct Case
@@ -682,16 +701,7 @@ TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
             TextObject* name = system->_nameMode == 2 ? staff.GetNameText() : staff.GetAbbrevText();
             ASSERT_NE(name, nullptr);
             indentBefore = system->_x;
-            // Where the drawing puts the name: the piece's alignment of the space left of the
-            // system, half the staff above the row.
-            const int space = system->_x - 2 * piece._sysNameGap;
-            const int x = piece._sysNameAlign == 1 ? space / 2 : piece._sysNameAlign == 2 ? space : 0;
-            const CRect box = name->GetBox();
-            const SystemRow& row = system->GetRow(system->RowOfStaff(0));
-            const int firstBar = system->GetFirstBar();
-            const MasterBar* first = piece.GetBarList().GetBar(static_cast<unsigned>(firstBar));
-            const QPoint at = s.AtBar(firstBar, x + name->_x + (box.left + box.right) / 2 - system->_x - first->_xPos,
-                                      -row.lowerStaff - staff._height / 2 + name->_y + (box.top + box.bottom) / 2);
+            const QPoint at = StaffNamePoint(s, piece, *system, *name);
             TheUndoManager().Clear();
             bytesBefore = DocBytes(s.GetDoc());
             ScopedToldLines told;
@@ -734,6 +744,53 @@ TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
         EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
         EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
         EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+    }
+}
+
+
+// A staff's name typed into is the staff's name: what the staff writes to the file, names in
+// dialogs and takes back at Undo, whether a click beside it or Escape ends the typing.
+TEST_F(TextDragTest, AStaffNameTypedIntoIsTheStaffsNameAndItsUndoPutsTheOldOneBack)
+{
+    const char* score = "Music\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\nVoice\n Time{4/4} c d e f | g a b c' |\nEnd\nEnd\n";
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "ended by Escape" : "ended by a click beside it");
+        std::string typed, undone, redone, bytesBefore, bytesTyped, bytesRedone;
+        int steps = 0;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            const SystemLine* system = piece.GetSystemOfBar(0);
+            ASSERT_NE(system, nullptr);
+            ASSERT_EQ(system->_nameMode, 2);
+            TextObject* name = piece.GetStaff(0)->GetNameText();
+            ASSERT_NE(name, nullptr);
+            const QPoint at = StaffNamePoint(s, piece, *system, *name);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            s.Click(at);
+            QTest::keyClicks(s.Widget(), "x");
+            if (escape)
+                s.Key(Qt::Key_Escape);
+            else
+                s.Click(s.At(1, 0.5, 4));
+            QApplication::processEvents();
+            steps = TheUndoManager().UndoCount();
+            typed = s.GetPiece().GetStaff(0)->GetSystemName(1);
+            bytesTyped = DocBytes(s.GetDoc());
+            s.Window().ExecuteCommand("Undo");
+            QApplication::processEvents();
+            undone = s.GetPiece().GetStaff(0)->GetSystemName(1);
+            s.Window().ExecuteCommand("Redo");
+            QApplication::processEvents();
+            redone = s.GetPiece().GetStaff(0)->GetSystemName(1);
+            bytesRedone = DocBytes(s.GetDoc());
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(typed, "Flutex");
+        EXPECT_EQ(undone, "Flute");
+        EXPECT_EQ(redone, "Flutex");
+        EXPECT_TRUE(bytesTyped != bytesBefore) << "the typed name was not stored";
+        EXPECT_TRUE(bytesRedone == bytesTyped) << "the redo did not put the typed name back byte for byte";
     }
 }
 
