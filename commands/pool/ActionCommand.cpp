@@ -216,6 +216,13 @@ bool ActionCommand::Execute()
         const bool someStaves = piece && !blockOverAll && block.firstStaff >= 0 && block.firstStaff <= block.lastStaff
                                 && block.lastStaff < piece->NumStaves();
         const int barsBefore = piece ? piece->NumBars() : 0;
+        // Bars taken out across every staff of a piece laid out are kept with all that stands in
+        // them: the Undo puts them back into the piece that stands.
+        _takenOut.Clear();
+        if (blockOverAll && _takesOutBlockBars && LaidOutAndSettled(*_doc, *piece) && !_doc->IsPieceView()) {
+            const int a = std::clamp(static_cast<int>(block.firstBar), 0, barsBefore - 1);
+            _takenOut.Keep(*piece, a, std::clamp(static_cast<int>(block.lastBar), a, barsBefore - 1));
+        }
         _signsBefore.clear();
         if (blockOverAll || someStaves)
             for (int b = 0; b <= barsBefore; ++b) {
@@ -247,7 +254,7 @@ bool ActionCommand::Execute()
 
 int ActionCommand::GetSize() const
 {
-    size_t size = _before.size();
+    size_t size = _before.size() + (_takenOut.Holds() ? _takenOut.Size() : 0);
     for (const std::string& voice : _voicesBefore)
         size += voice.size();
     for (const std::string& bars : _barsBefore)
@@ -259,10 +266,13 @@ int ActionCommand::GetSize() const
 
 bool ActionCommand::UndoBarMove()
 {
-    // Only bars put in are taken out again so: bars taken out would have to come back with all
-    // that stood in them, which the snapshot alone holds.
+    // Bars put in are taken out again; bars taken out across every staff come back from what the
+    // step kept of them.
     const BarMove move = _barMove;
-    if (move.count <= 0 || !_voicesBefore.empty() || _before.empty() || !RanOnActivePiece() || _doc->IsPieceView())
+    const bool putBack = move.count < 0 && move.firstStaff < 0 && _takenOut.Holds() && _takenOut.First() == move.at
+                         && _takenOut.Count() == -move.count;
+    if ((move.count <= 0 && !putBack) || !_voicesBefore.empty() || _before.empty() || !RanOnActivePiece()
+        || _doc->IsPieceView())
         return false;
     Piece& piece = *ActivePiece();
     // On some staves only, each staff moved its events on by `width` bars from the place, the
@@ -270,7 +280,8 @@ bool ActionCommand::UndoBarMove()
     const bool someStaves = move.firstStaff >= 0;
     const int staves = move.lastStaff - move.firstStaff + 1;
     if (!LaidOutAndSettled(*_doc, piece) || piece.NumBars() != move.barsAfter || move.at < 0
-        || move.at + move.count > piece.NumBars() || move.count >= piece.NumBars()
+        || (!putBack && (move.at + move.count > piece.NumBars() || move.count >= piece.NumBars()))
+        || (putBack && move.at >= piece.NumBars())
         || (someStaves && (move.width < 1 || move.count != move.width * staves || move.lastStaff >= piece.NumStaves()
                            || move.at + move.width > piece.NumBars() - move.count)))
         return false;
@@ -291,7 +302,10 @@ bool ActionCommand::UndoBarMove()
         return true;
     };
     try {
-        if (someStaves) {
+        if (putBack) {
+            if (!_takenOut.PutBack(piece, move.barsAfter))
+                return restoreWhole();
+        } else if (someStaves) {
             // Each staff's events move back, and the bars it added at the end go: the closing bar
             // line stays the piece's last.
             for (int staff = move.lastStaff; staff >= move.firstStaff; --staff) {
@@ -328,6 +342,9 @@ bool ActionCommand::UndoBarMove()
             piece.NoteEditedBars(
                 std::clamp(DocCommands::FirstBarReachedByStaffMove(piece, move.firstStaff, move.lastStaff, at), 0, at),
                 piece.NumBars() - 1);
+        else if (putBack)
+            // The bars put back and one on either side.
+            piece.NoteEditedBars(std::max(at - 1, 0), std::min(at - move.count, piece.NumBars() - 1));
         else
             piece.NoteEditedBars(std::max(at - 1, 0), at);
         _doc->ReformatActivePiece();
@@ -337,7 +354,8 @@ bool ActionCommand::UndoBarMove()
     }
     // The snapshot also holds what the layout gives the bars (the numbers shown at the systems'
     // starts): it is held against the document laid out. A bar that came back otherwise (a fixed
-    // system's, a volta's end) leaves it unlike the snapshot.
+    // system's, a volta's end, a tie the deletion joined again at a system's end) leaves it unlike
+    // the snapshot.
     if (TheSnapshots().TakeDoc(*_doc) != _before)
         return restoreWhole();
     _doc->NotifyDocChanged();

@@ -186,10 +186,18 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
         const char* command;
         int count;                        // bars put in (> 0) or taken out (< 0)
         std::vector<std::string> told;    // the layout's told bars after the edit
+        std::vector<std::string> undone;  // and after its Undo
+        std::string bar20 = "c d e f";    // the bar taken out or put in before
+        std::string bar19 = "c d e f";
     };
     const std::vector<Case> cases = {
-        {"an empty bar put in before bar 21", "InsertBars", 1, {"20..20"}},
-        {"bar 21 taken out", "RemoveBlock", -1, {"19..20"}},
+        {"an empty bar put in before bar 21", "InsertBars", 1, {"20..20"}, {"19..20"}},
+        // The bar's notes, its slur and its tie come back with it, and only the bar put back and
+        // its neighbours are laid out again.
+        {"bar 21 taken out", "RemoveBlock", -1, {"19..20"}, {"19..21"}, "(c d) e~ e"},
+        // A tie from the bar before reaches into the bar taken out: the piece comes back whole.
+        {"bar 21 taken out, a tie reaching into it", "RemoveBlock", -1, {"19..20"}, {"whole"}, "f d e f",
+         "c d e f~"},
     };
     constexpr int kBar = 20;
     struct Result
@@ -197,11 +205,14 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
         DragStage edit, undone, redone;
         int systems = 0, kept = 0, barsBefore = 0, barsAfter = 0;
         int keptBefore = 0, keptAfter = 0;   // the kept systems before the place and after it
+        std::string bytesBefore, bytesUndone;
     };
     std::vector<Result> results(cases.size());
-    const std::vector<std::string> score(48, "c d e f");
-    ASSERT_TRUE(Run(VoiceScore(score), [&](ScoreSession& s) {
-        for (size_t i = 0; i < cases.size(); ++i) {
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::vector<std::string> score(48, "c d e f");
+        score[kBar - 1] = cases[i].bar19;
+        score[kBar] = cases[i].bar20;
+        ASSERT_TRUE(Run(VoiceScore(score), [&](ScoreSession& s) {
             Result& r = results[i];
             Piece& piece = s.GetPiece();
             FormatFromScratch(s.GetDoc(), piece);
@@ -209,6 +220,7 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
             r.systems = static_cast<int>(before.size());
             r.barsBefore = piece.NumBars();
             piece.SetBlockSelection(kBar, 0, 1, piece.NumStaves());
+            r.bytesBefore = DocBytes(s.GetDoc());
             TheUndoManager().Clear();
             ScopedToldLines told;
             s.Window().ExecuteCommand(cases[i].command);
@@ -220,22 +232,27 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
                     (system->GetLastBar() < kBar ? r.keptBefore : r.keptAfter) += 1;
                 }
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, r.edit, r.undone, r.redone);
-            // The Redo's piece stands; the next case starts from the score as it was.
             s.Window().ExecuteCommand("Undo");
-        }
-    }));
+            s.GetPiece().SetBlockSelection(kBar, 0, 1, s.GetPiece().NumStaves());
+            r.bytesUndone = DocBytes(s.GetDoc());
+        }));
+    }
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         const Result& r = results[i];
         ASSERT_GT(r.systems, 3);
         EXPECT_EQ(r.barsAfter, r.barsBefore + cases[i].count);
         EXPECT_EQ(r.edit.layouts, cases[i].told);
+        EXPECT_EQ(r.undone.layouts, cases[i].undone);
+        EXPECT_EQ(r.redone.layouts, cases[i].told);
         // Here the lines before the place stand after an insertion and those after it after a
         // deletion (the total fit spreads the bars of a line anew on one side).
         EXPECT_GT(cases[i].count > 0 ? r.keptBefore : r.keptAfter, 0) << "no system kept";
         EXPECT_LT(r.kept, r.systems) << "no system laid out again";
         for (const DragStage* stage : {&r.edit, &r.undone, &r.redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        // The edit undone twice (after its Redo) leaves the document as it stood, byte for byte.
+        EXPECT_TRUE(r.bytesUndone == r.bytesBefore) << "the document did not come back as it stood";
     }
 }
 
