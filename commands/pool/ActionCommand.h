@@ -9,6 +9,9 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
+#include "voices/Volta.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,8 +175,13 @@ private:
         Key key, previous;
         bool keyChange = false, meterChange = false;
         unsigned char barline = 0;
+        int16_t rehearsal = 0;
     };
     std::vector<BarSigns> _signsBefore;
+    // Whether the step keeps only what its Undo needs of bars put in or taken out across every
+    // staff (the signs above, the voltas, the bars taken out), no snapshot of the document.
+    bool _keepsBarsOnly = false;
+    std::vector<std::unique_ptr<Volta>> _voltasBefore;   // for bars put in
 };
 
 // A clef change put on one staff by the clef tool (clef 0 or more, before `at`) or taken away
