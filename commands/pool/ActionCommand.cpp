@@ -309,7 +309,7 @@ bool ActionCommand::UndoBarMove()
     const bool putBack = move.count < 0 && move.firstStaff < 0 && _takenOut.Holds() && _takenOut.First() == move.at
                          && _takenOut.Count() == -move.count;
     if ((move.count <= 0 && !putBack) || !_voicesBefore.empty() || (_before.empty() && !_keepsBarsOnly)
-        || !RanOnActivePiece() || _doc->IsPieceView())
+        || !RanOnActivePiece() || (_doc->IsPieceView() && !_keepsBarsOnly))
         return false;
     Piece& piece = *ActivePiece();
     // On some staves only, each staff moved its events on by `width` bars from the place, the
@@ -322,9 +322,9 @@ bool ActionCommand::UndoBarMove()
         || (someStaves && (move.width < 1 || move.count != move.width * staves || move.lastStaff >= piece.NumStaves()
                            || move.at + move.width > piece.NumBars() - move.count)))
         return false;
-    // A step that kept only the bars does the reverse on a piece that waits for its layout too,
-    // and leaves the piece to its whole layout then.
-    const bool told = LaidOutAndSettled(*_doc, piece);
+    // A step that kept only the bars does the reverse on a piece that waits for its layout too
+    // (or shown in the piece view), and leaves the piece to its whole layout then.
+    const bool told = LaidOutAndSettled(*_doc, piece) && !_doc->IsPieceView();
     if (!told && !_keepsBarsOnly)
         return false;
     // Where the piece does not come back as the snapshot holds it, the snapshot is put back and
