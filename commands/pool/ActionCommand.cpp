@@ -177,7 +177,10 @@ bool ActionCommand::Undo()
     if (UndoBarMove())
         return true;
     if (_keepsBarsOnly) {
-        // Without the document's snapshot nothing else can put the bars back.
+        // A run that moved no bars (none could be put in) changed nothing; otherwise, without the
+        // document's snapshot nothing else can put the bars back.
+        if (_barMove.count == 0)
+            return true;
         ShowUndoStepImpossible();
         return false;
     }
