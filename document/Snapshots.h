@@ -128,6 +128,15 @@ public:
     {
         return false;
     }
+    // The record of a voice's bars first .. last alone, as TakeVoiceWithBars writes it beside the
+    // voice, without the voice's snapshot: for a step that takes those bars out of the piece and
+    // may put them back. Empty where the service keeps no such record or the bars cannot be kept
+    // apart from the rest of the voice.
+    virtual std::string TakeVoiceBarsOnly(Voice& /*voice*/, int /*first*/, int /*last*/) { return {}; }
+    // Such a record put back into the voice, whose bars it names stand there empty (put in again
+    // after they were taken out): their events and the objects lying wholly in them come back at
+    // their places. False, the voice as it was, where the record does not fit the voice.
+    virtual bool PutBackVoiceBars(Voice& /*voice*/, const std::string& /*bars*/) { return false; }
     // RestoreVoiceBars with the records TakeVoiceWithBars wrote beside the voices (an empty one
     // has its bars read from the voice's snapshot); by default the records are not used.
     virtual bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices,

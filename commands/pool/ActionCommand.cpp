@@ -13,6 +13,7 @@
 #include "voices/Event.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
+#include "voices/Volta.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -70,6 +71,16 @@ bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
            && !piece.TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kIndent
                                      | Piece::kBarWidths)
            && !piece._editedBarsKnown;
+}
+
+// Whether a bar of the piece (the closing one too) holds a jump list, whose bar indexes a bar edit
+// rewrites.
+bool HoldsJumpLists(const Piece& piece)
+{
+    for (int b = 0; b <= piece.NumBars(); ++b)
+        if (piece.GetBarList().GetBar(static_cast<unsigned>(b))->HasJumpList())
+            return true;
+    return false;
 }
 
 // Puts a staff's clefs back as they were kept; where they stand so already, the staff keeps what
@@ -165,6 +176,14 @@ bool ActionCommand::Undo()
         return RestoreStaffRecords(_recordsBefore);
     if (UndoBarMove())
         return true;
+    if (_keepsBarsOnly) {
+        // A run that moved no bars (none could be put in) changed nothing; otherwise, without the
+        // document's snapshot nothing else can put the bars back.
+        if (_barMove.count == 0)
+            return true;
+        ShowUndoStepImpossible();
+        return false;
+    }
     if (!_voicesBefore.empty())
         return RestoreSelectedBars() || RestoreSelectedVoices();
     // The document stands as the command left it: only the pieces and voices that differ
@@ -203,25 +222,45 @@ bool ActionCommand::Execute()
             throw;
         }
     }
-    if (!TakeSelectedVoices())
+    // The bars a block over every staff puts in or takes out, for the Undo to take them out or put
+    // them back.
+    _barMove = BarMove();
+    _takenOut.Clear();
+    _voltasBefore.clear();
+    _signsBefore.clear();
+    _keepsBarsOnly = false;
+    const bool voicesOnly = TakeSelectedVoices();
+    Piece* piece = _movesBlockBars && !voicesOnly ? ActivePiece() : nullptr;
+    const SelectedBlock block =
+        piece && !piece->_selectedBlocks.empty() ? piece->_selectedBlocks.front() : SelectedBlock{0, 0, -1, -1};
+    const bool blockOverAll = piece && block.firstStaff <= 0 && block.lastStaff + 1 >= piece->NumStaves()
+                              && block.firstBar <= block.lastBar;
+    const bool someStaves = piece && !blockOverAll && block.firstStaff >= 0 && block.firstStaff <= block.lastStaff
+                            && block.lastStaff < piece->NumStaves();
+    const int barsBefore = piece ? piece->NumBars() : 0;
+    if (blockOverAll || someStaves)
+        for (int b = 0; b <= barsBefore; ++b) {
+            const MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
+            _signsBefore.push_back({bar._key, bar._previousKey, bar._keyChange, bar._meterChange, bar._barlineType,
+                                    bar._rehearsalMark});
+        }
+    // Across every staff of a flowing piece laid out, what the Undo needs is all the step keeps:
+    // the bars taken out with all that stands in them (or, for bars put in, nothing of them), the
+    // signs above and the voltas. The Undo puts them back into the piece that stands; the lines
+    // the user fixed, the page frames a deletion clears and the jump lists a deletion rewrites
+    // are not kept so, and such a step keeps the whole document.
+    if (blockOverAll && LaidOutAndSettled(*_doc, *piece) && !_doc->IsPieceView() && piece->IsFlowing()
+        && !piece->HasFixedLines() && piece->_fixedPageFrames.NumFrames() == 0 && !HoldsJumpLists(*piece)) {
+        const int a = std::clamp(static_cast<int>(block.firstBar), 0, barsBefore - 1);
+        _keepsBarsOnly = !_takesOutBlockBars
+                         || _takenOut.Keep(*piece, a, std::clamp(static_cast<int>(block.lastBar), a, barsBefore - 1));
+        if (_keepsBarsOnly && !_takesOutBlockBars)
+            for (const auto& volta : piece->_voltas)
+                _voltasBefore.push_back(std::make_unique<Volta>(*volta));
+    }
+    if (!voicesOnly && !_keepsBarsOnly)
         _before = TheSnapshots().TakeDoc(*_doc);
     try {
-        // The bars a block over every staff puts in or takes out, for the Undo to take them
-        // out or put them back.
-        _barMove = BarMove();
-        Piece* piece = _movesBlockBars && _voicesBefore.empty() ? ActivePiece() : nullptr;
-        const SelectedBlock block =
-            piece && !piece->_selectedBlocks.empty() ? piece->_selectedBlocks.front() : SelectedBlock{0, 0, -1, -1};
-        const bool blockOverAll = piece && block.firstStaff <= 0 && block.lastStaff + 1 >= piece->NumStaves();
-        const bool someStaves = piece && !blockOverAll && block.firstStaff >= 0 && block.firstStaff <= block.lastStaff
-                                && block.lastStaff < piece->NumStaves();
-        const int barsBefore = piece ? piece->NumBars() : 0;
-        _signsBefore.clear();
-        if (blockOverAll || someStaves)
-            for (int b = 0; b <= barsBefore; ++b) {
-                const MasterBar& bar = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
-                _signsBefore.push_back({bar._key, bar._previousKey, bar._keyChange, bar._meterChange, bar._barlineType});
-            }
         const bool ran = RunGuarded();
         if ((blockOverAll || someStaves) && ActivePiece() == piece && piece->NumBars() != barsBefore) {
             _barMove.count = piece->NumBars() - barsBefore;
@@ -236,18 +275,26 @@ bool ActionCommand::Execute()
         }
         return ran;
     } catch (...) {
-        // Half an edit must not stay behind: the document goes back to its snapshot.
-        if (_voicesBefore.empty())
+        // Half an edit must not stay behind: the document goes back to its snapshot. (A step that
+        // keeps only the bars has none: the bar edits check their places before they change
+        // anything, and what throws later leaves the piece for its whole layout.)
+        if (_keepsBarsOnly) {
+            if (Piece* active = ActivePiece()) {
+                active->_editedBarsKnown = false;
+                active->SetUpdateFlags(Piece::kAllFormatting);
+            }
+        } else if (_voicesBefore.empty()) {
             TheSnapshots().RestoreDoc(*_doc, _before);
-        else
+        } else {
             RestoreSelectedVoices();
+        }
         throw;
     }
 }
 
 int ActionCommand::GetSize() const
 {
-    size_t size = _before.size();
+    size_t size = _before.size() + (_takenOut.Holds() ? _takenOut.Size() : 0);
     for (const std::string& voice : _voicesBefore)
         size += voice.size();
     for (const std::string& bars : _barsBefore)
@@ -259,24 +306,37 @@ int ActionCommand::GetSize() const
 
 bool ActionCommand::UndoBarMove()
 {
-    // Only bars put in are taken out again so: bars taken out would have to come back with all
-    // that stood in them, which the snapshot alone holds.
+    // Bars put in are taken out again; bars taken out across every staff come back from what the
+    // step kept of them.
     const BarMove move = _barMove;
-    if (move.count <= 0 || !_voicesBefore.empty() || _before.empty() || !RanOnActivePiece() || _doc->IsPieceView())
+    const bool putBack = move.count < 0 && move.firstStaff < 0 && _takenOut.Holds() && _takenOut.First() == move.at
+                         && _takenOut.Count() == -move.count;
+    if ((move.count <= 0 && !putBack) || !_voicesBefore.empty() || (_before.empty() && !_keepsBarsOnly)
+        || !RanOnActivePiece() || (_doc->IsPieceView() && !_keepsBarsOnly))
         return false;
     Piece& piece = *ActivePiece();
     // On some staves only, each staff moved its events on by `width` bars from the place, the
     // piece taking that many bars at its end.
     const bool someStaves = move.firstStaff >= 0;
     const int staves = move.lastStaff - move.firstStaff + 1;
-    if (!LaidOutAndSettled(*_doc, piece) || piece.NumBars() != move.barsAfter || move.at < 0
-        || move.at + move.count > piece.NumBars() || move.count >= piece.NumBars()
+    if (piece.NumBars() != move.barsAfter || move.at < 0
+        || (!putBack && (move.at + move.count > piece.NumBars() || move.count >= piece.NumBars()))
+        || (putBack && move.at >= piece.NumBars())
         || (someStaves && (move.width < 1 || move.count != move.width * staves || move.lastStaff >= piece.NumStaves()
                            || move.at + move.width > piece.NumBars() - move.count)))
         return false;
+    // A step that kept only the bars does the reverse on a piece that waits for its layout too
+    // (or shown in the piece view), and leaves the piece to its whole layout then.
+    const bool told = LaidOutAndSettled(*_doc, piece) && !_doc->IsPieceView();
+    if (!told && !_keepsBarsOnly)
+        return false;
     // Where the piece does not come back as the snapshot holds it, the snapshot is put back and
-    // the piece laid out whole.
+    // the piece laid out whole. A step without the snapshot cannot: it says so.
     const auto restoreWhole = [this]() {
+        if (_before.empty()) {
+            ShowUndoStepImpossible();
+            return true;
+        }
         const std::string current = TheSnapshots().TakeDoc(*_doc);
         TheSnapshots().RestoreDocChanges(*_doc, _before, current);
         Piece* active = ActivePiece();
@@ -291,7 +351,10 @@ bool ActionCommand::UndoBarMove()
         return true;
     };
     try {
-        if (someStaves) {
+        if (putBack) {
+            if (!_takenOut.PutBack(piece, move.barsAfter))
+                return restoreWhole();
+        } else if (someStaves) {
             // Each staff's events move back, and the bars it added at the end go: the closing bar
             // line stays the piece's last.
             for (int staff = move.lastStaff; staff >= move.firstStaff; --staff) {
@@ -302,10 +365,16 @@ bool ActionCommand::UndoBarMove()
             // The new bars stand before the bar that stood at the place: its bar line, now the one
             // after them, is its own again.
             piece.DeleteBars(move.at, move.count, 2);
+            if (_keepsBarsOnly) {
+                piece._voltas.clear();
+                for (const auto& volta : _voltasBefore)
+                    piece._voltas.push_back(std::make_unique<Volta>(*volta));
+            }
         }
-        // A bar edit repairs keys and meters that do not follow on from the bar before, and
-        // bars added at the end take the closing bar line (a score read in may end in a closing
-        // bar whose key and meter are not its last bar's): they come back as they stood.
+        // A bar edit repairs keys and meters that do not follow on from the bar before, numbers
+        // the rehearsal marks anew, and bars added at the end take the closing bar line (a score
+        // read in may end in a closing bar whose key and meter are not its last bar's): they come
+        // back as they stood.
         if (_signsBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
             for (int b = 0; b <= piece.NumBars(); ++b) {
                 MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
@@ -314,6 +383,7 @@ bool ActionCommand::UndoBarMove()
                 bar._previousKey = signs.previous;
                 bar._keyChange = signs.keyChange;
                 bar._meterChange = signs.meterChange;
+                bar._rehearsalMark = signs.rehearsal;
                 if (bar._barlineType != signs.barline)
                     piece.SetBarlineType(b, signs.barline);
             }
@@ -324,21 +394,27 @@ bool ActionCommand::UndoBarMove()
         const int at = std::clamp(move.at, 0, piece.NumBars() - 1);
         piece._keepLineBreaks = false;
         piece.SetUpdateFlags(Piece::kAllFormatting);
-        if (someStaves)
-            piece.NoteEditedBars(
-                std::clamp(DocCommands::FirstBarReachedByStaffMove(piece, move.firstStaff, move.lastStaff, at), 0, at),
-                piece.NumBars() - 1);
-        else
-            piece.NoteEditedBars(std::max(at - 1, 0), at);
-        _doc->ReformatActivePiece();
-        piece._editedBarsKnown = false;
+        if (told) {
+            if (someStaves)
+                piece.NoteEditedBars(std::clamp(DocCommands::FirstBarReachedByStaffMove(piece, move.firstStaff,
+                                                                                         move.lastStaff, at),
+                                                0, at),
+                                     piece.NumBars() - 1);
+            else if (putBack)
+                // The bars put back and one on either side.
+                piece.NoteEditedBars(std::max(at - 1, 0), std::min(at - move.count, piece.NumBars() - 1));
+            else
+                piece.NoteEditedBars(std::max(at - 1, 0), at);
+            _doc->ReformatActivePiece();
+            piece._editedBarsKnown = false;
+        }
     } catch (const std::exception&) {
         return restoreWhole();
     }
     // The snapshot also holds what the layout gives the bars (the numbers shown at the systems'
-    // starts): it is held against the document laid out. A bar that came back otherwise (a fixed
-    // system's, a volta's end) leaves it unlike the snapshot.
-    if (TheSnapshots().TakeDoc(*_doc) != _before)
+    // starts): where the step keeps one, it is held against the document laid out. A bar that
+    // came back otherwise (a fixed system's, a volta's end) leaves it unlike the snapshot.
+    if (!_before.empty() && TheSnapshots().TakeDoc(*_doc) != _before)
         return restoreWhole();
     _doc->NotifyDocChanged();
     return true;

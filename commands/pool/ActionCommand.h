@@ -3,11 +3,15 @@
 
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/TakenOutBars.h"
 #include "document/BarTime.h"
 #include "core/MusicTerms/Key.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 
+#include "voices/Volta.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,9 @@ public:
     void SetChangesStaffRecordsOnly(bool only) { _staffRecordsOnly = only; }
     // Whether the handler puts in or takes out the bars of the selected block (see BarMove).
     void SetMovesBarsOfBlock(bool moves) { _movesBlockBars = moves; }
+    // Whether the bars it moves are taken out: across every staff, the step keeps them with what
+    // stands in them, and its Undo puts them back in the piece that stands.
+    void SetTakesOutBarsOfBlock(bool takes) { _takesOutBlockBars = takes; }
     // The command's reach named by its caller instead of its selection: the voices and clef
     // changes of piece staff `staff` alone, and bars first .. last told. The forward run leaves
     // the layout of those bars to its caller (a tool tells them to the window); its Undo and Redo
@@ -105,8 +112,9 @@ private:
     // bars' systems laid out again; false (nothing changed) when the voices differ elsewhere.
     bool RestoreSelectedBars();
     // The bars the run put in (across every staff, or on some staves only) taken out of the piece
-    // that stands, and only the systems beside the place (from the place on) laid out again; false (nothing changed) where the command put in
-    // no bars so or the piece is not laid out. The document must come out as the snapshot before
+    // that stands, or the bars it took out across every staff put back from what the step kept of
+    // them, and only the systems beside the place (from the place on) laid out again; false
+    // (nothing changed) where the command moved no bars so or the piece is not laid out. The document must come out as the snapshot before
     // the command holds it; where it does not, the snapshot is put back and the piece laid out
     // whole.
     bool UndoBarMove();
@@ -149,6 +157,8 @@ private:
     std::vector<StaffClefs> _clefsBefore;
     int _editedFirst = 0, _editedLast = -1;
     bool _movesBlockBars = false;
+    bool _takesOutBlockBars = false;
+    TakenOutBars _takenOut;
     // The bars the last run put in (count > 0) before bar `at`, or took out from it (count < 0),
     // across every staff of the active piece, which then had `barsAfter` bars; count 0: none. On
     // staves firstStaff .. lastStaff only (firstStaff >= 0), each of them moved its events on by
@@ -165,8 +175,13 @@ private:
         Key key, previous;
         bool keyChange = false, meterChange = false;
         unsigned char barline = 0;
+        int16_t rehearsal = 0;
     };
     std::vector<BarSigns> _signsBefore;
+    // Whether the step keeps only what its Undo needs of bars put in or taken out across every
+    // staff (the signs above, the voltas, the bars taken out), no snapshot of the document.
+    bool _keepsBarsOnly = false;
+    std::vector<std::unique_ptr<Volta>> _voltasBefore;   // for bars put in
 };
 
 // A clef change put on one staff by the clef tool (clef 0 or more, before `at`) or taken away

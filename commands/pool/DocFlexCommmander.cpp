@@ -226,6 +226,7 @@ bool DocFlexCommmander::CreateAndExecute(int32_t key, Doc* doc, const char* name
     command->SetReachesBarBeforeSelection(ReachesBarBeforeSelection(name));
     command->SetChangesSelectedVoicesOnly(ChangesSelectedVoicesOnly(name));
     command->SetMovesBarsOfBlock(MovesBarsOfBlock(name));
+    command->SetTakesOutBarsOfBlock(name && std::string_view(name) == "RemoveBlock");
     command->SetChangesStaffRecordsOnly(ChangesStaffRecordsOnly(name));
     // Inside another pool command this one is part of that command's step: the
     // outer snapshot already covers it, so it runs without an entry of its own.

@@ -15,6 +15,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 namespace {
@@ -25,6 +26,23 @@ bool TiesCutAtSystemEnds(const Piece& piece)
         if (voice->_tieTailCount > 0)
             return true;
     return false;
+}
+
+// Slurs and lines the last line breaking cut into parts at the ends of systems: a voice that holds
+// such parts does not come back bar by bar from a snapshot taken before the edit (the layout cuts
+// them anew in another order).
+bool SpansCutAtSystemEnds(const Piece& piece)
+{
+    for (const Voice* voice : piece._voices)
+        if (voice->_spanTailCount > 0)
+            return true;
+    return false;
+}
+
+void UnbreakAllTies(Piece& piece)
+{
+    for (Voice* voice : piece._voices)
+        voice->UnbreakTies();
 }
 
 } // namespace
@@ -48,8 +66,13 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     if (AppSettings::_noUndo)
         return;
     _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
-    // (Where ties stand cut at the ends of systems the Undo puts the piece back whole.)
-    if (kind == Kind::kSplit && !_wholeDoc && bar >= 0 && bar < _barsBefore && !TiesCutAtSystemEnds(*piece))
+    // Ties the last line breaking cut at the ends of systems are joined again before the voices
+    // are kept, as the Undo joins them before it puts the bar back: the voices then compare bar
+    // by bar, and the layout cuts the ties anew in the order of their groups. (The piece's
+    // snapshot keeps them cut, as the layout left them.)
+    if (kind != Kind::kEmptyBar && !_wholeDoc && TiesCutAtSystemEnds(*piece) && !SpansCutAtSystemEnds(*piece))
+        UnbreakAllTies(*piece);
+    if (kind == Kind::kSplit && !_wholeDoc && bar >= 0 && bar < _barsBefore)
         for (Voice* voice : piece->_voices) {
             if (bar >= voice->GetBarCount())
                 continue;
@@ -138,10 +161,6 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
     const int place = _kind == Kind::kJoin ? _bar - 1 : _bar;
     if (place < 0 || place >= _barsAfter - 1)
         return false;
-    // The bars joined again or split again come back from the voices as the layout left them: ties
-    // it cut at the ends of systems do not come back so, and such a piece is put back whole at once.
-    if (!forward && _kind != Kind::kEmptyBar && TiesCutAtSystemEnds(piece))
-        return false;
     const std::string& target = forward ? _after : _before;
     std::string current;
     const auto whole = [&]() {
@@ -157,15 +176,31 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         }
         return true;
     };
+    // Where slurs stand cut at the ends of systems too, the bars joined again or split again do
+    // not come back so, and such a piece is put back whole at once.
+    if (!forward && _kind != Kind::kEmptyBar && TiesCutAtSystemEnds(piece) && SpansCutAtSystemEnds(piece))
+        return false;
+    int reachFirst = INT_MAX, reachLast = INT_MIN;
     try {
+        // The bars joined again or split again come back from the voices as the layout left them:
+        // the ties it cut at the ends of systems are joined first, as before the edit, and the
+        // layout cuts them anew.
+        if (_kind != Kind::kEmptyBar && !SpansCutAtSystemEnds(piece))
+            UnbreakAllTies(piece);
         if (forward) {
             Apply(piece, _kind, _bar, _length);
         } else if (_kind == Kind::kSplit) {
             piece.RemoveBarline(_bar + 1);
+            // A voice comes back in the bars in which it differs from the one kept (a tie's
+            // groups reach further than the bar): those bars are laid out with the bar.
             for (const std::string& voice : _cutVoices) {
                 int changedFirst = 0, changedLast = -1;
                 if (!TheSnapshots().RestoreVoiceChangedBars(*_doc, voice, changedFirst, changedLast))
                     return whole();
+                if (changedFirst <= changedLast) {
+                    reachFirst = std::min(reachFirst, changedFirst);
+                    reachLast = std::max(reachLast, changedLast);
+                }
             }
         } else if (_kind == Kind::kEmptyBar) {
             // The bar that stood at the place keeps its own bar line.
@@ -184,6 +219,8 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         piece._selectedBlocks = forward ? _blocksAfter : _blocksBefore;
         int first = 0, last = -1;
         ToldBars(_kind, _bar, forward, first, last);
+        first = std::min(first, reachFirst);
+        last = std::max(last, reachLast);
         _doc->_reformatPending = false;
         LayOutToldBars(*_doc, piece, first, last);
         // The numbers shown at the systems' starts follow the lines the layout kept or made, as

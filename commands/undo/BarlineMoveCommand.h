@@ -38,10 +38,12 @@ public:
 
 private:
     // The reverse of the edit (forward false) or the edit again on the piece that stands, with
-    // only the bars beside the place laid out again; false (nothing changed) where the piece does
-    // not stand laid out as the step left it, or where the reverse cannot bring back ties the
-    // layout cut at the ends of systems. The piece laid out must come out as the step's snapshot
-    // holds it; where it does not, the snapshot comes back and the piece is laid out whole.
+    // only the bars beside the place laid out again (and the bars in which a voice kept for the
+    // reverse came back); false (nothing changed) where the piece does not stand laid out as the
+    // step left it, or where the reverse cannot bring back the slurs and ties the layout cut at
+    // the ends of systems (ties alone are joined again before the split or join and its reverse,
+    // and cut anew by the layout). The piece laid out must come out as the step's snapshot holds
+    // it; where it does not, the snapshot comes back and the piece is laid out whole.
     bool StepInPlace(bool forward);
     bool RestoreWhole(const std::string& target, const std::string& current);
 

@@ -395,6 +395,25 @@ std::unique_ptr<VoiceBars> ReadKeptBars(Voice& voice, BinaryStream& s, int32_t& 
 
 } // namespace
 
+std::string NativeSnapshots::TakeVoiceBarsOnly(Voice& voice, int first, int last)
+{
+    SnapshotWriter b(_barsHint);
+    return voice.WriteBarsRecord(b.Stream(), first, last) ? b.Finish() : std::string();
+}
+
+bool NativeSnapshots::PutBackVoiceBars(Voice& voice, const std::string& bars)
+{
+    if (bars.empty())
+        return false;
+    try {
+        SnapshotReader r(bars);
+        std::unique_ptr<VoiceBars> record = voice.ReadBarsRecord(r.Stream());
+        return record && voice.ExchangeRecordedBars(*record);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool NativeSnapshots::WidenVoiceBars(Voice& voice, std::string& bars, int first, int last)
 {
     std::string widened;

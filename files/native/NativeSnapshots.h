@@ -32,6 +32,8 @@ public:
     bool RestoreVoices(Doc& doc, const std::vector<std::string>& voices) override;
     bool RestoreVoiceBars(Doc& doc, const std::vector<std::string>& voices, int first, int last) override;
     std::string TakeVoiceWithBars(Voice& voice, int first, int last, std::string& bars) override;
+    std::string TakeVoiceBarsOnly(Voice& voice, int first, int last) override;
+    bool PutBackVoiceBars(Voice& voice, const std::string& bars) override;
     bool WidenVoiceBars(Voice& voice, std::string& bars, int first, int last) override;
     bool EditKeptToRecordedBars(Voice& voice, const std::string& bytes, const std::string& bars, int first,
                                 int last) override;

@@ -184,31 +184,42 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
     {
         const char* what;
         const char* command;
+        int bar;                          // the block's bar
         int count;                        // bars put in (> 0) or taken out (< 0)
         std::vector<std::string> told;    // the layout's told bars after the edit
+        std::vector<std::string> undone;  // and after its Undo
     };
     const std::vector<Case> cases = {
-        {"an empty bar put in before bar 21", "InsertBars", 1, {"20..20"}},
-        {"bar 21 taken out", "RemoveBlock", -1, {"19..20"}},
+        {"an empty bar put in before bar 21", "InsertBars", 20, 1, {"20..20"}, {"19..20"}},
+        // The bar's notes, its slur and its tie come back with it, and only the bar put back and
+        // its neighbours are laid out again.
+        {"bar 21 taken out", "RemoveBlock", 20, -1, {"19..20"}, {"19..21"}},
+        // A tie from the bar before reaches into the bar taken out: the piece comes back whole.
+        {"bar 31 taken out, a tie reaching into it", "RemoveBlock", 30, -1, {"29..30"}, {"whole"}},
     };
-    constexpr int kBar = 20;
     struct Result
     {
         DragStage edit, undone, redone;
         int systems = 0, kept = 0, barsBefore = 0, barsAfter = 0;
         int keptBefore = 0, keptAfter = 0;   // the kept systems before the place and after it
+        std::string bytesBefore, bytesUndone;
     };
     std::vector<Result> results(cases.size());
-    const std::vector<std::string> score(48, "c d e f");
+    std::vector<std::string> score(48, "c d e f");
+    score[20] = "(c d) e~ e";
+    score[29] = "c d e f~";
+    score[30] = "f d e f";
     ASSERT_TRUE(Run(VoiceScore(score), [&](ScoreSession& s) {
         for (size_t i = 0; i < cases.size(); ++i) {
             Result& r = results[i];
+            const int bar = cases[i].bar;
             Piece& piece = s.GetPiece();
             FormatFromScratch(s.GetDoc(), piece);
             const std::set<const SystemLine*> before = SystemsOf(piece);
             r.systems = static_cast<int>(before.size());
             r.barsBefore = piece.NumBars();
-            piece.SetBlockSelection(kBar, 0, 1, piece.NumStaves());
+            piece.SetBlockSelection(bar, 0, 1, piece.NumStaves());
+            r.bytesBefore = DocBytes(s.GetDoc());
             TheUndoManager().Clear();
             ScopedToldLines told;
             s.Window().ExecuteCommand(cases[i].command);
@@ -217,11 +228,13 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
             for (const auto& system : edited.GetLayout()._systems)
                 if (before.count(system.get())) {
                     ++r.kept;
-                    (system->GetLastBar() < kBar ? r.keptBefore : r.keptAfter) += 1;
+                    (system->GetLastBar() < bar ? r.keptBefore : r.keptAfter) += 1;
                 }
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, r.edit, r.undone, r.redone);
-            // The Redo's piece stands; the next case starts from the score as it was.
+            // Undone again after its Redo, the edit leaves the document as it stood; the next case
+            // starts from there.
             s.Window().ExecuteCommand("Undo");
+            r.bytesUndone = DocBytes(s.GetDoc());
         }
     }));
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -230,12 +243,15 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
         ASSERT_GT(r.systems, 3);
         EXPECT_EQ(r.barsAfter, r.barsBefore + cases[i].count);
         EXPECT_EQ(r.edit.layouts, cases[i].told);
+        EXPECT_EQ(r.undone.layouts, cases[i].undone);
+        EXPECT_EQ(r.redone.layouts, cases[i].told);
         // Here the lines before the place stand after an insertion and those after it after a
         // deletion (the total fit spreads the bars of a line anew on one side).
         EXPECT_GT(cases[i].count > 0 ? r.keptBefore : r.keptAfter, 0) << "no system kept";
         EXPECT_LT(r.kept, r.systems) << "no system laid out again";
         for (const DragStage* stage : {&r.edit, &r.undone, &r.redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        EXPECT_TRUE(r.bytesUndone == r.bytesBefore) << "the document did not come back as it stood";
     }
 }
 

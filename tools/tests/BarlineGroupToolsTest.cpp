@@ -290,28 +290,40 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         // Whether some systems are kept and others made anew (for the bars joined every system
         // stays: only the told bars and their systems' lines are laid out).
         bool keeps = true;
+        // The lower staff's whole notes tied from each bar to the next away from bar 20: ties stand
+        // cut at the ends of the systems.
+        bool tied = false;
     };
     const std::vector<Case> cases = {
         {"bar 20 split before its third note", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"}, {"20..21"}},
         {"an empty bar put in before bar 20", "PushInsertBarlineTool", 0.12, 1, {"20..20"}, {"19..20"}, {"20..20"}},
         {"the barline before bar 20 taken out", "PushDeleteBarlineTool", 0.02, -1, {"19..19"}, {"19..20"},
          {"19..19"}, false},
+        {"bar 20 split, ties cut at the systems' ends", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"},
+         {"20..21"}, true, true},
+        {"the barline before bar 20 taken out, ties cut at the systems' ends", "PushDeleteBarlineTool", 0.02, -1,
+         {"19..19"}, {"19..20"}, {"19..19"}, false, true},
     };
     constexpr int kBar = 20;
     struct Result
     {
         DragStage edit, undone, redone;
         int systems = 0, kept = 0, barsBefore = 0, barsAfter = 0;
+        bool tiesCut = false;
+        std::string bytesBefore, bytesUndone;
     };
     std::vector<Result> results(cases.size());
-    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
-    std::string lower = "\nVoice\n";
-    for (int b = 0; b < 44; ++b)
-        lower += " 1c |";
-    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
-    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    const auto scoreOf = [](bool tied) {
+        std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
+        std::string lower = "\nVoice\n";
+        for (int b = 0; b < 44; ++b)
+            lower += tied && b < 43 && (b < 18 || b > 21) ? " 1c~ |" : " 1c |";
+        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+        return score;
+    };
     for (size_t i = 0; i < cases.size(); ++i) {
-        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+        ASSERT_TRUE(Run(scoreOf(cases[i].tied), [&](ScoreSession& s) {
             const Case& c = cases[i];
             Result& r = results[i];
             Piece& piece = s.GetPiece();
@@ -321,6 +333,9 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
                 before.insert(system.get());
             r.systems = static_cast<int>(before.size());
             r.barsBefore = piece.NumBars();
+            r.tiesCut = std::any_of(piece._voices.begin(), piece._voices.end(),
+                                    [](const Voice* v) { return v->_tieTailCount > 0; });
+            r.bytesBefore = DocBytes(s.GetDoc());
             TheUndoManager().Clear();
             ScopedToldLines told;
             s.Window().ExecuteCommand(c.command);
@@ -332,12 +347,17 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             for (const auto& system : edited.GetLayout()._systems)
                 r.kept += before.count(system.get()) ? 1 : 0;
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, r.edit, r.undone, r.redone);
+            s.Window().ExecuteCommand("Undo");
+            r.bytesUndone = DocBytes(s.GetDoc());
         }));
     }
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         const Result& r = results[i];
         ASSERT_GT(r.systems, 3);
+        EXPECT_EQ(r.tiesCut, cases[i].tied);
+        // Undone after its Redo, the edit leaves the document as it stood, byte for byte.
+        EXPECT_TRUE(r.bytesUndone == r.bytesBefore) << "the document did not come back as it stood";
         EXPECT_EQ(r.barsAfter, r.barsBefore + cases[i].count);
         EXPECT_EQ(r.edit.layouts, cases[i].told);
         EXPECT_EQ(r.undone.layouts, cases[i].undone);
@@ -347,7 +367,8 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             EXPECT_LT(r.kept, r.systems) << "no system laid out again";
         }
         for (const DragStage* stage : {&r.edit, &r.undone, &r.redone})
-            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+            EXPECT_EQ(stage->laidOut, stage->fromScratch)
+                << (stage == &r.edit ? "the edit" : stage == &r.undone ? "its undo" : "its redo");
     }
 }
 

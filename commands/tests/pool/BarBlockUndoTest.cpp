@@ -52,8 +52,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         const char* command;
         int first, last;                  // the block's bars
         int count;                        // bars put in (> 0) or taken out (< 0)
-        // The told layouts of each stage; none for the Undo of bars taken out, which come back
-        // from the document's snapshot with all that stood in them and are laid out whole.
+        // The told layouts of each stage; none for the Undo of bars taken out of one staff, which
+        // come back from the document's snapshot with all that stood in them and are laid out
+        // whole. Taken out across every staff, they come back from what the step kept of them,
+        // and the bars put back and their neighbours are told.
         std::vector<std::string> edit, undone, redone;
         // The piece in D major with a final bar line, its closing bar's key left at C and its
         // meter at 3/4 as a score read in may leave them: the bar edit repairs the keys and marks
@@ -61,14 +63,19 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         // all of it back as it stood.
         bool closingApart = false;
         int staff = -1;                   // the block's one staff; -1: every staff
+        // The piece shown in its roll view while the step is undone: the bars still come back
+        // from what the step kept, and the piece waits for its whole layout.
+        bool rollViewAtUndo = false;
     };
     const std::vector<Case> cases = {
         {"an empty bar put in before bar 21", "InsertBars", 20, 20, 1, {"20..20"}, {"19..20"}, {"20..20"}},
         {"two empty bars put in before bar 31", "InsertBars", 30, 31, 2, {"30..31"}, {"29..30"}, {"30..31"}},
         {"an empty bar put in before bar 21 of a piece whose closing bar's key is apart", "InsertBars", 20, 20, 1,
          {"20..20"}, {"19..20"}, {"20..20"}, true},
-        {"bar 21 taken out", "RemoveBlock", 20, 20, -1, {"19..20"}, {}, {"19..20"}},
-        {"bars 31 and 32 taken out", "RemoveBlock", 30, 31, -2, {"29..30"}, {}, {"29..30"}},
+        {"bar 21 taken out", "RemoveBlock", 20, 20, -1, {"19..20"}, {"19..21"}, {"19..20"}},
+        {"bars 31 and 32 taken out", "RemoveBlock", 30, 31, -2, {"29..30"}, {"29..32"}, {"29..30"}},
+        {"bar 21 taken out of a piece whose closing bar's key is apart", "RemoveBlock", 20, 20, -1, {"19..20"},
+         {"19..21"}, {"19..20"}, true},
         // On one staff only its events move on, the piece taking the bar at its end, or move
         // back: the bars from the place to the end are laid out again, the systems before kept.
         {"an empty bar put in before bar 21 of the eighths' staff", "InsertBars", 20, 20, 1, {"20..48"}, {"20..47"},
@@ -76,6 +83,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         {"an empty bar put in before bar 21 of the eighths' staff of a piece whose closing bar is apart", "InsertBars",
          20, 20, 1, {"20..48"}, {"20..47"}, {"20..48"}, true, 1},
         {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {}, {"20..47"}, false, 0},
+        {"bar 21 taken out, undone in the roll view", "RemoveBlock", 20, 20, -1, {"19..20"}, {"whole"}, {"19..20"},
+         false, -1, true},
+        {"an empty bar put in before bar 21, undone in the roll view", "InsertBars", 20, 20, 1, {"20..20"}, {"whole"},
+         {"20..20"}, false, -1, true},
     };
     NativeSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
@@ -131,7 +142,11 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
             SCOPED_TRACE(stage == 0 ? "the edit" : undo ? "its undo" : "its redo");
             if (stage == 0)
                 ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, &doc));
-            else if (undo)
+            else if (undo && c.rollViewAtUndo) {
+                doc.GetActivePiece()->_rollView = true;
+                TheUndoManager().Undo();
+                doc.GetActivePiece()->_rollView = false;
+            } else if (undo)
                 TheUndoManager().Undo();
             else
                 TheUndoManager().Redo();

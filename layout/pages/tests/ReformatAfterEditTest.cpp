@@ -503,6 +503,10 @@ void RunCommandTable(bool pageShown)
     FormatFromScratch(*doc, *doc->GetActivePiece());
     constexpr int kBar = 499;
     const std::vector<CommandCase> cases = {
+        // A bar put in before bar 500 and bar 500 taken out, across every staff: the layout keeps
+        // the systems before and after the place whose lines stand as they stood.
+        {"an empty bar put in", "InsertBars", CommandCase::kBarBlock, nullptr, false},
+        {"the bar taken out", "RemoveBlock", CommandCase::kBarBlock, nullptr, false},
         {"a note added to the chord", "SLAdd3rdUp"},
         {"a deletion", "SLDeleteNotes"},
         {"an accidental", "SLSetAccidentalS"},
@@ -516,10 +520,6 @@ void RunCommandTable(bool pageShown)
         // The voice has slurs far from the bar, whose sides the shift must leave as they are.
         {"two events a half-tone up", "SLChromaticShiftUp", CommandCase::kTwoEvents},
         {"two events a step down", "SLShiftDown", CommandCase::kTwoEvents},
-        // A bar put in before bar 500 and bar 500 taken out, across every staff: the layout keeps
-        // the systems before and after the place whose lines stand as they stood.
-        {"an empty bar put in", "InsertBars", CommandCase::kBarBlock, nullptr, false},
-        {"the bar taken out", "RemoveBlock", CommandCase::kBarBlock, nullptr, false},
         {"a key change by the key tool", nullptr, CommandCase::kOneEvent,
          [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, 3); }},
         {"a key change by the key tool keeping the accidentals", nullptr, CommandCase::kOneEvent,
@@ -552,6 +552,9 @@ void RunCommandTable(bool pageShown)
         std::vector<const Voice*> voicesBefore;
         for (int v = 0; v < piece->NumVoices(); ++v)
             voicesBefore.push_back(piece->GetVoice(v));
+        // The bars put in or taken out come back out or in on the piece that stands: the
+        // document then holds, byte for byte, what it held before.
+        const std::string bytesBefore = c.selection == CommandCase::kBarBlock ? snapshots.TakeDoc(*doc) : "";
         if (c.command) {
             const int undoSteps = TheUndoManager().UndoCount();
             ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
@@ -590,6 +593,13 @@ void RunCommandTable(bool pageShown)
                     for (int v = 0; v < piece->NumVoices(); ++v)
                         voices.push_back(piece->GetVoice(v));
                     EXPECT_EQ(voices, voicesBefore) << "the undo put whole voices back";
+                }
+                if (c.selection == CommandCase::kBarBlock) {
+                    std::vector<const Voice*> voices;
+                    for (int v = 0; v < piece->NumVoices(); ++v)
+                        voices.push_back(piece->GetVoice(v));
+                    EXPECT_EQ(voices, voicesBefore) << "the undo read the piece back whole";
+                    EXPECT_TRUE(snapshots.TakeDoc(*doc) == bytesBefore) << "the document did not come back as it stood";
                 }
                 EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
                 for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)

@@ -1,0 +1,125 @@
+// TakenOutBars.cpp: bars taken out across every staff, kept and put back.
+#include "commands/undo/TakenOutBars.h"
+
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
+#include "document/Piece.h"
+#include "document/Snapshots.h"
+#include "document/UndoRecords.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+#include "voices/Volta.h"
+
+#include <algorithm>
+
+TakenOutBars::TakenOutBars() = default;
+TakenOutBars::~TakenOutBars() = default;
+
+void TakenOutBars::Clear()
+{
+    _count = 0;
+    _masterBars.clear();
+    _barCounts.clear();
+    _staves.clear();
+    _voiceBars.clear();
+    _voltas.clear();
+}
+
+bool TakenOutBars::Keep(Piece& piece, int first, int last)
+{
+    Clear();
+    if (first < 0 || last < first || last >= piece.NumBars() || last - first + 1 >= piece.NumBars())
+        return false;
+    std::vector<std::string> voiceBars;
+    for (int v = 0; v < piece.NumVoices(); ++v) {
+        voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(*piece.GetVoice(v), first, last));
+        if (voiceBars.back().empty())
+            return false;
+    }
+    _voiceBars = std::move(voiceBars);
+    for (int b = first; b <= last; ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        _masterBars.push_back(std::make_unique<MasterBarUndoData>());
+        bar.GetUndoData(*_masterBars.back());
+        _barCounts.push_back(bar._barCount);
+    }
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        const MasterStaff& staff = *piece.GetStaff(s);
+        StaffKept kept{staff._switches, staff._startClef, staff._clefChanges, {}, {}};
+        for (int b = first; b <= last; ++b) {
+            const StaffBar& bar = *staff.GetStaffBar(b);
+            kept.bars.push_back(std::make_unique<StaffBarSnapshot>());
+            bar.CloneAdditions(*kept.bars.back());
+            kept.shifts.push_back(bar._clefShift);
+        }
+        _staves.push_back(std::move(kept));
+    }
+    for (const auto& volta : piece._voltas)
+        _voltas.push_back(std::make_unique<Volta>(*volta));
+    _first = first;
+    _count = last - first + 1;
+    return true;
+}
+
+bool TakenOutBars::PutBack(Piece& piece, int barsAfter)
+{
+    if (_count <= 0 || piece.NumBars() != barsAfter || _first > piece.NumBars() - 1
+        || _voiceBars.size() != static_cast<size_t>(piece.NumVoices())
+        || _staves.size() != static_cast<size_t>(piece.NumStaves()))
+        return false;
+    // As the bars' taking out did, the ties the last line breaking cut at the systems' ends are
+    // joined again: the layout cuts them anew in the order of their groups, the bars put back
+    // among them.
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        piece.GetVoice(v)->UnbreakTies();
+    if (!piece.InsertBars(_first, _count) || piece.NumBars() != barsAfter + _count)
+        return false;
+    for (int i = 0; i < _count; ++i) {
+        MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_first + i));
+        bar.SetUndoData(*_masterBars[static_cast<size_t>(i)]);
+        bar._barCount = _barCounts[static_cast<size_t>(i)];
+    }
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        MasterStaff& staff = *piece.GetStaff(s);
+        const StaffKept& kept = _staves[static_cast<size_t>(s)];
+        for (int i = 0; i < _count; ++i) {
+            StaffBar& bar = *staff.GetStaffBar(_first + i);
+            bar.RestoreAdditions(*kept.bars[static_cast<size_t>(i)], false);
+            bar._clefShift = kept.shifts[static_cast<size_t>(i)];
+        }
+        staff._switches = kept.switches;
+        // Clefs that stand as they stood keep what the layout made of them; the staff's bars are
+        // prepared again only where a change came back.
+        const auto same = [](const ClefChange& a, const ClefChange& b) {
+            return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
+                   && a.relpos == b.relpos && a.userpos == b.userpos;
+        };
+        if (!(staff._startClef == kept.start)
+            || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
+                           kept.changes.end(), same)) {
+            staff._startClef = kept.start;
+            staff._clefChanges = kept.changes;
+            staff.InvalidateClefs();
+        }
+    }
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        if (!TheSnapshots().PutBackVoiceBars(*piece.GetVoice(v), _voiceBars[static_cast<size_t>(v)]))
+            return false;
+    piece._voltas.clear();
+    for (const auto& volta : _voltas)
+        piece._voltas.push_back(std::make_unique<Volta>(*volta));
+    piece.GetBarList().RecomputeStartTimes();
+    piece.RenumberRehearsalMarks();
+    return true;
+}
+
+size_t TakenOutBars::Size() const
+{
+    size_t size = sizeof(*this) + _masterBars.size() * sizeof(MasterBarUndoData);
+    for (const std::string& bars : _voiceBars)
+        size += bars.size();
+    for (const StaffKept& kept : _staves)
+        size += sizeof(kept) + kept.changes.size() * sizeof(ClefChange) + kept.bars.size() * sizeof(StaffBarSnapshot);
+    return size;
+}

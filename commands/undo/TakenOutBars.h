@@ -1,0 +1,60 @@
+// TakenOutBars.h: bars taken out across every staff of a piece, kept with what stood in them, to
+// be put back in the piece that stands.
+#pragma once
+
+#include "document/MasterStaff.h"
+#include "voices/StaffSwitchList.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Piece;
+class Volta;
+struct MasterBarUndoData;
+struct StaffBarSnapshot;
+
+// Kept before the bars go: each master bar's record (its texts, marks, tempo, repeats and line
+// wish), each staff bar's additions, each voice's record of those bars (their events and the
+// spans, tuplets, beams and ties lying wholly in them), every staff's clefs and switch list and
+// the piece's voltas. Put back, the bars stand again where they stood, empty bars put in first and
+// filled from the records; what the bars' taking out changed elsewhere (a tie cut at a system's
+// end joined again, a key repaired) is the caller's to check.
+class TakenOutBars
+{
+public:
+    TakenOutBars();
+    ~TakenOutBars();
+    TakenOutBars(const TakenOutBars&) = delete;
+    TakenOutBars& operator=(const TakenOutBars&) = delete;
+
+    // Keeps bars first .. last of the piece before they are taken out; false, nothing kept, where
+    // they cannot be kept apart so (an object of a voice reaches across their ends).
+    bool Keep(Piece& piece, int first, int last);
+    void Clear();
+    bool Holds() const { return _count > 0; }
+    int First() const { return _first; }
+    int Count() const { return _count; }
+    // Puts the bars back before bar First() of the piece, which must stand with the bars it had
+    // after they were taken out (`barsAfter`). False where the records do not fit it: then the
+    // piece may stand half put back, and the caller puts back its whole snapshot.
+    bool PutBack(Piece& piece, int barsAfter);
+    size_t Size() const;
+
+private:
+    struct StaffKept
+    {
+        StaffSwitchList switches;
+        Clef start{1};
+        std::vector<ClefChange> changes;
+        std::vector<std::unique_ptr<StaffBarSnapshot>> bars;   // the bars taken out
+        std::vector<int16_t> shifts;                           // their clef shifts
+    };
+
+    int _first = 0, _count = 0;
+    std::vector<std::unique_ptr<MasterBarUndoData>> _masterBars;
+    std::vector<int16_t> _barCounts;
+    std::vector<StaffKept> _staves;
+    std::vector<std::string> _voiceBars;   // one record per voice, in the piece's order
+    std::vector<std::unique_ptr<Volta>> _voltas;
+};
