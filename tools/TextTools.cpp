@@ -349,7 +349,15 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
         // other room beside every system: the step is over the piece.
         if (_namesPiece && _command) {
             const std::string caption = _command->PendingCaption();
+            // Putting the staff's record back makes its name texts anew: the text to edit is
+            // the one standing now.
             _command->Cancel();
+            _text = _nameStaff ? (_fullName ? _nameStaff->GetNameText() : _nameStaff->GetAbbrevText()) : nullptr;
+            if (!_text) {
+                result.SetPop();
+                result.redraw = true;
+                return;
+            }
             _command->BeginPieceWrap(_namesPiece, caption.c_str());
         }
         _text->CreateCursor();
@@ -630,7 +638,7 @@ void RegisterTextTools(ToolFactory& factory)
         step->BeginMasterStaffCommand(staff, r.undoCaption ? r.undoCaption : "");
         auto* mover = new TTextMover(c.doc, name, press, position, CPoint(press.x - inside.x, press.y - inside.y),
                                      std::move(step));
-        mover->MarkStaffName(spot.piece);
+        mover->MarkStaffName(spot.piece, staff, r.mode == 2);
         mover->_pageIndex = c.click->_page;
         mover->_capturePage = true;
         return mover;

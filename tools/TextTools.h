@@ -12,6 +12,7 @@
 
 class CommandHolder;
 class MasterBar;
+class MasterStaff;
 class Piece;
 class StaffBar;
 class TextObject;
@@ -35,7 +36,13 @@ public:
     // The text is a staff's name beside its systems, whose step is over its staff's record: the
     // drag only moves where the name is drawn and lays out nothing; a click opens it for typing,
     // whose width sets the systems' indents, in a step over the piece.
-    void MarkStaffName(Piece* piece) { _namesPiece = piece; }
+    // The text is the full name (or the abbreviation) of a staff of the piece.
+    void MarkStaffName(Piece* piece, MasterStaff* staff, bool fullName)
+    {
+        _namesPiece = piece;
+        _nameStaff = staff;
+        _fullName = fullName;
+    }
     // The step is over the text's bar's system texts and the piece's tempo (a metronome mark):
     // typed into, the mark gives its bar the tempo it names at the end of the typing.
     void MarkTempoStep() { _tempoStep = true; }
@@ -80,6 +87,8 @@ private:
     bool _verticalOnly = false;
     bool _tempoStep = false;
     Piece* _namesPiece = nullptr;   // the piece of the staff whose name is dragged; null for other texts
+    MasterStaff* _nameStaff = nullptr;
+    bool _fullName = true;
     bool _reanchor = false;
     bool _reanchored = false;
     bool _applyToAll = false;
