@@ -335,8 +335,13 @@ void Beam::CalcAutoPosition()
                                  (e ? EventAddress::ToText(e->GetEventAddress()) : std::string()));
     }
     AnalyseStaves();
-    std::vector<int> inner;
-    std::vector<int> outer;
+    // Every beam of a layout passes here, so the two rows of head positions are kept from
+    // one beam to the next rather than allocated for each. Nothing below places another
+    // beam; a slope that needs no rows leaves them empty.
+    thread_local std::vector<int> inner;
+    thread_local std::vector<int> outer;
+    inner.clear();
+    outer.clear();
     CalcAutoSlope(inner, outer);
     if (!(_pVoice && _pVoice->IsOnTabStaff()))
         ApplyStemLengths(inner);
