@@ -594,7 +594,9 @@ void Beam::CalcParts()
     _parts.clear();
     _parts.push_back({0, 0, static_cast<uint8_t>(n - 1), BeamPart::kFull});
     _minLevel = _maxLevel = 0;
-    std::vector<bool> offBeat(static_cast<size_t>(n), false);
+    // Kept from one beam to the next: every beam of a layout passes here.
+    thread_local std::vector<bool> offBeat;
+    offBeat.assign(static_cast<size_t>(n), false);
     for (int s = 0; s < n; ++s) {
         const NoteValue& v = _eventStems[static_cast<size_t>(s)].event->_noteValue;
         const int unit = v._augmentation ? NoteValue(v._nominalValue, 0, v._tupletNum, v._tupletDen).GetTicks()
