@@ -517,7 +517,11 @@ void SONote::CalcStem(const ChordMetrics& m)
 
 bool SONote::ShowsStem() const
 {
-    const MasterStaff* staff = GetMasterStaff();
+    return ShowsStemOn(GetMasterStaff());
+}
+
+bool SONote::ShowsStemOn(const MasterStaff* staff) const
+{
     // A hidden stem is not drawn on a tablature staff either: nothing may reach to it or
     // stand beyond its tip, a slur's end over the fret numbers least of all.
     if (_noteValue._nominalValue < NVHalf || (staff && staff->_hideStems))
@@ -544,7 +548,7 @@ void SONote::CalcVerticalExtent()
         const int topStep = staff ? staff->_topStep : 8;
         _outsideStaff = low._line < -1 || high._line > topStep + 1;
     }
-    if (!ShowsStem()) {
+    if (!ShowsStemOn(staff)) {
         _yTop = _headsTop;
         _yBot = _headsBottom;
     } else {
