@@ -335,8 +335,13 @@ void Beam::CalcAutoPosition()
                                  (e ? EventAddress::ToText(e->GetEventAddress()) : std::string()));
     }
     AnalyseStaves();
-    std::vector<int> inner;
-    std::vector<int> outer;
+    // Every beam of a layout passes here, so the two rows of head positions are kept from
+    // one beam to the next rather than allocated for each. Nothing below places another
+    // beam; a slope that needs no rows leaves them empty.
+    thread_local std::vector<int> inner;
+    thread_local std::vector<int> outer;
+    inner.clear();
+    outer.clear();
     CalcAutoSlope(inner, outer);
     if (!(_pVoice && _pVoice->IsOnTabStaff()))
         ApplyStemLengths(inner);
@@ -589,7 +594,9 @@ void Beam::CalcParts()
     _parts.clear();
     _parts.push_back({0, 0, static_cast<uint8_t>(n - 1), BeamPart::kFull});
     _minLevel = _maxLevel = 0;
-    std::vector<bool> offBeat(static_cast<size_t>(n), false);
+    // Kept from one beam to the next: every beam of a layout passes here.
+    thread_local std::vector<bool> offBeat;
+    offBeat.assign(static_cast<size_t>(n), false);
     for (int s = 0; s < n; ++s) {
         const NoteValue& v = _eventStems[static_cast<size_t>(s)].event->_noteValue;
         const int unit = v._augmentation ? NoteValue(v._nominalValue, 0, v._tupletNum, v._tupletDen).GetTicks()

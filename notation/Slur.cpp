@@ -553,6 +553,16 @@ void Slur::CalcAutoCurve(int startX, int endX)
             // their notes: the curve passes over a mordent or a staccato, not through it. So do
             // those of a note that an end of the part at the system's edge passes by.
             const int near = Round(100 * s);   // a staff space
+            // Room for the notes and the two ends at the systems' edges, taken at once.
+            size_t notes = 2;
+            for (const Event* e = from; e; e = e->_next) {
+                ++notes;
+                if (e == to)
+                    break;
+            }
+            in.xs.reserve(notes);
+            in.upper.reserve(notes);
+            in.lower.reserve(notes);
             for (const Event* e = from; e; e = e->_next) {
                 const int cross = e->GetCrossStaffOffset(e->_ibar);
                 int upper = e->_yTop, lower = e->_yBot;

@@ -466,8 +466,8 @@ void SONote::CalcStem(const ChordMetrics& m)
 {
     if (_noteCount == 0 || _notes.empty())
         return;
-    const auto mu = [this](int n) { return ToStaffUnits(n); };
     const MasterStaff* staff = GetMasterStaff();
+    const auto mu = [staff](int n) { return ToStaffUnits(n, staff); };
     const int c = _lenCorr;
     if (OnTabStaff()) {
         const int strings = staff ? staff->_lines : 6;
@@ -517,7 +517,11 @@ void SONote::CalcStem(const ChordMetrics& m)
 
 bool SONote::ShowsStem() const
 {
-    const MasterStaff* staff = GetMasterStaff();
+    return ShowsStemOn(GetMasterStaff());
+}
+
+bool SONote::ShowsStemOn(const MasterStaff* staff) const
+{
     // A hidden stem is not drawn on a tablature staff either: nothing may reach to it or
     // stand beyond its tip, a slur's end over the fret numbers least of all.
     if (_noteValue._nominalValue < NVHalf || (staff && staff->_hideStems))
@@ -529,7 +533,9 @@ void SONote::CalcVerticalExtent()
 {
     if (_noteCount == 0 || _notes.empty())
         return;
-    const auto mu = [this](int n) { return ToStaffUnits(n); };
+    // Two to four lengths of one staff: the staff is found once for all of them.
+    const MasterStaff* staff = GetMasterStaff();
+    const auto mu = [staff](int n) { return ToStaffUnits(n, staff); };
     const Note& low = _notes.front();
     const Note& high = _notes[static_cast<size_t>(std::min<int>(_noteCount, static_cast<int>(_notes.size())) - 1)];
     if (OnTabStaff()) {
@@ -539,11 +545,10 @@ void SONote::CalcVerticalExtent()
     } else {
         _headsTop = static_cast<int16_t>(-mu(high._line + 1));
         _headsBottom = static_cast<int16_t>(-mu(low._line - 1));
-        const MasterStaff* staff = GetMasterStaff();
         const int topStep = staff ? staff->_topStep : 8;
         _outsideStaff = low._line < -1 || high._line > topStep + 1;
     }
-    if (!ShowsStem()) {
+    if (!ShowsStemOn(staff)) {
         _yTop = _headsTop;
         _yBot = _headsBottom;
     } else {

@@ -326,7 +326,11 @@ EventAddress Event::GetEventAddress() const
 
 int Event::ToStaffUnits(int n) const
 {
-    const MasterStaff* staff = GetMasterStaff();
+    return ToStaffUnits(n, GetMasterStaff());
+}
+
+int Event::ToStaffUnits(int n, const MasterStaff* staff)
+{
     const double height = staff ? staff->_size * staff->_scale : 400.0;
     const double x = n * height / 8.0;
     // Rounded half away from zero as std::lround does, without the library call: the layout

@@ -418,6 +418,9 @@ public:
     void CopySlursTo(Event* target);
     // n staff steps as a length: n times one eighth of the staff's scaled height, rounded.
     int ToStaffUnits(int n) const;
+    // The same for the given staff (null: a staff of the default height), for a layout step
+    // that converts many lengths of one event and finds its staff once.
+    static int ToStaffUnits(int n, const MasterStaff* staff);
 
     // The offset of the master bar's time move at the event's synchronisation node; 0 when none.
     int GetTimeMoveOffset() const;

@@ -231,6 +231,7 @@ public:
     void CalcVerticalExtent();
     void PlaceArpeggio(const ChordMetrics& m);
     bool ShowsStem() const;
+    bool ShowsStemOn(const MasterStaff* staff) const;   // ShowsStem with the chord's staff at hand
     // The y of the symbols placed at a staff position (mode 0), on the staff's top (1) or
     // under the chord (2); mode 0 turns offset into one from the lowest head, mode 2 clears it.
     int GetAdditionBaseY(int mode, int& offset) const;
