@@ -41,6 +41,7 @@
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -262,7 +263,16 @@ CommentedInt ReadStream(Doc& doc, const std::string& bytes, const NativeReadOpti
         ResolveImagePaths(doc);
     }
     const std::map<int, int> remap = o.append ? ApplyAppendedStyles(doc) : std::map<int, int>();
+    // An undo snapshot's font list is the list the document stood with: the pieces made to be
+    // read add nothing to it (a document read from its file keeps what they add).
+    FontListAsItStood fonts;
     ReadElements(doc, s, o.append, o.onlyPiece, piecesBefore, pagesBefore, o.undo);
+    if (o.undo && !o.append) {
+        std::vector<Piece*> built;
+        for (int i = 0; i < doc.NumPieces(); ++i)
+            built.push_back(doc.GetPiece(i));
+        fonts.PutBack(built);
+    }
     RenumberAppendedTexts(doc, remap, piecesBefore, elementsBefore);
     if (newer)
         doc._newerVersionLoaded = true;

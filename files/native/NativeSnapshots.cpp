@@ -202,10 +202,17 @@ bool NativeSnapshots::RestorePiece(Doc& doc, const std::string& bytes)
     // The piece is read whole before the old one goes. Free and attached
     // pieces come back by their piece index like the others: the new piece
     // takes the old one's places in the piece list and the vertical list.
+    FontListAsItStood fonts;
     auto piece = std::make_unique<Piece>(&doc);
-    piece->Read(s);
-    if (s.GetPos() != parts.piece.end)
-        throw std::runtime_error("The undo snapshot is damaged: the piece does not end where it was written.");
+    try {
+        piece->Read(s);
+        if (s.GetPos() != parts.piece.end)
+            throw std::runtime_error("The undo snapshot is damaged: the piece does not end where it was written.");
+    } catch (...) {
+        fonts.PutBack({piece.get()});
+        throw;
+    }
+    fonts.PutBack({piece.get()}, {old});
     // The record keeps the heading texts but not the places of their rows: they are found again,
     // as a document read from its file finds them.
     piece->ArrangeHeaderTexts();

@@ -11,6 +11,8 @@
 #include "document/VListElement.h"
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeHeader.h"
+#include "text/TextFont.h"
+#include "text/TextFontManager.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -455,6 +458,7 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
     };
     std::vector<PieceChange> changes;
     std::vector<ElementChange> elements;
+    FontListAsItStood fonts;
     for (size_t i = 0; i < t.list.size(); ++i) {
         const ElementPart &te = t.list[i], &ce = c.list[i];
         if (Same(target, te.start, te.end, current, ce.start, ce.end))
@@ -500,6 +504,14 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
         }
         changes.push_back(std::move(change));
     }
+    std::vector<Piece*> built;
+    std::vector<const Piece*> replaced;
+    for (const PieceChange& change : changes)
+        if (change.whole) {
+            built.push_back(change.whole.get());
+            replaced.push_back(change.live);
+        }
+    fonts.PutBack(built, replaced);
     if (!elements.empty()) {
         // Free elements changed alone: they come back in their places and the pages are laid out
         // again, which places them as a format from scratch does; no piece is laid out.
@@ -542,6 +554,71 @@ void SettleRestoredPiece(Piece& piece)
     const int left = piece.MeasureHeaderRow(TitleLayout::kLeft);
     piece.MeasureHeaderRow(TitleLayout::kBottom);
     piece._header.height = std::max(top + right, top + left);
+    // The rows stand where arranging the heading puts them: the side rows below the top row. A
+    // heading text dragged later keeps its distance from its row's top as its space; from a row
+    // left at 0 it would jump down by the top row's height when let go.
+    HeaderRows::Row* rows = piece._headerRows.rows;
+    rows[TitleLayout::kTop].y = 0;
+    rows[TitleLayout::kLeft].y = top;
+    rows[TitleLayout::kRight].y = top;
+    for (int row : {TitleLayout::kTop, TitleLayout::kLeft, TitleLayout::kRight})
+        rows[row].placed = true;
+    for (int slot : piece._titleLayout._items[TitleLayout::kBottom])
+        if (piece.HasPieceText(slot))
+            rows[TitleLayout::kBottom].placed = true;
+}
+
+FontListAsItStood::FontListAsItStood() : _count(TheTextFontManager().Count()) {}
+
+void FontListAsItStood::PutBack(const std::vector<Piece*>& built, const std::vector<const Piece*>& replaced)
+{
+    TextFontManager& fonts = TheTextFontManager();
+    if (fonts.Count() <= _count)
+        return;
+    for (int id = _count; id < fonts.Count(); ++id) {
+        const auto names = [id](const Piece* piece) { return piece->_chordMetric._indexFont == id; };
+        // Something else that was read named a font of its own: the list stays as the read left it.
+        if (std::none_of(built.begin(), built.end(), names))
+            return;
+    }
+    // The entries before are made again from the descriptions they were asked for, in their
+    // order: each finds its measure again under its Font-ID, and a later request for the same
+    // description finds it as it did.
+    std::vector<TextFont> asked, stored;
+    for (int id = 0; id < _count; ++id) {
+        asked.push_back(fonts.GetEntry(id)._requested);
+        stored.push_back(fonts.GetEntry(id)._font);
+    }
+    fonts.Clear();
+    bool same = true;
+    for (int id = 0; id < _count && same; ++id)
+        same = fonts.AddFont(asked[static_cast<size_t>(id)]) == id
+               && fonts.GetEntry(id)._font == stored[static_cast<size_t>(id)];
+    if (!same) {
+        // Two alike entries (a file's own list may hold them) would fold into one: the list is
+        // read back from the stored descriptions instead, as a native read takes it.
+        std::string table;
+        BinaryStream w;
+        w.OpenWriteMemory(&table);
+        w._version = kNativeVersion;
+        int32_t n = _count;
+        w.Serialize(n);
+        for (TextFont& font : stored)
+            font.Serialize(w);
+        w.Close();
+        BinaryStream r;
+        r.OpenReadMemory(table);
+        r._version = kNativeVersion;
+        fonts.Read(r);
+    }
+    for (size_t i = 0; i < built.size(); ++i) {
+        ChordMetric& metric = built[i]->_chordMetric;
+        if (metric._indexFont < _count)
+            continue;
+        const Piece* old = i < replaced.size() ? replaced[i] : nullptr;
+        metric._indexFont = old && fonts.IsValidID(old->_chordMetric._indexFont) ? old->_chordMetric._indexFont
+                                                                                : metric.MainFontID();
+    }
 }
 
 void SwapInPiece(Doc& doc, int index, std::unique_ptr<Piece> piece)

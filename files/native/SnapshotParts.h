@@ -70,5 +70,25 @@ bool RestoreChangedDoc(Doc& doc, const std::string& target, const std::string& c
 // piece list, in the vertical list, and as the active piece when the old one was active.
 void SwapInPiece(Doc& doc, int index, std::unique_ptr<Piece> piece);
 // A piece read from a snapshot gets what its texts derive and the snapshot does not keep:
-// the heights of its header rows and of its header, which places what follows it on the page.
+// the heights of its header rows and of its header, which places what follows it on the page,
+// and the rows' places, from which a heading text moved later measures its space.
 void SettleRestoredPiece(Piece& piece);
+
+// The program's font list as it stood before pieces were built to be put back from a snapshot.
+// A new piece measures its chord style when it is made, and that adds the style's superscript
+// font to the list, which the piece it replaces need not have held: a purge of the list since
+// (a document read anew into a full list, a new staff size) keeps only what the styles and the
+// texts name. The list that came back would then be a font longer than the document was.
+class FontListAsItStood
+{
+public:
+    FontListAsItStood();
+    // Drops the fonts added since, where nothing else names them than the superscript fonts of
+    // `built`'s chord styles; each then names its `replaced` piece's (same index; without one
+    // the style's own font), which the list still holds. The chord symbols measure their
+    // superscript font again where they are laid out.
+    void PutBack(const std::vector<Piece*>& built, const std::vector<const Piece*>& replaced = {});
+
+private:
+    int _count = 0;
+};

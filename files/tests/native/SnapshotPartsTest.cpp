@@ -3,11 +3,15 @@
 
 #include "core/diag/ProblemList.h"
 #include "document/Doc.h"
+#include "document/DocVisitors.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeDocument.h"
 #include "files/native/NativeSnapshots.h"
+#include "files/tests/OxelDocumentFixture.h"
 #include "files/tests/native/NativeTestSupport.h"
+#include "text/TextFontManager.h"
+#include "text/TextObject.h"
 #include "voices/SORest.h"
 #include "voices/Voice.h"
 
@@ -217,4 +221,80 @@ TEST_F(SnapshotPartsTest, TablesThatDoNotFitTheBytesAreRefused)
     EXPECT_FALSE(ReadPieceParts(wrong, parts));
     // A snapshot without its table is damaged: the whole restore refuses it.
     EXPECT_THROW(_snapshots.RestoreDoc(_doc, WriteNativeBytes(_doc, true)), std::runtime_error);
+}
+
+
+namespace {
+
+// The heading's rows (place and height) and its texts' places: what a format from scratch
+// arranges and what a heading text dragged later measures its space from.
+std::string HeadingText(const Piece& piece)
+{
+    std::string text = "header " + std::to_string(piece._header.height) + " rows";
+    for (const HeaderRows::Row& row : piece._headerRows.rows)
+        text += " " + std::to_string(row.y) + "/" + std::to_string(row.height);
+    for (int slot = 0; slot < PieceHeader::kCount; ++slot)
+        if (const TextObject* heading = piece.GetPieceText(slot))
+            text += " text" + std::to_string(slot) + " " + std::to_string(heading->GetPos().x) + ","
+                    + std::to_string(heading->GetPos().y);
+    return text;
+}
+
+} // namespace
+
+// The Undo and Redo of a step that puts a titled piece back whole, by each way a whole piece comes
+// back: the document is byte for byte what it was, its font list too, and the heading stands as a
+// format from scratch arranges it. The font list is purged after the piece was made, as a document
+// read into a half-full list or given a new staff size has it: the piece's chord style then holds
+// a superscript font the list does not, which a piece built for the restore would add again.
+TEST(SnapshotPartsWholePiece, UndoAndRedoKeepTheFontListAndArrangeTheHeading)
+{
+    ProblemList problems;
+    ScopedProblemList hook{&problems};
+    NativeSnapshots snapshots;
+    ScopedSnapshots installed{&snapshots};
+    OxelDocument read("Music\nSet title \"Probe\"\nSet composer \"Anon\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n");
+    ASSERT_EQ(read.result, 0) << read.Problems();
+    Doc& doc = read.doc;
+    struct Case
+    {
+        const char* way;
+        std::function<void(const std::string& target, const std::string& current, const std::string& piece)> put;
+    };
+    const Case cases[] = {
+        {"the piece read back from the document's snapshot",
+         [&](const std::string& target, const std::string& current, const std::string&) {
+             snapshots.RestoreDocChanges(doc, target, current);
+         }},
+        {"the whole document read back", [&](const std::string& target, const std::string&,
+                                              const std::string&) { snapshots.RestoreDoc(doc, target); }},
+        {"the piece's own snapshot read back",
+         [&](const std::string&, const std::string&, const std::string& piece) {
+             snapshots.RestorePieceChanges(doc, piece, snapshots.TakePiece(*doc.GetPiece(0)));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        DocWalks::PurgeScaledStyles(doc);
+        const int fonts = TheTextFontManager().Count();
+        const std::string before = snapshots.TakeDoc(doc);
+        const std::string pieceBefore = snapshots.TakePiece(*doc.GetPiece(0));
+        ++doc.GetPiece(0)->_topDist;   // a piece setting: the piece comes back whole
+        const std::string after = snapshots.TakeDoc(doc);
+        const std::string pieceAfter = snapshots.TakePiece(*doc.GetPiece(0));
+        for (int stage = 0; stage < 2; ++stage) {
+            SCOPED_TRACE(stage == 0 ? "undo" : "redo");
+            if (stage == 0)
+                c.put(before, after, pieceBefore);
+            else
+                c.put(after, before, pieceAfter);
+            EXPECT_EQ(TheTextFontManager().Count(), fonts);
+            EXPECT_TRUE(snapshots.TakeDoc(doc) == (stage == 0 ? before : after));
+            Piece& piece = *doc.GetPiece(0);
+            const std::string restored = HeadingText(piece);
+            piece.Rebuild();
+            EXPECT_EQ(restored, HeadingText(piece));
+        }
+        c.put(before, after, pieceBefore);
+    }
 }
