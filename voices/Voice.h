@@ -519,6 +519,8 @@ public:
     // Only the spans whose parts reach into bars first .. last joined again (bars taken out cut
     // back whole spans); the others keep the parts the last line breaking cut them into.
     void UnbreakSpansReaching(int first, int last);
+    // One span's parts joined again: `first` is its first part (the others lie in the tail).
+    void UnbreakSpan(SpannedObject* first);
     void DeleteSpan(SpannedObject* span);
     void DeleteSpansInBars(int first, int n);
     void ClampSpansToBars(int a, int n);

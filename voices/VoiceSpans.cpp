@@ -83,6 +83,32 @@ void Voice::UnbreakSpansReaching(int first, int last)
     }
 }
 
+void Voice::UnbreakSpan(SpannedObject* first)
+{
+    if (_spanTailCount <= 0 || !first || first->_prev || !first->_next || first->_barto < 0)
+        return;
+    MSpan* end = first;
+    while (end->_next)
+        end = end->_next;
+    first->OnBrokenStart();
+    first->_barto = first->_to ? static_cast<int16_t>(-1) : end->_barto;
+    const size_t primary = _spans.size() - static_cast<size_t>(_spanTailCount);
+    for (MSpan* part = first->_next; part;) {
+        MSpan* next = part->_next;
+        const auto at = std::find(_spans.begin() + static_cast<std::ptrdiff_t>(primary), _spans.end(), part);
+        if (at != _spans.end()) {
+            SpannedObject* copy = *at;
+            _spans.erase(at);
+            --_spanTailCount;
+            copy->_from = nullptr;
+            copy->_to = nullptr;
+            delete copy;
+        }
+        part = next;
+    }
+    first->_next = nullptr;
+}
+
 void Voice::DeleteSpan(SpannedObject* span)
 {
     auto erase = [this](SpannedObject* s) {

@@ -265,6 +265,23 @@ bool PieceLayouter::KeepSystemsBesideMovedBars(const LineBreakList& list)
         const int start = oldLineStart(g._toEvent->_ibar);
         return start > from && start <= to;
     };
+    // A span the last line breaking cut at an old line end inside those systems, all of its
+    // parts inside them, is whole again and cut anew where the lines found end (bars put back
+    // may bring lines ending where the bars taken out left none).
+    for (Voice* voice : _piece._voices) {
+        std::vector<SpannedObject*> joined;
+        for (SpannedObject* span : voice->_spans) {
+            if (span->_prev || !span->_next || span->GetFromBar() < from)
+                continue;
+            const MSpan* end = span;
+            while (end->_next)
+                end = end->_next;
+            if (end->GetToBar() >= 0 && end->GetToBar() <= to)
+                joined.push_back(span);
+        }
+        for (SpannedObject* span : joined)
+            voice->UnbreakSpan(span);
+    }
     std::vector<int> tieBars;
     // What is cut at system ends keeps its parts in the systems kept: a line's or beam's part
     // that began at a line end inside the systems laid out again, or a cut still to be made that

@@ -385,6 +385,7 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
 {
     PieceLayout& layout = _piece.GetLayout();
     ++layout._barLayouts;
+    layout._barsPlaced += std::max(last - first + 1, 0);
     auto laidOut = [&](const SystemLine& system) { return !restricted || system.Holds(first, last); };
     for (int b = first; b <= last; ++b) {
         for (Voice* v : _piece._voices)

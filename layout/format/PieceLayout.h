@@ -72,6 +72,7 @@ public:
     int _passes = 0;
     int _prepareCount = 0;
     int _barLayouts = 0;                // the layouts of bars, those of the systems left to wait too
+    int _barsPlaced = 0;                // the bars those layouts placed, all told
     // The voices' parts by bar of the systems drawn on screen, kept for the next paint while
     // these counts and the voices stay the same (layout/pages); made by the first paint.
     std::shared_ptr<KeptBarParts> _keptBarParts;

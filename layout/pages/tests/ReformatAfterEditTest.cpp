@@ -695,11 +695,21 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         {"two events a step up", "SLShiftUp", CommandCase::kTwoEvents},
         {"a dotted value", "SLValueToggleDot"},
         {"a deletion", "SLDeleteNotes"},
+        // Bars across every staff are put back into the voices that stand, and taken out again:
+        // the lines after the place move back with their bars. Put back, the bars bring lines
+        // ending where the lines cut when they were taken out did not (a span's parts inside the
+        // systems laid out again are made anew there).
+        {"the bar taken out", "RemoveBlock", CommandCase::kBarBlock},
+        {"an empty bar put in", "InsertBars", CommandCase::kBarBlock},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         Piece* piece = doc->GetActivePiece();
         ASSERT_TRUE(SelectFirstEventsOf(*piece, kBar, c.selection == CommandCase::kTwoEvents));
+        if (c.selection == CommandCase::kBarBlock) {
+            piece->_selectedRanges.clear();
+            piece->_selectedBlocks = {{kBar, 0, kBar, piece->NumStaves() - 1}};
+        }
         if (c.selection == CommandCase::kBarOfAStaff) {
             const int staff = piece->_selectedRanges.front().first->GetVoice()->GetStaffIndex();
             piece->_selectedRanges.clear();
@@ -709,14 +719,26 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         for (int v = 0; v < piece->NumVoices(); ++v)
             voicesBefore.push_back(piece->GetVoice(v));
         const std::string lines = LinesText(*piece);
+        const int shown = PageOfBar(*piece, kBar);
+        const std::string pages = c.selection == CommandCase::kBarBlock ? PagesText(*doc, shown) : std::string();
         const int undoSteps = TheUndoManager().UndoCount();
         ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
         ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the command changed nothing";
         const int fromRecords = snapshots.fromRecords;
+        // The window lays out what the bar command left before the Undo.
+        if (c.selection == CommandCase::kBarBlock)
+            LayOutAfterStep(*doc);
+        const int placedBefore = doc->GetActivePiece()->GetLayout()._barsPlaced;
         TheUndoManager().Undo();
         LayOutAfterStep(*doc);
         piece = doc->GetActivePiece();
-        EXPECT_EQ(snapshots.fromRecords, fromRecords + 1) << "the undo read the bars from the whole voices";
+        if (c.selection == CommandCase::kBarBlock) {
+            EXPECT_LT(piece->GetLayout()._barsPlaced - placedBefore, piece->NumBars() / 2)
+                << "the undo laid out every system anew";
+            EXPECT_EQ(FirstDifference(pages, PagesText(*doc, shown)), "");
+        } else {
+            EXPECT_EQ(snapshots.fromRecords, fromRecords + 1) << "the undo read the bars from the whole voices";
+        }
         std::vector<const Voice*> voices;
         for (int v = 0; v < piece->NumVoices(); ++v)
             voices.push_back(piece->GetVoice(v));
