@@ -53,8 +53,8 @@ void Voice::UnbreakSpansReaching(int first, int last)
 {
     if (_spanTailCount <= 0)
         return;
+    // Joining a span takes only parts out of the tail: the primary spans keep their places.
     const size_t primary = _spans.size() - static_cast<size_t>(_spanTailCount);
-    std::vector<MSpan*> gone;
     for (size_t i = 0; i < primary; ++i) {
         SpannedObject* s = _spans[i];
         if (!s->IsBroken() || s->_barto < 0)
@@ -64,22 +64,7 @@ void Voice::UnbreakSpansReaching(int first, int last)
             end = end->_next;
         if (s->GetFromBar() > last || end->GetToBar() < first)
             continue;
-        s->OnBrokenStart();
-        s->_barto = s->_to ? static_cast<int16_t>(-1) : end->_barto;
-        for (MSpan* part = s->_next; part; part = part->_next)
-            gone.push_back(part);
-        s->_next = nullptr;
-    }
-    for (MSpan* part : gone) {
-        const auto at = std::find(_spans.begin() + static_cast<std::ptrdiff_t>(primary), _spans.end(), part);
-        if (at == _spans.end())
-            continue;
-        SpannedObject* copy = *at;
-        _spans.erase(at);
-        --_spanTailCount;
-        copy->_from = nullptr;
-        copy->_to = nullptr;
-        delete copy;
+        UnbreakSpan(s);
     }
 }
 

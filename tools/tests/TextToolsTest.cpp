@@ -683,12 +683,7 @@ TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
     score += "\nEnd\nEnd\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct Stage
-        {
-            std::vector<std::string> layouts;
-            std::string laidOut, fromScratch, bytes;
-        };
-        Stage stages[3];
+        EditStage stages[3];
         std::string bytesBefore, captions;
         int steps = 0, systems = 0, indentBefore = 0, indentAfter = 0;
         ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
@@ -711,39 +706,16 @@ TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
             s.Release(at + QPoint(0, 16));
             steps = TheUndoManager().UndoCount();
             captions = TheUndoManager().GetUndoNames();
-            for (int stage = 0; stage < 3; ++stage) {
-                if (stage == 1)
-                    s.Window().ExecuteCommand("Undo");
-                else if (stage == 2)
-                    s.Window().ExecuteCommand("Redo");
-                QApplication::processEvents();
-                Stage& out = stages[stage];
-                out.layouts = told.Take();
-                out.bytes = DocBytes(s.GetDoc());
-                // A step over the piece puts another piece object back.
-                Piece& now = s.GetPiece();
-                if (stage == 0)
-                    indentAfter = now.GetSystemOfBar(c.bar)->_x;
-                out.laidOut = PlacesText(now);
-                FormatFromScratch(s.GetDoc(), now);
-                out.fromScratch = PlacesText(now);
-                told.Take();
-            }
+            QApplication::processEvents();
+            indentAfter = s.GetPiece().GetSystemOfBar(c.bar)->_x;
+            RecordEditUndoAndRedo(s, told, stages);
         }));
         EXPECT_GT(systems, 3);
         EXPECT_EQ(steps, 1);
         EXPECT_EQ(captions, "Edit partname");
         EXPECT_EQ(indentAfter, indentBefore);
-        const char* names[3] = {"the edit", "its undo", "its redo"};
-        for (int stage = 0; stage < 3; ++stage) {
-            SCOPED_TRACE(names[stage]);
-            EXPECT_EQ(stages[stage].layouts, std::vector<std::string>{});
-            EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
-                << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
-        }
-        EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
-        EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
-        EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+        const std::vector<std::string> none[3];
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, none);
     }
 }
 

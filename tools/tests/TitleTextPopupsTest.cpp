@@ -301,12 +301,7 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
     score += "\nEnd\nEnd\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct Stage
-        {
-            std::vector<std::string> layouts;
-            std::string laidOut, fromScratch, bytes;
-        };
-        Stage stages[3];
+        EditStage stages[3];
         std::string bytesBefore;
         int steps = 0, systems = 0;
         ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
@@ -340,38 +335,16 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
             s.Release(p, Qt::RightButton);
             steps = TheUndoManager().UndoCount();
             ovGetApp()->_extendedFunctions = false;
-            for (int stage = 0; stage < 3; ++stage) {
-                if (stage == 1)
-                    s.Window().ExecuteCommand("Undo");
-                else if (stage == 2)
-                    s.Window().ExecuteCommand("Redo");
-                QApplication::processEvents();
-                Stage& out = stages[stage];
-                out.layouts = told.Take();
-                out.bytes = DocBytes(s.GetDoc());
-                Piece& piece = s.GetPiece();
-                out.laidOut = HeaderAndPagesText(s.GetDoc(), piece) + PlacesText(piece);
-                FormatFromScratch(s.GetDoc(), piece);
-                out.fromScratch = HeaderAndPagesText(s.GetDoc(), piece) + PlacesText(piece);
-                told.Take();
-            }
+            RecordEditUndoAndRedo(s, told, stages, [](Doc& doc, Piece& piece) {
+                return HeaderAndPagesText(doc, piece) + PlacesText(piece);
+            });
             s.Score().SetBaseTool(old);
         }));
         EXPECT_GT(systems, 3);
         EXPECT_EQ(steps, 1);
-        const char* names[3] = {"the edit", "its undo", "its redo"};
-        for (int stage = 0; stage < 3; ++stage) {
-            SCOPED_TRACE(names[stage]);
-            const std::vector<std::string>& expected = stage == 1 && !c.undoLayouts.empty()   ? c.undoLayouts
-                                                       : stage == 2 && !c.redoLayouts.empty() ? c.redoLayouts
-                                                                                               : c.layouts;
-            EXPECT_EQ(stages[stage].layouts, expected);
-            EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
-                << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
-        }
-        EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
-        EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
-        EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+        const std::vector<std::string> told[3] = {c.layouts, c.undoLayouts.empty() ? c.layouts : c.undoLayouts,
+                                                  c.redoLayouts.empty() ? c.layouts : c.redoLayouts};
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, told);
     }
 }
 

@@ -1,5 +1,6 @@
 // ToolTestSupport.cpp: the program's score window driven by synthetic events.
 #include "tools/tests/ToolTestSupport.h"
+#include "tools/tests/MenuTestSupport.h"
 
 #include "layout/format/PlacementStore.h"
 #include "tools/BaseTool.h"
@@ -348,6 +349,43 @@ void RecordDragUndoAndRedo(ScoreSession& s, ScopedToldLines& told, const std::fu
     record(undone);
     s.Window().ExecuteCommand("Redo");
     record(redone);
+}
+
+void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&stages)[3],
+                           const std::function<std::string(Doc&, Piece&)>& places)
+{
+    const auto text = [&](Piece& piece) { return places ? places(s.GetDoc(), piece) : PlacesText(piece); };
+    for (int stage = 0; stage < 3; ++stage) {
+        if (stage == 1)
+            s.Window().ExecuteCommand("Undo");
+        else if (stage == 2)
+            s.Window().ExecuteCommand("Redo");
+        QApplication::processEvents();
+        EditStage& out = stages[stage];
+        out.layouts = told.Take();
+        out.bytes = DocBytes(s.GetDoc());
+        // A step over the piece puts another piece object back.
+        Piece& piece = s.GetPiece();
+        out.laidOut = text(piece);
+        FormatFromScratch(s.GetDoc(), piece);
+        out.fromScratch = text(piece);
+        told.Take();
+    }
+}
+
+void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], const std::string& bytesBefore,
+                                               const std::vector<std::string> (&told)[3])
+{
+    const char* names[3] = {"the edit", "its undo", "its redo"};
+    for (int stage = 0; stage < 3; ++stage) {
+        SCOPED_TRACE(names[stage]);
+        EXPECT_EQ(stages[stage].layouts, told[stage]);
+        EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
+            << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
+    }
+    EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
+    EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+    EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
 }
 
 void ExpectTheBarsAroundToldAsAFormatFromScratch(int bar, const DragStage& drag, const DragStage& undone,

@@ -154,6 +154,24 @@ struct DragStage
 void RecordDragUndoAndRedo(ScoreSession& s, ScopedToldLines& told, const std::function<CPoint(Piece&)>& place,
                            DragStage& drag, DragStage& undone, DragStage& redone);
 
+// What an edit, the window's Undo of it or its Redo left: the layouts the window was told, the
+// score as laid out and as a format from scratch lays it out, and the document's bytes.
+struct EditStage
+{
+    std::vector<std::string> layouts;
+    std::string laidOut, fromScratch, bytes;
+};
+
+// The stages of an edit just made, of the window's Undo of it and of its Redo (0, 1, 2); `places`
+// writes what the told layout and the format from scratch must agree on (PlacesText by default).
+void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&stages)[3],
+                           const std::function<std::string(Doc&, Piece&)>& places = {});
+
+// Each stage was told the layouts `told[stage]` and stands as a format from scratch lays it out; the
+// edit changed the document, its Undo put back `bytesBefore` and its Redo the edit, byte for byte.
+void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], const std::string& bytesBefore,
+                                               const std::vector<std::string> (&told)[3]);
+
 // Each stage laid out only the bars from `bar - 1` to `bar + 1` and stands as a format from
 // scratch lays it out.
 void ExpectTheBarsAroundToldAsAFormatFromScratch(int bar, const DragStage& drag, const DragStage& undone,
