@@ -10,26 +10,23 @@
 
 #include <algorithm>
 #include <exception>
-#include <sstream>
 
 namespace {
 
 // The element's native record.
 std::string RecordOf(VListElement& element)
 {
-    std::ostringstream out;
     BinaryStream s;
-    s.OpenWrite(&out);
+    s.OpenWriteBuffer(0);
     element.Write(s);
-    s.Close();
-    return out.str();
+    return s.TakeBuffer();
 }
 
 // The record read back into an element of its kind, as the native file reads it.
 bool ReadRecord(VListElement& element, const std::string& bytes, Doc& doc)
 {
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
+    BinaryStream s;
+    s.OpenReadMemory(bytes);
     s._version = BinaryStream::kCurrentVersion;
     try {
         element.Read(s, &doc);

@@ -7,18 +7,15 @@
 #include "document/Doc.h"
 #include "document/Piece.h"
 
-#include <sstream>
 
 namespace {
 
 std::string HeaderBytes(Piece& piece)
 {
-    std::ostringstream out;
     BinaryStream s;
-    s.OpenWrite(&out);
+    s.OpenWriteBuffer(0);
     piece.SerializeAdditions(s);
-    s.Close();
-    return out.str();
+    return s.TakeBuffer();
 }
 
 } // namespace
@@ -49,8 +46,8 @@ bool PieceHeaderCommand::Restore(const std::string& bytes)
     }
     Piece* piece = _doc->GetPiece(_pieceIndex);
     const bool settled = StandsLaidOutAndSettled(*_doc, *piece);
-    std::istringstream in(bytes);
-    BinaryStream s(&in);
+    BinaryStream s;
+    s.OpenReadMemory(bytes);
     s._version = BinaryStream::kCurrentVersion;
     piece->SerializeAdditions(s);
     piece->SetHeaderTextWidth();
