@@ -57,14 +57,6 @@ private:
     int32_t _end = 0;
 };
 
-// A record whose owner has no stored form yet: an empty extension block in its
-// place, so a later writer can fill it and this reader skips what it finds.
-inline void SerializeKeptBlock(BinaryStream& s)
-{
-    SizedBlock block(s);
-    block.End();
-}
-
 // A record of `size` bytes stored in such a block: written whole; read when the
 // block holds it, so a block written empty (or too short to hold it) leaves the
 // record as it is and is stepped over.

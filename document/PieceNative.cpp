@@ -186,7 +186,14 @@ void Piece::SerializeSettings(BinaryStream& s)
     s.Serialize(_chordMetric._macroStyles.majorStyle);
     s.Serialize(_chordMetric._macroStyles.dimStyle);
     s.Serialize(_chordMetric._macroStyles.halfDimStyle);
-    SerializeKeptBlock(s);   // the rest of the chord style
+    {
+        // The rest of the chord style. Files written before it was stored hold the block
+        // empty: their pieces keep the default style.
+        SizedBlock block(s);
+        if (s._writing || block.Length() >= ChordMetric::kSettingsSize)
+            _chordMetric.SerializeSettings(s);
+        block.End();
+    }
     SerializeRecordBlock(s, _distanceTable, DistanceTable::kStoredSize);
     unsigned char reservedByte = 3;
     s.Serialize(reservedByte);

@@ -39,6 +39,14 @@ void ChordMetric::Update()
         // worked out in 64 bits and held inside the int range.
         index.height = HeldInt(int64_t{index.height} * _chordindexratio / 100);
         _indexFont = fonts.AddFont(index);
+    }
+    MeasureFromStyle();
+}
+
+void ChordMetric::MeasureFromStyle()
+{
+    if (_pStyles && _pStyles->IsValidSlot(_style)) {
+        TextFontManager& fonts = TheTextFontManager();
         const int h = TruncatedInt(fonts.GetEntry(MainFontID())._height);
         _indexRaise = HeldInt(int64_t{h} * _chordindexheight / 100);
         _gap = HeldInt(int64_t{h} * _gapPercent / 100);
@@ -62,15 +70,8 @@ void ChordMetric::SetScale(double factor)
     _penScaledWidth = static_cast<int32_t>(_penWidth * factor + 0.5);
 }
 
-void ChordMetric::Serialize(BinaryStream& s)
+void ChordMetric::SerializeSizesAndFlags(BinaryStream& s)
 {
-    s.Serialize(_indexRaise);
-    _style.Serialize(s);
-    s.Serialize(_indexFont);
-    s.Serialize(_penWidth);
-    s.Serialize(_penStyle);
-    s.Serialize(_penColor);
-    s.Serialize(_penScaledWidth);
     s.Serialize(_chordindexratio);
     s.Serialize(_chordindexheight);
     s.Serialize(_gapPercent);
@@ -83,12 +84,36 @@ void ChordMetric::Serialize(BinaryStream& s)
         s.Serialize(v);
         *flag = v != 0;
     }
+}
+
+void ChordMetric::Serialize(BinaryStream& s)
+{
+    s.Serialize(_indexRaise);
+    _style.Serialize(s);
+    s.Serialize(_indexFont);
+    s.Serialize(_penWidth);
+    s.Serialize(_penStyle);
+    s.Serialize(_penColor);
+    s.Serialize(_penScaledWidth);
+    SerializeSizesAndFlags(s);
     s.Serialize(_macroStyles.minorStyle);
     s.Serialize(_macroStyles.majorStyle);
     s.Serialize(_macroStyles.dimStyle);
     s.Serialize(_macroStyles.halfDimStyle);
     if (s.Since(119))
         s.Serialize(_chordcentered);
+}
+
+void ChordMetric::SerializeSettings(BinaryStream& s)
+{
+    SerializeSizesAndFlags(s);
+    s.Serialize(_chordcentered);
+    // The raise and the gap follow the settings read. The superscript font is not asked for
+    // here: it would be a font more in the list than the file brought (saved again, the file
+    // would grow by it) or than an undo snapshot's document stood with. The chord symbols ask
+    // for it where they are measured, in the style of their staff.
+    if (!s._writing)
+        MeasureFromStyle();
 }
 
 void ChordMetric::AddParams(ParTab& table)

@@ -26,6 +26,12 @@ public:
     void Update();
     void SetScale(double factor);
     void Serialize(BinaryStream& s);
+    // The settings alone, in the order Serialize writes them: what Update works out
+    // (raise, text style, Font-IDs, pen) and the macro forms are left out. Reading
+    // works out the raise and the gap again; the superscript's Font-ID stays.
+    void SerializeSettings(BinaryStream& s);
+    // The bytes SerializeSettings takes.
+    static constexpr int32_t kSettingsSize = 3 + 2 + 1 + 4 * 4 + 1;
     // The piece's "Set" keys of the chord style.
     void AddParams(ParTab& table);
 
@@ -58,6 +64,12 @@ public:
     int _germanNames = 0;
     TextStyleManager* _pStyles = nullptr;
     MusicFontManager* _pMusicFonts = nullptr;
+
+private:
+    // The superscript's size and raise, the gap, the stored-only values and the four flags.
+    void SerializeSizesAndFlags(BinaryStream& s);
+    // Update without the superscript font: the raise, the gap, the music fonts, the pen.
+    void MeasureFromStyle();
 };
 
 // The chord style drawing and measuring use when the staff gives none: the

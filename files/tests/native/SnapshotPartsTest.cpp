@@ -21,6 +21,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -240,6 +241,38 @@ std::string HeadingText(const Piece& piece)
     return text;
 }
 
+// Each way a whole piece comes back on Undo and Redo: given the document's snapshot to go to,
+// the one it stands at, and the piece's own snapshot to go to.
+struct WholePieceWay
+{
+    const char* way;
+    std::function<void(const std::string& target, const std::string& current, const std::string& piece)> put;
+};
+
+std::vector<WholePieceWay> WholePieceWays(NativeSnapshots& snapshots, Doc& doc)
+{
+    return {
+        {"the piece read back from the document's snapshot",
+         [&](const std::string& target, const std::string& current, const std::string&) {
+             snapshots.RestoreDocChanges(doc, target, current);
+         }},
+        {"the whole document read back", [&](const std::string& target, const std::string&,
+                                              const std::string&) { snapshots.RestoreDoc(doc, target); }},
+        {"the piece's own snapshot read back",
+         [&](const std::string&, const std::string&, const std::string& piece) {
+             snapshots.RestorePieceChanges(doc, piece, snapshots.TakePiece(*doc.GetPiece(0)));
+         }},
+    };
+}
+
+// The chord style's settings that the chord style dialog and the "Set" lines change.
+std::string ChordStyleText(const Piece& piece)
+{
+    const ChordMetric& m = piece._chordMetric;
+    return "ratio " + std::to_string(m._chordindexratio) + " height " + std::to_string(m._chordindexheight)
+           + " letters " + std::to_string(m._chorduseonlyletters) + " centered " + std::to_string(m._chordcentered);
+}
+
 } // namespace
 
 // The Undo and Redo of a step that puts a titled piece back whole, by each way a whole piece comes
@@ -256,24 +289,7 @@ TEST(SnapshotPartsWholePiece, UndoAndRedoKeepTheFontListAndArrangeTheHeading)
     OxelDocument read("Music\nSet title \"Probe\"\nSet composer \"Anon\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n");
     ASSERT_EQ(read.result, 0) << read.Problems();
     Doc& doc = read.doc;
-    struct Case
-    {
-        const char* way;
-        std::function<void(const std::string& target, const std::string& current, const std::string& piece)> put;
-    };
-    const Case cases[] = {
-        {"the piece read back from the document's snapshot",
-         [&](const std::string& target, const std::string& current, const std::string&) {
-             snapshots.RestoreDocChanges(doc, target, current);
-         }},
-        {"the whole document read back", [&](const std::string& target, const std::string&,
-                                              const std::string&) { snapshots.RestoreDoc(doc, target); }},
-        {"the piece's own snapshot read back",
-         [&](const std::string&, const std::string&, const std::string& piece) {
-             snapshots.RestorePieceChanges(doc, piece, snapshots.TakePiece(*doc.GetPiece(0)));
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const WholePieceWay& c : WholePieceWays(snapshots, doc)) {
         SCOPED_TRACE(c.way);
         DocWalks::PurgeScaledStyles(doc);
         const int fonts = TheTextFontManager().Count();
@@ -296,5 +312,49 @@ TEST(SnapshotPartsWholePiece, UndoAndRedoKeepTheFontListAndArrangeTheHeading)
             EXPECT_EQ(restored, HeadingText(piece));
         }
         c.put(before, after, pieceBefore);
+    }
+}
+
+// The Undo and Redo of a change of the chord style, by each way a whole piece comes back: the
+// style comes back with the piece, and the font list stays as it stood (purged, as above, so that
+// the pieces built for the restore find no superscript font of their own in the list).
+TEST(SnapshotPartsWholePiece, UndoAndRedoBringBackTheChordStyle)
+{
+    ProblemList problems;
+    ScopedProblemList hook{&problems};
+    NativeSnapshots snapshots;
+    ScopedSnapshots installed{&snapshots};
+    OxelDocument read("Music\nSet chordindexratio 50\nSet chordindexheight 20\nSet chorduseonlyletters 0\n"
+                      "Set chordcentered 1\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n");
+    ASSERT_EQ(read.result, 0) << read.Problems();
+    Doc& doc = read.doc;
+    const std::string styled = ChordStyleText(*doc.GetPiece(0));
+    ASSERT_EQ(styled, "ratio 50 height 20 letters 0 centered 1");
+    for (const WholePieceWay& c : WholePieceWays(snapshots, doc)) {
+        SCOPED_TRACE(c.way);
+        DocWalks::PurgeScaledStyles(doc);
+        const int fonts = TheTextFontManager().Count();
+        const std::string before = snapshots.TakeDoc(doc);
+        const std::string pieceBefore = snapshots.TakePiece(*doc.GetPiece(0));
+        ChordMetric& m = doc.GetPiece(0)->_chordMetric;   // as the chord style dialog sets it
+        m._chordindexratio = 65;
+        m._chordindexheight = 30;
+        m._chorduseonlyletters = true;
+        m._chordcentered = 0;
+        const std::string changed = ChordStyleText(*doc.GetPiece(0));
+        const std::string after = snapshots.TakeDoc(doc);
+        const std::string pieceAfter = snapshots.TakePiece(*doc.GetPiece(0));
+        for (int stage = 0; stage < 2; ++stage) {
+            SCOPED_TRACE(stage == 0 ? "undo" : "redo");
+            if (stage == 0)
+                c.put(before, after, pieceBefore);
+            else
+                c.put(after, before, pieceAfter);
+            EXPECT_EQ(ChordStyleText(*doc.GetPiece(0)), stage == 0 ? styled : changed);
+            EXPECT_EQ(TheTextFontManager().Count(), fonts);
+            EXPECT_TRUE(snapshots.TakeDoc(doc) == (stage == 0 ? before : after));
+        }
+        c.put(before, after, pieceBefore);
+        EXPECT_EQ(ChordStyleText(*doc.GetPiece(0)), styled);
     }
 }
