@@ -48,7 +48,9 @@ void ChordMetric::MeasureFromStyle()
     if (_pStyles && _pStyles->IsValidSlot(_style)) {
         TextFontManager& fonts = TheTextFontManager();
         const int h = TruncatedInt(fonts.GetEntry(MainFontID())._height);
-        _indexRaise = HeldInt(int64_t{h} * _chordindexheight / 100);
+        // The raise's byte holds a signed per cent: the dialog and the "Set" line take a
+        // superscript lowered under the baseline as a negative one.
+        _indexRaise = HeldInt(int64_t{h} * static_cast<int8_t>(_chordindexheight) / 100);
         _gap = HeldInt(int64_t{h} * _gapPercent / 100);
         if (_pMusicFonts) {
             // The music font's em is four staff spaces: at a third more than the letters'

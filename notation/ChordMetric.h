@@ -53,7 +53,7 @@ public:
     uint32_t _penColor = 0;
     int32_t _penScaledWidth = 20;
     uint8_t _chordindexratio = 80;
-    uint8_t _chordindexheight = 60;
+    uint8_t _chordindexheight = 60;   // a signed per cent, kept in the stored unsigned byte
     uint8_t _gapPercent = 5;
     int16_t _storedShort = 0;
     uint8_t _storedPercent = 100;

@@ -56,6 +56,22 @@ TEST_F(ChordDrawTest, StyleFromTheTextStyle)
     EXPECT_EQ(metric._penScaledWidth, 40);
 }
 
+// The raise is a signed per cent of the letters' height ("% shifted up", the dialog takes
+// negative ones): below 0 the superscript sits under the baseline and the box reaches down to it.
+TEST_F(ChordDrawTest, SuperscriptRaiseFollowsTheSignedHeight)
+{
+    const TextFontEntry& main = TheTextFontManager().GetEntry(metric.MainFontID());
+    const int h = static_cast<int>(main._height);
+    const int descent = static_cast<int>(main._height - main._ascent);
+    for (int height : {60, 0, -20, -128}) {
+        SCOPED_TRACE(height);
+        metric._chordindexheight = static_cast<uint8_t>(static_cast<int8_t>(height));
+        metric.Update();
+        EXPECT_EQ(metric._indexRaise, h * height / 100);
+        EXPECT_EQ(ChordBase("C7").Measure(metric).bottom, descent - std::min(metric._indexRaise, 0));
+    }
+}
+
 TEST_F(ChordDrawTest, MeasuredBoxes)
 {
     const TextFontManager& fonts = TheTextFontManager();
