@@ -35,7 +35,9 @@ public:
 private:
     void Paste(ClickInfo& click, Piece& destination, int staff, int bar);
     void CopyEventsTo(ToolResult& result, ClickInfo& click, unsigned keys, Piece& destination);
-    void CopyBlockTo(Piece& destination, Piece& source, int staff, int bar);
+    // The block selected in `source` copied as one step named `caption`; with `marksMove` (and the
+    // setting) the copy becomes the destination's block.
+    void CopyBlockTo(Piece& destination, Piece& source, int staff, int bar, const char* caption, bool marksMove);
     void Fail(int code);
 
     int _mode;
@@ -43,7 +45,8 @@ private:
     std::string _hint;
     std::string _error;
     bool _failed = false;
-    // The bars the last block copy reached, told to the window's layout; untold, the whole piece.
+    // The bars the last block copy or paste reached, told to the window's layout; untold, the whole
+    // piece.
     bool _told = false;
     int _toldFirst = 0, _toldLast = -1;
 };
