@@ -192,7 +192,7 @@ void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int ba
         destination.SetBlockSelection(bar, staff, block.lastBar - block.firstBar + 1, count);
 }
 
-void TCopyTool::Paste(ClickInfo&, Piece& destination, int staff, int bar)
+void TCopyTool::Paste(Piece& destination, int staff, int bar)
 {
     if (!IsClipboardFormatReady(kOxelFormat))
         return;
@@ -262,9 +262,8 @@ void TCopyTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
     result.handled = true;
     _told = false;
     if (_mode == kPaste) {
-        Paste(click, destination, click._hitStaff, click._hitBar);
-        if (_told)
-            result.TellEditedBars(_toldFirst, _toldLast);
+        PasteInto(result, destination, click._hitStaff, click._hitBar);
+        return;
     } else if (destination.HasObjectSelection()) {
         if (Event* event = FindEventNear(spot, click))
             click._hitEvent = event;
@@ -287,6 +286,17 @@ void TCopyTool::CopyBlockInto(ToolResult& result, Piece& destination, Piece& sou
 {
     _told = false;
     CopyBlockTo(destination, source, staff, bar, EnglishCaption("Copy bars"), true);
+    result.handled = true;
+    result.updateLevel = 2;
+    if (_told)
+        result.TellEditedBars(_toldFirst, _toldLast);
+    result.redraw = true;
+}
+
+void TCopyTool::PasteInto(ToolResult& result, Piece& destination, int staff, int bar)
+{
+    _told = false;
+    Paste(destination, staff, bar);
     result.handled = true;
     result.updateLevel = 2;
     if (_told)

@@ -27,13 +27,17 @@ public:
     // there does, and fills `result` for the window: the bars the copy reached told, or none.
     void CopyBlockInto(ToolResult& result, Piece& destination, Piece& source, int staff, int bar);
 
+    // Pastes the bars on the clipboard at staff `staff`, bar `bar` of `destination` as a click there
+    // in paste mode does, and fills `result` as CopyBlockInto does.
+    void PasteInto(ToolResult& result, Piece& destination, int staff, int bar);
+
     // What the tool tells the user to do (the hint of the mouse help).
     const std::string& Hint() const { return _hint; }
     // The message of a block-copy result (1 too close to the bottom, 2, 3 overlap); "" for others.
     static const char* CopyErrorText(int code);
 
 private:
-    void Paste(ClickInfo& click, Piece& destination, int staff, int bar);
+    void Paste(Piece& destination, int staff, int bar);
     void CopyEventsTo(ToolResult& result, ClickInfo& click, unsigned keys, Piece& destination);
     // The block selected in `source` copied as one step named `caption`; with `marksMove` (and the
     // setting) the copy becomes the destination's block.
