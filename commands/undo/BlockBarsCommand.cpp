@@ -10,6 +10,9 @@
 #include "document/Piece.h"
 #include "document/Snapshots.h"
 #include "document/UndoRecords.h"
+#include "voices/Event.h"
+#include "voices/EventLyricLayout.h"
+#include "voices/LyricsOwnership.h"
 #include "voices/StaffBar.h"
 #include "voices/Voice.h"
 
@@ -226,8 +229,21 @@ bool BlockBarsCommand::Restore(const Kept& kept, bool taken)
         return false;
     }
     piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (onlyTheseBars)
-        LayOutToldBars(*_doc, *piece, _first, _last);
+    if (onlyTheseBars) {
+        // The hyphens and extenders that run into the bars from outside them, or out of them, are
+        // measured out again with them, as after the lyrics tool's keys.
+        int first = _first, last = _last;
+        for (int s = _firstStaff; s <= _lastStaff; ++s)
+            for (const Voice* voice : piece->GetStaff(s)->_voices)
+                for (const Event* e = voice->GetFirstEvent(); e && e->_ibar <= _last; e = e->_next) {
+                    if (e->_ibar < _first || !e->_pLyrics
+                        || (e->_prev && e->_prev->_ibar >= _first && e->_next && e->_next->_ibar <= _last))
+                        continue;
+                    for (int line = 0; line < LyricLineCount(e->_pLyrics); ++line)
+                        WidenOverSyllableLinks(*e, line, first, last);
+                }
+        LayOutToldBars(*_doc, *piece, std::max(first, 0), std::min(last, piece->NumBars() - 1));
+    }
     _doc->NotifyDocChanged();
     return true;
 }

@@ -1256,11 +1256,49 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
             });
         };
     };
-    // Bars 496 and 497 of staff `staff` as the selected block.
-    const auto selectBlock = [](int staff) {
-        return [staff](Piece& p) {
+    // The bars a block copy reads and where it goes: bars 496 and 497 into bar 499 on, or, for a
+    // sung staff, the first two bars from bar 300 on that hold syllables, as do the two bars they
+    // go to, three bars on, whose bars the step can keep apart.
+    int sungStaff = -1, from = kBar - 3, to = kBar;
+    const auto findSung = [&](Piece& p) {
+        const auto links = [](const Voice& voice, int bar) {
+            for (const Event* e = voice.GetFirstEvent(); e && e->_ibar <= bar; e = e->_next)
+                if (e->_ibar == bar && e->_pLyrics)
+                    return true;
+            return false;
+        };
+        for (int bar = 300; bar + 4 < p.NumBars(); ++bar)
+            for (int v = 0; v < p.NumVoices(); ++v) {
+                const Voice& voice = *p.GetVoice(v);
+                if (!links(voice, bar) || !links(voice, bar + 1) || !links(voice, bar + 3) || !links(voice, bar + 4))
+                    continue;
+                // The bars the step keeps can be kept apart: nothing of the staff's voices reaches
+                // across their ends.
+                const MasterStaff& staff = *p.GetStaff(voice.GetStaffIndex());
+                const bool apart = std::all_of(staff._voices.begin(), staff._voices.end(), [&](Voice* other) {
+                    int first = bar + 2, last = bar + 5;
+                    return other->WidenOverReaches(first, last) && first == bar + 2 && last == bar + 5
+                           && !TheSnapshots().TakeVoiceBarsOnly(*other, first, last).empty();
+                });
+                if (apart) {
+                    sungStaff = voice.GetStaffIndex();
+                    from = bar;
+                    to = bar + 3;
+                    return;
+                }
+            }
+    };
+    // Bars `from` and `from + 1` of staff `staff` (the sung staff for -1) as the selected block.
+    const auto selectBlock = [&](int staff) {
+        return [&, staff](Piece& p) {
+            from = kBar - 3;
+            to = kBar;
+            if (staff < 0)
+                findSung(p);
+            const int chosen = staff < 0 ? sungStaff : staff;
+            ASSERT_GE(chosen, 0) << "no sung staff";
             p._selectedRanges.clear();
-            p._selectedBlocks = {SelectedBlock{kBar - 3, staff, kBar - 2, staff}};
+            p._selectedBlocks = {SelectedBlock{from, chosen, from + 1, chosen}};
         };
     };
     // Bars 492 and 493 of the first staff with a chord in them written as music text and read into a
@@ -1289,19 +1327,22 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
             read->SelectAllBars();
         };
     };
-    // The block copied into bar 499 of the same staff as the copy tool copies it (`pasted` false),
+    // The block copied into bar `to` of the same staff as the copy tool copies it (`pasted` false),
     // or the piece read pasted there as the paste does it: the step keeps the bars from the one
     // before the block to the one after it, and the window is told the bars the step tells.
     const auto blockCopied = [&](int copied, bool pasted) {
         return [&, copied, pasted](Doc& d, Piece& p) {
             if (pasted && !read)
                 return false;
-            const int staff = pasted ? readStaff : copied;
-            shownFirst = kBar - 1;
-            shownLast = kBar + 2;
+            const int staff = pasted ? readStaff : copied < 0 ? sungStaff : copied;
+            if (staff < 0)
+                return false;
+            const int bar = pasted ? kBar : to;
+            shownFirst = bar - 1;
+            shownLast = bar + 2;
             FoundStep(d, p, [&](CommandHolder& step) {
-                step.BeginBlockBars(&p, "tool step", staff, staff, kBar - 1, kBar + 2);
-                EXPECT_EQ(pasted ? CopyBlock(p, *read, staff, kBar) : CopyBlockInPlace(p, staff, kBar), kBlockCopied);
+                step.BeginBlockBars(&p, "tool step", staff, staff, bar - 1, bar + 2);
+                EXPECT_EQ(pasted ? CopyBlock(p, *read, staff, bar) : CopyBlockInPlace(p, staff, bar), kBlockCopied);
             });
             read.reset();
             return true;
@@ -1779,6 +1820,9 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
          ToolStepCase::kNoRecords, true, selectBlock(1)},
         {"two bars of a staff with notes pasted from their music text", blockCopied(0, true), true, true,
          ToolStepCase::kNoRecords, true, readBlock()},
+        // A sung staff: the bars' syllables come and go with their notes.
+        {"two bars of a sung staff copied with the copy tool", blockCopied(-1, false), true, true,
+         ToolStepCase::kNoRecords, true, selectBlock(-1)},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }
