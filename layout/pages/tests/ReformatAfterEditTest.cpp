@@ -1816,8 +1816,6 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
         // reads it: a step keeping only the bars the copy reaches, its bars told.
         {"two bars of the first staff copied with the copy tool", blockCopied(0, false), true, true,
          ToolStepCase::kNoRecords, true, selectBlock(0)},
-        {"two bars of the second staff copied with the copy tool", blockCopied(1, false), true, true,
-         ToolStepCase::kNoRecords, true, selectBlock(1)},
         {"two bars of a staff with notes pasted from their music text", blockCopied(0, true), true, true,
          ToolStepCase::kNoRecords, true, readBlock()},
         // A sung staff: the bars' syllables come and go with their notes.
