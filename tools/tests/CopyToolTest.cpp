@@ -96,6 +96,19 @@ TEST_F(CopyToolTest, ASelectedBarIsCopiedIntoTheClickedBarAsOneStep)
     EXPECT_TRUE(out.boxes.empty());
 }
 
+// A block that reaches past the piece's last bar adds the bars it needs: its step keeps the piece,
+// whose Undo takes them out again.
+TEST_F(CopyToolTest, ABlockCopiedPastTheLastBarAddsBarsAsOneStep)
+{
+    const CopyOutcome out = Copy(
+        {"c d e f", "g a h c", ""}, [](Piece& piece) { piece.SetBlockSelection(0, 0, 2, 1); }, "PushCopyTool", 2);
+    EXPECT_EQ(out.trace.captions, "Copy bars");
+    EXPECT_EQ(out.trace.steps, 1);
+    EXPECT_NE(out.trace.after.find("c d e f | \ng a h c | \n\\c d e f | \ng a h c | \nEnd"), std::string::npos)
+        << out.trace.after;
+    ExpectCopyUndoAndRedo(out.trace);
+}
+
 TEST_F(CopyToolTest, ACopyOntoItsOwnSelectionReportsTheOverlapOnTheReleaseAndChangesNothing)
 {
     const CopyOutcome out = Copy({"c d e f", "", ""}, SelectFirstBar, "PushCopyTool", 0);
