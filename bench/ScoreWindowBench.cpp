@@ -14,6 +14,7 @@
 #include "Lib/WinHandles.h"
 #include "Lib/WinTypes.h"
 #include "Lib/WindowServices.h"
+#include "Lib/widgets/Clipboard.h"
 #include "core/app/CommandBase.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -1282,6 +1283,24 @@ void BM_EditTableNinth(benchmark::State& state)
         piece._selectedBlocks.clear();
         answerTold(window, result);
     };
+    // The same bars put on the clipboard as the program's music text, untimed before the row, and
+    // pasted into bar 500 on as the paste tool's click there does; TAVRIN_BENCH_UNTOLD as above.
+    const auto copyBarsToClipboard = [](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {SelectedBlock{kEditBar - 2, 0, kEditBar - 1, 0}};
+        std::string oxel;
+        if (piece.CopyBlockAsOxel(&oxel))
+            CopyOxelToClipboard(oxel);
+        piece._selectedBlocks.clear();
+    };
+    const auto toolPaste = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        TCopyTool tool(&doc, TCopyTool::kPaste);
+        ToolResult result;
+        tool.PasteInto(result, *doc.GetActivePiece(), 0, kEditBar);
+        answerTold(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -1374,6 +1393,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"reset clef shift", "SLResetClefChangeShift", false, {}, nullptr, {}, true, {}, {}, {}, {}, {},
          selectStaffBarBlock},
         {"tool block copy", nullptr, false, {}, toolBlockCopy, {}, true},
+        {"tool paste", nullptr, false, {}, toolPaste, {}, true, {}, {}, {}, {}, {}, copyBarsToClipboard},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

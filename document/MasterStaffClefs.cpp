@@ -172,13 +172,10 @@ void MasterStaff::CopyClefChanges(const MasterStaff& source, int first, int last
     if (source._type != _type)
         return;
     const int end = to + last - first;
-    if (end + 1 < NumBars() && _pBarList && last >= 0 && last < _pBarList->Count()) {
-        const MasterBar* mb = _pBarList->GetBar(static_cast<unsigned>(last));
-        const Clef atEnd = GetClefAt(BarTime{last, mb->_meter.GetBarLength()});
-        const Clef after = GetClefAt(BarTime{end + 1, 0});
-        if (!(atEnd == after))
-            SetClefAt(after, BarTime{end + 1, 0});
-    }
+    // The bars after the block keep the clef they had: it is taken before the block's clefs come
+    // in (a clef set at the block's start holds on past its end) and set again after them.
+    const bool keepsAfter = end + 1 < NumBars();
+    const Clef after = keepsAfter ? GetClefAt(BarTime{end + 1, 0}) : Clef();
     if (first == 0 && to > 0)
         SetClefAt(source.GetClefAt(BarTime{0, 0}), BarTime{to, 0});
     for (int i = source.FirstClefChangeFrom(first); i < static_cast<int>(source._clefChanges.size()); ++i) {
@@ -187,6 +184,8 @@ void MasterStaff::CopyClefChanges(const MasterStaff& source, int first, int last
             break;
         SetClefAt(c.clef, BarTime{to - first + c.bar, c.time});
     }
+    if (keepsAfter && !(GetClefAt(BarTime{end + 1, 0}) == after))
+        SetClefAt(after, BarTime{end + 1, 0});
 }
 
 // -- octave lines

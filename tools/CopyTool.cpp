@@ -68,6 +68,28 @@ public:
         }
     }
 
+    // Whether the copy of `source`'s block 0 leaves the piece as many bars, staves and voices:
+    // the bars it fills stand in the piece, the staves hold the source staves' voices, and the
+    // current voice number stands on every staff (no staff gets a voice for it). Only then can its
+    // step keep the bars it reaches alone.
+    bool KeepsBarsAndVoices(const Piece& source) const
+    {
+        const SelectedBlock& block = source._selectedBlocks.front();
+        if (_end >= _piece.NumBars() || _firstStaff < 0
+            || _firstStaff + _count > _piece.NumStaves() || block.firstStaff + _count > source.NumStaves())
+            return false;
+        for (int k = 0; k < _count; ++k)
+            if (_piece.GetStaff(_firstStaff + k)->NumVoices() < source.GetStaff(block.firstStaff + k)->NumVoices())
+                return false;
+        const int current = _piece.GetActiveVoiceNumber();
+        for (int s = 0; s < _piece.NumStaves(); ++s)
+            if (current >= _piece.GetStaff(s)->NumVoices())
+                return false;
+        return true;
+    }
+    int First() const { return _reachFirst; }
+    int Last() const { return _reachLast; }
+
     // The bars to tell after the copy; false where the whole piece is to be laid out.
     bool Bars(int& first, int& last) const
     {
@@ -142,13 +164,21 @@ void TCopyTool::Fail(int code)
     _error = CopyErrorText(code);
 }
 
-void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int bar)
+void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int bar, const char* caption,
+                            bool marksMove)
 {
-    CommandHolder holder;
-    holder.BeginPieceWrap(&destination, EnglishCaption("Copy bars"));
+    if (source._selectedBlocks.empty())
+        return;
     const SelectedBlock block = source._selectedBlocks.front();
-    const BlockCopyReach reach(*_pDoc, destination, staff, block.lastStaff - block.firstStaff + 1, bar,
-                               block.lastBar - block.firstBar + 1);
+    const int count = block.lastStaff - block.firstStaff + 1;
+    const BlockCopyReach reach(*_pDoc, destination, staff, count, bar, block.lastBar - block.firstBar + 1);
+    // A copy that keeps the piece's bars and voices changes only the bars it reaches: its step
+    // keeps those, and its Undo and Redo lay out only them.
+    CommandHolder holder;
+    if (reach.KeepsBarsAndVoices(source))
+        holder.BeginBlockBars(&destination, caption, staff, staff + count - 1, reach.First(), reach.Last());
+    else
+        holder.BeginPieceWrap(&destination, caption);
     const int code = &source == &destination ? CopyBlockInPlace(destination, staff, bar)
                                              : CopyBlock(destination, source, staff, bar);
     if (code != kBlockCopied) {
@@ -158,12 +188,11 @@ void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int ba
         return;
     }
     _told = reach.Bars(_toldFirst, _toldLast);
-    if (&source != &destination && AppSettings::_moveBlockMarksOnCopy)
-        destination.SetBlockSelection(bar, staff, block.lastBar - block.firstBar + 1,
-                                      block.lastStaff - block.firstStaff + 1);
+    if (marksMove && &source != &destination && AppSettings::_moveBlockMarksOnCopy)
+        destination.SetBlockSelection(bar, staff, block.lastBar - block.firstBar + 1, count);
 }
 
-void TCopyTool::Paste(ClickInfo&, Piece& destination, int staff, int bar)
+void TCopyTool::Paste(Piece& destination, int staff, int bar)
 {
     if (!IsClipboardFormatReady(kOxelFormat))
         return;
@@ -175,29 +204,27 @@ void TCopyTool::Paste(ClickInfo&, Piece& destination, int staff, int bar)
     Doc& doc = *_pDoc;
     const int pieces = doc.NumPieces();
     const int active = doc.GetActivePieceIndex();
-    ReadOxelText(doc, text, false);
+    // Read keeping the layout: a whole read would rebuild and lay out every piece of the document
+    // again, the destination too, which the paste changes only in the bars it reaches. The piece
+    // read is rebuilt alone, as the whole read rebuilds it; it is not laid out, since only its
+    // music is copied, and the destination lays the copy out in its own bars.
+    ReadOxelText(doc, text, true);
     if (doc.NumPieces() <= pieces) {
         // Nothing was read: the document's own last piece must stay.
         ReportProblem("clipboard problem 2");
         doc.SetActivePiece(active);
         return;
     }
+    Piece& read = *doc.GetPiece(pieces);
+    read.Rebuild();
     // Only the first piece the text made is pasted; any further ones go again.
     std::unique_ptr<Piece> pasted = doc.RemovePieceAt(pieces);
     while (doc.NumPieces() > pieces)
         doc.RemovePieceAt(doc.NumPieces() - 1);
     doc.SetActivePiece(active);
     pasted->SelectAllBars();
-    // The clipboard's music read into the document leaves the piece waiting for a layout of its
-    // own: the paste lays out the whole piece.
-    CommandHolder holder;
-    holder.BeginPieceWrap(&destination, EnglishCaption("Paste bars from clipboard"));
-    const int code = CopyBlock(destination, *pasted, staff, bar);
-    if (code != kBlockCopied) {
-        holder.Cancel();
-        if (code != kBlockEmpty)
-            Fail(code);
-    }
+    // Pasted as a block copied from another piece is: the bars it reaches told.
+    CopyBlockTo(destination, *pasted, staff, bar, EnglishCaption("Paste bars from clipboard"), false);
 }
 
 void TCopyTool::CopyEventsTo(ToolResult& result, ClickInfo& click, unsigned keys, Piece& destination)
@@ -235,7 +262,8 @@ void TCopyTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
     result.handled = true;
     _told = false;
     if (_mode == kPaste) {
-        Paste(click, destination, click._hitStaff, click._hitBar);
+        PasteInto(result, destination, click._hitStaff, click._hitBar);
+        return;
     } else if (destination.HasObjectSelection()) {
         if (Event* event = FindEventNear(spot, click))
             click._hitEvent = event;
@@ -257,7 +285,18 @@ void TCopyTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned key
 void TCopyTool::CopyBlockInto(ToolResult& result, Piece& destination, Piece& source, int staff, int bar)
 {
     _told = false;
-    CopyBlockTo(destination, source, staff, bar);
+    CopyBlockTo(destination, source, staff, bar, EnglishCaption("Copy bars"), true);
+    result.handled = true;
+    result.updateLevel = 2;
+    if (_told)
+        result.TellEditedBars(_toldFirst, _toldLast);
+    result.redraw = true;
+}
+
+void TCopyTool::PasteInto(ToolResult& result, Piece& destination, int staff, int bar)
+{
+    _told = false;
+    Paste(destination, staff, bar);
     result.handled = true;
     result.updateLevel = 2;
     if (_told)

@@ -27,15 +27,21 @@ public:
     // there does, and fills `result` for the window: the bars the copy reached told, or none.
     void CopyBlockInto(ToolResult& result, Piece& destination, Piece& source, int staff, int bar);
 
+    // Pastes the bars on the clipboard at staff `staff`, bar `bar` of `destination` as a click there
+    // in paste mode does, and fills `result` as CopyBlockInto does.
+    void PasteInto(ToolResult& result, Piece& destination, int staff, int bar);
+
     // What the tool tells the user to do (the hint of the mouse help).
     const std::string& Hint() const { return _hint; }
     // The message of a block-copy result (1 too close to the bottom, 2, 3 overlap); "" for others.
     static const char* CopyErrorText(int code);
 
 private:
-    void Paste(ClickInfo& click, Piece& destination, int staff, int bar);
+    void Paste(Piece& destination, int staff, int bar);
     void CopyEventsTo(ToolResult& result, ClickInfo& click, unsigned keys, Piece& destination);
-    void CopyBlockTo(Piece& destination, Piece& source, int staff, int bar);
+    // The block selected in `source` copied as one step named `caption`; with `marksMove` (and the
+    // setting) the copy becomes the destination's block.
+    void CopyBlockTo(Piece& destination, Piece& source, int staff, int bar, const char* caption, bool marksMove);
     void Fail(int code);
 
     int _mode;
@@ -43,7 +49,8 @@ private:
     std::string _hint;
     std::string _error;
     bool _failed = false;
-    // The bars the last block copy reached, told to the window's layout; untold, the whole piece.
+    // The bars the last block copy or paste reached, told to the window's layout; untold, the whole
+    // piece.
     bool _told = false;
     int _toldFirst = 0, _toldLast = -1;
 };

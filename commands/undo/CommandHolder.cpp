@@ -3,6 +3,7 @@
 
 #include "commands/undo/BarCountCommand.h"
 #include "commands/undo/BarlineTypeCommand.h"
+#include "commands/undo/BlockBarsCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/MeterChangeCommand.h"
 #include "commands/undo/PairCommand.h"
@@ -60,6 +61,16 @@ void CommandHolder::BeginPageElementCommand(VListElement* element, const char* c
 void CommandHolder::BeginPieceWrap(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<PieceWrapCommand>(piece, caption));
+}
+
+void CommandHolder::BeginBlockBars(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first,
+                                   int last)
+{
+    auto command = std::make_unique<BlockBarsCommand>(piece, caption, firstStaff, lastStaff, first, last);
+    if (command->Keeps())
+        Begin(std::move(command));
+    else
+        BeginPieceWrap(piece, caption);
 }
 
 void CommandHolder::BeginPieceHeaderEdit(Piece* piece, const char* caption)

@@ -34,6 +34,10 @@ public:
     // element alone (PageElementCommand), or the whole document where it cannot.
     void BeginPageElementCommand(VListElement* element, const char* caption);
     void BeginPieceWrap(Piece* piece, const char* caption);
+    // An edit of bars first .. last of staves firstStaff .. lastStaff alone that leaves the piece
+    // as many bars, staves and voices (a block copied into them): the step keeps only those bars
+    // (BlockBarsCommand), or the piece where they cannot be kept apart.
+    void BeginBlockBars(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first, int last);
     // A new key from `bar` on: the step holds only the bars the key reaches.
     void BeginKeyChange(Piece* piece, int bar, const char* caption);
     // A new meter in bars first .. last, the notes kept in their bars: the step holds only the

@@ -3,6 +3,8 @@
 
 #include "commands/tests/ContentSnapshots.h"
 #include "core/app/AppSettings.h"
+#include "document/BarTime.h"
+#include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
@@ -209,4 +211,41 @@ TEST(BlockCopy, CopiesIntoAnEarlierBarKeepTheVoicesListInBarOrder)
     EXPECT_TRUE(ordered) << order;
     EXPECT_EQ(order, "00112233");
     EXPECT_EQ(BlockCopyBarText(voice, 1), "n0 r");
+}
+
+// The bars after the block keep the clef they had, whatever clef the copied bars bring: one set at
+// the block's start (a source block from its piece's first bar brings that bar's clef) or one
+// changed inside the block would otherwise hold on to the staff's next change.
+TEST(BlockCopy, TheBarsAfterTheBlockKeepTheirClef)
+{
+    const Clef treble(1), other(2);
+    struct Case
+    {
+        const char* what;
+        Clef sourceStart, sourceChange;   // the source's clef from bar 0 and from bar 1 on
+        Clef targetStart, targetChange;   // the target's clef from bar 0 and from bar 1 on
+        int firstBar, lastBar, to;        // the block and where it goes
+    };
+    const Case cases[] = {
+        {"bars from the source's first bar into bars of another clef", treble, treble, treble, other, 0, 1, 2},
+        {"bars holding a change of clef", treble, other, treble, treble, 0, 1, 2},
+        {"a bar beginning with a change of clef", treble, other, treble, treble, 1, 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto from = MarkedScore(3, 1);
+        Piece& source = *from->GetPiece(0);
+        source.GetStaff(0)->SetStartClef(c.sourceStart);
+        source.GetStaff(0)->SetClefAt(c.sourceChange, BarTime{1, 0});
+        source.SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
+        auto to = MarkedScore(8, 1);
+        MasterStaff& target = *to->GetPiece(0)->GetStaff(0);
+        target.SetStartClef(c.targetStart);
+        target.SetClefAt(c.targetChange, BarTime{1, 0});
+        const int after = c.to + c.lastBar - c.firstBar + 1;
+        const Clef before = target.GetClefAt(BarTime{after, 0});
+        ASSERT_EQ(CopyBlock(*to->GetPiece(0), source, 0, c.to), kBlockCopied);
+        EXPECT_EQ(target.GetClefAt(BarTime{after, 0}).Kind(), before.Kind());
+        EXPECT_EQ(target.GetClefAt(BarTime{7, 0}).Kind(), before.Kind());
+    }
 }

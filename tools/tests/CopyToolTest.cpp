@@ -96,6 +96,19 @@ TEST_F(CopyToolTest, ASelectedBarIsCopiedIntoTheClickedBarAsOneStep)
     EXPECT_TRUE(out.boxes.empty());
 }
 
+// A block that reaches past the piece's last bar adds the bars it needs: its step keeps the piece,
+// whose Undo takes them out again.
+TEST_F(CopyToolTest, ABlockCopiedPastTheLastBarAddsBarsAsOneStep)
+{
+    const CopyOutcome out = Copy(
+        {"c d e f", "g a h c", ""}, [](Piece& piece) { piece.SetBlockSelection(0, 0, 2, 1); }, "PushCopyTool", 2);
+    EXPECT_EQ(out.trace.captions, "Copy bars");
+    EXPECT_EQ(out.trace.steps, 1);
+    EXPECT_NE(out.trace.after.find("c d e f | \ng a h c | \n\\c d e f | \ng a h c | \nEnd"), std::string::npos)
+        << out.trace.after;
+    ExpectCopyUndoAndRedo(out.trace);
+}
+
 TEST_F(CopyToolTest, ACopyOntoItsOwnSelectionReportsTheOverlapOnTheReleaseAndChangesNothing)
 {
     const CopyOutcome out = Copy({"c d e f", "", ""}, SelectFirstBar, "PushCopyTool", 0);
@@ -159,11 +172,12 @@ TEST_F(CopyToolTest, BarsOnTheClipboardArePastedAndPasteWithoutCopiedMusicPushes
 }
 
 
-// A block of bars copied into bars of a score of several systems: the copy tells the
-// layout the bars it fills and the bar on either side (a clef at the block's start stands in the
-// bar before, a tie or a clef at its end reaches the bar after), widened over a slur that reaches
-// into them from outside, which emptying the bars cuts off; the edit stands as a format from
-// scratch lays the score out. Its step keeps the piece, whose Undo and Redo lay it out whole.
+// A block of bars copied into bars of a score of several systems, with the copy tool or pasted from
+// the clipboard: the edit tells the layout the bars it fills and the bar on either side (a clef
+// at the block's start stands in the bar before, a tie or a clef at its end reaches the bar
+// after), widened over a slur that reaches into them from outside, which emptying the bars cuts
+// off. Its step keeps only those bars, and its Undo and Redo put them back and lay out only them;
+// after each the score stands as a format from scratch lays it out, and the document as it stood.
 TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
 {
     struct Case
@@ -171,12 +185,18 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         const char* what;
         int firstBar, lastBar;   // the block copied
         int to;                  // the bar clicked
-        std::vector<std::string> layouts;
+        bool paste;              // the block put on the clipboard and pasted
+        std::vector<std::string> told[3];
     };
     const Case cases[] = {
-        {"two bars copied", 2, 3, 20, {"19..22"}},
-        {"a bar with a clef change copied", 5, 5, 24, {"23..25"}},
-        {"two bars copied over a slur that begins before them", 2, 3, 30, {"28..32"}},
+        {"two bars copied", 2, 3, 20, false, {{"19..22"}, {"19..22"}, {"19..22"}}},
+        {"a bar with a clef change copied", 5, 5, 24, false, {{"23..25"}, {"23..25"}, {"23..25"}}},
+        {"two bars copied over a slur that begins before them", 2, 3, 30, false,
+         {{"28..32"}, {"28..32"}, {"28..32"}}},
+        {"two bars pasted", 2, 3, 20, true, {{"19..22"}, {"19..22"}, {"19..22"}}},
+        {"a bar with a clef change pasted", 5, 5, 24, true, {{"23..25"}, {"23..25"}, {"23..25"}}},
+        {"two bars pasted over a slur that begins before them", 2, 3, 30, true,
+         {{"28..32"}, {"28..32"}, {"28..32"}}},
     };
     std::vector<std::string> bars(40, "c d e f");
     bars[5] = "c d $F e f";
@@ -184,28 +204,31 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
     bars[30] = "c d )e f";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> layouts;
-        std::string laidOut, fromScratch, captions;
+        EditStage stages[3];
+        std::string bytesBefore, captions;
         int systems = 0;
+        ClearClipboard();
         ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
             systems = piece.GetLayout().NumSystems();
             piece.SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
+            if (c.paste) {
+                std::string oxel;
+                ASSERT_TRUE(piece.CopyBlockAsOxel(&oxel));
+                CopyOxelToClipboard(oxel);
+            }
             FormatFromScratch(s.GetDoc(), piece);
             TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
             ScopedToldLines told;
-            s.Window().ExecuteCommand("PushCopyTool");
+            s.Window().ExecuteCommand(c.paste ? "PushPasteTool" : "PushCopyTool");
             s.Click(s.At(c.to, 0.25, 4));
-            QApplication::processEvents();
-            layouts = told.Take();
             captions = TheUndoManager().GetUndoNames();
-            laidOut = PlacesText(s.GetPiece());
-            FormatFromScratch(s.GetDoc(), s.GetPiece());
-            fromScratch = PlacesText(s.GetPiece());
+            RecordEditUndoAndRedo(s, told, stages);
         }));
         EXPECT_GT(systems, 3);
-        EXPECT_EQ(captions, "Copy bars");
-        EXPECT_EQ(layouts, c.layouts);
-        EXPECT_EQ(laidOut, fromScratch) << FirstDifference(laidOut, fromScratch);
+        EXPECT_EQ(captions, c.paste ? "Paste bars from clipboard" : "Copy bars");
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
     }
+    ClearClipboard();
 }

@@ -14,6 +14,7 @@
 #include "core/MusicTerms/Key.h"
 #include "core/MusicTerms/Meter.h"
 #include "document/BarTime.h"
+#include "document/BlockCopy.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/DocPage.h"
@@ -879,6 +880,11 @@ struct ToolStepCase
     // the voices differ, or the whole voices), the redo runs the edit again. kUndoFromRecords:
     // the undo puts the bars back from their own records, the redo runs the edit again.
     enum { kNoRecords, kFromRecords, kRecordsRefused, kUndoRecordsRefused, kUndoFromRecords } records = kNoRecords;
+    // The document after the undo is, byte for byte, the one before `select` and the edit, and
+    // after the redo the one after the edit; `select` makes the selection the edit works on
+    // before the document is kept.
+    bool comparesBytes = false;
+    std::function<void(Piece&)> select = nullptr;
 };
 
 // What a tool that records its edit as a step over one voice does: the voice kept before the
@@ -1122,8 +1128,13 @@ void RunToolSteps(Doc& document, CountingSnapshots& snapshots, const std::vector
         if (TheUndoManager().UndoCount() >= UndoManager::kDepth - 1)
             TheUndoManager().Clear();
         const int undoSteps = TheUndoManager().UndoCount();
+        if (c.select)
+            c.select(*piece);
+        const std::string bytesBefore = c.comparesBytes ? snapshots.TakeDoc(*doc) : std::string();
         ASSERT_TRUE(c.edit(*doc, *piece));
         ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the edit made no undo step";
+        const std::string bytesAfter = c.comparesBytes ? snapshots.TakeDoc(*doc) : std::string();
+        EXPECT_TRUE(bytesAfter != bytesBefore || !c.comparesBytes) << "the edit changed nothing";
         // The edit, laid out by the window, against a format from scratch.
         {
             const std::string layout = LayoutText(*piece);
@@ -1173,6 +1184,10 @@ void RunToolSteps(Doc& document, CountingSnapshots& snapshots, const std::vector
             }
             LayOutAfterStep(*doc);
             piece = doc->GetActivePiece();
+            if (c.comparesBytes) {
+                EXPECT_TRUE(snapshots.TakeDoc(*doc) == (undo ? bytesBefore : bytesAfter))
+                    << "the document did not come back byte for byte";
+            }
             for (int i = 0; i < piece->GetLayout().NumSystems(); ++i)
                 EXPECT_GE(piece->GetLayout().GetSystem(i)->_pageIndex, 0) << "system " << i;
             const std::string lines = LinesText(*piece);
@@ -1239,6 +1254,98 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
                 chord->Layout();
                 chord->GetVoice()->SetUpdateFlags(12);
             });
+        };
+    };
+    // The bars a block copy reads and where it goes: bars 496 and 497 into bar 499 on, or, for a
+    // sung staff, the first two bars from bar 300 on that hold syllables, as do the two bars they
+    // go to, three bars on, whose bars the step can keep apart.
+    int sungStaff = -1, from = kBar - 3, to = kBar;
+    const auto findSung = [&](Piece& p) {
+        const auto links = [](const Voice& voice, int bar) {
+            for (const Event* e = voice.GetFirstEvent(); e && e->_ibar <= bar; e = e->_next)
+                if (e->_ibar == bar && e->_pLyrics)
+                    return true;
+            return false;
+        };
+        for (int bar = 300; bar + 4 < p.NumBars(); ++bar)
+            for (int v = 0; v < p.NumVoices(); ++v) {
+                const Voice& voice = *p.GetVoice(v);
+                if (!links(voice, bar) || !links(voice, bar + 1) || !links(voice, bar + 3) || !links(voice, bar + 4))
+                    continue;
+                // The bars the step keeps can be kept apart: nothing of the staff's voices reaches
+                // across their ends.
+                const MasterStaff& staff = *p.GetStaff(voice.GetStaffIndex());
+                const bool apart = std::all_of(staff._voices.begin(), staff._voices.end(), [&](Voice* other) {
+                    int first = bar + 2, last = bar + 5;
+                    return other->WidenOverReaches(first, last) && first == bar + 2 && last == bar + 5
+                           && !TheSnapshots().TakeVoiceBarsOnly(*other, first, last).empty();
+                });
+                if (apart) {
+                    sungStaff = voice.GetStaffIndex();
+                    from = bar;
+                    to = bar + 3;
+                    return;
+                }
+            }
+    };
+    // Bars `from` and `from + 1` of staff `staff` (the sung staff for -1) as the selected block.
+    const auto selectBlock = [&](int staff) {
+        return [&, staff](Piece& p) {
+            from = kBar - 3;
+            to = kBar;
+            if (staff < 0)
+                findSung(p);
+            const int chosen = staff < 0 ? sungStaff : staff;
+            ASSERT_GE(chosen, 0) << "no sung staff";
+            p._selectedRanges.clear();
+            p._selectedBlocks = {SelectedBlock{from, chosen, from + 1, chosen}};
+        };
+    };
+    // Bars 492 and 493 of the first staff with a chord in them written as music text and read into a
+    // piece of their own, as the paste reads the clipboard (the reading may give the document text
+    // styles: it is no part of the step).
+    std::unique_ptr<Piece> read;
+    int readStaff = 0;
+    const auto readBlock = [&]() {
+        return [&](Piece& p) {
+            Doc& d = *p._pDoc;
+            const SONote* chord = FirstChordOf(p, kBar - 7);
+            ASSERT_NE(chord, nullptr);
+            const int staff = readStaff = chord->GetVoice()->GetStaffIndex();
+            const std::vector<SelectedBlock> kept = p._selectedBlocks;
+            p._selectedBlocks = {SelectedBlock{kBar - 7, staff, kBar - 6, staff}};
+            std::string oxel;
+            const bool written = p.CopyBlockAsOxel(&oxel);
+            p._selectedBlocks = kept;
+            const int pieces = d.NumPieces();
+            ASSERT_TRUE(written);
+            ReadOxelText(d, oxel, true);
+            ASSERT_EQ(d.NumPieces(), pieces + 1);
+            d.GetPiece(pieces)->Rebuild();
+            read = d.RemovePieceAt(pieces);
+            d.SetActivePiece(0);
+            read->SelectAllBars();
+        };
+    };
+    // The block copied into bar `to` of the same staff as the copy tool copies it (`pasted` false),
+    // or the piece read pasted there as the paste does it: the step keeps the bars from the one
+    // before the block to the one after it, and the window is told the bars the step tells.
+    const auto blockCopied = [&](int copied, bool pasted) {
+        return [&, copied, pasted](Doc& d, Piece& p) {
+            if (pasted && !read)
+                return false;
+            const int staff = pasted ? readStaff : copied < 0 ? sungStaff : copied;
+            if (staff < 0)
+                return false;
+            const int bar = pasted ? kBar : to;
+            shownFirst = bar - 1;
+            shownLast = bar + 2;
+            FoundStep(d, p, [&](CommandHolder& step) {
+                step.BeginBlockBars(&p, "tool step", staff, staff, bar - 1, bar + 2);
+                EXPECT_EQ(pasted ? CopyBlock(p, *read, staff, bar) : CopyBlockInPlace(p, staff, bar), kBlockCopied);
+            });
+            read.reset();
+            return true;
         };
     };
     const std::vector<ToolStepCase> cases = {
@@ -1704,6 +1811,16 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
              return true;
          },
          true, true, ToolStepCase::kRecordsRefused},
+        // Bars copied into bar 499 on as the copy tool copies the selected block within the piece,
+        // and the same bars pasted there from their music text as the paste from the clipboard
+        // reads it: a step keeping only the bars the copy reaches, its bars told.
+        {"two bars of the first staff copied with the copy tool", blockCopied(0, false), true, true,
+         ToolStepCase::kNoRecords, true, selectBlock(0)},
+        {"two bars of a staff with notes pasted from their music text", blockCopied(0, true), true, true,
+         ToolStepCase::kNoRecords, true, readBlock()},
+        // A sung staff: the bars' syllables come and go with their notes.
+        {"two bars of a sung staff copied with the copy tool", blockCopied(-1, false), true, true,
+         ToolStepCase::kNoRecords, true, selectBlock(-1)},
     };
     RunToolSteps(*doc, snapshots, cases, kBar, shownFirst, shownLast);
 }

@@ -1,0 +1,268 @@
+// BlockBarsCommand.cpp: a block of bars of some staves kept before and after an edit, put back and laid out alone.
+#include "commands/undo/BlockBarsCommand.h"
+
+#include "core/app/AppSettings.h"
+#include "core/diag/Assert.h"
+#include "document/BarTime.h"
+#include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/Piece.h"
+#include "document/Snapshots.h"
+#include "document/UndoRecords.h"
+#include "voices/Event.h"
+#include "voices/EventLyricLayout.h"
+#include "voices/LyricsOwnership.h"
+#include "voices/StaffBar.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
+
+namespace {
+
+bool SameClefChange(const ClefChange& a, const ClefChange& b)
+{
+    return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
+           && a.relpos == b.relpos && a.userpos == b.userpos;
+}
+
+bool SameSwitches(const StaffSwitchList& a, const StaffSwitchList& b)
+{
+    const auto& x = a.Entries();
+    const auto& y = b.Entries();
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const StaffSwitchList::Entry& p, const StaffSwitchList::Entry& q) {
+                          return p.bar == q.bar && p.type == q.type;
+                      });
+}
+
+} // namespace
+
+BlockBarsCommand::Kept::Kept() = default;
+BlockBarsCommand::Kept::~Kept() = default;
+BlockBarsCommand::Kept::Kept(Kept&&) noexcept = default;
+BlockBarsCommand::Kept& BlockBarsCommand::Kept::operator=(Kept&&) noexcept = default;
+
+size_t BlockBarsCommand::Kept::Size() const
+{
+    size_t size = masterBars.size() * sizeof(MasterBarUndoData) + barCounts.size() * sizeof(int16_t)
+                  + activeVoices.size() * sizeof(int32_t) + blocks.size() * sizeof(SelectedBlock);
+    for (const StaffKept& staff : staves) {
+        size += sizeof(staff) + staff.changes.size() * sizeof(ClefChange)
+                + staff.bars.size() * (sizeof(StaffBarSnapshot) + sizeof(int16_t));
+        for (const std::string& bars : staff.voiceBars)
+            size += bars.size();
+    }
+    return size;
+}
+
+BlockBarsCommand::BlockBarsCommand(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first,
+                                   int last)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _firstStaff(firstStaff), _lastStaff(lastStaff)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    if (AppSettings::_noUndo || piece->_placement != VListElement::kFlow || firstStaff < 0 || lastStaff < firstStaff
+        || lastStaff >= piece->NumStaves())
+        return;
+    first = std::max(first, 0);
+    last = std::min(last, piece->NumBars() - 1);
+    if (first > last)
+        return;
+    // The records hold what lies wholly in the bars: they take in every object reaching across
+    // their ends, until none does.
+    for (bool widened = true; widened;) {
+        widened = false;
+        for (int s = firstStaff; s <= lastStaff; ++s)
+            for (const Voice* voice : piece->GetStaff(s)->_voices) {
+                int a = first, b = last;
+                if (!voice->WidenOverReaches(a, b))
+                    return;
+                a = std::max(a, 0);
+                b = std::min(b, piece->NumBars() - 1);
+                if (a < first || b > last) {
+                    first = std::min(first, a);
+                    last = std::max(last, b);
+                    widened = true;
+                }
+            }
+    }
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _numBars = piece->NumBars();
+    _numStaves = piece->NumStaves();
+    for (int s = firstStaff; s <= lastStaff; ++s)
+        _voices.push_back(piece->GetStaff(s)->NumVoices());
+    _first = first;
+    _last = last;
+    _settledAtBegin = StandsLaidOutAndSettled(*_doc, *piece);
+    _kept = Take(*piece, _beforeKept);
+}
+
+BlockBarsCommand::~BlockBarsCommand() = default;
+
+Piece* BlockBarsCommand::FindPiece() const
+{
+    if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
+        return nullptr;
+    Piece* piece = _doc->GetPiece(_pieceIndex);
+    if (piece->NumBars() != _numBars || piece->NumStaves() != _numStaves)
+        return nullptr;
+    for (int s = _firstStaff; s <= _lastStaff; ++s)
+        if (piece->GetStaff(s)->NumVoices() != _voices[static_cast<size_t>(s - _firstStaff)])
+            return nullptr;
+    return piece;
+}
+
+bool BlockBarsCommand::Take(Piece& piece, Kept& kept) const
+{
+    kept = Kept();
+    for (int s = _firstStaff; s <= _lastStaff; ++s) {
+        MasterStaff& staff = *piece.GetStaff(s);
+        StaffKept k{staff._switches, staff._startClef, staff._clefChanges, {}, {}, {}};
+        for (Voice* voice : staff._voices) {
+            k.voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(*voice, _first, _last));
+            if (k.voiceBars.back().empty())
+                return false;
+        }
+        for (int b = _first; b <= _last; ++b) {
+            const StaffBar& bar = *staff.GetStaffBar(b);
+            k.bars.push_back(std::make_unique<StaffBarSnapshot>());
+            bar.CloneAdditions(*k.bars.back());
+            k.shifts.push_back(bar._clefShift);
+        }
+        kept.clefsAfter.push_back(staff.GetClefAt(BarTime{_last + 1, 0}));
+        kept.staves.push_back(std::move(k));
+    }
+    for (int b = _first; b <= _last; ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        kept.masterBars.push_back(std::make_unique<MasterBarUndoData>());
+        bar.GetUndoData(*kept.masterBars.back());
+        kept.barCounts.push_back(bar._barCount);
+    }
+    // The bar line closing the last bar is the next bar's (or the end bar's).
+    if (const MasterBar* after = _last + 1 <= piece.NumBars() ? piece.GetBarList().GetBar(static_cast<unsigned>(_last + 1))
+                                                               : nullptr) {
+        kept.barlineAfter = true;
+        kept.barlineType = after->_barlineType;
+        kept.barlineGroup = after->_barlineGroup;
+    }
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        kept.activeVoices.push_back(piece.GetStaff(s)->_activeVoice);
+    kept.blocks = piece._selectedBlocks;
+    return true;
+}
+
+void BlockBarsCommand::TakeAfterSnapshot()
+{
+    if (!_kept)
+        return;
+    Piece* piece = FindPiece();
+    // The caller keeps the piece's bars, staves and voices as they were (see the class).
+    TAVRIN_ASSERT(piece != nullptr);
+    _afterTaken = piece && Take(*piece, _afterKept);
+    // A clef that came or went in the bars and holds past them changes the bars after them too.
+    _told = _afterTaken && _beforeKept.clefsAfter == _afterKept.clefsAfter;
+}
+
+bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept) const
+{
+    if (kept.staves.size() != static_cast<size_t>(_lastStaff - _firstStaff + 1)
+        || kept.activeVoices.size() != static_cast<size_t>(piece.NumStaves()))
+        return false;
+    bool voltaMoved = false;
+    for (int s = _firstStaff; s <= _lastStaff; ++s) {
+        MasterStaff& staff = *piece.GetStaff(s);
+        const StaffKept& k = kept.staves[static_cast<size_t>(s - _firstStaff)];
+        if (k.voiceBars.size() != staff._voices.size())
+            return false;
+        for (size_t v = 0; v < staff._voices.size(); ++v)
+            if (!TheSnapshots().PutBackVoiceBars(*staff._voices[v], k.voiceBars[v]))
+                return false;
+        for (int b = _first; b <= _last; ++b) {
+            StaffBar& bar = *staff.GetStaffBar(b);
+            voltaMoved |= bar.RestoreAdditions(*k.bars[static_cast<size_t>(b - _first)], false);
+            bar._clefShift = k.shifts[static_cast<size_t>(b - _first)];
+        }
+        if (!SameSwitches(staff._switches, k.switches))
+            staff._switches = k.switches;
+        // Clefs that stand as they stood keep what the layout made of them.
+        if (!(staff._startClef == k.start)
+            || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), k.changes.begin(), k.changes.end(),
+                           SameClefChange)) {
+            staff._startClef = k.start;
+            staff._clefChanges = k.changes;
+            staff.InvalidateClefs();
+        }
+        staff.SetUpdateFlags(MasterStaff::kAccidentals);
+    }
+    for (int b = _first; b <= _last; ++b) {
+        MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        bar.SetUndoData(*kept.masterBars[static_cast<size_t>(b - _first)]);
+        bar._barCount = kept.barCounts[static_cast<size_t>(b - _first)];
+    }
+    if (kept.barlineAfter) {
+        MasterBar& after = *piece.GetBarList().GetBar(static_cast<unsigned>(_last + 1));
+        after._barlineType = kept.barlineType;
+        after._barlineGroup = kept.barlineGroup;
+    }
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        piece.GetStaff(s)->SetActiveVoice(kept.activeVoices[static_cast<size_t>(s)]);
+    piece._selectedBlocks = kept.blocks;
+    if (voltaMoved)
+        piece.UpdateAfterLineBreak();
+    piece._midiTracksValid = false;
+    return true;
+}
+
+bool BlockBarsCommand::Restore(const Kept& kept, bool taken)
+{
+    Piece* piece = taken ? FindPiece() : nullptr;
+    if (!piece) {
+        ShowUndoStepImpossible();
+        return false;
+    }
+    // Only a piece laid out as it stands with nothing waiting has just these bars to lay out.
+    const bool onlyTheseBars = _told && StandsLaidOutAndSettled(*_doc, *piece);
+    if (!PutBack(*piece, kept)) {
+        // A record that does not fit leaves the piece half put back: the step cannot be trusted.
+        piece->SetUpdateFlags(Piece::kAllFormatting);
+        ShowUndoStepImpossible();
+        return false;
+    }
+    piece->SetUpdateFlags(Piece::kAllFormatting);
+    if (onlyTheseBars) {
+        // The hyphens and extenders that run into the bars from outside them, or out of them, are
+        // measured out again with them, as after the lyrics tool's keys.
+        int first = _first, last = _last;
+        for (int s = _firstStaff; s <= _lastStaff; ++s)
+            for (const Voice* voice : piece->GetStaff(s)->_voices)
+                for (const Event* e = voice->GetFirstEvent(); e && e->_ibar <= _last; e = e->_next) {
+                    if (e->_ibar < _first || !e->_pLyrics
+                        || (e->_prev && e->_prev->_ibar >= _first && e->_next && e->_next->_ibar <= _last))
+                        continue;
+                    for (int line = 0; line < LyricLineCount(e->_pLyrics); ++line)
+                        WidenOverSyllableLinks(*e, line, first, last);
+                }
+        LayOutToldBars(*_doc, *piece, std::max(first, 0), std::min(last, piece->NumBars() - 1));
+    }
+    _doc->NotifyDocChanged();
+    return true;
+}
+
+bool BlockBarsCommand::Undo() { return Restore(_beforeKept, _kept); }
+bool BlockBarsCommand::Redo() { return Restore(_afterKept, _kept && _afterTaken); }
+
+int BlockBarsCommand::GetSize() const
+{
+    return static_cast<int>(sizeof(*this) + _beforeKept.Size() + _afterKept.Size());
+}
+
+bool BlockBarsCommand::BarsOfTheEdit(int& first, int& last) const
+{
+    first = 0;
+    last = -1;
+    if (!_kept || !_told || !_settledAtBegin)
+        return false;
+    first = _first;
+    last = _last;
+    return true;
+}
