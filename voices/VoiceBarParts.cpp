@@ -28,7 +28,10 @@ std::vector<const Event*> Voice::EventsOfBarsByAddress(int first, int last) cons
     for (const Event* e = start; e && e->_ibar <= last; e = e->_next)
         if (e->_ibar >= first)
             events.push_back(e);
-    std::sort(events.begin(), events.end());
+    // A voice read in one go holds its events in memory in their order: the list is mostly in
+    // order already, and a sort of a list in order still compares each event many times.
+    if (!std::is_sorted(events.begin(), events.end()))
+        std::sort(events.begin(), events.end());
     return events;
 }
 
