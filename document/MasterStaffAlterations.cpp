@@ -84,8 +84,15 @@ std::vector<Event*> MasterStaff::CollectBarEvents(int bar) const
     std::vector<Event*> events;
     const int index = GetIndex();
     const std::vector<Voice*>& voices = _shownVoices.empty() ? _voices : _shownVoices;
+    if (bar < 0)
+        return events;
+    size_t count = 0;
+    for (const Voice* v : voices)
+        if (bar < v->GetBarCount())
+            count += static_cast<size_t>(std::max<int>(0, v->GetBarRecord(bar)._count));
+    events.reserve(count);
     for (Voice* v : voices) {
-        if (bar < 0 || bar >= v->GetBarCount())
+        if (bar >= v->GetBarCount())
             continue;
         const BarRecord& r = v->GetBarRecord(bar);
         Event* e = r._first;
@@ -93,9 +100,13 @@ std::vector<Event*> MasterStaff::CollectBarEvents(int bar) const
             if (e->GetMasterStaffIndex() == index)
                 events.push_back(e);
     }
-    std::stable_sort(events.begin(), events.end(), [](const Event* a, const Event* b) {
+    const auto earlier = [](const Event* a, const Event* b) {
         return a->_ibar < b->_ibar || (a->_ibar == b->_ibar && a->_time < b->_time);
-    });
+    };
+    // Most staff bars hold one voice, already in reading order: the stable sort (and the
+    // buffer it takes) would change nothing there.
+    if (!std::is_sorted(events.begin(), events.end(), earlier))
+        std::stable_sort(events.begin(), events.end(), earlier);
     return events;
 }
 
