@@ -280,7 +280,10 @@ void Event::LinkLyrics(std::vector<Event*>& open, int& maxLine)
             continue;
         }
         Syllable& syl = *_pLyrics->GetSyllable(i);
-        syl.ClearLayoutFlags();
+        // Whether the syllable draws a link's continuation at its system's start is said by the
+        // placing of its system's lyrics, which a system kept by the layout does not repeat.
+        syl._linkEnd = false;
+        syl._linkOwn = false;
         syl._linkTarget = nullptr;
         if (so) {
             if (syl._continuesLink) {
@@ -394,11 +397,11 @@ void Event::CalcLyricLinkEnds(const LyricLinkFrame& frame, std::vector<bool>& op
                 syl._drawCont = true;
                 syl._x = static_cast<int16_t>(frame.startX - _xLine);
                 openLines[static_cast<size_t>(i)] = true;
-            }
-            if (!StartsOrOwns(syl) && !syl._continuesLink) {
+            } else {
                 syl._drawCont = false;
-                continue;
             }
+            if (!StartsOrOwns(syl) && !syl._continuesLink)
+                continue;
             const int kind = syl._link;
             const LinkEnd end = FollowLink(this, i, frame.lastBar, kind);
             const int g = _xLine + _pLyrics->_xOffset + syl._x + syl._width + UserX(*_pLyrics, i);

@@ -417,7 +417,10 @@ public:
     // Only the groups with a chord in the bars first..last: after an edit that told its
     // bars, no chord outside them changed.
     void DropInvalidTies(int first, int last);
-    void LayoutTies(int a, int b);
+    // The groups of bars a..b; a tie reaching past bar `placedTo` (the last bar whose events
+    // stand placed, -1 every bar) gets an end for now, beyond its first event.
+    void LayoutTies(int a, int b) { LayoutTies(a, b, b); }
+    void LayoutTies(int a, int b, int placedTo);
     // With activeVoiceOnly (the piece shows the other voices pale) a voice other than the
     // staff's active one draws its ties pale on screen.
     void DrawTiesOfBar(XDC& dc, int bar, int dx, bool activeVoiceOnly = false) const;   // VoiceBarParts.cpp

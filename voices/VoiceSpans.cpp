@@ -188,6 +188,11 @@ void Voice::DetachEventFromSpans(Event* e)
                 if (const int at = pedal->FindInner(e); at >= 0)
                     pedal->RemoveChange(at);
         if (remove) {
+            // The parts a span was cut into at the systems' ends share its events and go with it:
+            // a part of the tail leaves the tail one shorter, or its last primary span would be
+            // taken for a part and dropped when the parts are joined again.
+            if (i >= _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0)))
+                --_spanTailCount;
             _spans.erase(_spans.begin() + static_cast<long>(i));
             delete s;
         } else {

@@ -244,7 +244,7 @@ void Voice::DropInvalidTies(int first, int last)
                 e->_fmtflags &= static_cast<uint8_t>(~kFmtPitchDone);
 }
 
-void Voice::LayoutTies(int a, int b)
+void Voice::LayoutTies(int a, int b, int placedTo)
 {
     for (TieGroup* g : _tieGroups) {
         const int bar = TieGroupBar(*g);
@@ -254,7 +254,7 @@ void Voice::LayoutTies(int a, int b)
         const bool endOnly = IsContinuation(*g) || (g->_groupFlags & TieGroup::kOpenStart);
         if (endOnly ? !g->_toEvent : !g->_fromEvent)
             continue;
-        g->Layout(b);
+        g->Layout(placedTo);
     }
 }
 

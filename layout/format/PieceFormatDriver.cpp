@@ -416,10 +416,12 @@ void PieceLayouter::LayOutBars(int first, int last, bool restricted, bool unchan
     if (restricted) {
         if (first <= last)
             FormSpans(first, last, true);
+        // Every bar stands placed by now, the bars after these too: a tie of such a bar that
+        // runs on into the next bar within its system ends there, as in a format from scratch.
         for (const int bar : layout._tieBarsLaidOut)
             if (bar < first || bar > last)
                 for (Voice* voice : _piece._voices)
-                    voice->LayoutTies(bar, bar);
+                    voice->LayoutTies(bar, bar, -1);
     } else {
         FormSpans(0, -1);
     }

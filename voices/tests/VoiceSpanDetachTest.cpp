@@ -50,6 +50,25 @@ TEST(VoiceSpanDetach, SpansAroundADeletedEvent)
     EXPECT_EQ(pedal->InnerCount(), 0);
 }
 
+// A slur over two events cut at a line end goes with either of its events, every part of it:
+// the slur after it stays a slur of the voice, and joining the parts again keeps it.
+TEST(VoiceSpanDetach, ASlurCutAtALineEndGoesWholeWithAnEventOfIt)
+{
+    for (const int deleted : {3, 4}) {
+        SCOPED_TRACE(deleted);
+        Lines f;
+        Voice& v = f.V();
+        v.CreateSlur(f.chords[3], f.chords[4], 0, Slur::SOLID);
+        v.BreakSpans();
+        v.CreateSlur(f.chords[9], f.chords[10], 0, Slur::SOLID);
+        ASSERT_EQ(f.Parts(), "3-3 9-10 * 4-4");
+        v.DetachEventFromSpans(f.chords[static_cast<size_t>(deleted)]);
+        EXPECT_EQ(f.Parts(), "9-10");
+        EXPECT_EQ(v._spanTailCount, 0);
+        EXPECT_EQ(v.UnbreakSpans(), 1);
+    }
+}
+
 TEST(VoiceSpanDetach, DeletedBarsTakeTheirOttavasOffTheStaff)
 {
     Lines f;

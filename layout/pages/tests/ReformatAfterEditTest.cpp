@@ -398,6 +398,9 @@ struct CommandCase
     std::function<bool(Doc&, Piece&)> edit = nullptr;
     // The undo puts back only the told bars, into the voice objects that stand.
     bool undoKeepsVoices = true;
+    // After the undo every page is drawn as a format from scratch draws it, the systems kept
+    // with what they hold (ties, syllable lines) too, not only those of the edited bar.
+    bool everyPage = false;
 };
 
 // The native snapshots, counting the undo steps that put bars back from their own records.
@@ -702,6 +705,11 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         // systems laid out again are made anew there).
         {"the bar taken out", "RemoveBlock", CommandCase::kBarBlock},
         {"an empty bar put in", "InsertBars", CommandCase::kBarBlock},
+        // Every page after the undo: the ties cut anew at the ends of kept systems are laid out
+        // with the told bars, and with them the other ties of those bars, which end in the bar
+        // after; the voices whose syllables are linked again keep the lines of their melismas
+        // running on at the starts of the systems kept.
+        {"the bar taken out, every page after its undo", "RemoveBlock", CommandCase::kBarBlock, nullptr, true, true},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -746,6 +754,11 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         EXPECT_EQ(voices, voicesBefore) << "the undo put whole voices back";
         EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
         EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
+        if (c.everyPage) {
+            const std::string drawn = PagesText(*doc);
+            FormatFromScratch(*doc, *piece);
+            EXPECT_EQ(FirstDifference(drawn, PagesText(*doc)), "");
+        }
     }
 }
 
