@@ -95,13 +95,8 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     }
 
     ChordMetrics m;
-    // A glyph's box depends on the font's index alone; capturing no more keeps the
-    // function small enough to be copied without an allocation.
-    m.box = [index = font.index](int glyph) {
-        StaffFont f;
-        f.index = index;
-        return ChordGlyph::IsUprightGlyph(glyph) ? f.GetUprightBox(glyph) : f.GetBox(glyph);
-    };
+    // A glyph's box depends on the font's index alone.
+    m.fontIndex = font.index;
     // A digit of the tablature font (its height is 250 at scale 1) is a little over half as wide.
     m.tabDigitWidth = RoundHalfAway(139 * in.scale);
     if (in.glyphs) {
@@ -126,6 +121,13 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
 }
 
 }  // namespace
+
+StaffGlyphBox ChordMetrics::FontBox(int glyph) const
+{
+    StaffFont f;
+    f.index = fontIndex;
+    return ChordGlyph::IsUprightGlyph(glyph) ? f.GetUprightBox(glyph) : f.GetBox(glyph);
+}
 
 ChordMetrics GetChordMetrics(const SONote& chord, int noteSize)
 {
