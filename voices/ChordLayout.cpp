@@ -131,7 +131,9 @@ StaffGlyphBox ChordMetrics::FontBox(int glyph) const
 
 ChordMetrics GetChordMetrics(const SONote& chord, int noteSize)
 {
-    return gProvider ? gProvider(chord, noteSize) : StaffFontMetrics(chord, noteSize);
+    ChordMetrics m = gProvider ? gProvider(chord, noteSize) : StaffFontMetrics(chord, noteSize);
+    m.onTab = chord.GetVoice() && chord.GetVoice()->IsOnTabStaff();
+    return m;
 }
 
 void SetChordMetricsProvider(ChordMetricsProvider provider)
@@ -154,7 +156,7 @@ ScopedChordMetrics::~ScopedChordMetrics()
 void SONote::Layout()
 {
     const ChordMetrics m = GetChordMetrics(*this, _noteSize);
-    if (OnTabStaff()) {
+    if (m.onTab) {
         LayoutOnTablature(m);
         return;
     }
@@ -197,7 +199,7 @@ void SONote::Layout()
         AddDotWidth(m);
         CalcStem(m);
     }
-    CalcVerticalExtent();
+    CalcVerticalExtent(m.onTab);
     if (_fmtflags & kFmtVertical) {
         if (_arp.HasArpeggio())
             PlaceArpeggio(m);
@@ -292,7 +294,7 @@ void SONote::ShiftHeads(const ChordMetrics& m)
 void SONote::MeasureHeads(const ChordMetrics& m, bool store)
 {
     const int t = m.stemThickness;
-    if (OnTabStaff()) {
+    if (m.onTab) {
         const int h = m.tabDigitWidth;
         _headWidth = _shiftWidth = static_cast<int16_t>(h);
         _stemOffset_ = static_cast<int16_t>((h - t) / 2);
@@ -320,7 +322,7 @@ void SONote::PlaceHeads(const ChordMetrics& m, bool store)
 {
     const int t = m.stemThickness;
     const int count = std::min<int>(_noteCount, static_cast<int>(_notes.size()));
-    if (OnTabStaff()) {
+    if (m.onTab) {
         bool twoDigits = false;
         for (int i = 0; i < count; ++i)
             twoDigits = twoDigits || _notes[static_cast<size_t>(i)]._fret > 9;
@@ -471,7 +473,7 @@ void SONote::CalcStem(const ChordMetrics& m)
     const MasterStaff* staff = GetMasterStaff();
     const auto mu = [staff](int n) { return ToStaffUnits(n, staff); };
     const int c = _lenCorr;
-    if (OnTabStaff()) {
+    if (m.onTab) {
         const int strings = staff ? staff->_lines : 6;
         _stemEnd = static_cast<int16_t>(_stemUp ? -mu(2 * strings + 2) : -mu(-4));
         return;
@@ -535,12 +537,19 @@ void SONote::CalcVerticalExtent()
 {
     if (_noteCount == 0 || _notes.empty())
         return;
+    CalcVerticalExtent(OnTabStaff());
+}
+
+void SONote::CalcVerticalExtent(bool onTab)
+{
+    if (_noteCount == 0 || _notes.empty())
+        return;
     // Two to four lengths of one staff: the staff is found once for all of them.
     const MasterStaff* staff = GetMasterStaff();
     const auto mu = [staff](int n) { return ToStaffUnits(n, staff); };
     const Note& low = _notes.front();
     const Note& high = _notes[static_cast<size_t>(std::min<int>(_noteCount, static_cast<int>(_notes.size())) - 1)];
-    if (OnTabStaff()) {
+    if (onTab) {
         _headsTop = static_cast<int16_t>(-mu(2 * high._string + 1));
         _headsBottom = static_cast<int16_t>(-mu(2 * low._string - 1));
         _outsideStaff = 0;

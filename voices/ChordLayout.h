@@ -41,6 +41,9 @@ struct ChordMetrics
     // the metrics for every chord: the font's index keeps both cheap.
     int fontIndex = -1;
     std::function<StaffGlyphBox(int)> box;
+    // The chord's voice stands on a tablature staff (GetChordMetrics tells it for the chord
+    // asked about): each step of a chord's layout asks, and the answer is found once.
+    bool onTab = false;
 
     StaffGlyphBox Box(int glyph) const { return box ? box(glyph) : fontIndex >= 0 ? FontBox(glyph) : StaffGlyphBox{}; }
     int Width(int glyph) const { return Box(glyph).Width(); }
