@@ -76,11 +76,12 @@ void ForEachMark(Piece& piece, int bar, bool startOnly, F&& f)
         Voice& voice = *piece.GetVoice(v);
         const int height = MarkStaffHeight(voice.GetMasterStaff());
         for (Event* e = FirstMarkedInBar(voice, bar); e && e->_ibar == bar; e = e->_next) {
-            // A voice's events stand in time order.
-            if (startOnly && e->_time != 0)
-                break;
             if (e->IsGrace() || (e->_display & kBarCentered))
                 continue;
+            // A voice's main events stand in time order (its grace notes before the bar's
+            // first stand at times below 0).
+            if (startOnly && e->_time != 0)
+                break;
             for (EventAddition* a : e->_additions) {
                 if (!TakesRoom(*a))
                     continue;
