@@ -97,6 +97,7 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     ChordMetrics m;
     // A glyph's box depends on the font's index alone.
     m.fontIndex = font.index;
+    m.glyphs = in.glyphs;
     // A digit of the tablature font (its height is 250 at scale 1) is a little over half as wide.
     m.tabDigitWidth = RoundHalfAway(139 * in.scale);
     if (in.glyphs) {
@@ -124,9 +125,11 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
 
 StaffGlyphBox ChordMetrics::FontBox(int glyph) const
 {
+    if (!ChordGlyph::IsUprightGlyph(glyph))
+        return StaffFont::BoxIn(glyphs, glyph);
     StaffFont f;
     f.index = fontIndex;
-    return ChordGlyph::IsUprightGlyph(glyph) ? f.GetUprightBox(glyph) : f.GetBox(glyph);
+    return f.GetUprightBox(glyph);
 }
 
 ChordMetrics GetChordMetrics(const SONote& chord, int noteSize)

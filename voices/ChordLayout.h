@@ -40,6 +40,7 @@ struct ChordMetrics
     // (tests give boxes of their own). The layout asks for a box many times a chord and copies
     // the metrics for every chord: the font's index keeps both cheap.
     int fontIndex = -1;
+    const ::GlyphMetrics* glyphs = nullptr;   // that font's, found with the metrics
     std::function<StaffGlyphBox(int)> box;
     // The chord's voice stands on a tablature staff (GetChordMetrics tells it for the chord
     // asked about): each step of a chord's layout asks, and the answer is found once.
