@@ -95,13 +95,9 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
     }
 
     ChordMetrics m;
-    // A glyph's box depends on the font's index alone; capturing no more keeps the
-    // function small enough to be copied without an allocation.
-    m.box = [index = font.index](int glyph) {
-        StaffFont f;
-        f.index = index;
-        return ChordGlyph::IsUprightGlyph(glyph) ? f.GetUprightBox(glyph) : f.GetBox(glyph);
-    };
+    // A glyph's box depends on the font's index alone.
+    m.fontIndex = font.index;
+    m.glyphs = in.glyphs;
     // A digit of the tablature font (its height is 250 at scale 1) is a little over half as wide.
     m.tabDigitWidth = RoundHalfAway(139 * in.scale);
     if (in.glyphs) {
@@ -127,9 +123,20 @@ ChordMetrics StaffFontMetrics(const SONote& chord, int noteSize)
 
 }  // namespace
 
+StaffGlyphBox ChordMetrics::FontBox(int glyph) const
+{
+    if (!ChordGlyph::IsUprightGlyph(glyph))
+        return StaffFont::BoxIn(glyphs, glyph);
+    StaffFont f;
+    f.index = fontIndex;
+    return f.GetUprightBox(glyph);
+}
+
 ChordMetrics GetChordMetrics(const SONote& chord, int noteSize)
 {
-    return gProvider ? gProvider(chord, noteSize) : StaffFontMetrics(chord, noteSize);
+    ChordMetrics m = gProvider ? gProvider(chord, noteSize) : StaffFontMetrics(chord, noteSize);
+    m.onTab = chord.GetVoice() && chord.GetVoice()->IsOnTabStaff();
+    return m;
 }
 
 void SetChordMetricsProvider(ChordMetricsProvider provider)
@@ -152,7 +159,7 @@ ScopedChordMetrics::~ScopedChordMetrics()
 void SONote::Layout()
 {
     const ChordMetrics m = GetChordMetrics(*this, _noteSize);
-    if (OnTabStaff()) {
+    if (m.onTab) {
         LayoutOnTablature(m);
         return;
     }
@@ -195,7 +202,7 @@ void SONote::Layout()
         AddDotWidth(m);
         CalcStem(m);
     }
-    CalcVerticalExtent();
+    CalcVerticalExtent(m.onTab);
     if (_fmtflags & kFmtVertical) {
         if (_arp.HasArpeggio())
             PlaceArpeggio(m);
@@ -290,7 +297,7 @@ void SONote::ShiftHeads(const ChordMetrics& m)
 void SONote::MeasureHeads(const ChordMetrics& m, bool store)
 {
     const int t = m.stemThickness;
-    if (OnTabStaff()) {
+    if (m.onTab) {
         const int h = m.tabDigitWidth;
         _headWidth = _shiftWidth = static_cast<int16_t>(h);
         _stemOffset_ = static_cast<int16_t>((h - t) / 2);
@@ -318,7 +325,7 @@ void SONote::PlaceHeads(const ChordMetrics& m, bool store)
 {
     const int t = m.stemThickness;
     const int count = std::min<int>(_noteCount, static_cast<int>(_notes.size()));
-    if (OnTabStaff()) {
+    if (m.onTab) {
         bool twoDigits = false;
         for (int i = 0; i < count; ++i)
             twoDigits = twoDigits || _notes[static_cast<size_t>(i)]._fret > 9;
@@ -469,7 +476,7 @@ void SONote::CalcStem(const ChordMetrics& m)
     const MasterStaff* staff = GetMasterStaff();
     const auto mu = [staff](int n) { return ToStaffUnits(n, staff); };
     const int c = _lenCorr;
-    if (OnTabStaff()) {
+    if (m.onTab) {
         const int strings = staff ? staff->_lines : 6;
         _stemEnd = static_cast<int16_t>(_stemUp ? -mu(2 * strings + 2) : -mu(-4));
         return;
@@ -533,12 +540,19 @@ void SONote::CalcVerticalExtent()
 {
     if (_noteCount == 0 || _notes.empty())
         return;
+    CalcVerticalExtent(OnTabStaff());
+}
+
+void SONote::CalcVerticalExtent(bool onTab)
+{
+    if (_noteCount == 0 || _notes.empty())
+        return;
     // Two to four lengths of one staff: the staff is found once for all of them.
     const MasterStaff* staff = GetMasterStaff();
     const auto mu = [staff](int n) { return ToStaffUnits(n, staff); };
     const Note& low = _notes.front();
     const Note& high = _notes[static_cast<size_t>(std::min<int>(_noteCount, static_cast<int>(_notes.size())) - 1)];
-    if (OnTabStaff()) {
+    if (onTab) {
         _headsTop = static_cast<int16_t>(-mu(2 * high._string + 1));
         _headsBottom = static_cast<int16_t>(-mu(2 * low._string - 1));
         _outsideStaff = 0;

@@ -36,11 +36,22 @@ struct ChordMetrics
     int shortDown[6] = {};   // shortened, stems pointing down
     int flagExtra = 0;       // the stem grows by this for every flag
     int tabDigitWidth = 0;   // a digit of the staff's tablature font
+    // The staff font whose glyph boxes these are (-1 none); `box`, when given, measures instead
+    // (tests give boxes of their own). The layout asks for a box many times a chord and copies
+    // the metrics for every chord: the font's index keeps both cheap.
+    int fontIndex = -1;
+    const ::GlyphMetrics* glyphs = nullptr;   // that font's, found with the metrics
     std::function<StaffGlyphBox(int)> box;
+    // The chord's voice stands on a tablature staff (GetChordMetrics tells it for the chord
+    // asked about): each step of a chord's layout asks, and the answer is found once.
+    bool onTab = false;
 
-    StaffGlyphBox Box(int glyph) const { return box ? box(glyph) : StaffGlyphBox{}; }
+    StaffGlyphBox Box(int glyph) const { return box ? box(glyph) : fontIndex >= 0 ? FontBox(glyph) : StaffGlyphBox{}; }
     int Width(int glyph) const { return Box(glyph).Width(); }
     static int Row(int flags) { return flags < 0 ? 0 : flags > 5 ? 5 : flags; }
+
+private:
+    StaffGlyphBox FontBox(int glyph) const;
 };
 
 // The metrics of a chord's staff font at a note size (0 normal, 1 grace, 2 cue).

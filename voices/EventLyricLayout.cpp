@@ -111,6 +111,11 @@ int RightEdge(const Event* e)
     return e->_xLine + e->GetRightWidth();
 }
 
+// The box of a lyric text as MakeLyricText would measure it; the boxes of texts measured
+// before are kept (every staff size the fit tries measures every syllable again).
+CRect KeptLyricBox(const Event& event, const std::string& text, const std::vector<LyricCharAttr>& attrs,
+                   TextStyleRef style);
+
 }  // namespace
 
 // ---- the editing text
@@ -158,7 +163,8 @@ int Event::MeasureLyricText(const std::string& text, const TextStyleRef& style) 
 
 int Event::MeasureSyllable(const Syllable& syllable, const TextStyleRef& style) const
 {
-    return Width(*MakeLyricText(*this, syllable._syllableText, &syllable._attrs, style));
+    const CRect box = KeptLyricBox(*this, syllable._syllableText, syllable._attrs, style);
+    return box.right - box.left;
 }
 
 void Event::MeasureLyrics()
@@ -598,23 +604,32 @@ private:
 
 } // namespace
 
-CRect LyricTextBox(const Event& event, const Syllable& syllable)
+namespace {
+
+CRect KeptLyricBox(const Event& event, const std::string& text, const std::vector<LyricCharAttr>& attrs,
+                   TextStyleRef style)
 {
     TextStyleManager* styles = Styles(event);
-    TextStyleRef style = syllable.GetStyle();
     if (style.slot < 0)
         style = Settings(event)._style;
     if (!styles->IsValidSlot(style))
         style = TextStyleRef(LyricsLineSettings::kStyleSlot, 0);
     thread_local LyricBoxCache cache;
-    const bool kept = styles->IsValidSlot(style) && cache.MakeKey(*styles, style, syllable._syllableText, syllable._attrs);
+    const bool kept = styles->IsValidSlot(style) && cache.MakeKey(*styles, style, text, attrs);
     if (kept)
         if (const CRect* box = cache.Find())
             return *box;
-    const CRect box = MakeLyricText(event, syllable._syllableText, &syllable._attrs, style)->GetBox();
+    const CRect box = MakeLyricText(event, text, &attrs, style)->GetBox();
     if (kept)
         cache.Keep(box);
     return box;
+}
+
+} // namespace
+
+CRect LyricTextBox(const Event& event, const Syllable& syllable)
+{
+    return KeptLyricBox(event, syllable._syllableText, syllable._attrs, syllable.GetStyle());
 }
 
 // ---- drawing

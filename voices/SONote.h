@@ -229,6 +229,7 @@ public:
     void AddDotWidth(const ChordMetrics& m);
     void CalcStem(const ChordMetrics& m);
     void CalcVerticalExtent();
+    void CalcVerticalExtent(bool onTab);   // the staff's kind known
     void PlaceArpeggio(const ChordMetrics& m);
     bool ShowsStem() const;
     bool ShowsStemOn(const MasterStaff* staff) const;   // ShowsStem with the chord's staff at hand

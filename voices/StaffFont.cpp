@@ -63,7 +63,11 @@ float StaffFont::SizeFactor(const MasterStaff* staff, int noteSize)
 
 StaffGlyphBox StaffFont::GetBox(int glyph) const
 {
-    const ::GlyphMetrics* m = TheMusicFontManager().GetBaseMetrics(index);
+    return BoxIn(TheMusicFontManager().GetBaseMetrics(index), glyph);
+}
+
+StaffGlyphBox StaffFont::BoxIn(const ::GlyphMetrics* m, int glyph)
+{
     if (!m || glyph < 0 || glyph >= static_cast<int>(m->_boxes.size()))
         return {};
     const GlyphBox& b = m->_boxes[static_cast<size_t>(glyph)];

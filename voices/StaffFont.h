@@ -3,6 +3,7 @@
 // engraving lengths of that size (document units at the staff's scale).
 #pragma once
 
+class GlyphMetrics;
 class MasterStaff;
 class XDC;
 
@@ -34,6 +35,8 @@ struct StaffFont
     static float SizeFactor(const MasterStaff* staff, int noteSize);
 
     StaffGlyphBox GetBox(int glyph) const;
+    // A glyph's box in the given metrics (empty without them or for a glyph they lack).
+    static StaffGlyphBox BoxIn(const ::GlyphMetrics* metrics, int glyph);
     // One glyph with its origin at device pixel (x, y) on the baseline, in the text colour.
     void Draw(XDC& dc, int glyph, int x, int y) const;
     // Glyphs that lie along the baseline in the font but are set upright, turned a quarter

@@ -13,7 +13,6 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -49,15 +48,16 @@ int MarkStaffHeight(const MasterStaff* staff)
     return staff->_height > 0 ? staff->_height : staff->_size;
 }
 
-// How far the marks of one staff and side reach left and right of one time column.
+// How far the marks of one staff and side (staff * 2 + 1 above) reach left and right of
+// one time column, and the least gap after them.
 struct MarkReach
 {
+    int key = 0;
+    int column = 0;
     int left = 0;
     int right = 0;
+    int gap = 0;
 };
-
-// Per staff and side (staff * 2 + 1 above), per column: the reach of the marks there.
-using Reaches = std::map<int, std::map<int, MarkReach>>;
 
 Event* FirstMarkedInBar(Voice& voice, int bar)
 {
@@ -67,9 +67,10 @@ Event* FirstMarkedInBar(Voice& voice, int bar)
     return e && e->_ibar == bar ? e : nullptr;
 }
 
-// Calls `f` (event, staff height, key) for the main events of the bar that carry marks.
+// Calls `f` (event, staff height, key, left, right) for the main events of the bar that carry
+// marks; with `startOnly`, only for those at the bar's start.
 template <typename F>
-void ForEachMark(Piece& piece, int bar, F&& f)
+void ForEachMark(Piece& piece, int bar, bool startOnly, F&& f)
 {
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice& voice = *piece.GetVoice(v);
@@ -77,6 +78,10 @@ void ForEachMark(Piece& piece, int bar, F&& f)
         for (Event* e = FirstMarkedInBar(voice, bar); e && e->_ibar == bar; e = e->_next) {
             if (e->IsGrace() || (e->_display & kBarCentered))
                 continue;
+            // A voice's main events stand in time order (its grace notes before the bar's
+            // first stand at times below 0).
+            if (startOnly && e->_time != 0)
+                break;
             for (EventAddition* a : e->_additions) {
                 if (!TakesRoom(*a))
                     continue;
@@ -148,46 +153,67 @@ void GiveMarksRoom(Piece& piece, int bar)
     const int nodes = master->NumNodes();
     if (nodes == 0 || static_cast<int>(springs.size()) != nodes + 1)
         return;
-    Reaches reaches;
-    std::map<int, int> gaps;
-    ForEachMark(piece, bar, [&](const Event& e, int height, int key, int left, int right) {
+    // Every bar of every layout comes here: the lists are kept for the next bar.
+    thread_local std::vector<MarkReach> reaches;
+    reaches.clear();
+    ForEachMark(piece, bar, false, [&](const Event& e, int height, int key, int left, int right) {
         if (e._iSyncnode < 0 || e._iSyncnode >= nodes)
             return;
-        auto [it, fresh] = reaches[key].try_emplace(e._iSyncnode, MarkReach{left, right});
-        it->second.left = std::min(it->second.left, left);
-        it->second.right = std::max(it->second.right, right);
-        gaps[key] = height * kMarkGapEighths / 8;
+        reaches.push_back(MarkReach{key, e._iSyncnode, left, right, height * kMarkGapEighths / 8});
     });
     if (reaches.empty())
         return;
+    // By staff and side, then by column; the marks of one column make one reach.
+    std::stable_sort(reaches.begin(), reaches.end(), [](const MarkReach& a, const MarkReach& b) {
+        return a.key != b.key ? a.key < b.key : a.column < b.column;
+    });
+    size_t kept = 0;
+    for (size_t i = 1; i < reaches.size(); ++i) {
+        MarkReach& last = reaches[kept];
+        const MarkReach& r = reaches[i];
+        if (r.key == last.key && r.column == last.column) {
+            last.left = std::min(last.left, r.left);
+            last.right = std::max(last.right, r.right);
+            last.gap = r.gap;
+        } else {
+            reaches[++kept] = r;
+        }
+    }
+    reaches.resize(kept + 1);
+    // A staff's gap is the one of its last mark.
+    for (size_t i = reaches.size(); i-- > 1;)
+        if (reaches[i - 1].key == reaches[i].key)
+            reaches[i - 1].gap = reaches[i].gap;
     // The marks at the start of the next bar: the last mark of this bar ends before them. Inside
     // a line the barline and the next bar's lead stand between the two; the room of the next
     // bar's first column is not known yet and counts as none.
-    std::map<int, int> nextLeft;
+    thread_local std::vector<std::pair<int, int>> nextLeft;   // key, left
+    nextLeft.clear();
     int between = 0;
     if (bar + 1 < piece.NumBars()) {
         const MasterBar* next = piece.GetBarList().GetBarChecked(bar + 1);
         between = next->_layout[MasterBar::kNormalEndWidth] + next->_layout[MasterBar::kNormalLead];
-        ForEachMark(piece, bar + 1, [&](const Event& e, int, int key, int left, int) {
-            if (e._time != 0)
-                return;
-            auto [it, fresh] = nextLeft.try_emplace(key, left);
-            it->second = std::min(it->second, left);
+        ForEachMark(piece, bar + 1, true, [&](const Event&, int, int key, int left, int) {
+            const auto it = std::find_if(nextLeft.begin(), nextLeft.end(), [key](const auto& k) { return k.first == key; });
+            if (it == nextLeft.end())
+                nextLeft.emplace_back(key, left);
+            else
+                it->second = std::min(it->second, left);
         });
     }
-    for (const auto& [key, columns] : reaches) {
-        const int gap = gaps[key];
-        for (auto it = columns.begin(); it != columns.end(); ++it) {
-            const auto next = std::next(it);
-            if (next != columns.end()) {
-                WidenForMarks(springs, it->first, next->first, it->second.right - next->second.left + gap);
-            } else if (const auto after = nextLeft.find(key); after != nextLeft.end()) {
-                WidenForMarks(springs, it->first, nodes, it->second.right - after->second + gap - between);
-            } else if (bar + 1 == piece.NumBars()) {
-                // Nothing follows the piece's last bar: its marks end before the final barline
-                // instead of running into the margin.
-                WidenForMarks(springs, it->first, nodes, it->second.right);
-            }
+    for (size_t i = 0; i < reaches.size(); ++i) {
+        const MarkReach& r = reaches[i];
+        if (i + 1 < reaches.size() && reaches[i + 1].key == r.key) {
+            WidenForMarks(springs, r.column, reaches[i + 1].column, r.right - reaches[i + 1].left + r.gap);
+            continue;
+        }
+        const auto after = std::find_if(nextLeft.begin(), nextLeft.end(), [&r](const auto& k) { return k.first == r.key; });
+        if (after != nextLeft.end()) {
+            WidenForMarks(springs, r.column, nodes, r.right - after->second + r.gap - between);
+        } else if (bar + 1 == piece.NumBars()) {
+            // Nothing follows the piece's last bar: its marks end before the final barline
+            // instead of running into the margin.
+            WidenForMarks(springs, r.column, nodes, r.right);
         }
     }
 }

@@ -48,6 +48,12 @@ std::string MarkNote(const std::string& type = "16th", int duration = 1)
            "</duration><voice>1</voice><type>" + type + "</type></note>";
 }
 
+// A grace note before the note that follows it.
+std::string MarkGrace()
+{
+    return "<note><grace/><pitch><step>D</step><octave>5</octave></pitch><voice>1</voice><type>16th</type></note>";
+}
+
 // One staff in 2/4, four divisions to the quarter.
 std::string MarkScore(const std::vector<std::string>& measures)
 {
@@ -134,6 +140,10 @@ const MarkCase kMarkCases[] = {
     {"the last note's dynamic and the next bar's first",
      {MarkSixteenths({"", "", "", "", "", "", "", MarkDynamic("fff")}),
       MarkSixteenths({MarkDynamic("sfz"), "", "", "", "", "", "", ""})},
+     2},
+    {"the last note's words and the next bar's first dynamic after a grace note",
+     {MarkSixteenths({"", "", "", "", "", "", "", MarkWords("sempre fortissimo")}),
+      MarkGrace() + MarkSixteenths({MarkDynamic("sfz"), "", "", "", "", "", "", ""})},
      2},
 };
 
