@@ -273,29 +273,21 @@ std::string ChordStyleText(const Piece& piece)
            + " letters " + std::to_string(m._chorduseonlyletters) + " centered " + std::to_string(m._chordcentered);
 }
 
-} // namespace
-
-// The Undo and Redo of a step that puts a titled piece back whole, by each way a whole piece comes
-// back: the document is byte for byte what it was, its font list too, and the heading stands as a
-// format from scratch arranges it. The font list is purged after the piece was made, as a document
-// read into a half-full list or given a new staff size has it: the piece's chord style then holds
-// a superscript font the list does not, which a piece built for the restore would add again.
-TEST(SnapshotPartsWholePiece, UndoAndRedoKeepTheFontListAndArrangeTheHeading)
+// By each way a whole piece comes back, the Undo and Redo of `change` made on the piece: the
+// document is byte for byte what it was, its font list too, and `check` (stage 0 the Undo, 1 the
+// Redo) looks at what else must come back. The font list is purged first, as a document read into
+// a half-full list or given a new staff size has it: the piece's chord style then holds a
+// superscript font the list does not, which a piece built for the restore would add again.
+void ExpectWholePieceUndoAndRedo(NativeSnapshots& snapshots, Doc& doc, const std::function<void(Piece&)>& change,
+                                 const std::function<void(Piece&, int)>& check)
 {
-    ProblemList problems;
-    ScopedProblemList hook{&problems};
-    NativeSnapshots snapshots;
-    ScopedSnapshots installed{&snapshots};
-    OxelDocument read("Music\nSet title \"Probe\"\nSet composer \"Anon\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n");
-    ASSERT_EQ(read.result, 0) << read.Problems();
-    Doc& doc = read.doc;
     for (const WholePieceWay& c : WholePieceWays(snapshots, doc)) {
         SCOPED_TRACE(c.way);
         DocWalks::PurgeScaledStyles(doc);
         const int fonts = TheTextFontManager().Count();
         const std::string before = snapshots.TakeDoc(doc);
         const std::string pieceBefore = snapshots.TakePiece(*doc.GetPiece(0));
-        ++doc.GetPiece(0)->_topDist;   // a piece setting: the piece comes back whole
+        change(*doc.GetPiece(0));
         const std::string after = snapshots.TakeDoc(doc);
         const std::string pieceAfter = snapshots.TakePiece(*doc.GetPiece(0));
         for (int stage = 0; stage < 2; ++stage) {
@@ -306,18 +298,34 @@ TEST(SnapshotPartsWholePiece, UndoAndRedoKeepTheFontListAndArrangeTheHeading)
                 c.put(after, before, pieceAfter);
             EXPECT_EQ(TheTextFontManager().Count(), fonts);
             EXPECT_TRUE(snapshots.TakeDoc(doc) == (stage == 0 ? before : after));
-            Piece& piece = *doc.GetPiece(0);
-            const std::string restored = HeadingText(piece);
-            piece.Rebuild();
-            EXPECT_EQ(restored, HeadingText(piece));
+            check(*doc.GetPiece(0), stage);
         }
         c.put(before, after, pieceBefore);
     }
 }
 
-// The Undo and Redo of a change of the chord style, by each way a whole piece comes back: the
-// style comes back with the piece, and the font list stays as it stood (purged, as above, so that
-// the pieces built for the restore find no superscript font of their own in the list).
+} // namespace
+
+// A step that puts a titled piece back whole: the heading stands as a format from scratch
+// arranges it.
+TEST(SnapshotPartsWholePiece, UndoAndRedoKeepTheFontListAndArrangeTheHeading)
+{
+    ProblemList problems;
+    ScopedProblemList hook{&problems};
+    NativeSnapshots snapshots;
+    ScopedSnapshots installed{&snapshots};
+    OxelDocument read("Music\nSet title \"Probe\"\nSet composer \"Anon\"\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n");
+    ASSERT_EQ(read.result, 0) << read.Problems();
+    ExpectWholePieceUndoAndRedo(
+        snapshots, read.doc, [](Piece& piece) { ++piece._topDist; },   // a piece setting: the piece comes back whole
+        [](Piece& piece, int) {
+            const std::string restored = HeadingText(piece);
+            piece.Rebuild();
+            EXPECT_EQ(restored, HeadingText(piece));
+        });
+}
+
+// A change of the chord style: the style comes back with the piece.
 TEST(SnapshotPartsWholePiece, UndoAndRedoBringBackTheChordStyle)
 {
     ProblemList problems;
@@ -327,34 +335,19 @@ TEST(SnapshotPartsWholePiece, UndoAndRedoBringBackTheChordStyle)
     OxelDocument read("Music\nSet chordindexratio 50\nSet chordindexheight 20\nSet chorduseonlyletters 0\n"
                       "Set chordcentered 1\nVoice\n Time{4/4} c d e f |\nEnd\nEnd\n");
     ASSERT_EQ(read.result, 0) << read.Problems();
-    Doc& doc = read.doc;
-    const std::string styled = ChordStyleText(*doc.GetPiece(0));
+    const std::string styled = ChordStyleText(*read.doc.GetPiece(0));
     ASSERT_EQ(styled, "ratio 50 height 20 letters 0 centered 1");
-    for (const WholePieceWay& c : WholePieceWays(snapshots, doc)) {
-        SCOPED_TRACE(c.way);
-        DocWalks::PurgeScaledStyles(doc);
-        const int fonts = TheTextFontManager().Count();
-        const std::string before = snapshots.TakeDoc(doc);
-        const std::string pieceBefore = snapshots.TakePiece(*doc.GetPiece(0));
-        ChordMetric& m = doc.GetPiece(0)->_chordMetric;   // as the chord style dialog sets it
-        m._chordindexratio = 65;
-        m._chordindexheight = 30;
-        m._chorduseonlyletters = true;
-        m._chordcentered = 0;
-        const std::string changed = ChordStyleText(*doc.GetPiece(0));
-        const std::string after = snapshots.TakeDoc(doc);
-        const std::string pieceAfter = snapshots.TakePiece(*doc.GetPiece(0));
-        for (int stage = 0; stage < 2; ++stage) {
-            SCOPED_TRACE(stage == 0 ? "undo" : "redo");
-            if (stage == 0)
-                c.put(before, after, pieceBefore);
-            else
-                c.put(after, before, pieceAfter);
-            EXPECT_EQ(ChordStyleText(*doc.GetPiece(0)), stage == 0 ? styled : changed);
-            EXPECT_EQ(TheTextFontManager().Count(), fonts);
-            EXPECT_TRUE(snapshots.TakeDoc(doc) == (stage == 0 ? before : after));
-        }
-        c.put(before, after, pieceBefore);
-        EXPECT_EQ(ChordStyleText(*doc.GetPiece(0)), styled);
-    }
+    ExpectWholePieceUndoAndRedo(
+        snapshots, read.doc,
+        [](Piece& piece) {   // as the chord style dialog sets it
+            ChordMetric& m = piece._chordMetric;
+            m._chordindexratio = 65;
+            m._chordindexheight = 30;
+            m._chorduseonlyletters = true;
+            m._chordcentered = 0;
+        },
+        [&](Piece& piece, int stage) {
+            EXPECT_EQ(ChordStyleText(piece), stage == 0 ? styled : "ratio 65 height 30 letters 1 centered 0");
+        });
+    EXPECT_EQ(ChordStyleText(*read.doc.GetPiece(0)), styled);
 }
