@@ -29,7 +29,7 @@ void TakenOutBars::Clear()
     _voltas.clear();
 }
 
-bool TakenOutBars::Keep(Piece& piece, int first, int last)
+bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
 {
     Clear();
     if (first < 0 || last < first || last >= piece.NumBars() || last - first + 1 >= piece.NumBars())
@@ -42,6 +42,8 @@ bool TakenOutBars::Keep(Piece& piece, int first, int last)
         voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(voice, first, last));
         if (!voiceBars.back().empty())
             continue;
+        if (!widen)
+            return false;
         // The parts the last line breaking cut ties and spans into are never taken apart from
         // each other: those beside the bars or reaching into them are joined first, as the taking
         // out joins them next, and as the Undo joins them before the record goes back.

@@ -34,7 +34,9 @@ public:
     // into are joined first, as the taking out joins them next. False, nothing kept, where the
     // bars cannot be kept apart so (a system part lies beside them, or an object's reach cannot
     // be told).
-    bool Keep(Piece& piece, int first, int last);
+    // Without `widen`, a voice whose bars cannot be kept apart as they stand makes it false at
+    // once, the piece untouched: for a step that puts the bars back where nothing was cut.
+    bool Keep(Piece& piece, int first, int last, bool widen = true);
     void Clear();
     bool Holds() const { return _count > 0; }
     int First() const { return _first; }
