@@ -1264,6 +1264,24 @@ void BM_EditTableNinth(benchmark::State& state)
         piece._selectedRanges.clear();
         piece._selectedBlocks = {SelectedBlock{kEditBar, 0, kEditBar, piece.NumStaves() - 1}};
     };
+    // The first bar from bar 500 on into which a slur, tie, tuplet or beam reaches from outside,
+    // over every staff as a block: the bars it reaches and their neighbours lie in one system.
+    const auto selectReachedBarBlock = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        const PieceLayout& layout = piece.GetLayout();
+        for (int b = kEditBar; b + 1 < piece.NumBars(); ++b) {
+            for (int v = 0; v < piece.NumVoices(); ++v) {
+                int lo = b, hi = b;
+                if (!piece.GetVoice(v)->WidenOverReaches(lo, hi) || (lo == b && hi == b) || lo < 1
+                    || layout.FindSystemOfBar(lo - 1) != layout.FindSystemOfBar(hi + 1))
+                    continue;
+                piece._selectedRanges.clear();
+                piece._selectedBlocks = {SelectedBlock{b, 0, b, piece.NumStaves() - 1}};
+                return;
+            }
+        }
+        selectBarBlock(window);
+    };
     // Bar 500 of the first staff alone selected as a block.
     const auto selectStaffBarBlock = [](MainController& window) {
         Piece& piece = *window.GetDoc().GetActivePiece();
@@ -1384,6 +1402,9 @@ void BM_EditTableNinth(benchmark::State& state)
         // on bar 500 over every staff: one empty bar put in before it, or the bar taken out.
         {"insert bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},
         {"delete bar", "RemoveBlock", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectBarBlock},
+        // The same on the first bar from there on that a slur or tie reaches into from outside.
+        {"delete reached bar", "RemoveBlock", false, {}, nullptr, {}, true, {}, {}, {}, {}, {},
+         selectReachedBarBlock},
         // The same on the first staff alone: its events move on or back from bar 500.
         {"insert staff bar", "InsertBars", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectStaffBarBlock},
         {"delete staff bar", "RemoveBlock", false, {}, nullptr, {}, true, {}, {}, {}, {}, {}, selectStaffBarBlock},

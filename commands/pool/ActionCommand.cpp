@@ -401,8 +401,10 @@ bool ActionCommand::UndoBarMove()
                                                 0, at),
                                      piece.NumBars() - 1);
             else if (putBack)
-                // The bars put back and one on either side.
-                piece.NoteEditedBars(std::max(at - 1, 0), std::min(at - move.count, piece.NumBars() - 1));
+                // The bars put back and one on either side, and the bars beside them whose voices
+                // came back with them (those a slur or tie reaching into them from outside ends in).
+                piece.NoteEditedBars(std::clamp(std::min(at - 1, _takenOut.KeptFirst()), 0, at),
+                                     std::min(std::max(at - move.count, _takenOut.KeptLast()), piece.NumBars() - 1));
             else
                 piece.NoteEditedBars(std::max(at - 1, 0), at);
             _doc->ReformatActivePiece();

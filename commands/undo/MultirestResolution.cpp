@@ -19,6 +19,7 @@ MultirestResolution::MultirestResolution(Piece* piece, int bar, bool churchStyle
         _count = master->_barCount;
     _barsBefore = piece->NumBars();
     _before = TheSnapshots().TakeDoc(*_doc);
+    _rest.Keep(*piece, bar, bar, false);
 }
 
 Piece* MultirestResolution::SettledPiece() const
@@ -60,9 +61,28 @@ bool MultirestResolution::Undo()
     // The piece as the edit laid it out, which the Redo is held against.
     if (_after.empty() && SettledPiece())
         _after = TheSnapshots().TakeDoc(*_doc);
-    // A multibar rest made again in the bar does not come out as the one the edit resolved (its
-    // record keeps the length it was read with): the snapshot is put back, the piece laid out whole.
-    return RestoreWhole(_before);
+    // A multibar rest made again in the bar would not come out as the one the edit resolved (its
+    // record keeps the length it was read with): the bar's own record goes back instead, the bars
+    // the rest was resolved into taken out.
+    Piece* piece = SettledPiece();
+    const int added = _count - 1;
+    if (!piece || !_rest.Holds() || _rest.First() != _bar || piece->NumBars() != _barsBefore + added
+        || _doc->GetActivePiece() != piece)
+        return RestoreWhole(_before);
+    try {
+        const bool pending = _doc->_reformatPending;
+        piece->DeleteBars(_bar, added + 1, 2);
+        if (!_rest.PutBack(*piece, _barsBefore - 1))
+            return RestoreWhole(_before);
+        _doc->_reformatPending = pending;
+        LayOut(*piece, _bar - 1, _bar + 1);
+    } catch (const std::exception&) {
+        return RestoreWhole(_before);
+    }
+    if (TheSnapshots().TakeDoc(*_doc) != _before)
+        return RestoreWhole(_before);
+    _doc->NotifyDocChanged();
+    return true;
 }
 
 bool MultirestResolution::Redo()

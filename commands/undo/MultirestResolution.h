@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/TakenOutBars.h"
 
 #include <string>
 
@@ -9,8 +10,11 @@ class Piece;
 
 // Constructed before the multibar rest of bar `bar` of `piece` is resolved (Piece::ResolveMultirest):
 // the bar takes a bar rest and the empty bars the rest stood for follow it across every staff. The
-// step keeps the document's snapshot before the edit and, at its first Undo, as the edit left it.
-// Its Undo puts the snapshot before back and lays out the piece whole. Its Redo resolves the rest
+// step keeps the document's snapshot before the edit and, at its first Undo, as the edit left it,
+// and the rest's bar as it stood. Its Undo takes out the bars the rest was resolved into, puts that
+// bar back and lays out only it and its neighbours; where the document then does not come out as
+// the snapshot before holds it, or the piece is not laid out with nothing waiting, that snapshot
+// is put back and the piece laid out whole. Its Redo resolves the rest
 // again in the piece that stands and lays out only the rest's bar and the bars put in (the layout
 // moves what it keeps of the later bars with them); where the document then does not come out as
 // the snapshot after holds it, or the piece is not laid out with nothing waiting, that snapshot is
@@ -24,7 +28,10 @@ public:
     bool Undo() override;
     bool Redo() override;
     const char* GetName() const override { return _caption.c_str(); }
-    int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
+    int GetSize() const override
+    {
+        return static_cast<int>(_before.size() + _after.size() + (_rest.Holds() ? _rest.Size() : 0));
+    }
 
 private:
     Piece* SettledPiece() const;
@@ -38,5 +45,8 @@ private:
     bool _churchStyle = false;
     int _barsBefore = 0;
     std::string _after;               // taken at the first Undo, from the piece as the edit laid it out
+    // The rest's bar as it stood, across every staff, which the Undo puts back in the piece that
+    // stands in place of the bars the rest was resolved into.
+    TakenOutBars _rest;
     std::string _caption;
 };

@@ -19,25 +19,57 @@ TakenOutBars::~TakenOutBars() = default;
 void TakenOutBars::Clear()
 {
     _count = 0;
+    _keptFirst = 0;
+    _keptLast = -1;
     _masterBars.clear();
     _barCounts.clear();
     _staves.clear();
     _voiceBars.clear();
+    _widened.clear();
     _voltas.clear();
 }
 
-bool TakenOutBars::Keep(Piece& piece, int first, int last)
+bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
 {
     Clear();
     if (first < 0 || last < first || last >= piece.NumBars() || last - first + 1 >= piece.NumBars())
         return false;
     std::vector<std::string> voiceBars;
+    std::vector<WidenedVoice> widened;
+    int keptFirst = first, keptLast = last;
     for (int v = 0; v < piece.NumVoices(); ++v) {
-        voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(*piece.GetVoice(v), first, last));
+        Voice& voice = *piece.GetVoice(v);
+        voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(voice, first, last));
+        if (!voiceBars.back().empty())
+            continue;
+        if (!widen)
+            return false;
+        // The parts the last line breaking cut ties and spans into are never taken apart from
+        // each other: those beside the bars or reaching into them are joined first, as the taking
+        // out joins them next, and as the Undo joins them before the record goes back.
+        voice.UnbreakSpansReaching(first, last);
+        voice.UnbreakTies();
+        voiceBars.back() = TheSnapshots().TakeVoiceBarsOnly(voice, first, last);
+        if (!voiceBars.back().empty())
+            continue;
+        // A slur, tie, tuplet or beam reaches into the bars from outside: the voice's record
+        // takes in every bar such objects reach, so that the Undo puts them back whole with the
+        // events at their ends (the bars beside the ones taken out stay in the piece, and what
+        // the taking out changed in them goes back with the record).
+        int lo = first, hi = last;
+        if (!voice.WidenOverReaches(lo, hi) || (lo == first && hi == last))
+            return false;
+        voiceBars.back() = TheSnapshots().TakeVoiceBarsOnly(voice, lo, hi);
         if (voiceBars.back().empty())
             return false;
+        keptFirst = std::min(keptFirst, lo);
+        keptLast = std::max(keptLast, hi);
+        widened.push_back({v, lo, hi});
     }
     _voiceBars = std::move(voiceBars);
+    _widened = std::move(widened);
+    _keptFirst = keptFirst;
+    _keptLast = keptLast;
     for (int b = first; b <= last; ++b) {
         const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         _masterBars.push_back(std::make_unique<MasterBarUndoData>());
@@ -103,6 +135,11 @@ bool TakenOutBars::PutBack(Piece& piece, int barsAfter)
             staff.InvalidateClefs();
         }
     }
+    // A span the bars' taking out cut back to the bars beside them may have been cut into parts
+    // at a system's end since: it goes out whole for the span its voice's record holds.
+    for (const WidenedVoice& widened : _widened)
+        if (widened.voice < piece.NumVoices())
+            piece.GetVoice(widened.voice)->UnbreakSpansReaching(widened.first, widened.last);
     for (int v = 0; v < piece.NumVoices(); ++v)
         if (!TheSnapshots().PutBackVoiceBars(*piece.GetVoice(v), _voiceBars[static_cast<size_t>(v)]))
             return false;
@@ -116,7 +153,8 @@ bool TakenOutBars::PutBack(Piece& piece, int barsAfter)
 
 size_t TakenOutBars::Size() const
 {
-    size_t size = sizeof(*this) + _masterBars.size() * sizeof(MasterBarUndoData);
+    size_t size = sizeof(*this) + _masterBars.size() * sizeof(MasterBarUndoData)
+                  + _widened.size() * sizeof(WidenedVoice);
     for (const std::string& bars : _voiceBars)
         size += bars.size();
     for (const StaffKept& kept : _staves)

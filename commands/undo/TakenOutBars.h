@@ -28,13 +28,24 @@ public:
     TakenOutBars(const TakenOutBars&) = delete;
     TakenOutBars& operator=(const TakenOutBars&) = delete;
 
-    // Keeps bars first .. last of the piece before they are taken out; false, nothing kept, where
-    // they cannot be kept apart so (an object of a voice reaches across their ends).
-    bool Keep(Piece& piece, int first, int last);
+    // Keeps bars first .. last of the piece before they are taken out; where an object of a voice
+    // reaches into them from outside, that voice's record takes in the bars it reaches too. The
+    // parts the last line breaking cut that voice's ties, and its spans reaching into the bars,
+    // into are joined first, as the taking out joins them next. False, nothing kept, where the
+    // bars cannot be kept apart so (a system part lies beside them, or an object's reach cannot
+    // be told).
+    // Without `widen`, a voice whose bars cannot be kept apart as they stand makes it false at
+    // once, the piece untouched: for a step that puts the bars back where nothing was cut.
+    bool Keep(Piece& piece, int first, int last, bool widen = true);
     void Clear();
     bool Holds() const { return _count > 0; }
     int First() const { return _first; }
     int Count() const { return _count; }
+    // The bars the voices' records hold, in the piece's numbering before the bars went: the bars
+    // taken out, widened over the objects that reach into them from outside. Put back, these are
+    // the bars whose voices changed.
+    int KeptFirst() const { return _keptFirst; }
+    int KeptLast() const { return _keptLast; }
     // Puts the bars back before bar First() of the piece, which must stand with the bars it had
     // after they were taken out (`barsAfter`). False where the records do not fit it: then the
     // piece may stand half put back, and the caller puts back its whole snapshot.
@@ -52,9 +63,16 @@ private:
     };
 
     int _first = 0, _count = 0;
+    int _keptFirst = 0, _keptLast = -1;
     std::vector<std::unique_ptr<MasterBarUndoData>> _masterBars;
     std::vector<int16_t> _barCounts;
     std::vector<StaffKept> _staves;
     std::vector<std::string> _voiceBars;   // one record per voice, in the piece's order
+    // The voices whose records reach past the bars taken out, and the bars they hold.
+    struct WidenedVoice
+    {
+        int voice = 0, first = 0, last = -1;
+    };
+    std::vector<WidenedVoice> _widened;
     std::vector<std::unique_ptr<Volta>> _voltas;
 };

@@ -194,8 +194,23 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
         // The bar's notes, its slur and its tie come back with it, and only the bar put back and
         // its neighbours are laid out again.
         {"bar 21 taken out", "RemoveBlock", 20, -1, {"19..20"}, {"19..21"}},
-        // A tie from the bar before reaches into the bar taken out: the piece comes back whole.
-        {"bar 31 taken out, a tie reaching into it", "RemoveBlock", 30, -1, {"29..30"}, {"whole"}},
+        // A tie or a slur reaches into the bar taken out from outside: it comes back whole with
+        // the bars it reaches, which are laid out again with the bar and its neighbours, not the
+        // whole piece.
+        {"bar 31 taken out, a tie reaching into it", "RemoveBlock", 30, -1, {"29..30"}, {"29..31"}},
+        {"bar 36 taken out, a slur reaching into it from the bar before", "RemoveBlock", 35, -1, {"34..35"},
+         {"34..36"}},
+        {"bar 15 taken out, a slur from two bars before reaching into it", "RemoveBlock", 14, -1, {"13..14"},
+         {"12..15"}},
+        // Bar 17 starts a system: the tie into it from the system before is cut in two parts.
+        {"bar 17 taken out, a tie from the system before reaching into it", "RemoveBlock", 16, -1, {"15..16"},
+         {"15..17"}},
+        {"bar 25 taken out, a slur from the system before reaching into it", "RemoveBlock", 24, -1, {"23..24"},
+         {"22..25"}},
+        {"bar 18 taken out, a slur reaching out of it to two bars after", "RemoveBlock", 17, -1, {"16..17"},
+         {"16..19"}},
+        {"bar 11 taken out, a slur and a tie reaching out of it into the bar after", "RemoveBlock", 10, -1,
+         {"9..10"}, {"9..11"}},
     };
     struct Result
     {
@@ -209,6 +224,18 @@ TEST_F(BarSetterToolsTest, BarsPutInOrTakenOutLayOutOnlyTheSystemsWhoseLinesChan
     score[20] = "(c d) e~ e";
     score[29] = "c d e f~";
     score[30] = "f d e f";
+    score[34] = "c d (e f";
+    score[35] = "g) d e f";
+    score[12] = "c d (e f";
+    score[14] = "g) d e f";
+    score[15] = "c d e f~";
+    score[16] = "f d e f";
+    score[22] = "c d (e f";
+    score[24] = "g) d e f";
+    score[17] = "c d (e f";
+    score[19] = "g) d e f";
+    score[10] = "c d (e f~";
+    score[11] = "f) d e f";
     ASSERT_TRUE(Run(VoiceScore(score), [&](ScoreSession& s) {
         for (size_t i = 0; i < cases.size(); ++i) {
             Result& r = results[i];

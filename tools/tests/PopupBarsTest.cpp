@@ -357,9 +357,10 @@ TEST_F(PopupBarsTest, APopupsEditOfAVoiceOrABarsCountLaysOutOnlyItsBars)
         {"a multibar rest deleted", onRest(10), "Delete", {{"10..10"}, {"9..11", "10..10"}, {"10..10", "9..11"}}},
         {"a multibar rest given six bars", onRest(20), "Properties...",
          {{"20..20"}, {"19..21", "20..20"}, {"20..20", "19..21"}}},
-        // Its bar and the empty bars put in after it across the staff; the step's Undo puts the
-        // document's snapshot back and lays out the whole piece, its Redo resolves the rest again.
-        {"a multibar rest resolved", onRest(36), "Resolve multibar rest", {{"36..39"}, {"whole"}, {"36..39"}}},
+        // Its bar and the empty bars put in after it across the staff; the step's Undo takes them
+        // out and puts the rest's bar back as it stood, byte for byte, laid out with its
+        // neighbours (not the whole piece); its Redo resolves the rest again.
+        {"a multibar rest resolved", onRest(36), "Resolve multibar rest", {{"36..39"}, {"35..37"}, {"36..39"}}},
     };
     std::vector<std::string> bars(48, "c d e f");
     bars[10] = "P{4}";

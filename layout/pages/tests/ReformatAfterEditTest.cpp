@@ -401,6 +401,7 @@ struct CommandCase
     // After the undo every page is drawn as a format from scratch draws it, the systems kept
     // with what they hold (ties, syllable lines) too, not only those of the edited bar.
     bool everyPage = false;
+    int bar = -1;   // the block's bar for kBarBlock; -1: the table's bar
 };
 
 // The native snapshots, counting the undo steps that put bars back from their own records.
@@ -471,6 +472,21 @@ std::vector<int> EventPlaces(Piece& piece, int first, int last)
         }
     }
     return places;
+}
+
+// The first bar from `from` on into which a slur, tie, tuplet or beam of some voice reaches from
+// outside, the bars it reaches and their neighbours lying in one system; -1 where there is none.
+int BarReachedFromOutside(Piece& piece, int from)
+{
+    const PieceLayout& layout = piece.GetLayout();
+    for (int b = std::max(from, 1); b + 1 < piece.NumBars(); ++b)
+        for (int v = 0; v < piece.NumVoices(); ++v) {
+            int lo = b, hi = b;
+            if (piece.GetVoice(v)->WidenOverReaches(lo, hi) && (lo < b || hi > b) && lo > 0
+                && layout.FindSystemOfBar(lo - 1) == layout.FindSystemOfBar(hi + 1))
+                return b;
+        }
+    return -1;
 }
 
 // The document's index of the page that holds `bar`'s system.
@@ -686,6 +702,8 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
     ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
     FormatFromScratch(*doc, *doc->GetActivePiece());
     constexpr int kBar = 499;
+    const int reached = BarReachedFromOutside(*doc->GetActivePiece(), kBar);
+    ASSERT_GE(reached, 0) << "no bar a tie or slur reaches into from outside";
     const std::vector<CommandCase> cases = {
         {"a note added to the chord", "SLAdd3rdUp"},
         {"an accidental", "SLSetAccidentalS"},
@@ -710,14 +728,19 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         // after; the voices whose syllables are linked again keep the lines of their melismas
         // running on at the starts of the systems kept.
         {"the bar taken out, every page after its undo", "RemoveBlock", CommandCase::kBarBlock, nullptr, true, true},
+        // A tie or slur from outside reaches into the bar: it comes back whole with the bars it
+        // reaches, and only those bars are laid out again.
+        {"a bar a tie or slur reaches into taken out", "RemoveBlock", CommandCase::kBarBlock, nullptr, true,
+         false, reached},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         Piece* piece = doc->GetActivePiece();
         ASSERT_TRUE(SelectFirstEventsOf(*piece, kBar, c.selection == CommandCase::kTwoEvents));
+        const int bar = c.bar < 0 ? kBar : c.bar;
         if (c.selection == CommandCase::kBarBlock) {
             piece->_selectedRanges.clear();
-            piece->_selectedBlocks = {{kBar, 0, kBar, piece->NumStaves() - 1}};
+            piece->_selectedBlocks = {{bar, 0, bar, piece->NumStaves() - 1}};
         }
         if (c.selection == CommandCase::kBarOfAStaff) {
             const int staff = piece->_selectedRanges.front().first->GetVoice()->GetStaffIndex();
@@ -728,8 +751,9 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         for (int v = 0; v < piece->NumVoices(); ++v)
             voicesBefore.push_back(piece->GetVoice(v));
         const std::string lines = LinesText(*piece);
-        const int shown = PageOfBar(*piece, kBar);
+        const int shown = PageOfBar(*piece, bar);
         const std::string pages = c.selection == CommandCase::kBarBlock ? PagesText(*doc, shown) : std::string();
+        const std::string bytes = c.selection == CommandCase::kBarBlock ? snapshots.TakeDoc(*doc) : std::string();
         const int undoSteps = TheUndoManager().UndoCount();
         ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
         ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the command changed nothing";
@@ -745,6 +769,7 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
             EXPECT_LT(piece->GetLayout()._barsPlaced - placedBefore, piece->NumBars() / 2)
                 << "the undo laid out every system anew";
             EXPECT_EQ(FirstDifference(pages, PagesText(*doc, shown)), "");
+            EXPECT_TRUE(snapshots.TakeDoc(*doc) == bytes) << "the document did not come back as it stood";
         } else {
             EXPECT_EQ(snapshots.fromRecords, fromRecords + 1) << "the undo read the bars from the whole voices";
         }
