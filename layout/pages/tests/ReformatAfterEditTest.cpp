@@ -528,11 +528,14 @@ void RunCommandTable(bool pageShown)
          [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, 3); }},
         {"a key change by the key tool keeping the accidentals", nullptr, CommandCase::kOneEvent,
          [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, -4, false); }},
-        // Back to the key of the bar before: the bar loses its change of key.
+        // Back to the key of the bar before: the bar loses its change of key. Every page: the
+        // heads are spelled again up to the next change of key, pages past the edited bar's, and
+        // a head tied on from one tied over a barline keeps showing no accidental.
         {"a key change back to the key before", nullptr, CommandCase::kOneEvent,
          [](Doc& d, Piece& p) {
              return ChangeKeyAndReformat(d, p, kBar, p.GetBarList().GetBar(kBar - 1)->_key.Value());
-         }},
+         },
+         true, true},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,12 +638,12 @@ void RunCommandTable(bool pageShown)
             }
             piece = doc->GetActivePiece();
             const std::string layout = LayoutText(*piece);
-            // The page of the edited bar as it prints. (Other pages are compared by their
-            // systems' layout above: a stem far from the edit may differ by the layout a
-            // format from scratch repeats.)
+            // The page of the edited bar as it prints, or every page with `everyPage`. (Other
+            // pages are compared by their systems' layout above: a stem far from the edit may
+            // differ by the layout a format from scratch repeats.)
             const int system = piece->GetLayout().FindSystemOfBar(kBar);
             ASSERT_GE(system, 0);
-            const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
+            const int page = c.everyPage ? -1 : piece->GetLayout().GetSystem(system)->_pageIndex;
             const std::string pages = PagesText(*doc, page);
             FormatFromScratch(*doc, *piece);
             EXPECT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
