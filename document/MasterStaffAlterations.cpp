@@ -175,7 +175,11 @@ void MasterStaff::SetAccidentalsByContext(int bar)
         chords.push_back(&chord);
         for (int i = 0; i < chord.GetNoteCount(); ++i) {
             Note& note = chord.GetNote(i);
-            if ((note._flags & Note::kTieEnd) && chord._time == 0)
+            // A tied head sounds as the head it continues and shows no accidental of its own (the
+            // tie takes it away when it links the heads), nor does it alter the bar's steps: spelled
+            // here, a head tied on from one tied over the barline would get a sign the tie does not
+            // give it, and the next head of its step a natural.
+            if (note._flags & Note::kTieEnd)
                 continue;
             if (note._acc < kFirstOtherAccidental) {
                 const int plain = AccidentalFromAlteration(note._alter);

@@ -100,6 +100,28 @@ TEST(AccidentalsByContext, WrittenAccidentalsFollowThePitches)
     EXPECT_EQ(last.GetNote(0)._acc, 4);
 }
 
+// A sharp tied over the barline and on again within the next bar: the heads the ties continue
+// sound as the sharp and show no accidental, while the next untied head starts from the key.
+TEST(AccidentalsByContext, TiedHeadsShowNoAccidental)
+{
+    PieceFromOxel f(
+        "Music\nVoice\n Time{4/4} Note{c1} Note{c1} Note{c1} Note{f1 acc=#} | Note{f1} Note{f1} Note{f1} Note{c1} |\nEnd\nEnd\n");
+    Piece& p = *f.piece;
+    ProcessAll(p);
+    const auto tie = [&](int index, uint8_t flags) {
+        Note& n = const_cast<Note&>(Head(p, index));
+        n._flags |= flags;
+        if (flags & Note::kTieEnd)
+            n._alter = 1;
+    };
+    tie(3, Note::kTieStart);
+    tie(4, Note::kTieEnd | Note::kTieStart);
+    tie(5, Note::kTieEnd);
+    p.GetStaff(0)->SetAccidentalsByContext(1);
+    EXPECT_EQ(Heads(p), (std::vector<std::string>{"35:0:0", "35:0:0", "35:0:0", "38:1:2", "38:1:0", "38:1:0",
+                                                  "38:0:0", "35:0:0"}));
+}
+
 TEST(AccidentalsByContext, TheContextAtATime)
 {
     PieceFromOxel f("Music\nVoice\n Key -1 Time{4/4} Note{f1 acc=#} Note{h1 acc=\xA7} Note{c1} Note{d1} |\nEnd\nEnd\n");

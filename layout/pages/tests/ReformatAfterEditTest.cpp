@@ -115,12 +115,13 @@ std::string LayoutText(Piece& piece)
     return out.str();
 }
 
-// Every page of the document as the recording device draws it, or only page `only`.
-std::string PagesText(Doc& doc, int only = -1)
+// Every page of the document as the recording device draws it, or only pages first..last
+// (page `first` alone when `last` is before it).
+std::string PagesText(Doc& doc, int first = -1, int last = -1)
 {
     std::string text;
     for (int p = 0; p < doc.NumPages(); ++p) {
-        if (only >= 0 && p != only)
+        if (first >= 0 && (p < first || p > std::max(first, last)))
             continue;
         RecordingDC dc;
         dc.SetScaleFromDevice(1.0f);
@@ -401,6 +402,9 @@ struct CommandCase
     // After the undo every page is drawn as a format from scratch draws it, the systems kept
     // with what they hold (ties, syllable lines) too, not only those of the edited bar.
     bool everyPage = false;
+    // The edit and its redo: the pages from the edited bar's up to the one after the page of the
+    // bar its key reaches (the next change of key), not only the edited bar's page.
+    bool keyReachPages = false;
     int bar = -1;   // the block's bar for kBarBlock; -1: the table's bar
 };
 
@@ -544,11 +548,14 @@ void RunCommandTable(bool pageShown)
          [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, 3); }},
         {"a key change by the key tool keeping the accidentals", nullptr, CommandCase::kOneEvent,
          [](Doc& d, Piece& p) { return ChangeKeyAndReformat(d, p, kBar, -4, false); }},
-        // Back to the key of the bar before: the bar loses its change of key.
+        // Back to the key of the bar before: the bar loses its change of key. The pages up to the
+        // next change of key: the heads are spelled again there, pages past the edited bar's,
+        // and a head tied on from one tied over a barline keeps showing no accidental.
         {"a key change back to the key before", nullptr, CommandCase::kOneEvent,
          [](Doc& d, Piece& p) {
              return ChangeKeyAndReformat(d, p, kBar, p.GetBarList().GetBar(kBar - 1)->_key.Value());
-         }},
+         },
+         true, false, true},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -651,17 +658,26 @@ void RunCommandTable(bool pageShown)
             }
             piece = doc->GetActivePiece();
             const std::string layout = LayoutText(*piece);
-            // The page of the edited bar as it prints. (Other pages are compared by their
-            // systems' layout above: a stem far from the edit may differ by the layout a
-            // format from scratch repeats.)
+            // The page of the edited bar as it prints, or with `keyReachPages` the pages up to the
+            // one after the key's reach. (Other pages are compared by their systems' layout above:
+            // a stem far from the edit may differ by the layout a format from scratch repeats.)
             const int system = piece->GetLayout().FindSystemOfBar(kBar);
             ASSERT_GE(system, 0);
             const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
-            const std::string pages = PagesText(*doc, page);
+            int lastPage = page;
+            if (c.keyReachPages) {
+                int reach = kBar + 1;
+                while (reach < piece->NumBars() - 1 && !piece->GetBarList().GetBar(reach)->_keyChange)
+                    ++reach;
+                const int reachSystem = piece->GetLayout().FindSystemOfBar(reach);
+                ASSERT_GE(reachSystem, 0);
+                lastPage = piece->GetLayout().GetSystem(reachSystem)->_pageIndex + 1;
+            }
+            const std::string pages = PagesText(*doc, page, lastPage);
             FormatFromScratch(*doc, *piece);
             EXPECT_EQ(FirstDifference(layout, LayoutText(*piece)), "");
             if (LayoutText(*piece) == layout) {
-                EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
+                EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page, lastPage)), "");
             }
         }
     }
@@ -731,7 +747,7 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         // A tie or slur from outside reaches into the bar: it comes back whole with the bars it
         // reaches, and only those bars are laid out again.
         {"a bar a tie or slur reaches into taken out", "RemoveBlock", CommandCase::kBarBlock, nullptr, true,
-         false, reached},
+         false, false, reached},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
