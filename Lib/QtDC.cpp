@@ -1041,14 +1041,23 @@ std::string DeviceKey(const QPaintDevice* device)
 
 QtDC::FontEntry& QtDC::CurrentFontEntry() const
 {
-    const LogFont& description = CurrentFont()->Description();
+    const Font& font = *CurrentFont();
+    const uint64_t serial = font.Serial();
+    // Glyphs come in runs of one font: the slot found last is asked first,
+    // then the others by serial, and only then by description.
+    if (const RecentFont& last = _recentFonts[_lastRecentFont]; last.entry && last.serial == serial)
+        return *last.entry;
+    for (size_t i = 0; i < kRecentFonts && _recentFonts[i].entry; ++i)
+        if (_recentFonts[i].serial == serial) {
+            _lastRecentFont = i;
+            return *_recentFonts[i].entry;
+        }
+    const LogFont& description = font.Description();
     for (size_t i = 0; i < kRecentFonts && _recentFonts[i].entry; ++i)
         if (_recentFonts[i].description == description) {
-            FontEntry* found = _recentFonts[i].entry;
-            if (i > 0)
-                std::rotate(_recentFonts.begin(), _recentFonts.begin() + static_cast<std::ptrdiff_t>(i),
-                            _recentFonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            return *found;
+            _recentFonts[i].serial = serial;
+            _lastRecentFont = i;
+            return *_recentFonts[i].entry;
         }
     const std::string key = FontKey(description);
     std::shared_ptr<FontEntry>& entry = _fonts[key];
@@ -1071,8 +1080,10 @@ QtDC::FontEntry& QtDC::CurrentFontEntry() const
                 *kept = entry;
         }
     }
-    std::rotate(_recentFonts.begin(), _recentFonts.end() - 1, _recentFonts.end());
-    _recentFonts[0] = {description, entry.get()};
+    // The slots fill in turn, so the oldest description makes room.
+    _lastRecentFont = _nextRecentFont;
+    _nextRecentFont = (_nextRecentFont + 1) % kRecentFonts;
+    _recentFonts[_lastRecentFont] = {serial, description, entry.get()};
     return *entry;
 }
 

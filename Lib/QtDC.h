@@ -183,13 +183,18 @@ private:
     // page's glyphs mostly take turns among a few fonts (the notes', the
     // lyrics', the dynamics'), and building a description's key for each
     // change took more than drawing the glyph.
+    // A font object seen before is known by its serial alone; another one
+    // with a description seen before is known by comparing the description.
     struct RecentFont
     {
+        uint64_t serial = 0;      // the font last found in this slot
         LogFont description;
         FontEntry* entry = nullptr;
     };
     static constexpr size_t kRecentFonts = 4;
     mutable std::array<RecentFont, kRecentFonts> _recentFonts;
+    mutable size_t _lastRecentFont = 0;   // the slot found last, tried first
+    mutable size_t _nextRecentFont = 0;   // the slot a new description takes
     bool _hasVisibleBox = false;
     CRect _visibleBox;
     const Tiles* _visibleTiles = nullptr;

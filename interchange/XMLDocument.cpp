@@ -1352,6 +1352,62 @@ std::string_view XMLDocument::GetAttributeViewAt(uint32_t pos, std::string_view 
     return buffer;
 }
 
+void XMLDocument::GetAttributesAt(uint32_t pos, const std::string_view* names, size_t count,
+                                  std::string* values) const
+{
+    for (size_t i = 0; i < count; ++i)
+        values[i].clear();
+    TokenPos token;
+    if (count == 0 || count > 32 || !AttributeTokenStart(pos, token)) {
+        for (size_t i = 0; i < count; ++i)
+            values[i] = GetAttributeAt(pos, names[i]);
+        return;
+    }
+    // The same walk as FindAttribute's over plainly written attributes, each
+    // compared with every name not found yet: the first of a name is its value.
+    const char* s = _doc.data();
+    const size_t lim = std::min(token.limit, _doc.size());
+    const bool ignoreCase = _flags & DocIgnoreCase;
+    uint32_t found = 0;
+    bool whole = false;   // the walk reached the end of the attributes
+    for (size_t p = token.next;;) {
+        size_t a = p;
+        while (a < lim && IsSpace(s[a]))
+            ++a;
+        if (a >= lim || s[a] == '/' || s[a] == '>' || s[a] == '?') {
+            // Where FindAttribute's walk ends so, nothing after it is an attribute.
+            whole = true;
+            break;
+        }
+        const char c = s[a];
+        if (c == '"' || c == '\'' || c == '=')
+            break;
+        size_t q = a + 1;
+        while (q < lim && !IsTokenEnd(s[q]))
+            ++q;
+        if (q + 1 >= lim || s[q] != '=' || (s[q + 1] != '"' && s[q + 1] != '\''))
+            break;
+        const void* close = std::memchr(s + q + 2, s[q + 1], lim - q - 2);
+        if (!close)
+            break;
+        const size_t end = static_cast<size_t>(static_cast<const char*>(close) - s);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string_view name = names[i];
+            if (!(found & (1u << i)) && !name.empty() && (ignoreCase || (q - a <= name.size() && c == name[0])) &&
+                Match(a, q - a, name)) {
+                found |= 1u << i;
+                values[i] = UnescapeText(std::string_view(s + q + 2, end - q - 2));
+            }
+        }
+        p = end + 1;
+    }
+    // Past anything else the names not found yet are asked one by one.
+    if (!whole)
+        for (size_t i = 0; i < count; ++i)
+            if (!(found & (1u << i)))
+                values[i] = GetAttributeAt(pos, names[i]);
+}
+
 std::string XMLDocument::GetAttributeName(int n) const
 {
     TokenPos token;

@@ -149,6 +149,10 @@ public:
     std::string GetAttribute(std::string_view name) const { return GetAttributeAt(_current, name); }
     std::string GetAttributeAt(uint32_t pos, std::string_view name) const;
     std::string GetAttributeName(int n) const;
+    // GetAttributeAt's answers for several names of one element (at most 32; an
+    // empty name answers empty): a tag whose attributes are all written
+    // name="value" is read once for all of them.
+    void GetAttributesAt(uint32_t pos, const std::string_view* names, size_t count, std::string* values) const;
     // GetAttributeAt's value where it stands in the text; a value with references
     // is decoded into `buffer`, which the answer then refers to.
     std::string_view GetAttributeViewAt(uint32_t pos, std::string_view name, std::string& buffer) const;

@@ -689,6 +689,7 @@ public:
     int ReadChildY(int& y);
     void ReadChildPosition(int& x, int& y);
     void ReadPosition(int& x, int& y);
+    void ReadTextFormatAt(uint32_t pos, TextFormat& format);
     void ReadTextFormat(TextFormat& format);
     void ReadChildTextFormat(TextFormat& format);
     int FindTextFormat(const TextFormat& format) const;

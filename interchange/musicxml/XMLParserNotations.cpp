@@ -211,11 +211,15 @@ void XMLParser::ReadNotations(NotationResult& result)
 
 void XMLParser::ReadSlurMark()
 {
-    const std::string type = _xml.GetAttribute("type");
+    // A slur's tag is read once for the three: it often carries its curve's points as well.
+    static constexpr std::string_view kNames[] = {"type", "number", "placement"};
+    std::string values[std::size(kNames)];
+    _xml.GetAttributesAt(_xml.GetCurrentPos(), kNames, std::size(kNames), values);
+    const std::string& type = values[0];
     if (type != "start" && type != "stop")
         return;
-    const std::string number = _xml.GetAttribute("number");
-    const std::string placement = _xml.GetAttribute("placement");
+    const std::string& number = values[1];
+    const std::string& placement = values[2];
     SlurMark mark;
     mark.number = number.empty() ? 1 : std::atoi(number.c_str());
     mark.placement = placement == "above" ? 1 : placement == "below" ? -1 : 0;

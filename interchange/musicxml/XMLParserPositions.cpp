@@ -62,19 +62,24 @@ int XMLParser::ReadPositionAt(uint32_t pos, int* x, int* y)
 {
     int mask = 0;
     int v = 0;
-    if (x && PositionValue(_xml.GetAttributeAt(pos, "default-x"), v)) {
+    // The four are asked of one tag at once: most position tags carry several of them.
+    const std::string_view names[] = {x ? "default-x" : "", y ? "default-y" : "", x ? "relative-x" : "",
+                                      y ? "relative-y" : ""};
+    std::string values[4];
+    _xml.GetAttributesAt(pos, names, 4, values);
+    if (x && PositionValue(values[0], v)) {
         *x = v * 10;
         mask |= 1;
     }
-    if (y && PositionValue(_xml.GetAttributeAt(pos, "default-y"), v)) {
+    if (y && PositionValue(values[1], v)) {
         *y = v * 10 + 400;
         mask |= 1;
     }
-    if (x && PositionValue(_xml.GetAttributeAt(pos, "relative-x"), v)) {
+    if (x && PositionValue(values[2], v)) {
         *x += v * 10;
         mask |= 2;
     }
-    if (y && PositionValue(_xml.GetAttributeAt(pos, "relative-y"), v)) {
+    if (y && PositionValue(values[3], v)) {
         *y += v * 10;
         mask |= 2;
     }
@@ -119,16 +124,30 @@ void XMLParser::ReadPosition(int& x, int& y)
     ReadPositionAt(_xml.GetCurrentPos(), &x, &y);
 }
 
+void XMLParser::ReadTextFormatAt(uint32_t pos, TextFormat& format)
+{
+    // The names ReadTextAttributes asks for are read from the tag in one go; a name
+    // not among them is asked of the tag on its own.
+    static constexpr std::string_view kNames[] = {"font-family", "font-size", "font-weight", "font-style",
+                                                  "enclosure",   "halign",    "valign",      "justify"};
+    std::string values[std::size(kNames)];
+    _xml.GetAttributesAt(pos, kNames, std::size(kNames), values);
+    ReadTextAttributes(format, [&](std::string_view name) {
+        for (size_t i = 0; i < std::size(kNames); ++i)
+            if (kNames[i] == name)
+                return values[i];
+        return _xml.GetAttributeAt(pos, name);
+    });
+}
+
 void XMLParser::ReadTextFormat(TextFormat& format)
 {
-    const uint32_t pos = _xml.GetCurrentPos();
-    ReadTextAttributes(format, [&](std::string_view name) { return _xml.GetAttributeAt(pos, name); });
+    ReadTextFormatAt(_xml.GetCurrentPos(), format);
 }
 
 void XMLParser::ReadChildTextFormat(TextFormat& format)
 {
-    const uint32_t pos = _xml.GetChildPos();
-    ReadTextAttributes(format, [&](std::string_view name) { return _xml.GetAttributeAt(pos, name); });
+    ReadTextFormatAt(_xml.GetChildPos(), format);
 }
 
 int XMLParser::FindTextFormat(const TextFormat& format) const

@@ -165,6 +165,38 @@ TEST(XMLDocumentParse, AttributesByIndexAndUnescaped)
     EXPECT_EQ(doc.GetAttribute("thre"), "");
 }
 
+// Several attributes read at once answer as each read alone, also where the tag is written
+// loosely (blanks around "=", an unquoted or bare attribute, a stray quote) and the walk
+// has to hand over to the one-by-one reading, for repeated names and in any letter case.
+TEST(XMLDocumentParse, AttributesReadAtOnceAnswerAsEachAlone)
+{
+    const char* tags[] = {
+        "<a default-x='1' relative-x=\"-2\" default-y=\"3\"/>",
+        "<a x=\"1\" x=\"2\" y='&lt;y'>t</a>",
+        "<a x = \"1\" y=\"2\"/>",
+        "<a y=2 x=\"1\"/>",
+        "<a selected x=\"1\"/>",
+        "<a \"x\"=\"1\" y=\"2\"/>",
+        "<a x=\"1\"y=\"2\"/>",
+        "<a X=\"1\" y=\"2\"/>",
+        "<a>t</a>",
+    };
+    const std::string_view names[] = {"x", "y", "", "X", "default-x", "relative-x", "default-y", "z"};
+    for (const bool ignoreCase : {false, true})
+        for (const char* tag : tags) {
+            SCOPED_TRACE(testing::Message() << tag << (ignoreCase ? " ignoring case" : ""));
+            XMLDocument doc;
+            doc.SetDocFlags(ignoreCase ? XD::DocIgnoreCase : 0u);
+            doc.SetDocText(tag);
+            ASSERT_TRUE(doc.FindElement());
+            const uint32_t pos = doc.GetCurrentPos();
+            std::string values[std::size(names)];
+            doc.GetAttributesAt(pos, names, std::size(names), values);
+            for (size_t i = 0; i < std::size(names); ++i)
+                EXPECT_EQ(values[i], doc.GetAttributeAt(pos, names[i])) << names[i];
+        }
+}
+
 // An attribute asked for by name is found wherever in the tag it stands, and a name that stands
 // in the tag only as a value, as the element's own name or as the start of a longer name is none.
 TEST(XMLDocumentParse, AttributeByNameAnywhereInTheTag)

@@ -8,6 +8,8 @@
 
 #include "layout/xdc/XdcTypes.h"
 
+#include <atomic>
+#include <cstdint>
 #include <utility>
 
 class GdiObject
@@ -73,12 +75,23 @@ class Font : public GdiObject
 {
 public:
     explicit Font(LogFont description, bool stock = false)
-        : GdiObject(Kind::Font, stock), _description(std::move(description)) {}
+        : GdiObject(Kind::Font, stock), _description(std::move(description)), _serial(NextSerial()) {}
 
     const LogFont& Description() const { return _description; }
+    // Tells this font from every other one made in the process, also from
+    // a later one at the same address: a device that has seen the serial
+    // knows the description without comparing it.
+    uint64_t Serial() const { return _serial; }
 
 private:
+    static uint64_t NextSerial()
+    {
+        static std::atomic<uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+
     LogFont _description;
+    uint64_t _serial;
 };
 
 using HPEN = const Pen*;
