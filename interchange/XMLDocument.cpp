@@ -98,6 +98,33 @@ bool IsTokenEnd(char c)
     return HasClass(c, kClassTokenEnd);
 }
 
+// One attribute written plainly as name="value" or name='value' from `p` on, past blanks: its
+// name in [a, q) and the closing quote of its value at `end`. kEnd where the tag's attributes
+// end (the limit, "/", ">" or "?"); kLoose where what follows is not written so.
+enum class PlainAttribute { kFound, kEnd, kLoose };
+
+PlainAttribute NextPlainAttribute(const char* s, size_t lim, size_t p, size_t& a, size_t& q, size_t& end)
+{
+    a = p;
+    while (a < lim && IsSpace(s[a]))
+        ++a;
+    if (a >= lim || s[a] == '/' || s[a] == '>' || s[a] == '?')
+        return PlainAttribute::kEnd;
+    const char c = s[a];
+    if (c == '"' || c == '\'' || c == '=')
+        return PlainAttribute::kLoose;
+    q = a + 1;
+    while (q < lim && !IsTokenEnd(s[q]))
+        ++q;
+    if (q + 1 >= lim || s[q] != '=' || (s[q + 1] != '"' && s[q + 1] != '\''))
+        return PlainAttribute::kLoose;
+    const void* close = std::memchr(s + q + 2, s[q + 1], lim - q - 2);
+    if (!close)
+        return PlainAttribute::kLoose;
+    end = static_cast<size_t>(static_cast<const char*>(close) - s);
+    return PlainAttribute::kFound;
+}
+
 // Ends a step of a path, and a name compared by TokenPos matching.
 bool IsStepEnd(char c)
 {
@@ -790,23 +817,10 @@ bool XMLDocument::FindAttribute(TokenPos& token, std::string_view name, int n, b
         const bool ignoreCase = _flags & DocIgnoreCase;
         size_t p = token.next;
         for (;;) {
-            size_t a = p;
-            while (a < lim && IsSpace(s[a]))
-                ++a;
-            if (a >= lim)
+            size_t a = 0, q = 0, end = 0;
+            if (NextPlainAttribute(s, lim, p, a, q, end) != PlainAttribute::kFound)
                 break;
             const char c = s[a];
-            if (c == '"' || c == '\'' || c == '=' || c == '/' || c == '>' || c == '?')
-                break;
-            size_t q = a + 1;
-            while (q < lim && !IsTokenEnd(s[q]))
-                ++q;
-            if (q + 1 >= lim || s[q] != '=' || (s[q + 1] != '"' && s[q + 1] != '\''))
-                break;
-            const void* close = std::memchr(s + q + 2, s[q + 1], lim - q - 2);
-            if (!close)
-                break;
-            const size_t end = static_cast<size_t>(static_cast<const char*>(close) - s);
             if ((ignoreCase || (q - a <= name.size() && c == name[0])) && Match(a, q - a, name)) {
                 if (hasValue)
                     *hasValue = true;
@@ -1371,26 +1385,13 @@ void XMLDocument::GetAttributesAt(uint32_t pos, const std::string_view* names, s
     uint32_t found = 0;
     bool whole = false;   // the walk reached the end of the attributes
     for (size_t p = token.next;;) {
-        size_t a = p;
-        while (a < lim && IsSpace(s[a]))
-            ++a;
-        if (a >= lim || s[a] == '/' || s[a] == '>' || s[a] == '?') {
-            // Where FindAttribute's walk ends so, nothing after it is an attribute.
-            whole = true;
+        size_t a = 0, q = 0, end = 0;
+        const PlainAttribute next = NextPlainAttribute(s, lim, p, a, q, end);
+        // Where FindAttribute's walk ends so, nothing after it is an attribute.
+        whole = next == PlainAttribute::kEnd;
+        if (next != PlainAttribute::kFound)
             break;
-        }
         const char c = s[a];
-        if (c == '"' || c == '\'' || c == '=')
-            break;
-        size_t q = a + 1;
-        while (q < lim && !IsTokenEnd(s[q]))
-            ++q;
-        if (q + 1 >= lim || s[q] != '=' || (s[q + 1] != '"' && s[q + 1] != '\''))
-            break;
-        const void* close = std::memchr(s + q + 2, s[q + 1], lim - q - 2);
-        if (!close)
-            break;
-        const size_t end = static_cast<size_t>(static_cast<const char*>(close) - s);
         for (size_t i = 0; i < count; ++i) {
             const std::string_view name = names[i];
             if (!(found & (1u << i)) && !name.empty() && (ignoreCase || (q - a <= name.size() && c == name[0])) &&
