@@ -36,6 +36,15 @@ bool SameSwitches(const StaffSwitchList& a, const StaffSwitchList& b)
                       });
 }
 
+// The voice's first event in bar `bar` or after it; null where none is.
+const Event* FirstEventFrom(const Voice& voice, int bar)
+{
+    for (int b = std::max(bar, 0); b < voice.GetBarCount(); ++b)
+        if (const BarRecord& r = voice.GetBarRecord(b); r._count > 0 && r._first)
+            return r._first;
+    return nullptr;
+}
+
 } // namespace
 
 BlockBarsCommand::Kept::Kept() = default;
@@ -235,7 +244,7 @@ bool BlockBarsCommand::Restore(const Kept& kept, bool taken)
         int first = _first, last = _last;
         for (int s = _firstStaff; s <= _lastStaff; ++s)
             for (const Voice* voice : piece->GetStaff(s)->_voices)
-                for (const Event* e = voice->GetFirstEvent(); e && e->_ibar <= _last; e = e->_next) {
+                for (const Event* e = FirstEventFrom(*voice, _first); e && e->_ibar <= _last; e = e->_next) {
                     if (e->_ibar < _first || !e->_pLyrics
                         || (e->_prev && e->_prev->_ibar >= _first && e->_next && e->_next->_ibar <= _last))
                         continue;
