@@ -1301,6 +1301,18 @@ void BM_EditTableNinth(benchmark::State& state)
         piece._selectedBlocks.clear();
         answerTold(window, result);
     };
+    // The same bars copied into the piece's last bar: the copy adds a bar at the end.
+    const auto toolBlockCopyAtEnd = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        piece._selectedBlocks = {SelectedBlock{kEditBar - 2, 0, kEditBar - 1, 0}};
+        TCopyTool tool(&doc, TCopyTool::kCopy);
+        ToolResult result;
+        tool.CopyBlockInto(result, piece, piece, 0, piece.NumBars() - 1);
+        piece._selectedBlocks.clear();
+        answerTold(window, result);
+    };
     // The same bars put on the clipboard as the program's music text, untimed before the row, and
     // pasted into bar 500 on as the paste tool's click there does; TAVRIN_BENCH_UNTOLD as above.
     const auto copyBarsToClipboard = [](MainController& window) {
@@ -1414,6 +1426,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"reset clef shift", "SLResetClefChangeShift", false, {}, nullptr, {}, true, {}, {}, {}, {}, {},
          selectStaffBarBlock},
         {"tool block copy", nullptr, false, {}, toolBlockCopy, {}, true},
+        {"tool block copy at end", nullptr, false, {}, toolBlockCopyAtEnd, {}, true},
         {"tool paste", nullptr, false, {}, toolPaste, {}, true, {}, {}, {}, {}, {}, copyBarsToClipboard},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;

@@ -42,9 +42,9 @@ Voice* CopyTargetVoice(Piece& piece, int staff)
 }
 
 // What a block copy onto staves first .. first + count - 1 of a piece from bar `bar` on reaches
-// beyond the bars it fills, seen before the copy: the piece's bars and the staves' voices, which a
-// told layout needs unchanged, the clefs in force after the block, and the spans and beams of those
-// staves that reach into the block from outside (emptying the block cuts them off).
+// beyond the bars it fills, seen before the copy: the piece's bars and the staves' voices, which
+// the copy may add to only at their ends, the clefs in force after the block, and the spans and
+// beams of those staves that reach into the block from outside (emptying the block cuts them off).
 class BlockCopyReach
 {
 public:
@@ -57,7 +57,6 @@ public:
         _reachLast = _end + 1;
         for (int s = first; s < first + count && s < piece.NumStaves(); ++s) {
             const MasterStaff& staff = *piece.GetStaff(s);
-            _voices.push_back(staff.NumVoices());
             _clefsAfter.push_back(staff.GetClefAt(BarTime{_end + 1, 0}));
             for (const Voice* voice : staff._voices) {
                 for (const SpannedObject* span : voice->_spans)
@@ -68,19 +67,16 @@ public:
         }
     }
 
-    // Whether the copy of `source`'s block 0 leaves the piece as many bars, staves and voices:
-    // the bars it fills stand in the piece, the staves hold the source staves' voices, and the
-    // current voice number stands on every staff (no staff gets a voice for it). Only then can its
-    // step keep the bars it reaches alone.
-    bool KeepsBarsAndVoices(const Piece& source) const
+    // Whether the copy of `source`'s block 0 leaves the piece as many staves and adds voices only
+    // to the staves it fills: the staves stand in the piece, and the current voice number stands
+    // on every staff (no other staff gets a voice for it). Only then can its step keep the bars it
+    // reaches alone; bars it adds at the end and voices it adds to those staves it keeps too.
+    bool KeepsStavesAndOtherVoices(const Piece& source) const
     {
         const SelectedBlock& block = source._selectedBlocks.front();
-        if (_end >= _piece.NumBars() || _firstStaff < 0
-            || _firstStaff + _count > _piece.NumStaves() || block.firstStaff + _count > source.NumStaves())
+        if (_firstStaff < 0 || _firstStaff + _count > _piece.NumStaves() || block.firstStaff < 0
+            || block.firstStaff + _count > source.NumStaves() || _end >= Piece::kMaxBars)
             return false;
-        for (int k = 0; k < _count; ++k)
-            if (_piece.GetStaff(_firstStaff + k)->NumVoices() < source.GetStaff(block.firstStaff + k)->NumVoices())
-                return false;
         const int current = _piece.GetActiveVoiceNumber();
         for (int s = 0; s < _piece.NumStaves(); ++s)
             if (current >= _piece.GetStaff(s)->NumVoices())
@@ -90,24 +86,24 @@ public:
     int First() const { return _reachFirst; }
     int Last() const { return _reachLast; }
 
-    // The bars to tell after the copy; false where the whole piece is to be laid out.
+    // The bars to tell after the copy; false where the whole piece is to be laid out. Bars added
+    // at the end are told with the bars before them up to the new end.
     bool Bars(int& first, int& last) const
     {
-        if (!_settled || _piece.NumBars() != _bars)
+        if (!_settled || _piece.NumBars() < _bars)
             return false;
-        for (int s = _firstStaff; s < _firstStaff + _count && s < _piece.NumStaves(); ++s) {
-            const MasterStaff& staff = *_piece.GetStaff(s);
-            const size_t k = static_cast<size_t>(s - _firstStaff);
-            if (staff.NumVoices() != _voices[k])
-                return false;
-            // Another clef from the block's end on holds until the staff's next change.
-            if (!(staff.GetClefAt(BarTime{_end + 1, 0}) == _clefsAfter[k]))
-                return false;
-        }
+        // Another clef from the block's end on holds until the staff's next change; after bars
+        // added at the end there is no bar left for it to hold in.
+        if (_end + 1 < _piece.NumBars())
+            for (int s = _firstStaff; s < _firstStaff + _count && s < _piece.NumStaves(); ++s)
+                if (!(_piece.GetStaff(s)->GetClefAt(BarTime{_end + 1, 0}) == _clefsAfter[static_cast<size_t>(s - _firstStaff)]))
+                    return false;
         first = _reachFirst;
-        last = std::min(_reachLast, _piece.NumBars() - 1);
+        last = _piece.NumBars() > _bars ? _piece.NumBars() - 1 : std::min(_reachLast, _piece.NumBars() - 1);
         return first <= last;
     }
+    // The bars the copy added at the piece's end.
+    int BarsAdded() const { return _piece.NumBars() - _bars; }
 
 private:
     void Widen(int from, int to)
@@ -123,7 +119,6 @@ private:
     bool _settled = false;
     int _bars = 0;
     int _reachFirst = 0, _reachLast = -1;
-    std::vector<int> _voices;
     std::vector<Clef> _clefsAfter;
 };
 
@@ -172,10 +167,11 @@ void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int ba
     const SelectedBlock block = source._selectedBlocks.front();
     const int count = block.lastStaff - block.firstStaff + 1;
     const BlockCopyReach reach(*_pDoc, destination, staff, count, bar, block.lastBar - block.firstBar + 1);
-    // A copy that keeps the piece's bars and voices changes only the bars it reaches: its step
-    // keeps those, and its Undo and Redo lay out only them.
+    // A copy that keeps the piece's staves, and the voices of the staves it does not fill,
+    // changes only the bars it reaches and those it adds: its step keeps those, and its Undo and
+    // Redo lay out only them.
     CommandHolder holder;
-    if (reach.KeepsBarsAndVoices(source))
+    if (reach.KeepsStavesAndOtherVoices(source))
         holder.BeginBlockBars(&destination, caption, staff, staff + count - 1, reach.First(), reach.Last());
     else
         holder.BeginPieceWrap(&destination, caption);
@@ -187,6 +183,9 @@ void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int ba
             Fail(code);
         return;
     }
+    // What the layout keeps by bar goes on after the bars the copy added, as after bars put in.
+    if (reach.BarsAdded() > 0)
+        destination.NoteBarsMoved(destination.NumBars() - reach.BarsAdded(), reach.BarsAdded());
     _told = reach.Bars(_toldFirst, _toldLast);
     if (marksMove && &source != &destination && AppSettings::_moveBlockMarksOnCopy)
         destination.SetBlockSelection(bar, staff, block.lastBar - block.firstBar + 1, count);

@@ -17,6 +17,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -54,7 +55,7 @@ BlockBarsCommand::Kept& BlockBarsCommand::Kept::operator=(Kept&&) noexcept = def
 
 size_t BlockBarsCommand::Kept::Size() const
 {
-    size_t size = masterBars.size() * sizeof(MasterBarUndoData) + barCounts.size() * sizeof(int16_t)
+    size_t size = (masterBars.size() + (endBar ? 1 : 0)) * sizeof(MasterBarUndoData) + barCounts.size() * sizeof(int16_t)
                   + activeVoices.size() * sizeof(int32_t) + blocks.size() * sizeof(SelectedBlock);
     for (const StaffKept& staff : staves) {
         size += sizeof(staff) + staff.changes.size() * sizeof(ClefChange)
@@ -102,77 +103,104 @@ BlockBarsCommand::BlockBarsCommand(Piece* piece, const char* caption, int firstS
         _voices.push_back(piece->GetStaff(s)->NumVoices());
     _first = first;
     _last = last;
+    _barsAfter = _numBars;
+    _voicesAfter = _voices;
+    _lastAfter = last;
     _settledAtBegin = StandsLaidOutAndSettled(*_doc, *piece);
-    _kept = Take(*piece, _beforeKept);
+    _kept = Take(*piece, _beforeKept, _last);
 }
 
 BlockBarsCommand::~BlockBarsCommand() = default;
 
-Piece* BlockBarsCommand::FindPiece() const
+Piece* BlockBarsCommand::FindPiece(int bars, const std::vector<int>& voices) const
 {
     if (!_doc || !_doc->IsValidPieceIndex(_pieceIndex))
         return nullptr;
     Piece* piece = _doc->GetPiece(_pieceIndex);
-    if (piece->NumBars() != _numBars || piece->NumStaves() != _numStaves)
+    if (piece->NumBars() != bars || piece->NumStaves() != _numStaves || voices.size() != _voices.size())
         return nullptr;
     for (int s = _firstStaff; s <= _lastStaff; ++s)
-        if (piece->GetStaff(s)->NumVoices() != _voices[static_cast<size_t>(s - _firstStaff)])
+        if (piece->GetStaff(s)->NumVoices() != voices[static_cast<size_t>(s - _firstStaff)])
             return nullptr;
     return piece;
 }
 
-bool BlockBarsCommand::Take(Piece& piece, Kept& kept) const
+bool BlockBarsCommand::Take(Piece& piece, Kept& kept, int last) const
 {
     kept = Kept();
     for (int s = _firstStaff; s <= _lastStaff; ++s) {
         MasterStaff& staff = *piece.GetStaff(s);
         StaffKept k{staff._switches, staff._startClef, staff._clefChanges, {}, {}, {}};
         for (Voice* voice : staff._voices) {
-            k.voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(*voice, _first, _last));
+            k.voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(*voice, _first, last));
             if (k.voiceBars.back().empty())
                 return false;
         }
-        for (int b = _first; b <= _last; ++b) {
+        for (int b = _first; b <= last; ++b) {
             const StaffBar& bar = *staff.GetStaffBar(b);
             k.bars.push_back(std::make_unique<StaffBarSnapshot>());
             bar.CloneAdditions(*k.bars.back());
             k.shifts.push_back(bar._clefShift);
         }
-        kept.clefsAfter.push_back(staff.GetClefAt(BarTime{_last + 1, 0}));
+        kept.clefsAfter.push_back(staff.GetClefAt(BarTime{last + 1, 0}));
         kept.staves.push_back(std::move(k));
     }
-    for (int b = _first; b <= _last; ++b) {
+    for (int b = _first; b <= last; ++b) {
         const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         kept.masterBars.push_back(std::make_unique<MasterBarUndoData>());
         bar.GetUndoData(*kept.masterBars.back());
         kept.barCounts.push_back(bar._barCount);
     }
     // The bar line closing the last bar is the next bar's (or the end bar's).
-    if (const MasterBar* after = _last + 1 <= piece.NumBars() ? piece.GetBarList().GetBar(static_cast<unsigned>(_last + 1))
+    if (const MasterBar* after = last + 1 <= piece.NumBars() ? piece.GetBarList().GetBar(static_cast<unsigned>(last + 1))
                                                                : nullptr) {
         kept.barlineAfter = true;
         kept.barlineType = after->_barlineType;
         kept.barlineGroup = after->_barlineGroup;
+        if (last + 1 == piece.NumBars()) {
+            kept.endBar = std::make_unique<MasterBarUndoData>();
+            after->GetUndoData(*kept.endBar);
+        }
     }
     for (int s = 0; s < piece.NumStaves(); ++s)
         kept.activeVoices.push_back(piece.GetStaff(s)->_activeVoice);
+    kept.activeStaff = piece._activeStaff;
     kept.blocks = piece._selectedBlocks;
     return true;
+}
+
+Piece* BlockBarsCommand::MeasureAfter()
+{
+    // The caller keeps the piece's staves as they were and adds bars only at its end and voices
+    // only at the kept staves' ends (see the class).
+    Piece* piece = _doc && _doc->IsValidPieceIndex(_pieceIndex) ? _doc->GetPiece(_pieceIndex) : nullptr;
+    if (!piece || piece->NumStaves() != _numStaves || piece->NumBars() < _numBars)
+        return nullptr;
+    _barsAfter = piece->NumBars();
+    bool fits = true;
+    for (int s = _firstStaff; s <= _lastStaff; ++s) {
+        int& voices = _voicesAfter[static_cast<size_t>(s - _firstStaff)];
+        voices = piece->GetStaff(s)->NumVoices();
+        fits = fits && voices >= _voices[static_cast<size_t>(s - _firstStaff)];
+    }
+    // Bars added at the end are kept with the bars before them, up to the new end.
+    _lastAfter = _barsAfter > _numBars ? _barsAfter - 1 : _last;
+    return fits ? piece : nullptr;
 }
 
 void BlockBarsCommand::TakeAfterSnapshot()
 {
     if (!_kept)
         return;
-    Piece* piece = FindPiece();
-    // The caller keeps the piece's bars, staves and voices as they were (see the class).
+    Piece* piece = MeasureAfter();
     TAVRIN_ASSERT(piece != nullptr);
-    _afterTaken = piece && Take(*piece, _afterKept);
-    // A clef that came or went in the bars and holds past them changes the bars after them too.
-    _told = _afterTaken && _beforeKept.clefsAfter == _afterKept.clefsAfter;
+    _afterTaken = piece && Take(*piece, _afterKept, _lastAfter);
+    // A clef that came or went in the bars and holds past them changes the bars after them too;
+    // bars added at the end have none after them.
+    _told = _afterTaken && (_barsAfter > _numBars || _beforeKept.clefsAfter == _afterKept.clefsAfter);
 }
 
-bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept) const
+bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept, int last) const
 {
     if (kept.staves.size() != static_cast<size_t>(_lastStaff - _firstStaff + 1)
         || kept.activeVoices.size() != static_cast<size_t>(piece.NumStaves()))
@@ -186,7 +214,7 @@ bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept) const
         for (size_t v = 0; v < staff._voices.size(); ++v)
             if (!TheSnapshots().PutBackVoiceBars(*staff._voices[v], k.voiceBars[v]))
                 return false;
-        for (int b = _first; b <= _last; ++b) {
+        for (int b = _first; b <= last; ++b) {
             StaffBar& bar = *staff.GetStaffBar(b);
             voltaMoved |= bar.RestoreAdditions(*k.bars[static_cast<size_t>(b - _first)], false);
             bar._clefShift = k.shifts[static_cast<size_t>(b - _first)];
@@ -203,18 +231,21 @@ bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept) const
         }
         staff.SetUpdateFlags(MasterStaff::kAccidentals);
     }
-    for (int b = _first; b <= _last; ++b) {
+    for (int b = _first; b <= last; ++b) {
         MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         bar.SetUndoData(*kept.masterBars[static_cast<size_t>(b - _first)]);
         bar._barCount = kept.barCounts[static_cast<size_t>(b - _first)];
     }
     if (kept.barlineAfter) {
-        MasterBar& after = *piece.GetBarList().GetBar(static_cast<unsigned>(_last + 1));
+        MasterBar& after = *piece.GetBarList().GetBar(static_cast<unsigned>(last + 1));
         after._barlineType = kept.barlineType;
         after._barlineGroup = kept.barlineGroup;
+        if (kept.endBar && last + 1 == piece.NumBars())
+            after.SetUndoData(*kept.endBar);
     }
     for (int s = 0; s < piece.NumStaves(); ++s)
         piece.GetStaff(s)->SetActiveVoice(kept.activeVoices[static_cast<size_t>(s)]);
+    piece._activeStaff = kept.activeStaff;
     piece._selectedBlocks = kept.blocks;
     if (voltaMoved)
         piece.UpdateAfterLineBreak();
@@ -222,16 +253,52 @@ bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept) const
     return true;
 }
 
-bool BlockBarsCommand::Restore(const Kept& kept, bool taken)
+void BlockBarsCommand::Reshape(Piece& piece, bool after) const
 {
-    Piece* piece = taken ? FindPiece() : nullptr;
+    const std::vector<int>& voices = after ? _voicesAfter : _voices;
+    if (after) {
+        // As the edit added them: the voices first, then the bars, which the new voices get too.
+        for (int s = _firstStaff; s <= _lastStaff; ++s)
+            while (piece.GetStaff(s)->NumVoices() < voices[static_cast<size_t>(s - _firstStaff)])
+                piece.AddVoice(s);
+        if (piece.NumBars() < _barsAfter) {
+            const int before = piece.NumBars();
+            piece.AppendBars(_barsAfter - before);
+            piece.NoteBarsMoved(before, piece.NumBars() - before);
+        }
+        return;
+    }
+    for (int s = _firstStaff; s <= _lastStaff; ++s) {
+        MasterStaff& staff = *piece.GetStaff(s);
+        while (staff.NumVoices() > voices[static_cast<size_t>(s - _firstStaff)]) {
+            // Selected notes may lie in the voice that goes.
+            piece.RemoveVoiceRanges(s, staff.NumVoices() - 1);
+            staff.DeleteVoice(staff.NumVoices() - 1);
+        }
+    }
+    // The bar line closing the piece and the end bar's key and meter come back with the records.
+    if (piece.NumBars() > _numBars)
+        piece.DeleteBars(_numBars, piece.NumBars() - _numBars, 2);
+}
+
+bool BlockBarsCommand::Restore(const Kept& kept, bool taken, bool after)
+{
+    Piece* piece = taken ? (after ? FindPiece(_numBars, _voices) : FindPiece(_barsAfter, _voicesAfter)) : nullptr;
     if (!piece) {
         ShowUndoStepImpossible();
         return false;
     }
     // Only a piece laid out as it stands with nothing waiting has just these bars to lay out.
     const bool onlyTheseBars = _told && StandsLaidOutAndSettled(*_doc, *piece);
-    if (!PutBack(*piece, kept)) {
+    const int last = after ? _lastAfter : _last;
+    bool putBack = false;
+    try {
+        Reshape(*piece, after);
+        putBack = PutBack(*piece, kept, last);
+    } catch (const std::exception&) {
+        putBack = false;
+    }
+    if (!putBack) {
         // A record that does not fit leaves the piece half put back: the step cannot be trusted.
         piece->SetUpdateFlags(Piece::kAllFormatting);
         ShowUndoStepImpossible();
@@ -241,24 +308,34 @@ bool BlockBarsCommand::Restore(const Kept& kept, bool taken)
     if (onlyTheseBars) {
         // The hyphens and extenders that run into the bars from outside them, or out of them, are
         // measured out again with them, as after the lyrics tool's keys.
-        int first = _first, last = _last;
+        int first = _first, told = last;
         for (int s = _firstStaff; s <= _lastStaff; ++s)
             for (const Voice* voice : piece->GetStaff(s)->_voices)
-                for (const Event* e = FirstEventFrom(*voice, _first); e && e->_ibar <= _last; e = e->_next) {
+                for (const Event* e = FirstEventFrom(*voice, _first); e && e->_ibar <= last; e = e->_next) {
                     if (e->_ibar < _first || !e->_pLyrics
-                        || (e->_prev && e->_prev->_ibar >= _first && e->_next && e->_next->_ibar <= _last))
+                        || (e->_prev && e->_prev->_ibar >= _first && e->_next && e->_next->_ibar <= last))
                         continue;
                     for (int line = 0; line < LyricLineCount(e->_pLyrics); ++line)
-                        WidenOverSyllableLinks(*e, line, first, last);
+                        WidenOverSyllableLinks(*e, line, first, told);
                 }
-        LayOutToldBars(*_doc, *piece, std::max(first, 0), std::min(last, piece->NumBars() - 1));
+        // Bars that came or went at the end: the systems from the kept bars on to the new end.
+        if (_barsAfter != _numBars)
+            told = piece->NumBars() - 1;
+        LayOutToldBars(*_doc, *piece, std::max(first, 0), std::min(told, piece->NumBars() - 1));
     }
     _doc->NotifyDocChanged();
     return true;
 }
 
-bool BlockBarsCommand::Undo() { return Restore(_beforeKept, _kept); }
-bool BlockBarsCommand::Redo() { return Restore(_afterKept, _kept && _afterTaken); }
+bool BlockBarsCommand::Undo()
+{
+    // An edit taken back before it finished (a copy that failed after adding voices) is measured
+    // as it stands.
+    if (_kept && !_afterTaken)
+        MeasureAfter();
+    return Restore(_beforeKept, _kept, false);
+}
+bool BlockBarsCommand::Redo() { return Restore(_afterKept, _kept && _afterTaken, true); }
 
 int BlockBarsCommand::GetSize() const
 {
@@ -269,7 +346,8 @@ bool BlockBarsCommand::BarsOfTheEdit(int& first, int& last) const
 {
     first = 0;
     last = -1;
-    if (!_kept || !_told || !_settledAtBegin)
+    // Bars added at the end move what the layout keeps by bar: only their adder can tell that.
+    if (!_kept || !_told || !_settledAtBegin || _barsAfter != _numBars)
         return false;
     first = _first;
     last = _last;

@@ -19,12 +19,15 @@ struct StaffBarSnapshot;
 // and the bar line after the last, and of staves firstStaff .. lastStaff the staff bars first ..
 // last (their additions and clef shifts), each staff's clefs and switch list, and each of their
 // voices' record of those bars (the events and the spans, tuplets, beams and ties lying wholly in
-// them); besides, every staff's active voice and the piece's selected blocks. The edit must leave
-// the piece's bars, staves and voices as many as they were and change nothing outside those bars
-// and staves; the bars are first widened over every object of those voices that reaches across
-// their ends. Its Undo and Redo put the records back into the piece that stands and, where that
-// piece stands laid out with nothing waiting and the clefs in force after the bars stayed as they
-// were, lay out only their systems; otherwise the whole piece.
+// them); besides, every staff's active voice, the active staff and the piece's selected blocks.
+// The edit must leave the piece as many staves, change nothing outside those bars and staves, and
+// may add only bars at the piece's end (then the kept bars after it run to the new end) and voices
+// at the ends of those staves; the bars are first widened over every object of those voices that
+// reaches across their ends. Its Undo takes the added voices and bars out again and puts the
+// records back into the piece that stands, its Redo adds them again, empty, and puts the records
+// after the edit back; where that piece stands laid out with nothing waiting and the clefs in force
+// after the bars stayed as they were, each lays out only their systems (to the piece's end where
+// bars came or went); otherwise the whole piece.
 class BlockBarsCommand : public WrapCommand
 {
 public:
@@ -36,6 +39,8 @@ public:
     bool Keeps() const { return _kept; }
     int FirstBar() const { return _first; }
     int LastBar() const { return _last; }
+    // The bars the edit added at the piece's end (known once the step is finished).
+    int BarsAdded() const { return _barsAfter - _numBars; }
 
     bool Undo() override;
     bool Redo() override;
@@ -65,25 +70,39 @@ private:
         bool barlineAfter = false;            // the bar after the last (or the end bar) is kept
         unsigned char barlineType = 0;
         int16_t barlineGroup = 0;
+        // The end bar's record where the last bar is the piece's last: bars appended after it take
+        // its bar line, and their taking out joins its key and meter to the bar before.
+        std::unique_ptr<MasterBarUndoData> endBar;
         std::vector<StaffKept> staves;
         std::vector<int32_t> activeVoices;    // every staff's
+        int16_t activeStaff = -1;
         std::vector<SelectedBlock> blocks;
         std::vector<Clef> clefsAfter;         // in force at the bar after the last, per kept staff
         size_t Size() const;
     };
 
-    // The piece the step began over, where it stands at its place with as many bars, staves and
-    // voices on the kept staves; null otherwise.
-    Piece* FindPiece() const;
-    bool Take(Piece& piece, Kept& kept) const;
-    // `kept` put back into the piece; false where a record does not fit it.
-    bool PutBack(Piece& piece, const Kept& kept) const;
-    // `taken`: the records were kept.
-    bool Restore(const Kept& kept, bool taken);
+    // The piece the step began over, where it stands at its place with `bars` bars, as many staves
+    // and `voices` voices on the kept staves; null otherwise.
+    Piece* FindPiece(int bars, const std::vector<int>& voices) const;
+    // The piece's bars and the kept staves' voices as the edit left them; the piece, or null where
+    // the edit changed more than the class allows.
+    Piece* MeasureAfter();
+    // Bars first .. last of the kept staves.
+    bool Take(Piece& piece, Kept& kept, int last) const;
+    // `kept`, taken of bars first .. last, put back into the piece; false where a record does not fit it.
+    bool PutBack(Piece& piece, const Kept& kept, int last) const;
+    // The piece given the bars and voices it had before the edit (`after` false) or after it: the
+    // voices and bars the edit added taken out, or added again empty.
+    void Reshape(Piece& piece, bool after) const;
+    // `taken`: the records were kept; `after`: they are those after the edit.
+    bool Restore(const Kept& kept, bool taken, bool after);
 
     int _pieceIndex = -1;
     int _numBars = 0, _numStaves = 0;
+    int _barsAfter = 0;                   // the bars after the edit
     std::vector<int> _voices;             // per kept staff
+    std::vector<int> _voicesAfter;        // and after the edit
+    int _lastAfter = -1;                  // the last bar the records after the edit hold
     int _firstStaff = 0, _lastStaff = -1;
     int _first = 0, _last = -1;
     bool _kept = false;                   // the bars before the edit

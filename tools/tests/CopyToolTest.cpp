@@ -4,6 +4,7 @@
 #include "Lib/widgets/Clipboard.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "tools/CopyTool.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -176,8 +177,11 @@ TEST_F(CopyToolTest, BarsOnTheClipboardArePastedAndPasteWithoutCopiedMusicPushes
 // the clipboard: the edit tells the layout the bars it fills and the bar on either side (a clef
 // at the block's start stands in the bar before, a tie or a clef at its end reaches the bar
 // after), widened over a slur that reaches into them from outside, which emptying the bars cuts
-// off. Its step keeps only those bars, and its Undo and Redo put them back and lay out only them;
-// after each the score stands as a format from scratch lays it out, and the document as it stood.
+// off. A block that reaches past the piece's end adds the bars it needs, and one of a staff with
+// more voices adds them: the bars from the bar before the block to the new end are told, and the
+// voices added go with the Undo and come again with the Redo. Its step keeps only those bars, and
+// its Undo and Redo put them back and lay out only them; after each the score stands as a format
+// from scratch lays it out, and the document as it stood.
 TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
 {
     struct Case
@@ -187,7 +191,10 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         int to;                  // the bar clicked
         bool paste;              // the block put on the clipboard and pasted
         std::vector<std::string> told[3];
+        const char* source = nullptr;   // the score the pasted block comes from; null: the score itself
     };
+    const char* const twoVoices = "Music\nStaff{}\nVoice\n Time{4/4} 2e' f' | g' a' h' c'' |\nEnd\n"
+                                  "AddVoice\n Time{4/4} c d e f | 1g |\nEnd\nEnd\n";
     const Case cases[] = {
         {"two bars copied", 2, 3, 20, false, {{"19..22"}, {"19..22"}, {"19..22"}}},
         {"a bar with a clef change copied", 5, 5, 24, false, {{"23..25"}, {"23..25"}, {"23..25"}}},
@@ -197,6 +204,11 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         {"a bar with a clef change pasted", 5, 5, 24, true, {{"23..25"}, {"23..25"}, {"23..25"}}},
         {"two bars pasted over a slur that begins before them", 2, 3, 30, true,
          {{"28..32"}, {"28..32"}, {"28..32"}}},
+        {"two bars copied past the last bar", 2, 3, 39, false, {{"38..40"}, {"38..39"}, {"38..40"}}},
+        {"two bars pasted past the last bar", 2, 3, 39, true, {{"38..40"}, {"38..39"}, {"38..40"}}},
+        {"a bar of two voices pasted", 0, 0, 20, true, {{"19..21"}, {"19..21"}, {"19..21"}}, twoVoices},
+        {"two bars of two voices pasted past the last bar", 0, 1, 39, true, {{"38..40"}, {"38..39"}, {"38..40"}},
+         twoVoices},
     };
     std::vector<std::string> bars(40, "c d e f");
     bars[5] = "c d $F e f";
@@ -208,11 +220,20 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         std::string bytesBefore, captions;
         int systems = 0;
         ClearClipboard();
+        if (c.source) {
+            ASSERT_TRUE(Run(c.source, [&](ScoreSession& s) {
+                s.GetPiece().SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
+                std::string oxel;
+                ASSERT_TRUE(s.GetPiece().CopyBlockAsOxel(&oxel));
+                CopyOxelToClipboard(oxel);
+            }));
+        }
+        int voices = 0;
         ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
             systems = piece.GetLayout().NumSystems();
             piece.SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
-            if (c.paste) {
+            if (c.paste && !c.source) {
                 std::string oxel;
                 ASSERT_TRUE(piece.CopyBlockAsOxel(&oxel));
                 CopyOxelToClipboard(oxel);
@@ -224,9 +245,11 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
             s.Window().ExecuteCommand(c.paste ? "PushPasteTool" : "PushCopyTool");
             s.Click(s.At(c.to, 0.25, 4));
             captions = TheUndoManager().GetUndoNames();
+            voices = piece.GetStaff(0)->NumVoices();
             RecordEditUndoAndRedo(s, told, stages);
         }));
         EXPECT_GT(systems, 3);
+        EXPECT_EQ(voices, c.source ? 2 : 1);
         EXPECT_EQ(captions, c.paste ? "Paste bars from clipboard" : "Copy bars");
         ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
     }
