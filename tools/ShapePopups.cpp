@@ -24,6 +24,7 @@
 #include "tools/ToolHost.h"
 #include "voices/Event.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,11 @@ bool ShapePopupExtended()
 HWND ShapePopupOwner(const Tool& tool)
 {
     return tool._pHost ? tool._pHost->ToolWindow() : static_cast<HWND>(TheOutput._owner);
+}
+
+const char* RectPropertiesCaption()
+{
+    return ShapePopupText("Set object propeties", "Objekteigenschaften setzen");
 }
 
 // The extra space a rectangle covers round the page when it is made page-sized.
@@ -127,18 +133,30 @@ bool TRectPopup::EditRectangle(RectBase& rect, HWND owner)
     return DlgRect(&rect).DoModal(window) == 1;
 }
 
+bool TRectPopup::PagesAlone(const char* caption, const std::function<bool()>& edit, ToolResult& result)
+{
+    // The element's own step replaces the document's the click gave.
+    DiscardCommand();
+    return _pDoc && TVTextPopup::PageElementsStep(*_pDoc, caption, edit, result);
+}
+
 void TRectPopup::FitToPage(int margin, ToolResult& result)
 {
     if (!OnPage() || !_pDoc)
         return;
     const int width = _pDoc->_pageLayout.width, height = _pDoc->_pageLayout.height;
-    _rect->_a = CPoint(-margin, -margin);
-    _rect->_e = CPoint(width + margin, height + margin);
-    // Measured from the paper's edge, not from the margins.
-    _element->origin = 1;
-    _rect->Normalize();
-    RenameCommand(ShapePopupText("Set object propeties", "Objekteigenschaften setzen"));
-    result.updateLevel = 3;
+    RectBase* rect = _rect;
+    VListElement* element = _element;
+    PagesAlone(RectPropertiesCaption(), [rect, element, margin, width, height] {
+        rect->_a = CPoint(-margin, -margin);
+        rect->_e = CPoint(width + margin, height + margin);
+        // Measured from the paper's edge, not from the margins: the pages place the rectangle
+        // from its origin there.
+        element->origin = 1;
+        rect->Normalize();
+        element->SetOrigin(rect->_a);
+        return true;
+    }, result);
 }
 
 void TRectPopup::EditAction()
@@ -156,7 +174,7 @@ void TRectPopup::EditAction()
     RenameCommand("Action");
 }
 
-void TRectPopup::MovePages(ToolResult& /*result*/)
+void TRectPopup::MovePages(ToolResult& result)
 {
     // The move is the document's: its own step, none when nothing moved.
     DiscardCommand();
@@ -167,29 +185,21 @@ void TRectPopup::MovePages(ToolResult& /*result*/)
                                    ShapePopupText("Number of Pages", "Anzahl Seiten"), pages) ||
         pages == 0 || _element->_pageFrom + pages < 0)
         return;
-    CommandHolder step;
-    step.BeginDocWrap(_pDoc, "Objekte auf andere Seiten verschieben");
-    if (!TVTextPopup::MovePageObjects(*_pDoc, _element->_pageFrom, pages)) {
-        step.Discard();
-        return;
-    }
-    // The pages are laid out again inside the step: its redo gives them back.
-    _pDoc->ReformatDocumentVertical();
+    Doc* doc = _pDoc;
+    const int from = _element->_pageFrom;
+    PagesAlone("Objekte auf andere Seiten verschieben",
+               [doc, from, pages] { return TVTextPopup::MovePageObjects(*doc, from, pages); }, result);
 }
 
 void TRectPopup::MoveInList(int steps, ToolResult& result)
 {
     if (!_pDoc || !_element)
         return;
-    // The order is the document's: its own step, none when nothing moved.
-    DiscardCommand();
-    CommandHolder step;
-    step.BeginDocWrap(_pDoc, "Objektreihenfolge \xE4ndern");
-    if (!_pDoc->MoveFreeElement(_element, steps)) {
-        step.Discard();
-        return;
-    }
-    result.updateLevel = 3;
+    // The order is the list's: a step over the page elements, none when nothing moved.
+    Doc* doc = _pDoc;
+    VListElement* element = _element;
+    PagesAlone("Objektreihenfolge \xE4ndern", [doc, element, steps] { return doc->MoveFreeElement(element, steps); },
+               result);
 }
 
 bool TRectPopup::Act(int choice, ToolResult& result, ClickInfo&)
@@ -216,25 +226,35 @@ bool TRectPopup::Act(int choice, ToolResult& result, ClickInfo&)
     } else if (choice == _first || choice == _up || choice == _down || choice == _last) {
         MoveInList(choice == _first ? 1000 : choice == _up ? 1 : choice == _down ? -1 : -1000, result);
     } else if (choice == _chain || choice == _page) {
-        // The rectangle stays where it is shown.
-        if (!_element->SetPlacement(choice == _chain ? VListElement::kFlow : VListElement::kFixed, _rect->_a.x,
-                                    _rect->_a.y, _rect->Width())) {
-            DiscardCommand();
+        // The rectangle stays where it is shown; it takes room in the flow of the page's elements
+        // or from the systems of its page, which the pages' layout gives them.
+        const unsigned char placement = choice == _chain ? VListElement::kFlow : VListElement::kFixed;
+        VListElement* element = _element;
+        RectBase* rect = _rect;
+        PagesAlone(ShapePopupText("Change anchor", "Anker \xE4ndern"), [element, rect, placement] {
+            return element->SetPlacement(placement, rect->_a.x, rect->_a.y, rect->Width());
+        }, result);
+    } else if (choice == _proportions && _element) {
+        // A page element's new size moves only what stands after it on the pages.
+        auto* bitmap = static_cast<BitmapShape*>(_rect);
+        PagesAlone("Reset Proportions", [bitmap] {
+            bitmap->KeepAspect();
             return true;
-        }
-        if (_pDoc)
-            _pDoc->ReformatDocumentVertical();
-        result.updateLevel = 3;
+        }, result);
     } else if (choice == _proportions) {
         RenameCommand("Reset Proportions");
         static_cast<BitmapShape*>(_rect)->KeepAspect();
         result.updateLevel = 2;
+    } else if (choice == _properties && _element) {
+        RectBase* rect = _rect;
+        const HWND owner = ShapePopupOwner(*this);
+        PagesAlone(RectPropertiesCaption(), [rect, owner] { return EditRectangle(*rect, owner); }, result);
     } else if (choice == _properties) {
         if (!EditRectangle(*_rect, ShapePopupOwner(*this))) {
             DiscardCommand();
             return true;
         }
-        RenameCommand(ShapePopupText("Set object propeties", "Objekteigenschaften setzen"));
+        RenameCommand(RectPropertiesCaption());
         result.updateLevel = 2;
     } else if (choice == _pageSize || choice == _pageSizeMargin) {
         if (!OnPage()) {
@@ -264,8 +284,13 @@ bool TRectPopup::Act(int choice, ToolResult& result, ClickInfo&)
             DiscardCommand();
             return true;
         }
-        _element->preSpace = 0;
-        result.updateLevel = 3;
+        VListElement* element = _element;
+        PagesAlone(RectPropertiesCaption(), [element] {
+            if (element->preSpace == 0)
+                return false;
+            element->preSpace = 0;
+            return true;
+        }, result);
     } else {
         return false;
     }

@@ -8,6 +8,8 @@
 
 #include "tools/PropertyPopups.h"
 
+#include <functional>
+
 class EventShape;
 class GuitarBend;
 class RectBase;
@@ -29,6 +31,9 @@ public:
 
 private:
     bool OnPage() const;
+    // Runs `edit` of the rectangle's page element, which changes nothing but the page elements, as a
+    // step over them alone that lays out the pages, no bar (TVTextPopup::PageElementsStep).
+    bool PagesAlone(const char* caption, const std::function<bool()>& edit, ToolResult& result);
     void FitToPage(int margin, ToolResult& result);
     void EditAction();
     // "Move all page text objects from here...": every object placed on this

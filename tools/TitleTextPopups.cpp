@@ -351,11 +351,16 @@ void TVTextPopup::BuildMenu(PopupMenuBuilder& menu)
     AddActionItem(menu);
 }
 
+bool TVTextPopup::IsFree() const
+{
+    return _text->_placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
+}
+
 bool TVTextPopup::BeginParagraphStep(CommandHolder& step, const char* caption)
 {
     // A paragraph placed free on its page (not in the flow of the page's elements) takes room
     // from nothing else: the step keeps that element alone and lays out the pages, no piece.
-    const bool free = _text->_placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
+    const bool free = IsFree();
     if (free)
         step.BeginPageElementCommand(_text, caption);
     else
@@ -363,24 +368,25 @@ bool TVTextPopup::BeginParagraphStep(CommandHolder& step, const char* caption)
     return free;
 }
 
-bool TVTextPopup::PageElementsStep(const char* caption, const std::function<bool()>& edit, ToolResult& result)
+bool TVTextPopup::PageElementsStep(Doc& doc, const char* caption, const std::function<bool()>& edit,
+                                   ToolResult& result)
 {
-    auto step = std::make_unique<PageElementsCommand>(_pDoc, caption);
-    if (!step->Possible() || _pDoc->IsPieceView()) {
+    auto step = std::make_unique<PageElementsCommand>(&doc, caption);
+    if (!step->Possible() || doc.IsPieceView()) {
         CommandHolder whole;
-        whole.BeginDocWrap(_pDoc, caption);
+        whole.BeginDocWrap(&doc, caption);
         if (!edit()) {
             whole.Discard();
             return false;
         }
-        _pDoc->ReformatDocumentVertical();
+        doc.ReformatDocumentVertical();
         result.updateLevel = 3;
         return true;
     }
     if (!edit())
         return false;
     // The elements are kept as the pages placed them: the Redo lays them out from there.
-    LayOutPagesAlone(*_pDoc);
+    LayOutPagesAlone(doc);
     step->TakeAfter();
     if (!step->Changed())
         return false;
@@ -395,7 +401,7 @@ bool TVTextPopup::DeleteParagraph(ToolResult& result)
     const int index = _pDoc ? _pDoc->FindVListElement(_text) : -1;
     if (index < 0)
         return false;
-    PageElementsStep(TitlePopupText("Delete textparagraph", "Textabsatz l\xF6schen"), [this, index] {
+    PageElementsStep(*_pDoc, TitlePopupText("Delete textparagraph", "Textabsatz l\xF6schen"), [this, index] {
         _pDoc->TakeVListElement(index);
         _text = nullptr;
         return true;
@@ -412,7 +418,7 @@ bool TVTextPopup::MovePages(ToolResult& result)
         pages == 0 || _text->_pageFrom + pages < 0)
         return true;
     const int from = _text->_pageFrom;
-    PageElementsStep("Objekte auf andere Seiten verschieben",
+    PageElementsStep(*_pDoc, "Objekte auf andere Seiten verschieben",
                      [this, from, pages] { return MovePageObjects(*_pDoc, from, pages); }, result);
     return true;
 }
@@ -430,12 +436,13 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
             DiscardCommand();
             return true;
         }
-        const bool free = _text->_placement != VListElement::kFlow && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
-        if (!free) {
-            StartDocStep(ChangeParagraphCaption());
-            PageStepEntries::MoveTo(*_text, page);
-            _pDoc->ReformatDocumentVertical();
-            result.updateLevel = 3;
+        if (!IsFree()) {
+            DiscardCommand();
+            VText* text = _text;
+            PageElementsStep(*_pDoc, ChangeParagraphCaption(), [text, page] {
+                PageStepEntries::MoveTo(*text, page);
+                return true;
+            }, result);
             return true;
         }
         // Placed free on its pages, it takes room from nothing else on the old page or the new.
@@ -453,19 +460,30 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         DiscardCommand();
         static const int kOrderSteps[] = {1000, 1, -1, -1000};
         const int order = kOrderSteps[choice - _firstOrder];
-        PageElementsStep("Objektreihenfolge \xE4ndern", [this, order] { return _pDoc->MoveFreeElement(_text, order); },
+        PageElementsStep(*_pDoc, "Objektreihenfolge \xE4ndern", [this, order] { return _pDoc->MoveFreeElement(_text, order); },
                          result);
         return true;
     }
     for (const auto& [item, style] : _styles)
         if (item == choice) {
             DiscardCommand();
+            const char* caption = TitlePopupText("Change textstyle", "Textstil \xE4ndern");
+            const TextStyleRef ref(style.slot, _text->GetStyle().scale);
+            VText* text = _text;
+            const auto restyle = [text, ref] {
+                text->SetStyle(ref, false);
+                text->TextBase::Format();
+                return true;
+            };
+            // In the vertical chain its new height moves only what follows it down the pages.
+            if (!IsFree()) {
+                PageElementsStep(*_pDoc, caption, restyle, result);
+                return true;
+            }
             CommandHolder step;
-            const bool free = BeginParagraphStep(step, TitlePopupText("Change textstyle", "Textstil \xE4ndern"));
-            _text->SetStyle(TextStyleRef(style.slot, _text->GetStyle().scale), false);
-            _text->TextBase::Format();
+            BeginParagraphStep(step, caption);
+            restyle();
             _pDoc->ReformatDocumentVertical();
-            result.updateLevel = free ? 0 : 3;
             result.redraw = true;
             return true;
         }
@@ -482,7 +500,7 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         const unsigned char placement = choice == _flowAnchor ? VListElement::kFlow : VListElement::kFixed;
         if (_text->_placement == placement)
             return true;
-        PageElementsStep(TitlePopupText("Change textanchor", "Textanker \xE4ndern"), [this, placement] {
+        PageElementsStep(*_pDoc, TitlePopupText("Change textanchor", "Textanker \xE4ndern"), [this, placement] {
             _text->ChangePlacement(placement);
             return true;
         }, result);
@@ -493,19 +511,29 @@ bool TVTextPopup::Act(int choice, ToolResult& result, ClickInfo&)
         const bool fixed = choice == _fixedWidth;
         if (fixed == (_text->GetFixedWidth() != 0))
             return true;
+        const char* caption = TitlePopupText("change width-mode", "Breitenmodus \xE4ndern");
+        if (!IsFree()) {
+            VText* text = _text;
+            PageElementsStep(*_pDoc, caption, [text, fixed] {
+                text->SetFixedWidth(fixed);
+                return true;
+            }, result);
+            return true;
+        }
         CommandHolder step;
-        const bool free = BeginParagraphStep(step, TitlePopupText("change width-mode", "Breitenmodus \xE4ndern"));
+        BeginParagraphStep(step, caption);
         _text->SetFixedWidth(fixed);
         _pDoc->ReformatDocumentVertical();
-        result.updateLevel = free ? 0 : 3;
         result.redraw = true;
         return true;
     }
     if (choice == _fromBottom) {
-        StartDocStep(ChangeParagraphCaption());
-        _text->MoveBottomAnchorToTop();
-        _pDoc->ReformatDocumentVertical();
-        result.updateLevel = 3;
+        DiscardCommand();
+        VText* text = _text;
+        PageElementsStep(*_pDoc, ChangeParagraphCaption(), [text] {
+            text->MoveBottomAnchorToTop();
+            return true;
+        }, result);
         return true;
     }
     if (choice == _actionItem) {

@@ -34,6 +34,9 @@ private:
     // A step over the piece's heading texts alone, which lays out the pages and no bar.
     void StartHeaderStep(const char* caption);
     void StartDocStep(const char* caption);
+    // Whether the paragraph is placed free on its page (not in the flow of the page's elements),
+    // with nothing waiting for the layout.
+    bool IsFree() const;
     void DeleteTitleText();
     bool ChangeType(int kind, ToolResult& result);
     bool ToFreeText(ToolResult& result);
@@ -61,17 +64,21 @@ public:
     // Moves every text and object fixed on a page from page `fromPage` on by
     // `pages`; refused (false, nothing moved) when one would go before the first page.
     static bool MovePageObjects(Doc& doc, int fromPage, int pages);
+    // Runs `edit`, which changes nothing but the document's page elements and their order, as a step
+    // over those alone, and lays out the pages, no bar; false where the edit changed nothing. Where
+    // the elements cannot be kept so, the step keeps the document and the whole of it is laid out.
+    static bool PageElementsStep(Doc& doc, const char* caption, const std::function<bool()>& edit,
+                                 ToolResult& result);
 
 private:
     void StartDocStep(const char* caption);
+    // Whether the paragraph is placed free on its page (not in the flow of the page's elements),
+    // with nothing waiting for the layout.
+    bool IsFree() const;
     // Begins the step of an edit of the paragraph alone: over that element where it is placed free
     // on its page (true), else over its record.
     bool BeginParagraphStep(CommandHolder& step, const char* caption);
     bool DeleteParagraph(ToolResult& result);
-    // Runs `edit`, which changes nothing but the document's page elements and their order, as a step
-    // over those alone, and lays out the pages, no bar; false where the edit changed nothing. Where
-    // the elements cannot be kept so, the step keeps the document and the whole of it is laid out.
-    bool PageElementsStep(const char* caption, const std::function<bool()>& edit, ToolResult& result);
     bool MovePages(ToolResult& result);
 
     VText* _text;

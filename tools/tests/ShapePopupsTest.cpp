@@ -21,6 +21,8 @@
 #include "voices/ActionRunner.h"
 #include "voices/Event.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -264,4 +266,126 @@ TEST_F(ShapePopupsTest, ARectangleOnThePageCoversThePageAndChangesItsAnchor)
     EXPECT_NE(pageEntries.find("ganz nach vorne"), std::string::npos);
     EXPECT_TRUE(nowFlowing);
     EXPECT_TRUE(grayedInChain);
+}
+
+// A rectangle placed before the piece of a score of several systems, in the flow of the page's
+// elements or fixed on the page, given another anchor, place in the list or size from its menu:
+// only the page elements change, so the edit, its Undo and its Redo lay out the pages and no bar
+// (no told layout), the document waits for no layout, the systems stand as a format from scratch
+// places them and the rectangle where the edit put it; Undo and Redo put the document back byte
+// for byte.
+TEST_F(ShapePopupsTest, APageRectanglesAnchorOrderOrPageSizeInALongScoreLaysOutThePagesAlone)
+{
+    ShapePopupPrompts prompts;
+    ScopedPrompts installed(&prompts);
+    struct Case
+    {
+        const char* what;
+        unsigned char placement;   // before the edit
+        QString entry;
+        const char* caption;
+        const char* expected;      // the placement after the edit, and the rectangle where asked
+    };
+    const QString pageSize = QString::fromLatin1("Setze auf Seitengr\xF6\xDF" "e plus Rand");
+    const Case cases[] = {
+        {"a rectangle in the flow anchored to its page", VListElement::kFlow, "Page", "Change anchor", "fixed"},
+        {"a rectangle on the page put into the flow", VListElement::kFixed, "Vertical chain", "Change anchor", "flow"},
+        {"a rectangle on the page put before the piece", VListElement::kFixed, "ganz nach vorne",
+         "Objektreihenfolge \xE4ndern", "fixed"},
+        {"a rectangle on the page made page-sized with a margin", VListElement::kFixed, pageSize,
+         "Set object propeties", "fixed -200,-200 +200,+200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct Stage
+        {
+            std::vector<std::string> layouts;
+            std::string laidOut, fromScratch, bytes, shape;
+            bool waits = true;
+        };
+        Stage edit, undone, redone;
+        std::string bytesBefore, shapeBefore, captions;
+        int steps = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+            Doc& doc = s.GetDoc();
+            auto narrow = std::make_unique<VShape>(&doc);
+            narrow->SetPlacementMode(c.placement);
+            narrow->origin = 1;
+            narrow->SetShape(std::make_unique<RectBase>());
+            narrow->SetRect(CPoint(3000, 4000), CPoint(2000, 2000));
+            doc.InsertIntoVList(std::move(narrow), 0);
+            // Another rectangle fixed on the page, wider, which the first can go before.
+            auto other = std::make_unique<VShape>(&doc);
+            other->SetPlacementMode(VListElement::kFixed);
+            other->origin = 1;
+            other->SetShape(std::make_unique<RectBase>());
+            other->SetRect(CPoint(8000, 4000), CPoint(3000, 2000));
+            doc.InsertIntoVList(std::move(other), 0);
+            FormatFromScratch(doc, s.GetPiece());
+            ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
+            QApplication::processEvents();
+            // The rectangle the menu edits: not the wider one.
+            const auto element = [&doc]() -> VShape* {
+                for (int i = 0; i < doc.NumVListElements(); ++i)
+                    if (auto* placed = dynamic_cast<VShape*>(doc.GetVListElement(i)))
+                        if (auto* r = dynamic_cast<RectBase*>(placed->GetShape()); r && r->_e.x - r->_a.x != 3000)
+                            return placed;
+                return nullptr;
+            };
+            const auto shape = [&element]() -> RectBase* {
+                return element() ? dynamic_cast<RectBase*>(element()->GetShape()) : nullptr;
+            };
+            const auto where = [&doc, &shape, &element]() -> std::string {
+                const RectBase* r = shape();
+                const VListElement* placed = element();
+                if (!r || !placed)
+                    return "none";
+                std::string text = placed->IsFlowing() ? "flow" : "fixed";
+                const int width = doc._pageLayout.width, height = doc._pageLayout.height;
+                if (r->_a.x < 0)
+                    text += " " + std::to_string(r->_a.x) + "," + std::to_string(r->_a.y) + " +"
+                            + std::to_string(r->_e.x - width) + ",+" + std::to_string(r->_e.y - height);
+                return text;
+            };
+            ASSERT_NE(shape(), nullptr);
+            const CPoint corner = shape()->_a;
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(doc);
+            shapeBefore = where();
+            ScopedToldLines told;
+            const auto record = [&](Stage& stage) {
+                QApplication::processEvents();
+                stage.layouts = told.Take();
+                stage.waits = doc._reformatPending;
+                stage.bytes = DocBytes(doc);
+                stage.shape = where();
+                stage.laidOut = PlacesText(s.GetPiece());
+                FormatFromScratch(doc, s.GetPiece());
+                stage.fromScratch = PlacesText(s.GetPiece());
+                told.Take();
+            };
+            AnswerNextMenu(c.entry);
+            s.Click(s.AtPage(0, corner), Qt::RightButton);
+            steps = TheUndoManager().UndoCount();
+            captions = TheUndoManager().GetUndoNames();
+            record(edit);
+            s.Window().ExecuteCommand("Undo");
+            record(undone);
+            s.Window().ExecuteCommand("Redo");
+            record(redone);
+        }));
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(captions, c.caption);
+        EXPECT_EQ(edit.shape, c.expected);
+        EXPECT_EQ(undone.shape, shapeBefore);
+        EXPECT_EQ(redone.shape, c.expected);
+        for (const Stage* stage : {&edit, &undone, &redone}) {
+            SCOPED_TRACE(stage == &edit ? "the edit" : stage == &undone ? "its undo" : "its redo");
+            EXPECT_EQ(stage->layouts, std::vector<std::string>{});
+            EXPECT_FALSE(stage->waits);
+            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        }
+        EXPECT_TRUE(undone.bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(redone.bytes == edit.bytes) << "the redo did not put the edit back byte for byte";
+    }
 }

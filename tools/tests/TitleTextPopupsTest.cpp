@@ -292,6 +292,7 @@ TEST_F(TitleTextPopupsTest, AHeadingTextsOrAFreeParagraphsEditInALongScoreLaysOu
          "Move all page text objects from here...", false, RoomTakingParagraph, {}, false, {}, {}, true, "OK"},
         {"a paragraph in the vertical chain deleted", "Delete text", false, ChainParagraph, {}},
         {"a paragraph in the vertical chain put on its page", "Page", false, ChainParagraph, {}},
+        {"a paragraph in the vertical chain given the automatic width", "automatic", false, ChainParagraph, {}},
     };
     std::string score = "PageText{x=2000 y=4000 page=0}{Fest}\nPageText{x=2000 y=9000 page=0}{Mitte}\n"
                         "Text{} Absatz\\End\nMusic\nSet title \"Probe\"\nSet composer \"Anon\"\n"
