@@ -4,6 +4,8 @@
 
 #include "core/app/CommandBase.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/DocCommand.h"
+#include "commands/undo/RecordCommands.h"
 #include "commands/undo/SystemTextTempoStep.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Trace.h"
@@ -107,6 +109,94 @@ MasterStaff* StaffOfNoteText(const TextObject& text)
     Event* event = onEvent ? onEvent->GetOwner() : nullptr;
     return event ? event->GetMasterStaff() : nullptr;
 }
+
+// The step of a staff's name typed into: it keeps the staff's record, names included, and changes
+// no bar. The name's width may set every system's indent, which the layout measures anew each
+// time and lays out again every system that takes another place: so the typing, its Undo and its
+// Redo tell the layout no bar, where the piece stood laid out with nothing waiting at its begin.
+class StaffNameStep : public MasterStaffCommand
+{
+public:
+    StaffNameStep(MasterStaff* staff, const char* caption)
+        : MasterStaffCommand(staff, caption), _pieceIndex(_doc ? _doc->GetPieceIndex(staff->_pPiece) : -1)
+    {
+        _settledAtBegin = _doc && StandsLaidOutAndSettled(*_doc, *staff->_pPiece);
+    }
+
+    bool Undo() override { return LaidOutAfter(MasterStaffCommand::Undo()); }
+    bool Redo() override { return LaidOutAfter(MasterStaffCommand::Redo()); }
+    bool BarsOfTheEdit(int& first, int& last) const override
+    {
+        first = 0;
+        last = -1;
+        return _settledAtBegin;
+    }
+    // The typing changes nothing but the name, whatever it held in between; the piece must stand
+    // laid out, with nothing waiting, before this event's end of it.
+    bool GoesOnInThisEvent() override
+    {
+        Piece* piece = _doc && _doc->IsValidPieceIndex(_pieceIndex) ? _doc->GetPiece(_pieceIndex) : nullptr;
+        _settledAtBegin = piece && StandsLaidOutAndSettled(*_doc, *piece);
+        if (!_settledAtBegin)
+            return false;
+        CountAsBegunNow();
+        return true;
+    }
+
+private:
+    bool LaidOutAfter(bool restored)
+    {
+        Piece* piece = restored && _doc->IsValidPieceIndex(_pieceIndex) ? _doc->GetPiece(_pieceIndex) : nullptr;
+        if (!piece)
+            return restored;
+        if (StandsLaidOutAndSettled(*_doc, *piece))
+            LayOutToldBars(*_doc, *piece, 0, -1);
+        else
+            piece->SetUpdateFlags(Piece::kAllFormatting);
+        return true;
+    }
+
+    int _pieceIndex;
+    bool _settledAtBegin = false;
+};
+
+// The editor of a staff's name: closed without a change, it leaves the layout as it stands.
+class TStaffNameEditor : public TTextEditor
+{
+public:
+    TStaffNameEditor(TextObject* text, int originX, int originY, Doc* doc)
+        : TTextEditor(text, originX, originY, doc), _start(text ? TextSignature(*text) : std::string())
+    {
+    }
+
+    void OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned keys) override
+    {
+        const bool unchanged = Unchanged();
+        TTextEditor::OnLButtonDown(result, click, keys);
+        LayOutNothingIfUnchanged(result, unchanged);
+    }
+    void OnKeyDown(ToolResult& result, WPARAM key, LPARAM keyData) override
+    {
+        const bool unchanged = Unchanged();
+        TTextEditor::OnKeyDown(result, key, keyData);
+        LayOutNothingIfUnchanged(result, unchanged);
+    }
+
+private:
+    bool Unchanged()
+    {
+        const TextObject* text = EditedText();
+        return text && text->Length() > 0 && TextSignature(*text) == _start;
+    }
+    // The editor pops with the name as it stood: nothing to lay out.
+    void LayOutNothingIfUnchanged(ToolResult& result, bool unchanged) const
+    {
+        if (unchanged && result.action == ToolResult::kPop)
+            result.updateLevel = 0;
+    }
+
+    std::string _start;
+};
 
 } // namespace
 
@@ -346,7 +436,8 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     const long dy = p.y - _press.y;
     if (!_noEdit && dx * dx + dy * dy < kClickDistanceSquared) {
         // A click without dragging edits the text in place. A staff's name typed into may take
-        // other room beside every system: the step is over the piece.
+        // other room beside every system: the step over the staff's names tells the layout no
+        // bar, which then measures the systems' indents anew.
         if (_namesPiece && _command) {
             const std::string caption = _command->PendingCaption();
             // Putting the staff's record back makes its name texts anew: the text to edit is
@@ -358,10 +449,11 @@ void TTextMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
                 result.redraw = true;
                 return;
             }
-            _command->BeginPieceWrap(_namesPiece, caption.c_str());
+            _command->Begin(std::make_unique<StaffNameStep>(_nameStaff, caption.c_str()));
         }
         _text->CreateCursor();
-        auto* editor = new TTextEditor(_text, _editorOrigin.x, _editorOrigin.y, _pDoc);
+        TTextEditor* editor = _namesPiece ? new TStaffNameEditor(_text, _editorOrigin.x, _editorOrigin.y, _pDoc)
+                                          : new TTextEditor(_text, _editorOrigin.x, _editorOrigin.y, _pDoc);
         editor->_pHost = _pHost;
         if (_command) {
             _command->SetCaption(_7_("Edit text", "Text bearbeiten", "", "", "", "", ""));

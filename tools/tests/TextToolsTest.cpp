@@ -651,17 +651,17 @@ namespace {
 
 // Where the window draws a staff's name (or its abbreviation) beside the system of a bar: the
 // piece's alignment of the space left of the system, half the staff above the row.
-QPoint StaffNamePoint(ScoreSession& s, Piece& piece, const SystemLine& system, TextObject& name)
+QPoint StaffNamePoint(ScoreSession& s, Piece& piece, const SystemLine& system, TextObject& name, int staffIndex = 0)
 {
-    MasterStaff& staff = *piece.GetStaff(0);
+    MasterStaff& staff = *piece.GetStaff(staffIndex);
     const int space = system._x - 2 * piece._sysNameGap;
     const int x = piece._sysNameAlign == 1 ? space / 2 : piece._sysNameAlign == 2 ? space : 0;
     const CRect box = name.GetBox();
-    const SystemRow& row = system.GetRow(system.RowOfStaff(0));
+    const SystemRow& row = system.GetRow(system.RowOfStaff(staffIndex));
     const int firstBar = system.GetFirstBar();
     const MasterBar* first = piece.GetBarList().GetBar(static_cast<unsigned>(firstBar));
     return s.AtBar(firstBar, x + name._x + (box.left + box.right) / 2 - system._x - first->_xPos,
-                   -row.lowerStaff - staff._height / 2 + name._y + (box.top + box.bottom) / 2);
+                   -row.lowerStaff - staff._height / 2 + name._y + (box.top + box.bottom) / 2, staffIndex);
 }
 
 } // namespace
@@ -719,6 +719,80 @@ TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
     }
 }
 
+
+// A staff's name beside the first system of a score of several systems and two staves, clicked to
+// be typed into: opened and closed untyped it makes no step and lays out nothing; typed into, its
+// step keeps only the staff's names, and the typing, its Undo and its Redo tell the layout no bar:
+// the systems keep their bars, and where the widest name, which sets every system's indent, came
+// out otherwise, the systems that take another place are laid out again. After each the score
+// stands as a format from scratch lays it out, and the document as the step found or left it.
+TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeeds)
+{
+    struct Case
+    {
+        const char* what;
+        int staff;
+        const char* typed;
+        bool indentChanges;
+    };
+    const Case cases[] = {
+        {"the shorter name opened and closed untyped", 0, "", false},
+        {"the shorter name typed into", 0, "x", false},
+        {"the widest name typed into", 1, "xx", true},
+    };
+    std::string score = "Music\nSet title \"Duo\"\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\n"
+                        "Staff{name=\"Violoncello\" abbrev=\"Vc.\"}\nVoice\n Time{4/4}";
+    for (int b = 0; b < 40; ++b)
+        score += " c d e f |";
+    score += "\nEnd\nVoice\n Time{4/4}";
+    for (int b = 0; b < 40; ++b)
+        score += " e f g a |";
+    score += "\nEnd\nEnd\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions, name;
+        int steps = 0, systems = 0, indentBefore = 0, indentAfter = 0;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            const SystemLine* system = piece.GetSystemOfBar(0);
+            ASSERT_NE(system, nullptr);
+            ASSERT_EQ(system->_nameMode, 2);
+            TextObject* text = piece.GetStaff(c.staff)->GetNameText();
+            ASSERT_NE(text, nullptr);
+            indentBefore = system->_x;
+            const QPoint at = StaffNamePoint(s, piece, *system, *text, c.staff);
+            FormatFromScratch(s.GetDoc(), piece);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            s.Click(at);
+            if (*c.typed)
+                QTest::keyClicks(s.Widget(), c.typed);
+            s.Click(s.At(1, 0.5, 4));
+            QApplication::processEvents();
+            steps = TheUndoManager().UndoCount();
+            captions = TheUndoManager().GetUndoNames();
+            name = s.GetPiece().GetStaff(c.staff)->GetSystemName(1);
+            indentAfter = s.GetPiece().GetSystemOfBar(0)->_x;
+            RecordEditUndoAndRedo(s, told, stages);
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(indentAfter != indentBefore, c.indentChanges);
+        if (!*c.typed) {
+            EXPECT_EQ(steps, 0);
+            EXPECT_EQ(stages[0].layouts, std::vector<std::string>{});
+            EXPECT_TRUE(stages[0].bytes == bytesBefore) << "the untyped name changed the document";
+            continue;
+        }
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(captions, "Edit text");
+        EXPECT_EQ(name, std::string(c.staff == 0 ? "Flute" : "Violoncello") + c.typed);
+        const std::vector<std::string> noBar[3] = {{"0..-1"}, {"0..-1"}, {"0..-1"}};
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, noBar);
+    }
+}
 
 // A staff's name typed into is the staff's name: what the staff writes to the file, names in
 // dialogs and takes back at Undo, whether a click beside it or Escape ends the typing.
