@@ -119,6 +119,36 @@ TEST_F(CopyToolTest, ACopyOntoItsOwnSelectionReportsTheOverlapOnTheReleaseAndCha
     EXPECT_EQ(out.stackAfter, kCopyBaseStack);
 }
 
+// The copy onto its own selection gives up after giving the target staff the source staff's second
+// voice: that voice goes again with the rest of the copy's step.
+TEST_F(CopyToolTest, ACopyOntoItsOwnSelectionThatAddedAVoiceReportsTheOverlapAndChangesNothing)
+{
+    const char* score = "Music\nStaff{}\nStaff{}\nStaff{}\nVoice\n Time{4/4} c d e f | g a h c |\nEnd\n"
+                        "AddVoice\n Time{4/4} 2e' f' | 1g' |\nEnd\nVoice\n Time{4/4} c d e f | g a h c |\nEnd\n"
+                        "Voice\n Time{4/4} c d e f | g a h c |\nEnd\nEnd\n";
+    std::string bytesBefore, bytesAfter;
+    int steps = -1, voices = 0;
+    ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+        Piece& piece = s.GetPiece();
+        ASSERT_EQ(piece.GetStaff(0)->NumVoices(), 2);
+        piece.SetBlockSelection(0, 0, 2, 2);
+        TheUndoManager().Clear();
+        bytesBefore = DocBytes(s.GetDoc());
+        _ui.boxes.clear();
+        s.Window().ExecuteCommand("PushCopyTool");
+        s.Click(s.At(1, 0.25, 4, 1));
+        QApplication::processEvents();
+        steps = TheUndoManager().UndoCount();
+        voices = s.GetPiece().GetStaff(1)->NumVoices();
+        bytesAfter = DocBytes(s.GetDoc());
+    }));
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(voices, 1);
+    EXPECT_TRUE(bytesAfter == bytesBefore) << "the copy given up changed the document";
+    EXPECT_TRUE(AnyBoxHas(_ui.boxes, "Overlapping of source- and destination-range not allowed"));
+    EXPECT_FALSE(AnyBoxHas(_ui.boxes, "not possible"));
+}
+
 TEST_F(CopyToolTest, ARightClickOrEscapeCancelsWithoutAChange)
 {
     const CopyOutcome right = Copy({"c d e f", "", ""}, SelectFirstBar, "PushCopyTool", 1, Qt::RightButton);
