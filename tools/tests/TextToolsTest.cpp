@@ -720,8 +720,8 @@ TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
 }
 
 
-// A staff's name beside the first system of a score of several systems and two staves, clicked to
-// be typed into: opened and closed untyped it makes no step and lays out nothing; typed into, its
+// A staff's name beside the first system of a score of several systems and two staves, or its
+// abbreviation beside a later one, clicked to be typed into: opened and closed untyped it makes no step and lays out nothing; typed into, its
 // step keeps only the staff's names, and the typing, its Undo and its Redo tell the layout no bar:
 // the systems keep their bars, and where the widest name, which sets every system's indent, came
 // out otherwise, the systems that take another place are laid out again. After each the score
@@ -732,13 +732,15 @@ TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeed
     {
         const char* what;
         int staff;
+        int bar;   // of the system the name stands beside: the full name beside the first
         const char* typed;
         bool indentChanges;
     };
     const Case cases[] = {
-        {"the shorter name opened and closed untyped", 0, "", false},
-        {"the shorter name typed into", 0, "x", false},
-        {"the widest name typed into", 1, "xx", true},
+        {"the shorter name opened and closed untyped", 0, 0, "", false},
+        {"the shorter name typed into", 0, 0, "x", false},
+        {"the widest name typed into", 1, 0, "xx", true},
+        {"an abbreviation typed into, widening the widest", 0, 20, "xx", true},
     };
     std::string score = "Music\nSet title \"Duo\"\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\n"
                         "Staff{name=\"Violoncello\" abbrev=\"Vc.\"}\nVoice\n Time{4/4}";
@@ -751,16 +753,18 @@ TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeed
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditStage stages[3];
-        std::string bytesBefore, captions, name;
+        std::string bytesBefore, captions, nameBefore, name;
         int steps = 0, systems = 0, indentBefore = 0, indentAfter = 0;
         ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
             systems = piece.GetLayout().NumSystems();
-            const SystemLine* system = piece.GetSystemOfBar(0);
+            const SystemLine* system = piece.GetSystemOfBar(c.bar);
             ASSERT_NE(system, nullptr);
-            ASSERT_EQ(system->_nameMode, 2);
-            TextObject* text = piece.GetStaff(c.staff)->GetNameText();
+            ASSERT_EQ(system->_nameMode, c.bar == 0 ? 2 : 1);
+            MasterStaff& staff = *piece.GetStaff(c.staff);
+            TextObject* text = c.bar == 0 ? staff.GetNameText() : staff.GetAbbrevText();
             ASSERT_NE(text, nullptr);
+            nameBefore = text->GetPlainText();
             indentBefore = system->_x;
             const QPoint at = StaffNamePoint(s, piece, *system, *text, c.staff);
             FormatFromScratch(s.GetDoc(), piece);
@@ -774,8 +778,10 @@ TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeed
             QApplication::processEvents();
             steps = TheUndoManager().UndoCount();
             captions = TheUndoManager().GetUndoNames();
-            name = s.GetPiece().GetStaff(c.staff)->GetSystemName(1);
-            indentAfter = s.GetPiece().GetSystemOfBar(0)->_x;
+            MasterStaff& typedStaff = *s.GetPiece().GetStaff(c.staff);
+            const TextObject* typed = c.bar == 0 ? typedStaff.GetNameText() : typedStaff.GetAbbrevText();
+            name = typed ? typed->GetPlainText() : std::string();
+            indentAfter = s.GetPiece().GetSystemOfBar(c.bar)->_x;
             RecordEditUndoAndRedo(s, told, stages);
         }));
         EXPECT_GT(systems, 3);
@@ -788,7 +794,7 @@ TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeed
         }
         EXPECT_EQ(steps, 1);
         EXPECT_EQ(captions, "Edit text");
-        EXPECT_EQ(name, std::string(c.staff == 0 ? "Flute" : "Violoncello") + c.typed);
+        EXPECT_EQ(name, nameBefore + c.typed);
         const std::vector<std::string> noBar[3] = {{"0..-1"}, {"0..-1"}, {"0..-1"}};
         ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, noBar);
     }
