@@ -39,8 +39,6 @@ public:
     bool Keeps() const { return _kept; }
     int FirstBar() const { return _first; }
     int LastBar() const { return _last; }
-    // The bars the edit added at the piece's end (known once the step is finished).
-    int BarsAdded() const { return _barsAfter - _numBars; }
 
     bool Undo() override;
     bool Redo() override;

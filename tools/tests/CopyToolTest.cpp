@@ -183,6 +183,9 @@ TEST_F(CopyToolTest, BarsOnTheClipboardArePastedAndPasteWithoutCopiedMusicPushes
     ClearClipboard();
     std::string withoutMusic;
     ASSERT_TRUE(Run(VoiceScore({"c d e f", ""}), [&](ScoreSession& s) {
+        // The clipboard outlives the program's runs; emptied outside a run, it keeps what an
+        // earlier test left there.
+        ClearClipboard();
         s.Window().ExecuteCommand("PushPasteTool");
         withoutMusic = s.Stack();
     }));
@@ -277,6 +280,7 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
             captions = TheUndoManager().GetUndoNames();
             voices = piece.GetStaff(0)->NumVoices();
             RecordEditUndoAndRedo(s, told, stages);
+            ClearClipboard();
         }));
         EXPECT_GT(systems, 3);
         EXPECT_EQ(voices, c.source ? 2 : 1);
