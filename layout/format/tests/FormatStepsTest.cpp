@@ -675,6 +675,37 @@ TEST(FormatSteps, FormattingAfterAChangeKeepsTheStoredLines)
     EXPECT_FALSE(p.TestUpdateFlags(Piece::kLineBreaks));
 }
 
+// The search for the lines goes on from the first bar a told edit changed, also right after
+// a layout that found another number of lines than the one before it (the first layout of a
+// piece does), which only wrote the number it found; and it finds what a search from scratch
+// finds.
+TEST(FormatSteps, AToldEditSearchesTheLinesFromItsBarsOn)
+{
+    constexpr int kBars = 48, kEdited = 40;
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", kBars) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    ASSERT_TRUE(f.doc->SetActivePiece(0) || f.doc->GetActivePieceIndex() == 0);
+    ASSERT_FALSE(p._lineBreak.controllines);
+    ASSERT_GT(p.NumSystems(), 3);
+    const int changed = p.ChangeKey(Key(3), 1, kEdited);
+    ASSERT_GT(changed, 0);
+    p._keepLineBreaks = false;
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    p.NoteEditedBars(kEdited, kEdited + changed - 1, true);
+    f.doc->ReformatActivePiece();
+    const int searched = p.GetLayout()._totalFitSearched;
+    EXPECT_GT(searched, 0);
+    EXPECT_LE(searched, kBars - kEdited + 2);
+    const std::vector<int> lines = p.GetAllLineBarCounts();
+    const LineBreakParams params = p._lineBreak;
+    p._format.reset();
+    p.Rebuild();
+    f.doc->Reformat();
+    EXPECT_EQ(p.GetAllLineBarCounts(), lines);
+    EXPECT_EQ(p._lineBreak.userlines, params.userlines);
+    EXPECT_EQ(p._lineBreak.stretch, params.stretch);
+}
+
 TEST(FormatSteps, UndoOfAVoiceEditPutsTheBarsBackIntoTheirLines)
 {
     NativeSnapshots snapshots;
