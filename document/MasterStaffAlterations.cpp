@@ -166,13 +166,14 @@ void MasterStaff::SetAlterationsByContext(int bar)
 
 void MasterStaff::SetAccidentalsByContext(int bar)
 {
-    // Only the chords of a bar in which some head's accidental changes are laid out again: a
-    // key change reaches every chord of many bars, and most keep their spelling. Those of the
-    // other voices there go with them, as their heads and accidentals are arranged together.
-    std::vector<SONote*> chords;
+    // Only the chords whose heads change their accidentals are laid out again: a key change
+    // reaches every chord of many bars, and most keep their spelling. The chords of the other
+    // voices sounding with one of them go with it, as the heads and accidentals of chords
+    // sounding together are arranged together.
+    std::vector<std::pair<SONote*, bool>> chords;
     bool changed = false;
     ForEachChordInContext(*this, bar, [&](SONote& chord, AlterationContext& context) {
-        chords.push_back(&chord);
+        chords.emplace_back(&chord, false);
         for (int i = 0; i < chord.GetNoteCount(); ++i) {
             Note& note = chord.GetNote(i);
             // A tied head sounds as the head it continues and shows no accidental of its own (the
@@ -189,14 +190,25 @@ void MasterStaff::SetAccidentalsByContext(int bar)
                 if (note._acc != spelled) {
                     note._acc = static_cast<uint8_t>(spelled);
                     changed = true;
+                    chords.back().second = true;
                 }
             }
             context.table.SetAt(note._step, note._alter);
         }
     });
-    if (changed)
-        for (SONote* chord : chords)
+    if (!changed)
+        return;
+    const auto together = [](const SONote& a, const SONote& b) {
+        return a._time == b._time
+               || (a._time < b._time + b.GetDuration() && b._time < a._time + a.GetDuration());
+    };
+    for (const auto& [chord, respelled] : chords) {
+        bool mark = respelled;
+        for (size_t k = 0; k < chords.size() && !mark; ++k)
+            mark = chords[k].second && together(*chord, *chords[k].first);
+        if (mark)
             MarkChanged(*chord);
+    }
 }
 
 void MasterStaff::DeriveCautionaryFlags(int bar)

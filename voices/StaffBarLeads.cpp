@@ -345,6 +345,16 @@ void StaffBar::CalcKeyChangeWidth(LeadRecord& r, const StaffUnits& units, const 
 
 // ---- merged records
 
+namespace {
+
+void FinishMergedLead(LeadRecord& merged, LeadKind kind)
+{
+    merged[LeadRecord::kTotal] = kind == kLineStartLead ? LineStartTotal(merged) : InnerTotal(merged);
+    merged[LeadRecord::kPartACopy] = merged[LeadRecord::kPartA];
+}
+
+}  // namespace
+
 LeadRecord MergedLead(const Piece& piece, int bar, LeadKind kind)
 {
     LeadRecord merged;
@@ -355,8 +365,23 @@ LeadRecord MergedLead(const Piece& piece, int bar, LeadKind kind)
         if (const StaffBar* sb = staff->GetStaffBar(bar))
             merged.MergeMax(sb->_leads[kind]);
     }
-    merged[LeadRecord::kTotal] = kind == kLineStartLead ? LineStartTotal(merged) : InnerTotal(merged);
-    merged[LeadRecord::kPartACopy] = merged[LeadRecord::kPartA];
+    FinishMergedLead(merged, kind);
+    return merged;
+}
+
+std::array<LeadRecord, 3> MergedLeads(const Piece& piece, int bar)
+{
+    std::array<LeadRecord, 3> merged;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        const MasterStaff* staff = piece.GetStaff(s);
+        if (bar < 0 || bar > staff->NumBars())
+            continue;
+        if (const StaffBar* sb = staff->GetStaffBar(bar))
+            for (int kind = 0; kind < 3; ++kind)
+                merged[static_cast<size_t>(kind)].MergeMax(sb->_leads[kind]);
+    }
+    for (int kind = 0; kind < 3; ++kind)
+        FinishMergedLead(merged[static_cast<size_t>(kind)], static_cast<LeadKind>(kind));
     return merged;
 }
 

@@ -66,6 +66,8 @@ bool StaffShowsKeyAndClef(const MasterStaff& staff);
 // The records of one bar of all staves merged component by component, its total taken
 // again from the merged components.
 LeadRecord MergedLead(const Piece& piece, int bar, LeadKind kind);
+// The three of them (by LeadKind) in one walk over the staves.
+std::array<LeadRecord, 3> MergedLeads(const Piece& piece, int bar);
 // Stores the merged line-start and bar-lead totals as the master bar's lead widths.
 void StoreLeadWidths(const Piece& piece, int bar);
 // Computes the leads of every staff bar whose update flag 1 is set, and of the staff's

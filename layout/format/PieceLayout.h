@@ -132,8 +132,10 @@ public:
     std::vector<int64_t> _totalFitInput;
     LineBreakList _totalFitLines;
     LineBreakParams _totalFitParams;
-    // How that total fit's first pass went, for the next one to go on from.
+    // How that total fit's first pass went, for the next one to go on from, and the break
+    // positions its last pass searched (0 when the lines were taken as they were).
     TotalFitMemo _totalFitMemo;
+    int _totalFitSearched = 0;
     // the roll view: its one system is the only entry of _systems while the page systems wait here
     std::vector<std::unique_ptr<SystemLine>> _pageSystems;
     bool _singleSystem = false;

@@ -219,7 +219,11 @@ std::vector<int64_t> TotalFitInput(const Piece& piece, const PieceLayouter& layo
     const int n = piece.NumBars();
     std::vector<int64_t> values;
     values.reserve(static_cast<size_t>(n) * 18 + 64);
-    values.insert(values.end(), {n, piece._lineBreak.stretch, piece._lineBreak.userlines,
+    // The number of lines is the search's target only while it steers the lines; otherwise
+    // the search writes it (the lines it found), and the one written after a layout that
+    // changed the number of lines must not make the next search start again from the first bar.
+    values.insert(values.end(), {n, piece._lineBreak.stretch,
+                                 piece._lineBreak.controllines ? piece._lineBreak.userlines : -1,
                                  piece._lineBreak.controllines ? 1 : 0});
     // From the line after the last given indent on (and from the third line, which takes the
     // further lines' name room) every line has the same width.
@@ -290,6 +294,7 @@ void PieceLayouter::BreakIntoLines_TotalFit()
     // as they were (most do, outside a few bars), it would find the lines it found before.
     PieceLayout& layout = _piece.GetLayout();
     std::vector<int64_t> input = TotalFitInput(_piece, *this);
+    layout._totalFitSearched = 0;
     if (!DebugSwitches::_totalfit && input == layout._totalFitInput) {
         _piece._lineBreak = layout._totalFitParams;
         CreateSystems(layout._totalFitLines);
@@ -307,6 +312,7 @@ void PieceLayouter::BreakIntoLines_TotalFit()
     else
         layout._totalFitMemo = TotalFitMemo();
     breaker.BreakTotalFit(list);
+    layout._totalFitSearched = breaker.SearchedPositions();
     layout._totalFitInput = std::move(input);
     layout._totalFitLines = list;
     layout._totalFitParams = _piece._lineBreak;

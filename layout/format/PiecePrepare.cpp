@@ -727,12 +727,17 @@ void PieceLayouter::ComputeBarDistances(int bar, const std::vector<size_t>& pres
 
 namespace {
 
+// A record of the staves merged into the bar's record of its kind.
+void StoreMergedRecord(MasterBar* master, const LeadRecord& merged, int record)
+{
+    for (int k = 0; k < MasterBar::kRecordSize; ++k)
+        master->_layout[record + k] = merged[k];
+}
+
 // The staves' records of one kind merged into the bar's record of that kind.
 void StoreMergedRecord(const Piece& piece, MasterBar* master, int bar, LeadKind kind, int record)
 {
-    const LeadRecord merged = MergedLead(piece, bar, kind);
-    for (int k = 0; k < MasterBar::kRecordSize; ++k)
-        master->_layout[record + k] = merged[k];
+    StoreMergedRecord(master, MergedLead(piece, bar, kind), record);
 }
 
 }  // namespace
@@ -743,9 +748,11 @@ void PieceLayouter::CollectBarWidths(int bar)
     // A piece formatted for the first time collects every bar.
     if (!master->TestUpdateFlags(1) && _piece.GetLayout()._prepareCount > 1)
         return;
-    StoreMergedRecord(_piece, master, bar, kLineStartLead, MasterBar::kLineStartRecord);
-    StoreMergedRecord(_piece, master, bar, kLineEndLead, MasterBar::kClosingRecord);
-    StoreMergedRecord(_piece, master, bar, kBarLead, MasterBar::kInsideRecord);
+    // The three kinds in one walk over the staves: a long score's bars have many.
+    const std::array<LeadRecord, 3> merged = MergedLeads(_piece, bar);
+    StoreMergedRecord(master, merged[kLineStartLead], MasterBar::kLineStartRecord);
+    StoreMergedRecord(master, merged[kLineEndLead], MasterBar::kClosingRecord);
+    StoreMergedRecord(master, merged[kBarLead], MasterBar::kInsideRecord);
     master->ClearUpdateFlags(1);
 }
 

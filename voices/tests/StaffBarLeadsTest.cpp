@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 namespace {
 
 LeadGlyphMetrics FixedMetrics()
@@ -312,6 +315,19 @@ TEST(StaffBarLeads, MergedOverTheStaves)
     EXPECT_EQ(f.Bar(1)._layout[MasterBar::kLineStartLead], MergedLead(f.piece, 1, kLineStartLead)[LeadRecord::kTotal]);
     f.Bar(1)._firstLineBar = 0;
     EXPECT_EQ(f.Bar(1).GetLeadWidth(), merged[LeadRecord::kTotal]);
+
+    // The three kinds merged in one walk over the staves are each as merged alone; the fixture
+    // tells them apart only while no two of them are alike.
+    f.Compute(1, kLineEndLead);
+    const std::array<LeadRecord, 3> all = MergedLeads(f.piece, 1);
+    const auto same = [](const LeadRecord& a, const LeadRecord& b) {
+        return std::equal(std::begin(a.c), std::end(a.c), std::begin(b.c));
+    };
+    ASSERT_FALSE(same(all[kLineStartLead], all[kBarLead]));
+    ASSERT_FALSE(same(all[kLineStartLead], all[kLineEndLead]));
+    ASSERT_FALSE(same(all[kBarLead], all[kLineEndLead]));
+    for (const LeadKind kind : {kLineStartLead, kLineEndLead, kBarLead})
+        EXPECT_TRUE(same(all[kind], MergedLead(f.piece, 1, kind))) << kind;
 }
 
 // The staff's bars are measured in one run, where a bar measured from the same inputs as the

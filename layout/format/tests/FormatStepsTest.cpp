@@ -17,6 +17,7 @@
 #include "text/TextObject.h"
 #include "voices/BarRecord.h"
 #include "voices/Event.h"
+#include "voices/Note.h"
 #include "voices/SONote.h"
 #include "voices/StaffGrouping.h"
 #include "voices/Voice.h"
@@ -154,6 +155,71 @@ TEST(FormatSteps, AKeyChangeArrangesTheVoicesOfTheStavesItRespellsAsAFormatFromS
         p.Rebuild();
         f.doc->Reformat();
         EXPECT_EQ(told, ArrangedVoices(p));
+    }
+}
+
+// What laying out its chords sets, chord by chord: each head's accidental, the places of the
+// accidental and the head, and the chord's widths and shift; and where the bars stand.
+std::string LaidOutChords(Piece& p)
+{
+    std::string text;
+    for (int v = 0; v < p.NumVoices(); ++v)
+        for (const Event* e = p.GetVoice(v)->GetFirstEvent(); e; e = e->_next) {
+            const auto* chord = dynamic_cast<const SONote*>(e);
+            if (!chord)
+                continue;
+            text += "voice " + std::to_string(v) + " bar " + std::to_string(e->_ibar) + " time " +
+                    std::to_string(e->_time) + ": left " + std::to_string(e->GetLeftWidth()) + " right " +
+                    std::to_string(e->GetRightWidth()) + " shift " + std::to_string(e->_xShift) + " heads";
+            for (int i = 0; i < chord->GetNoteCount(); ++i) {
+                const Note& n = chord->GetNote(i);
+                text += " " + std::to_string(n._acc) + "@" + std::to_string(n._accX) + "+" +
+                        std::to_string(n._accShift) + "/" + std::to_string(n._headX);
+            }
+            text += "\n";
+        }
+    for (int b = 0; b < p.NumBars(); ++b)
+        text += "bar " + std::to_string(b) + ": x " + std::to_string(p.GetBarList().GetBar(b)->_xPos) + "\n";
+    return text;
+}
+
+// A key change lays out again the chords whose heads it spells anew, and those sounding with
+// them, as a format from scratch lays them out; the other chords of their bars stand as they
+// stood.
+TEST(FormatSteps, AKeyChangeLaysOutTheChordsItRespellsAsAFormatFromScratch)
+{
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        // In G major the f inside the first chord takes a natural, the chords around it none.
+        {"a head inside a chord among chords the key leaves",
+         "Music\nVoice\n Time{4/4} 4<d f a> 4<c e g> 4<e g> 4<d a> | 4<c e> 4<d f a> 2<e g> |\nEnd\nEnd\n"},
+        // The lower voice's f takes a natural beside the upper voice's chord at its time, and
+        // sounds on under the upper voice's next chord.
+        {"a chord of the lower voice sounding with the upper voice's",
+         "Music\nVoice\n Time{4/4} 4<a c> 4<g d> 2<a e> | 1<g d> |\nEnd\n"
+         "AddVoice\n Time{4/4} 2<d f> 4c 4d | 2c 2<f g> |\nEnd\nEnd\n"},
+        // The upper head of a chord, a second above a head the key leaves.
+        {"the upper head of a second", "Music\nVoice\n Time{4/4} 4<e f> 4<e g> 2<c e> | 1<e f> |\nEnd\nEnd\n"},
+    };
+    for (const auto& [name, score] : cases) {
+        SCOPED_TRACE(name);
+        Formatted f(score);
+        Piece& p = f.P();
+        ASSERT_TRUE(f.doc->SetActivePiece(0) || f.doc->GetActivePieceIndex() == 0);
+        const std::string before = LaidOutChords(p);
+        // As the key tool tells it: the heads spelled anew over the bars the key reaches.
+        const int changed = p.ChangeKey(Key(1), 1, 0);
+        ASSERT_GT(changed, 0);
+        p._keepLineBreaks = false;
+        p.SetUpdateFlags(Piece::kAllFormatting);
+        p.NoteEditedBars(0, changed - 1, true);
+        f.doc->ReformatActivePiece();
+        const std::string told = LaidOutChords(p);
+        // The fixture shows the fault only where the key changes a chord's accidentals.
+        EXPECT_NE(told, before);
+        p._format.reset();
+        p.Rebuild();
+        f.doc->Reformat();
+        EXPECT_EQ(told, LaidOutChords(p));
     }
 }
 
@@ -673,6 +739,37 @@ TEST(FormatSteps, FormattingAfterAChangeKeepsTheStoredLines)
             EXPECT_GT(p.GetBarList().GetBar(b)->_xPos, p.GetBarList().GetBar(b - 1)->_xPos);
     }
     EXPECT_FALSE(p.TestUpdateFlags(Piece::kLineBreaks));
+}
+
+// The search for the lines goes on from the first bar a told edit changed, also right after
+// a layout that found another number of lines than the one before it (the first layout of a
+// piece does), which only wrote the number it found; and it finds what a search from scratch
+// finds.
+TEST(FormatSteps, AToldEditSearchesTheLinesFromItsBarsOn)
+{
+    constexpr int kBars = 48, kEdited = 40;
+    Formatted f("Music\nVoice\n Time{4/4} " + Bars("c d e f", kBars) + "\nEnd\nEnd\n");
+    Piece& p = f.P();
+    ASSERT_TRUE(f.doc->SetActivePiece(0) || f.doc->GetActivePieceIndex() == 0);
+    ASSERT_FALSE(p._lineBreak.controllines);
+    ASSERT_GT(p.NumSystems(), 3);
+    const int changed = p.ChangeKey(Key(3), 1, kEdited);
+    ASSERT_GT(changed, 0);
+    p._keepLineBreaks = false;
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    p.NoteEditedBars(kEdited, kEdited + changed - 1, true);
+    f.doc->ReformatActivePiece();
+    const int searched = p.GetLayout()._totalFitSearched;
+    EXPECT_GT(searched, 0);
+    EXPECT_LE(searched, kBars - kEdited + 2);
+    const std::vector<int> lines = p.GetAllLineBarCounts();
+    const LineBreakParams params = p._lineBreak;
+    p._format.reset();
+    p.Rebuild();
+    f.doc->Reformat();
+    EXPECT_EQ(p.GetAllLineBarCounts(), lines);
+    EXPECT_EQ(p._lineBreak.userlines, params.userlines);
+    EXPECT_EQ(p._lineBreak.stretch, params.stretch);
 }
 
 TEST(FormatSteps, UndoOfAVoiceEditPutsTheBarsBackIntoTheirLines)
