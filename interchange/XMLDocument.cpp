@@ -118,7 +118,7 @@ inline bool SameBytes(const char* a, const char* b, size_t n, const char* limit)
 #endif
     return std::memcmp(a, b, n) == 0;
 }
-inline size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool target)
+[[gnu::always_inline]] inline size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool target)
 {
     limit = std::min(limit, doc.size());
     const char* s = doc.data();
@@ -1227,16 +1227,6 @@ bool XMLDocument::LeaveElement()
     _nodeType = NodeElement;
     _nodeOffset = _nodeLength = 0;
     return true;
-}
-
-void XMLDocument::SetPosition(uint32_t parent, uint32_t current, uint32_t child)
-{
-    const auto valid = [&](uint32_t pos) { return pos < _table.size() ? pos : 0; };
-    _parent = valid(parent);
-    _current = valid(current);
-    _child = valid(child);
-    _nodeOffset = _nodeLength = 0;
-    _nodeType = _current ? NodeElement : 0;
 }
 
 int XMLDocument::FindNode(int typeMask)
