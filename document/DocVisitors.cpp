@@ -47,9 +47,12 @@ void VisitPieceTexts(Piece& piece, TextVisitor& visitor)
             visitor._iStaff = s;
             visitor._iVoice = v;
             visitor.VisitVoice(*voice);
+            // Most events carry no text: only those with additions or lyrics are visited, and
+            // one met after an event passed over is counted from its bar's first event.
             BarIndexCounter counter;
             for (Event* e = voice->GetFirstEvent(); e; e = e->_next)
-                e->VisitTexts(visitor, counter.IndexOf(*e));
+                if (!e->_additions.empty() || e->_pLyrics)
+                    e->VisitTexts(visitor, counter.IndexOf(*e));
         }
     }
     visitor._iVoice = -1;

@@ -53,10 +53,8 @@ void MasterBarList::Init(Piece* piece, std::vector<MasterStaff*>* staves, std::v
     _endBar = std::make_unique<MasterBar>(piece, Key(0), kFourFour);
 }
 
-MasterBar* MasterBarList::GetBar(unsigned i) const
+MasterBar* MasterBarList::GetBarBeyond(unsigned i) const
 {
-    if (i < _bars.size())
-        return _bars[i].get();
     if (i > _bars.size())
         ShowMessageF(_7_("Barnumber overflow %d ", "Taktnummer-\xdc" "berlauf %d !", "Maatnummer-overloop %d !",
                          "Taktnummer overflow %d !", "Taktnummer overflow %d !", "",

@@ -46,7 +46,10 @@ public:
 
     int Count() const { return static_cast<int>(_bars.size()); }
     int NumBars() const { return Count(); }
-    MasterBar* GetBar(unsigned i) const;          // the end bar for i == count; past it a message
+    MasterBar* GetBar(unsigned i) const           // the end bar for i == count; past it a message
+    {
+        return i < _bars.size() ? _bars[i].get() : GetBarBeyond(i);
+    }
     MasterBar* GetBarChecked(int i) const;        // throws std::out_of_range outside the bars
     MasterBar* GetEndBar() const { return _endBar.get(); }
     MasterBar* operator[](int i) const { return GetBar(static_cast<unsigned>(i)); }
@@ -128,6 +131,8 @@ public:
 private:
     void EndBarContinuesLast();
     void MarkFirstBar();
+    // GetBar past the bars: the end bar, with a message past it.
+    MasterBar* GetBarBeyond(unsigned i) const;
 };
 
 // GetLineStretch for many lines of one bar list, each in constant time, from running

@@ -786,7 +786,7 @@ std::string MasterStaff::DumpClefChangesText() const
 
 // -- bars
 
-StaffBar* MasterStaff::GetStaffBar(int i) const
+StaffBar* MasterStaff::StaffBarBeyond(int i) const
 {
     if (i == NumBars())
         return _endBar.get();

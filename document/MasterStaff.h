@@ -272,7 +272,10 @@ public:
     // -- bars and voices
     int NumBars() const { return static_cast<int>(_bars.size()); }
     int NumVoices() const { return static_cast<int>(_voices.size()); }
-    StaffBar* GetStaffBar(int i) const;          // the end staff bar for i == NumBars()
+    StaffBar* GetStaffBar(int i) const           // the end staff bar for i == NumBars()
+    {
+        return static_cast<size_t>(i) < _bars.size() ? _bars[static_cast<size_t>(i)].get() : StaffBarBeyond(i);
+    }
     void CreateStaffBars();
     void AppendStaffBar();
     void PrependStaffBar();
@@ -417,6 +420,8 @@ public:
 
 private:
     void SetGeneratedText(Event& event, int kind, int pos, const std::string& text);
+    // GetStaffBar past the bars: the end staff bar, or the check of a bad index.
+    StaffBar* StaffBarBeyond(int i) const;
 
 public:
     std::string DumpDistanceText() const;

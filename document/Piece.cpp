@@ -504,14 +504,14 @@ void Piece::RelinkVoltas()
 
 // -- staves and voices
 
-MasterStaff* Piece::GetStaff(int i) const
+MasterStaff* Piece::StaffOutOfRange(int i) const
 {
     TAVRIN_ASSERT_INDEX(i >= 0 && i < NumStaves(),
                         FormatBounded(96, "staff index %d out of range (0 to %d)", i, NumStaves() - 1));
     return _staves[static_cast<size_t>(i)];
 }
 
-Voice* Piece::GetVoice(int i) const
+Voice* Piece::VoiceOutOfRange(int i) const
 {
     TAVRIN_ASSERT_INDEX(i >= 0 && i < NumVoices(),
                         FormatBounded(96, "voice index %d out of range (0 to %d)", i, NumVoices() - 1));

@@ -373,8 +373,15 @@ public:
     // -- staves and voices
     int NumStaves() const { return static_cast<int>(_staves.size()); }
     int NumVoices() const { return static_cast<int>(_voices.size()); }
-    MasterStaff* GetStaff(int i) const;        // throws std::out_of_range
-    Voice* GetVoice(int i) const;              // throws std::out_of_range
+    // Asked for in nearly every step of a layout: inline, with the index checked out of line.
+    MasterStaff* GetStaff(int i) const         // throws std::out_of_range
+    {
+        return static_cast<size_t>(i) < _staves.size() ? _staves[static_cast<size_t>(i)] : StaffOutOfRange(i);
+    }
+    Voice* GetVoice(int i) const               // throws std::out_of_range
+    {
+        return static_cast<size_t>(i) < _voices.size() ? _voices[static_cast<size_t>(i)] : VoiceOutOfRange(i);
+    }
     int IndexOfStaff(const MasterStaff* staff) const;
     MasterStaff* AppendStaff();                // with staff bars for every bar, no voice
     void AddVoice(Voice* voice, MasterStaff* staff);   // takes ownership
@@ -1003,6 +1010,11 @@ public:
     bool _keepBar = false;
     PieceCursor _cursor;                         // the keyboard cursor
     std::vector<std::shared_ptr<PieceFrame>> _pieceFrames;   // shared: the type is complete in PieceFrame.h
+
+private:
+    // GetStaff and GetVoice of a bad index: the check stops or throws.
+    MasterStaff* StaffOutOfRange(int i) const;
+    Voice* VoiceOutOfRange(int i) const;
 
 protected:
     // The snapshot's voice `fresh` (read from `s` up to its selection) exchanged into the voice

@@ -199,7 +199,9 @@ void Piece::Rebuild()
         BarIndexCounter counter;
         for (Event* e = voice->GetFirstEvent(); e; e = e->_next) {
             e->SetStateBits(kFmtLayoutMask);
-            e->VisitTexts(reformat, counter.IndexOf(*e));
+            // Only an event with additions or lyrics has texts to format again.
+            if (!e->_additions.empty() || e->_pLyrics)
+                e->VisitTexts(reformat, counter.IndexOf(*e));
         }
     }
     for (MasterStaff* staff : _staves) {

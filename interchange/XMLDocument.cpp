@@ -19,6 +19,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Byte classes of the tokenizer, looked up once per byte: the scans over a
@@ -60,11 +64,75 @@ inline bool IsNameEnd(char c)
 // starts at `from` ends: the tokenizer and everything that reads or writes a
 // name back use this one rule, so an end tag written for an element always
 // matches its start tag.
-inline size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool target)
+// The scans below read sixteen bytes at a time while sixteen are left before their limit, and
+// the last few one by one: a score's tag names, the blanks between its tags and its attributes
+// are mostly shorter than a library call to search them costs.
+#if defined(__SSE2__)
+inline __m128i Load16(const char* p)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline unsigned Mask16(__m128i bytes, char c)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(c))));
+}
+#endif
+// The first `c` in [from, limit), else limit.
+inline size_t FindByte(const char* s, size_t from, size_t limit, char c)
+{
+#if defined(__SSE2__)
+    // Two blocks here, then the library's search for a long run of text.
+    for (int block = 0; block < 2 && from + 16 <= limit; ++block, from += 16)
+        if (const unsigned m = Mask16(Load16(s + from), c))
+            return from + static_cast<size_t>(__builtin_ctz(m));
+#endif
+    if (from >= limit)
+        return limit;
+    const void* hit = std::memchr(s + from, c, limit - from);
+    return hit ? static_cast<size_t>(static_cast<const char*>(hit) - s) : limit;
+}
+// The first `a` or `b` in [from, limit), else limit.
+inline size_t FindEither(const char* s, size_t from, size_t limit, char a, char b)
+{
+#if defined(__SSE2__)
+    for (; from + 16 <= limit; from += 16) {
+        const __m128i bytes = Load16(s + from);
+        if (const unsigned m = Mask16(bytes, a) | Mask16(bytes, b))
+            return from + static_cast<size_t>(__builtin_ctz(m));
+    }
+#endif
+    while (from < limit && s[from] != a && s[from] != b)
+        ++from;
+    return from;
+}
+// Whether the n bytes at a and at b are the same; both may be read sixteen bytes on up to `limit`
+// (an end tag's name against the start tag's: mostly a handful of letters).
+inline bool SameBytes(const char* a, const char* b, size_t n, const char* limit)
+{
+#if defined(__SSE2__)
+    if (n <= 16 && a + 16 <= limit && b + 16 <= limit) {
+        const unsigned same = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Load16(a), Load16(b))));
+        const unsigned wanted = n == 16 ? 0xFFFFu : (1u << n) - 1;
+        return (same & wanted) == wanted;
+    }
+#endif
+    return std::memcmp(a, b, n) == 0;
+}
+[[gnu::always_inline]] inline size_t NameEnd(std::string_view doc, size_t from, size_t limit, bool target)
 {
     limit = std::min(limit, doc.size());
-    const unsigned char mask = target ? kClassTargetEnd : kClassNameEnd;
     const char* s = doc.data();
+#if defined(__SSE2__)
+    if (!target)
+        for (; from + 16 <= limit; from += 16) {
+            // The bytes of kClassNameEnd.
+            const __m128i bytes = Load16(s + from);
+            if (const unsigned m = Mask16(bytes, ' ') | Mask16(bytes, '\n') | Mask16(bytes, '\t') |
+                                   Mask16(bytes, '\r') | Mask16(bytes, '/') | Mask16(bytes, '>'))
+                return from + static_cast<size_t>(__builtin_ctz(m));
+        }
+#endif
+    const unsigned char mask = target ? kClassTargetEnd : kClassNameEnd;
     while (from < limit && !HasClass(s[from], mask))
         ++from;
     return from;
@@ -359,8 +427,7 @@ int XMLDocument::ParseNode(TokenPos& token, NodePos& node) const
         for (; q < n; ++q) {
             if (state == InTag) {
                 // Between attributes only ">" and "=" mean anything.
-                while (q < n && s[q] != '>' && s[q] != '=')
-                    ++q;
+                q = FindEither(s, q, n, '>', '=');
                 if (q == n)
                     break;
             }
@@ -385,10 +452,9 @@ int XMLDocument::ParseNode(TokenPos& token, NodePos& node) const
                 state = AfterEquals;
             } else if (state == AfterEquals) {
                 if (c == '"' || c == '\'') {
-                    const void* close = std::memchr(s + q + 1, c, n - q - 1);
-                    if (!close)
+                    q = FindByte(s, q + 1, n, c);
+                    if (q == n)
                         break;
-                    q = static_cast<size_t>(static_cast<const char*>(close) - s);
                     state = InTag;
                 } else if (!IsSpace(c)) {
                     state = InValue;  // an unquoted value: "/" belongs to it
@@ -552,10 +618,8 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
     for (;;) {
         // Character data between the tags adds nothing to the table: the
         // next node that counts starts at the next "<".
-        if (token.next < size && text[token.next] != '<') {
-            const void* open = std::memchr(text + token.next, '<', size - token.next);
-            token.next = open ? static_cast<size_t>(static_cast<const char*>(open) - text) : size;
-        }
+        if (token.next < size && text[token.next] != '<')
+            token.next = FindByte(text, token.next, size, '<');
         // Most tags of a score are a bare start tag, an empty element or an
         // end tag: those are read here in place, the tokenizer takes the rest.
         int type = -3;
@@ -585,7 +649,7 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
                     const OpenElement& open = stack.back();
                     const size_t end = p + 2 + open.nameLength;
                     if (end < size && text[end] == '>' &&
-                        std::memcmp(text + p + 2, text + open.nameStart, open.nameLength) == 0) {
+                        SameBytes(text + p + 2, text + open.nameStart, open.nameLength, text + size)) {
                         q = end;
                         closesLast = true;
                     }
@@ -1163,16 +1227,6 @@ bool XMLDocument::LeaveElement()
     _nodeType = NodeElement;
     _nodeOffset = _nodeLength = 0;
     return true;
-}
-
-void XMLDocument::SetPosition(uint32_t parent, uint32_t current, uint32_t child)
-{
-    const auto valid = [&](uint32_t pos) { return pos < _table.size() ? pos : 0; };
-    _parent = valid(parent);
-    _current = valid(current);
-    _child = valid(child);
-    _nodeOffset = _nodeLength = 0;
-    _nodeType = _current ? NodeElement : 0;
 }
 
 int XMLDocument::FindNode(int typeMask)

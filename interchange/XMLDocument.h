@@ -136,7 +136,17 @@ public:
     bool EnterElement();
     bool LeaveElement();
     int FindNode(int typeMask = 0);
-    void SetPosition(uint32_t parent, uint32_t current, uint32_t child);
+    // A position out of range stands for none. Inline: the importer sets its place back
+    // around nearly every element it reads.
+    void SetPosition(uint32_t parent, uint32_t current, uint32_t child)
+    {
+        const auto valid = [this](uint32_t pos) { return pos < _table.size() ? pos : 0; };
+        _parent = valid(parent);
+        _current = valid(current);
+        _child = valid(child);
+        _nodeOffset = _nodeLength = 0;
+        _nodeType = _current ? NodeElement : 0;
+    }
     // Saved cursors by name. The empty name is a name like any other (the
     // importer saves its place under it); only a null name (a default
     // std::string_view, whose data() is null) is refused.

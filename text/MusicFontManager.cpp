@@ -1171,8 +1171,11 @@ void MusicFontManager::DrawCharChart(XDC& xdc, int x, int y, int width, int heig
     outlines.CloseFace(own);
 }
 
-MusicFontManager& TheMusicFontManager()
+MusicFontManager* gTheMusicFontManager = nullptr;
+
+MusicFontManager& MakeTheMusicFontManager()
 {
     static MusicFontManager manager("Tavrin");
+    gTheMusicFontManager = &manager;
     return manager;
 }

@@ -202,8 +202,14 @@ private:
     std::map<std::tuple<int, int, float>, std::unique_ptr<GlyphMetrics>> _metrics;
 };
 
-// The manager of screen drawing and texts ("Tavrin").
-MusicFontManager& TheMusicFontManager();
+// The manager of screen drawing and texts ("Tavrin"), made at the first call. Asked for nearly
+// a million times in a large score's layout and print: inline, its address kept once it is made.
+MusicFontManager& MakeTheMusicFontManager();
+extern MusicFontManager* gTheMusicFontManager;
+inline MusicFontManager& TheMusicFontManager()
+{
+    return gTheMusicFontManager ? *gTheMusicFontManager : MakeTheMusicFontManager();
+}
 
 // Where the music font file lies ("" when it cannot be found).
 std::filesystem::path MusicFontFile();

@@ -6,34 +6,6 @@
 
 #include <cstdio>
 
-DynDist DynDist::DynDistFromLength(int32_t length, int32_t minimum)
-{
-    DynDist r(length, 2 * length, length - minimum, minimum);
-    r.Normalize();
-    return r;
-}
-
-void DynDist::Normalize()
-{
-    if (_minus >= 0)
-        return;
-    // The minimum lies above the length: the length grows to it and nothing can shrink.
-    _d -= _minus;
-    _min = _d;
-    _minus = 0;
-}
-
-void DynDist::UpdateMinus()
-{
-    if (_d < _min) {
-        _plus = 2 * _d - _min;
-        _d = _min;
-        _minus = 0;
-    } else {
-        _minus = _d - _min;
-    }
-}
-
 void DynDist::Add(const DynDist& other)
 {
     _d += other._d;
@@ -93,12 +65,6 @@ void DynDist::ApplyStretch(float s)
     _minus = _d - _min;
 }
 
-DynDist DynDist::Scaled(float x) const
-{
-    auto scale = [x](int32_t v) { return static_cast<int32_t>(static_cast<float>(v) * x + 0.5f); };
-    return DynDist(scale(_d), scale(_plus), scale(_minus), scale(_min));
-}
-
 void DynDist::AddKeepRatio(int32_t n)
 {
     const float ratio = _d != 0 ? static_cast<float>(_plus) / static_cast<float>(_d) : 2.0f;
@@ -120,17 +86,6 @@ void DynDist::AddClamped(int32_t n)
         _minus = _d - _min;
     }
     _plus = static_cast<int32_t>(static_cast<float>(_d) * ratio);
-}
-
-void DynDist::Max(const DynDist& other)
-{
-    if (other._d > _d) {
-        _d = other._d;
-        _plus = other._plus;
-    }
-    if (other._min > _min)
-        _min = other._min;
-    UpdateMinus();
 }
 
 std::string DynDist::DumpText() const

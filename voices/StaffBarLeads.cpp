@@ -77,9 +77,22 @@ LeadGlyphMetrics LeadGlyphMetrics::ForStaff(const MasterStaff* staff)
 
 StaffUnits UnitsOfStaff(const MasterStaff* staff)
 {
-    StaffUnits units(staff ? staff->_size : 700);
-    units.SetScale(staff ? staff->_scale : 1.0);
-    return units;
+    // The units follow from the staff's size and scale alone, and every bar's lead of a staff
+    // drawn asks for them: those of the last size and scale asked for are kept.
+    const int size = staff ? staff->_size : 700;
+    const double scale = staff ? staff->_scale : 1.0;
+    thread_local bool made = false;
+    thread_local int lastSize = 0;
+    thread_local double lastScale = 0;
+    thread_local StaffUnits last;
+    if (!made || size != lastSize || scale != lastScale) {
+        last = StaffUnits(size);
+        last.SetScale(scale);
+        made = true;
+        lastSize = size;
+        lastScale = scale;
+    }
+    return last;
 }
 
 BarlineStaffMetrics BarlineMetricsOf(const StaffUnits& u)

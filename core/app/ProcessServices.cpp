@@ -176,20 +176,8 @@ std::string FormatInt(const char* format, int n)
     return FormatBounded(100, format, n);
 }
 
-int Round(double value)
+int RoundBeyondInt(double value)
 {
-    // Within the range of an int the fraction decides (a value less its integer part is
-    // exact in a double): a million and more calls of a layout spare the library's round.
-    // Out of range and not a number fail both comparisons and go the long way.
-    if (value > static_cast<double>(INT_MIN) && value < static_cast<double>(INT_MAX)) {
-        const int whole = static_cast<int>(value);   // towards zero
-        const double fraction = value - whole;
-        if (fraction >= 0.5)
-            return whole + 1;
-        if (fraction <= -0.5)
-            return whole - 1;
-        return whole;
-    }
     if (std::isnan(value))
         return 0;
     const double rounded = std::round(value);  // halves away from zero

@@ -67,9 +67,26 @@ bool CaptureWindow(ovWindow* window, std::string_view fileName);
 // `format` with one int by printf rules, at most 99 characters.
 std::string FormatInt(const char* format, int n);
 
+// Round of a value beyond the int range or NaN.
+int RoundBeyondInt(double value);
 // The nearest int; halves go away from zero (2.5 gives 3, -2.5 gives -3).
 // Values beyond the int range give its nearest end, NaN gives 0.
-int Round(double value);
+// Inline: a layout asks a million times and more. Within the range of an int the fraction
+// decides (a value less its integer part is exact in a double); out of range and not a number
+// fail both comparisons and go the long way.
+inline int Round(double value)
+{
+    if (value > -2147483648.0 && value < 2147483647.0) {
+        const int whole = static_cast<int>(value);   // towards zero
+        const double fraction = value - whole;
+        if (fraction >= 0.5)
+            return whole + 1;
+        if (fraction <= -0.5)
+            return whole - 1;
+        return whole;
+    }
+    return RoundBeyondInt(value);
+}
 // The value held inside the int range: beyond it gives its nearest end.
 int HeldInt(int64_t value);
 // The value truncated toward zero and held inside the int range; NaN gives 0.

@@ -11,6 +11,10 @@
 #include <filesystem>
 #include <unordered_map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // 0x80..0x9F of Windows-1252; the undefined 0x81, 0x8D, 0x8F, 0x90, 0x9D keep
@@ -145,8 +149,16 @@ size_t AsciiRun(std::string_view text, size_t pos)
     const char* const s = text.data();
     const size_t size = text.size();
     size_t end = pos;
-    // Eight bytes at a time while none has its top bit set: a MusicXML text
-    // of tens of megabytes is almost all ASCII.
+    // Sixteen or eight bytes at a time while none has its top bit set: a MusicXML
+    // text of tens of megabytes is almost all ASCII.
+#if defined(__SSE2__)
+    while (end + 16 <= size) {
+        const int top = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + end)));
+        if (top != 0)
+            return end + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(top))) - pos;
+        end += 16;
+    }
+#endif
     constexpr uint64_t kTopBits = 0x8080808080808080ull;
     while (end + 8 <= size) {
         uint64_t word;

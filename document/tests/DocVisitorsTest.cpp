@@ -9,6 +9,7 @@
 #include "files/oxel/document/DocParser.h"
 #include "document/tests/PieceOxelFixture.h"
 #include "testing/RecordingUi.h"
+#include "text/EventText.h"
 #include "text/MBarText.h"
 #include "text/TextObject.h"
 #include "text/TextParams.h"
@@ -61,6 +62,35 @@ TEST(DocVisitors, EveryTextWithItsPlace)
     EXPECT_EQ(r.voices, 3);
     EXPECT_EQ(r._iPiece, -1);
     EXPECT_EQ(r._type, 0);
+}
+
+// An event's texts are told the event's bar and its index in the bar, also where the events
+// before it in its bar carry none.
+TEST(DocVisitors, EventTextsAreToldTheirEventsIndexInItsBar)
+{
+    DocVisitorsLoaded g("Music\nVoice\n 4c 4d 4e 4f | 4g 4a 4b 4c |\nEnd\nEnd\n");
+    ASSERT_NE(g.piece, nullptr);
+    std::vector<Event*> events;
+    for (Event* e = g.piece->GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        events.push_back(e);
+    ASSERT_GE(events.size(), 6u);
+    ASSERT_EQ(events[4]->_ibar, 1);
+    for (const size_t i : {1u, 3u, 5u}) {
+        TextParams params = TextParams::TextParamsForStyle(g.doc._pTextStyles.get(), TextStyleRef(15, 0));
+        params._text = "t" + std::to_string(i);
+        events[i]->AddAddition(new EventText(g.doc._pTextStyles.get(), params));
+    }
+    struct Places : TextVisitor
+    {
+        void VisitText(TextObject& text) override
+        {
+            if (_type == 2)
+                seen += std::to_string(_iBar) + ":" + std::to_string(_reserved1) + ":" + text.GetPlainText() + " ";
+        }
+        std::string seen;
+    } places;
+    DocWalks::VisitTextObjects(g.doc, places);
+    EXPECT_EQ(places.seen, "0:1:t1 0:3:t3 1:1:t5 ");
 }
 
 TEST(DocVisitors, FindTextMarksEachRun)

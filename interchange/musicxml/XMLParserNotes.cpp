@@ -28,6 +28,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -127,8 +128,15 @@ int HeadLine(const VoiceImportState& state, int step, int staff, const std::vect
 
 bool XMLParser::TypeToNominal(std::string_view name, int& nominal)
 {
+    // The names measured once: every note and rest of a score asks.
+    static const std::array<std::string_view, 13> names = [] {
+        std::array<std::string_view, 13> views;
+        for (size_t i = 0; i < views.size(); ++i)
+            views[i] = kMusicXMLTypeNames[i];
+        return views;
+    }();
     for (int i = 0; i < 13; ++i)
-        if (name == std::string_view(kMusicXMLTypeNames[i])) {
+        if (name == names[static_cast<size_t>(i)]) {
             nominal = i == 0 ? 0 : std::min(i, static_cast<int>(NV128th));
             return true;
         }

@@ -717,3 +717,43 @@ TEST(XMLDocumentParse, ThePlaceSavedUnderTheEmptyNameIsKeptAsAnyOther)
     EXPECT_FALSE(moved.RestorePosition(""));
     EXPECT_FALSE(moved.RestorePosition("b"));
 }
+
+// The scans step over names, blanks and quoted values many bytes at a time: at every length
+// around their step, and with the text ending right after, a name, a run of blanks and a value
+// end where they do byte by byte; an end tag that differs from its start tag in its last letter
+// only closes nothing.
+TEST(XMLDocumentParse, ScansEndInTheRightPlaceAtEveryLength)
+{
+    for (size_t n = 1; n <= 40; ++n) {
+        SCOPED_TRACE(n);
+        const std::string name(n, 'n');
+        const std::string blanks(n, ' ');
+        const std::string value = std::string(n - 1, 'v') + '>';
+
+        const std::string plain = "<" + name + ">" + blanks + "<" + name + "/>" + blanks + "</" + name + ">";
+        XMLDocument doc(plain);
+        EXPECT_TRUE(doc.IsWellFormed());
+        EXPECT_EQ(doc.GetTagNameAt(1), name);
+        EXPECT_EQ(doc.GetElementPos(1).length, plain.size());
+        EXPECT_EQ(doc.GetElementPos(2).start, n + 2 + n);
+        EXPECT_EQ(doc.GetElementPos(2).startTagLength, n + 3);
+
+        const std::string tagged = "<" + name + "\n" + name + "='" + value + "'" + blanks + "b=\"" + value + "\"/>";
+        XMLDocument withValues(tagged);
+        EXPECT_TRUE(withValues.IsWellFormed());
+        EXPECT_EQ(withValues.GetElementPos(1).length, tagged.size());
+        ASSERT_TRUE(withValues.FindElement());
+        EXPECT_EQ(withValues.GetAttribute(name), value);
+        EXPECT_EQ(withValues.GetAttribute("b"), value);
+
+        const std::string other = name.substr(0, n - 1) + 'm';
+        XMLDocument mismatched("<" + name + "></" + other + ">");
+        EXPECT_EQ(mismatched.GetResultText(),
+                  "No start tag for end tag '" + other + "' at offset " + std::to_string(n + 2));
+
+        XMLDocument unended("<r><" + name);
+        EXPECT_EQ(unended.GetResultText(), "Element tag at offset 3 unterminated");
+        XMLDocument openValue("<r><a b='" + value);
+        EXPECT_EQ(openValue.GetResultText(), "Element tag at offset 3 unterminated");
+    }
+}

@@ -219,4 +219,7 @@ private:
     // piece is laid out again at that size. Nothing changes where every system fits.
     void FitStaffSizeToPage();
     Piece& _piece;
+    // Set when CreateSystems made every system anew, each with its staff groups just built:
+    // the refresh of the systems after it has no groups to build again.
+    bool _systemsMadeAnew = false;
 };

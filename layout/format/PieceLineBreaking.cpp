@@ -103,6 +103,7 @@ void PieceLayouter::SetLineRightIndent(int line, int value)
 void PieceLayouter::BreakIntoLines()
 {
     Trace("Piece::BreakIntoLines()\n");
+    _systemsMadeAnew = false;
     switch (_piece._lineBreakMode) {
     case 0: BreakIntoLines_TotalFit(); break;
     case 1: BreakIntoLines_Greedy(); break;
@@ -146,10 +147,11 @@ void PieceLayouter::RefreshSystems()
             system->_nameMode = system->_lineIndex == 0 ? _piece._firstName : _piece._restName;
             system->_x = GetLineIndent(system->_lineIndex);
             system->_width = system->_fullWidth = system->_lineWidth = GetLineWidth(system->_lineIndex);
-            if (!told || system->Holds(first, last))
+            if (!_systemsMadeAnew && (!told || system->Holds(first, last)))
                 system->BuildStaffGroups();
         }
     }
+    _systemsMadeAnew = false;
     _piece.ClearUpdateFlags(Piece::kIndent | Piece::kBarWidths);
 }
 
@@ -454,6 +456,7 @@ void PieceLayouter::CreateSystems(const LineBreakList& list)
     layout._systemsKept = false;
     layout._systems.clear();
     layout._lastBreaks = list;
+    layout._systems.reserve(list._entries.size());
     for (size_t i = 1; i < list._entries.size(); ++i) {
         const int line = static_cast<int>(i) - 1;
         const int last = list._entries[i].endBar - 1;
@@ -461,6 +464,7 @@ void PieceLayouter::CreateSystems(const LineBreakList& list)
         layout._systems.push_back(
             std::make_unique<SystemLine>(&_piece, line, first, last, GetLineIndent(line), GetLineWidth(line)));
     }
+    _systemsMadeAnew = true;
     UpdateBarLineNumbers(false);
     _piece.ClearUpdateFlags(Piece::kIndent | Piece::kBarWidths);
 }

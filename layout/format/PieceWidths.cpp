@@ -89,6 +89,7 @@ void PieceLayouter::ComputeNameIndents()
 
 int PieceLayouter::FormatAfterChange(const std::vector<int>& barCounts)
 {
+    _systemsMadeAnew = false;
     CreateSystemsFromBarCounts(barCounts);
     UpdateBarLineNumbers(false);
     RefreshSystems();

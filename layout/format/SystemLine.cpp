@@ -143,11 +143,19 @@ void SystemLine::BuildStaffGroups()
     // 4. A row switched off on both sides of a bar line leaves that bar line's groups. Whether
     // a row is shown in a bar is asked once per bar, not for the bar lines on both its sides.
     const size_t rows = _rows.size();
-    std::vector<bool> shown(rows * static_cast<size_t>(std::max(_lastBar - _firstBar + 1, 0)));
-    for (int bar = _firstBar; bar <= _lastBar; ++bar)
-        for (size_t r = 0; r < rows; ++r)
-            shown[static_cast<size_t>(bar - _firstBar) * rows + r] =
-                piece.GetStaff(_rows[r].staff)->_switches.IsShown(bar);
+    std::vector<unsigned char> shown(rows * static_cast<size_t>(std::max(_lastBar - _firstBar + 1, 0)));
+    bool everyShown = true;
+    for (size_t r = 0; r < rows; ++r) {
+        const StaffSwitchList& switches = piece.GetStaff(_rows[r].staff)->_switches;
+        for (int bar = _firstBar; bar <= _lastBar; ++bar) {
+            const bool on = switches.IsShown(bar);
+            shown[static_cast<size_t>(bar - _firstBar) * rows + r] = on;
+            everyShown = everyShown && on;
+        }
+    }
+    // Every row shown in every bar keeps every row at every bar line: no grouping loses one.
+    if (everyShown && _lastBar >= _firstBar)
+        return;
     std::vector<bool> kept(rows);
     for (int k = 0; k < slots; ++k) {
         // As RowsKeptAt(k): before the first bar the first bar decides, after the last the last.

@@ -388,3 +388,25 @@ TEST(StaffBarLeads, ARunOfBarsLeadsAsEachBarMeasuredAlone)
         }
     }
 }
+
+// The units of a staff follow its size and its scale, whichever staff was asked for before.
+TEST(StaffBarLeads, UnitsFollowEachStaffsSizeAndScale)
+{
+    MasterStaff a(nullptr), b(nullptr), c(nullptr);
+    a._size = 700;
+    a._scale = 1.0;
+    b._size = 700;
+    b._scale = 0.75;
+    c._size = 500;
+    c._scale = 0.75;
+    const MasterStaff* const order[] = {&a, &b, &b, &c, &a, nullptr, &c};
+    for (const MasterStaff* staff : order) {
+        StaffUnits wanted(staff ? staff->_size : 700);
+        wanted.SetScale(staff ? staff->_scale : 1.0);
+        const StaffUnits units = UnitsOfStaff(staff);
+        EXPECT_EQ(units.scale, wanted.scale);
+        EXPECT_EQ(units.scaled.base, wanted.scaled.base);
+        EXPECT_EQ(units.scaled.dotDistance, wanted.scaled.dotDistance);
+        EXPECT_EQ(units.pens[2].scaledWidth, wanted.pens[2].scaledWidth);
+    }
+}

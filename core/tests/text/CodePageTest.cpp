@@ -59,7 +59,7 @@ TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarksAndAreCounted)
     }
 }
 
-// The decoder skips plain ASCII in blocks of eight bytes: a non-ASCII
+// The decoder skips plain ASCII in blocks of sixteen and eight bytes: a non-ASCII
 // character at every offset of a long text, and at the ends of the blocks,
 // must still be found and decoded, in place and into a new string alike.
 TEST(CodePage, NonAsciiAtEveryOffsetOfALongText)
