@@ -820,7 +820,8 @@ TEST_F(ClefMeterSettersTest, TheQuickClefPaletteDrawsTheClefsAndTheSmallEightOfT
 // The meter setter in a score of several systems, its results handled by the window: a new meter
 // at bar 21, or its change taken away, lays out only the bars up to the next bar with a meter
 // change of its own (or the piece's end), and so do its Undo and Redo; notes redistributed move
-// across every later bar, and the whole piece is laid out. The release after the palette's pick
+// across every later bar, which are laid out to the piece's end (at its Redo the whole piece is
+// laid out). The release after the palette's pick
 // changes no bar. The edit, its Undo and its Redo each leave the score as a format from scratch
 // lays it out.
 TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
@@ -842,6 +843,7 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         int indication = 1;            // where the piece shows its meter: 2 in every system
         // The bars its Undo and Redo lay out, where not the first told.
         std::vector<std::string> stepLayouts = {};
+        std::vector<std::string> redoLayouts = {};   // the Redo's, where not the Undo's
     };
     const Case cases[] = {
         {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..20"}},
@@ -855,13 +857,15 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
          {"20..47"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 2},
         {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
         // The notes move from the change on: the bars before it keep their events and their
-        // systems; the step holds the whole piece, which its Undo and Redo lay out.
+        // systems. The step holds the bars from the change on, which its Undo puts back and lays
+        // out to the piece's end; its Redo puts the whole piece back. Tied from bar to bar, the
+        // notes' records would reach back over every bar: the Undo puts the whole piece back.
         {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"20..57"},
-         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
         {"3/4, the notes redistributed, tied across the change", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes",
          false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
         {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
-         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
         {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
@@ -901,11 +905,12 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         ASSERT_GT(systems, 3);
         EXPECT_EQ(edit.layouts, c.layouts);
         // With the notes kept in their bars the step holds only the meters of those bars, and its
-        // Undo and Redo lay out only them; with the notes redistributed it holds the whole piece.
+        // Undo and Redo lay out only them; with the notes redistributed its Undo lays out the bars
+        // from the change on.
         const std::vector<std::string> stepLayouts =
             c.stepLayouts.empty() ? std::vector<std::string>{c.layouts.front()} : c.stepLayouts;
         EXPECT_EQ(undone.layouts, stepLayouts);
-        EXPECT_EQ(redone.layouts, stepLayouts);
+        EXPECT_EQ(redone.layouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts);
         for (const DragStage* stage : {&edit, &undone, &redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }
