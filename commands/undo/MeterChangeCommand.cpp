@@ -270,8 +270,13 @@ void MeterResortCommand::JoinKeptParts(Piece& piece) const
 
 void MeterResortCommand::TakeAfterSnapshot()
 {
-    if (_doc->IsValidPieceIndex(_pieceIndex))
-        _barsAfter = _doc->GetPiece(_pieceIndex)->NumBars();
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    _barsAfter = piece.NumBars();
+    // The Redo puts this snapshot back whole, as a step over the whole piece does.
+    if (!AppSettings::_noUndo)
+        _after = TheSnapshots().TakePiece(piece);
 }
 
 int MeterResortCommand::GetSize() const
@@ -398,8 +403,6 @@ bool MeterResortCommand::UndoInPlace()
 
 bool MeterResortCommand::Undo()
 {
-    if (_after.empty() && !AppSettings::_noUndo && _doc->IsValidPieceIndex(_pieceIndex))
-        _after = TheSnapshots().TakePiece(*_doc->GetPiece(_pieceIndex));
     return UndoInPlace() || RestoreWhole(_before, _after);
 }
 
