@@ -844,6 +844,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         // The bars its Undo and Redo lay out, where not the first told.
         std::vector<std::string> stepLayouts = {};
         std::vector<std::string> redoLayouts = {};   // the Redo's, where not the Undo's
+        // Slurs over every third bar line from bar 22 on, one cut at a system's end.
+        bool slurred = false;
     };
     const Case cases[] = {
         {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..20"}},
@@ -864,6 +866,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
          "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
         {"3/4, the notes redistributed, tied across the change", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes",
          false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+        {"3/4, the notes redistributed, slurs cut at the systems' ends", Meter(2, 4, 4), false, -1, Meter(1, 3, 4),
+         "Yes", false, {"20..57"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}, true},
         {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
          {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
@@ -882,8 +886,18 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         g_clefMeterAnswers.palettePick = c.palettePick;
         AppSettings::_useQuickPopupforMeter = c.palettePick >= 0;
         DragStage edit, undone, redone;
-        int systems = 0;
-        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, c.bar)), [&](ScoreSession& s) {
+        int systems = 0, spanParts = 0;
+        std::vector<int> slurs;   // before the edit, after its Redo, after its Undo again and its Redo
+        std::vector<std::string> bars(48, c.bar);
+        for (int b = 21; c.slurred && b < 47; b += 3) {
+            bars[static_cast<size_t>(b)] = "c d e (f";
+            bars[static_cast<size_t>(b) + 1] = "c )d e f";
+        }
+        const auto countSlurs = [&](ScoreSession& s) {
+            const Voice& voice = *s.GetPiece()._voices.front();
+            slurs.push_back(static_cast<int>(voice._spans.size()) - voice._spanTailCount);
+        };
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
             piece._meterIndication = c.indication;
             piece.ChangeMeter(0, c.start);
@@ -892,6 +906,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
                 piece.ChangeMeter(30, c.later);
             FormatFromScratch(s.GetDoc(), piece);
             systems = piece.GetLayout().NumSystems();
+            spanParts = piece._voices.front()->_spanTailCount;
+            countSlurs(s);
             TheUndoManager().Clear();
             ScopedToldLines told;
             if (c.answer)
@@ -901,8 +917,16 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
             else
                 s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter));
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            countSlurs(s);
+            s.Window().ExecuteCommand("Undo");
+            countSlurs(s);
+            s.Window().ExecuteCommand("Redo");
+            countSlurs(s);
         }));
         ASSERT_GT(systems, 3);
+        EXPECT_EQ(spanParts > 0, c.slurred);
+        // The notes moved keep every slur, and the Undo brings back the slurs that stood.
+        EXPECT_EQ(slurs, std::vector<int>(4, slurs.front()));
         EXPECT_EQ(edit.layouts, c.layouts);
         // With the notes kept in their bars the step holds only the meters of those bars, and its
         // Undo and Redo lay out only them; with the notes redistributed its Undo lays out the bars
