@@ -326,63 +326,61 @@ bool MeterResortCommand::UndoInPlace()
     };
     try {
         JoinKeptParts(piece);
-        {
-            // The bars the notes ran over into go; the bars from the change on take back their
-            // records, and each voice its bars from there on.
-            // A beam cut at a system's end leaves no piece behind the bars that go, and none
-            // reaching the bars put back: the layout cuts the beams anew.
-            for (Voice* voice : piece._voices)
-                voice->MergeSplitBeams();
-            if (_barsAfter > _barsBefore)
-                piece.DeleteBars(_barsBefore, _barsAfter - _barsBefore, 0);
-            if (piece.NumBars() != _barsBefore)
-                return whole();
-            for (size_t i = 0; i < _bars.size(); ++i) {
-                MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_bar + static_cast<int>(i)));
-                bar.SetUndoData(*_bars[i].record);
-                bar._nominalLength = _bars[i].nominal;
-                bar._actualLength = _bars[i].actual;
-                bar._barCount = _bars[i].count;
-                bar.SetUpdateFlags(1);
-            }
-            size_t at = 0;
-            for (size_t s = 0; s < _staves.size(); ++s) {
-                MasterStaff& staff = *piece._staves[s];
-                for (int b = _bar; b <= _barsBefore; ++b, ++at) {
-                    StaffBar* sb = b <= staff.NumBars() ? staff.GetStaffBar(b) : nullptr;
-                    if (!sb || at >= _staffBars.size())
-                        return whole();
-                    const KeptStaffBar& kept = _staffBars[at];
-                    sb->meter = kept.meter;
-                    sb->meterchange = kept.change;
-                    sb->_meterRatio[0] = kept.ratio[0];
-                    sb->_meterRatio[1] = kept.ratio[1];
-                    sb->SetUpdateFlags(1);
-                }
-                // Clefs that stand as they stood keep what the layout made of them.
-                const KeptStaff& kept = _staves[s];
-                staff._switches = kept.switches;
-                const auto same = [](const ClefChange& a, const ClefChange& b) {
-                    return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar
-                           && a.pos == b.pos && a.relpos == b.relpos && a.userpos == b.userpos;
-                };
-                if (!(staff._startClef == kept.start)
-                    || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
-                                   kept.changes.end(), same)) {
-                    staff._startClef = kept.start;
-                    staff._clefChanges = kept.changes;
-                    staff.InvalidateClefs();
-                }
-            }
-            piece.GetBarList().RecomputeStartTimes();
-            JoinKeptParts(piece);
-            for (size_t v = 0; v < _kept.size(); ++v)
-                if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], _kept[v].bars))
-                    return whole();
-            piece.GetBarList().RecomputeStartTimes();
-            piece.UpdateBarMaxima();
-            piece._midiTracksValid = false;
+        // The bars the notes ran over into go; the bars from the change on take back their
+        // records, and each voice its bars from there on.
+        // A beam cut at a system's end leaves no piece behind the bars that go, and none
+        // reaching the bars put back: the layout cuts the beams anew.
+        for (Voice* voice : piece._voices)
+            voice->MergeSplitBeams();
+        if (_barsAfter > _barsBefore)
+            piece.DeleteBars(_barsBefore, _barsAfter - _barsBefore, 0);
+        if (piece.NumBars() != _barsBefore)
+            return whole();
+        for (size_t i = 0; i < _bars.size(); ++i) {
+            MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_bar + static_cast<int>(i)));
+            bar.SetUndoData(*_bars[i].record);
+            bar._nominalLength = _bars[i].nominal;
+            bar._actualLength = _bars[i].actual;
+            bar._barCount = _bars[i].count;
+            bar.SetUpdateFlags(1);
         }
+        size_t at = 0;
+        for (size_t s = 0; s < _staves.size(); ++s) {
+            MasterStaff& staff = *piece._staves[s];
+            for (int b = _bar; b <= _barsBefore; ++b, ++at) {
+                StaffBar* sb = b <= staff.NumBars() ? staff.GetStaffBar(b) : nullptr;
+                if (!sb || at >= _staffBars.size())
+                    return whole();
+                const KeptStaffBar& kept = _staffBars[at];
+                sb->meter = kept.meter;
+                sb->meterchange = kept.change;
+                sb->_meterRatio[0] = kept.ratio[0];
+                sb->_meterRatio[1] = kept.ratio[1];
+                sb->SetUpdateFlags(1);
+            }
+            // Clefs that stand as they stood keep what the layout made of them.
+            const KeptStaff& kept = _staves[s];
+            staff._switches = kept.switches;
+            const auto same = [](const ClefChange& a, const ClefChange& b) {
+                return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar
+                       && a.pos == b.pos && a.relpos == b.relpos && a.userpos == b.userpos;
+            };
+            if (!(staff._startClef == kept.start)
+                || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
+                               kept.changes.end(), same)) {
+                staff._startClef = kept.start;
+                staff._clefChanges = kept.changes;
+                staff.InvalidateClefs();
+            }
+        }
+        piece.GetBarList().RecomputeStartTimes();
+        JoinKeptParts(piece);
+        for (size_t v = 0; v < _kept.size(); ++v)
+            if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], _kept[v].bars))
+                return whole();
+        piece.GetBarList().RecomputeStartTimes();
+        piece.UpdateBarMaxima();
+        piece._midiTracksValid = false;
         piece.SetUpdateFlags(Piece::kAllFormatting);
         _doc->_reformatPending = false;
         // As the change itself: the bars from the first whose notes moved (or whose objects
