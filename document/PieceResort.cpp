@@ -57,6 +57,11 @@ int Piece::ResortNotes(int fromBar)
         if (MasterBar* bar = _barList.GetBar(static_cast<unsigned>(b)); bar->_nominalLength > 0)
             bar->_actualLength = bar->_nominalLength;
     const int barsBefore = NumBars();
+    // A span the last line breaking cut at a system's end is moved whole: its parts are joined
+    // first (a span cut into parts is not copied with the events it joins), and the layout cuts
+    // it anew.
+    for (Voice* voice : _voices)
+        voice->UnbreakSpansReaching(startBar, NumBars());
     std::vector<Voice*> voices;
     for (MasterStaff* staff : _staves)
         for (Voice* voice : staff->_voices)

@@ -8,6 +8,7 @@
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/MeterChangeCommand.h"
 #include "commands/undo/MeterReach.h"
 #include "commands/undo/StepMark.h"
 #include "core/app/AppSettings.h"
@@ -29,6 +30,7 @@
 #include "tools/ToolHost.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -420,19 +422,30 @@ bool TMeterSetter::ApplyMeter(const Meter& meter)
     bool redistribute = false;
     if (kind == 2 && MeterSetterPieceHasNotes(*_piece))
         redistribute = g_meterSetterQuestion(_7_("Redistribute notes to bars", "Noten neu auf Takte verteilen", "", "", "", "", ""));
-    // Notes kept in their bars: the step holds only the meters the change reaches.
+    // Notes kept in their bars: the step holds only the meters the change reaches. Notes moved:
+    // the step holds the bars from the change on, of a piece in the flow of its pages.
     CommandHolder step;
-    if (redistribute)
+    const MeterResortCommand* resort = nullptr;
+    if (redistribute && _piece->_placement == VListElement::kFlow) {
+        auto command = std::make_unique<MeterResortCommand>(_piece, _bar, meter, MeterSetterChangeCaption());
+        resort = command.get();
+        step.Begin(std::move(command));
+    } else if (redistribute) {
         step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
-    else
+    } else {
         step.BeginMeterChange(_piece, _bar, _bar, MeterSetterChangeCaption());
+    }
     const MeterReach reach(*_piece, _bar, NextMeterChange(_bar));
     int resortedFrom = -1;
     _piece->ChangeMeter(_bar, meter, redistribute, &resortedFrom);
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (redistribute)
+    if (redistribute) {
+        // The spans the step joined to keep the voices' bars are cut anew where their bars are
+        // laid out, which may begin before the bar the notes move from.
+        if (resort && resort->KeptFirst() >= 0 && resortedFrom >= 0)
+            resortedFrom = std::min(resortedFrom, resort->KeptFirst());
         NoteResortedBars(numbers, resortedFrom);
-    else
+    } else
         NoteToldBars(numbers, reach);
     return true;
 }

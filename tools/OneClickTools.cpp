@@ -64,14 +64,18 @@ void EditBarlines(Doc& doc, Piece& piece, BarlineMoveCommand::Kind kind, int bar
     const bool tell = StandsLaidOutAndSettled(doc, piece) && !piece.HasFixedLines();
     const int bars = piece.NumBars();
     CommandHolder holder;
-    holder.Begin(std::make_unique<BarlineMoveCommand>(&piece, kind, bar, length, caption));
+    auto command = std::make_unique<BarlineMoveCommand>(&piece, kind, bar, length, caption);
+    // The step may have joined spans cut at the systems' ends beside the place to keep the
+    // voices' bars: the layout is told the bars they reach, where it cuts them anew.
+    int first = 0, last = -1;
+    const BarlineMoveCommand& step = *command;
+    holder.Begin(std::move(command));
     BarlineMoveCommand::Apply(piece, kind, bar, length);
+    step.ToldBarsOf(true, first, last);
     holder.Finish();
     const int place = kind == BarlineMoveCommand::Kind::kJoin ? bar - 1 : bar;
     const int count = kind == BarlineMoveCommand::Kind::kJoin ? -1 : 1;
     if (tell && piece.NumBars() == bars + count && StandsToldBarsApart(doc, piece, place)) {
-        int first = 0, last = -1;
-        BarlineMoveCommand::ToldBars(kind, bar, true, first, last);
         BarsMovedChanged(result, first, last);
         return;
     }

@@ -524,6 +524,14 @@ public:
     void UnbreakSpansReaching(int first, int last);
     // One span's parts joined again: `first` is its first part (the others lie in the tail).
     void UnbreakSpan(SpannedObject* first);
+    // The system parts at the tail of the span list in their order, each named by the place of
+    // its span's first part in the list and its own place in that chain (1 the second part).
+    // The layout appends the parts it cuts anew at the tail's end: a step that joined some parts
+    // and had them cut anew puts the tail back in the order it stood in.
+    std::vector<std::pair<int32_t, int32_t>> SpanTailOrder() const;
+    // The tail's parts put in `order`, where it names each part that stands once; false, the
+    // list as it was, otherwise.
+    bool PutSpanTailInOrder(const std::vector<std::pair<int32_t, int32_t>>& order);
     void DeleteSpan(SpannedObject* span);
     void DeleteSpansInBars(int first, int n);
     void ClampSpansToBars(int a, int n);

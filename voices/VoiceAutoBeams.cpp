@@ -77,7 +77,14 @@ void Voice::CreateOrReuseBeam(Event* first, Event* last, std::vector<Beam*>& reu
     }
     auto it = std::find_if(reusable.begin(), reusable.end(), [&](Beam* b) { return b->Covers(first, last); });
     if (it != reusable.end()) {
-        (*it)->CollectEvents();
+        Beam* beam = *it;
+        beam->CollectEvents();
+        // The bar's events let go of their stems before they were beamed again: the beam kept
+        // its side, which the placing of beams does not decide anew, so its stems point there
+        // again (else they would stand as each chord alone points them).
+        if (beam->_location == Beam::ABOVE || beam->_location == Beam::BELOW)
+            for (BeamStem& stem : beam->_eventStems)
+                stem.event->SetStemByBeam(beam->_location == Beam::ABOVE ? 0 : 1);
         reusable.erase(it);
     } else {
         CreateBeam(first, last);

@@ -94,6 +94,46 @@ void Voice::UnbreakSpan(SpannedObject* first)
     first->_next = nullptr;
 }
 
+std::vector<std::pair<int32_t, int32_t>> Voice::SpanTailOrder() const
+{
+    std::vector<std::pair<int32_t, int32_t>> order;
+    if (_spanTailCount <= 0)
+        return order;
+    const size_t primary = _spans.size() - static_cast<size_t>(_spanTailCount);
+    order.reserve(static_cast<size_t>(_spanTailCount));
+    for (size_t i = primary; i < _spans.size(); ++i) {
+        const MSpan* head = _spans[i];
+        int32_t depth = 0;
+        for (; head->_prev && depth <= static_cast<int32_t>(_spans.size()); ++depth)
+            head = head->_prev;
+        const auto at = std::find(_spans.begin(), _spans.begin() + static_cast<std::ptrdiff_t>(primary), head);
+        order.emplace_back(at == _spans.begin() + static_cast<std::ptrdiff_t>(primary)
+                               ? -1
+                               : static_cast<int32_t>(at - _spans.begin()),
+                           depth);
+    }
+    return order;
+}
+
+bool Voice::PutSpanTailInOrder(const std::vector<std::pair<int32_t, int32_t>>& order)
+{
+    if (order.size() != static_cast<size_t>(std::max(_spanTailCount, 0)))
+        return false;
+    const std::vector<std::pair<int32_t, int32_t>> now = SpanTailOrder();
+    if (now == order)
+        return true;
+    const size_t primary = _spans.size() - order.size();
+    std::vector<SpannedObject*> tail(order.size(), nullptr);
+    for (size_t i = 0; i < now.size(); ++i) {
+        const auto at = std::find(order.begin(), order.end(), now[i]);
+        if (now[i].first < 0 || at == order.end() || tail[static_cast<size_t>(at - order.begin())])
+            return false;
+        tail[static_cast<size_t>(at - order.begin())] = _spans[primary + i];
+    }
+    std::copy(tail.begin(), tail.end(), _spans.begin() + static_cast<std::ptrdiff_t>(primary));
+    return true;
+}
+
 void Voice::DeleteSpan(SpannedObject* span)
 {
     auto erase = [this](SpannedObject* s) {

@@ -9,40 +9,32 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Snapshots.h"
-#include "voices/BarRecord.h"
-#include "voices/BarWideEvent.h"
-#include "voices/Event.h"
+#include "notation/SpannedObject.h"
 #include "voices/Voice.h"
 
 #include <algorithm>
-#include <climits>
 #include <exception>
 
 namespace {
 
-bool TiesCutAtSystemEnds(const Piece& piece)
+// The kept bars first .. last (numbered as before the edit) as the piece numbers them after the
+// edit (`after`) or before it.
+void MapKeptBars(BarlineMoveCommand::Kind kind, int bar, bool after, int& first, int& last)
 {
-    for (const Voice* voice : piece._voices)
-        if (voice->_tieTailCount > 0)
-            return true;
-    return false;
-}
-
-// Slurs and lines the last line breaking cut into parts at the ends of systems: a voice that holds
-// such parts does not come back bar by bar from a snapshot taken before the edit (the layout cuts
-// them anew in another order).
-bool SpansCutAtSystemEnds(const Piece& piece)
-{
-    for (const Voice* voice : piece._voices)
-        if (voice->_spanTailCount > 0)
-            return true;
-    return false;
-}
-
-void UnbreakAllTies(Piece& piece)
-{
-    for (Voice* voice : piece._voices)
-        voice->UnbreakTies();
+    if (!after || kind == BarlineMoveCommand::Kind::kEmptyBar)
+        return;
+    // A split's second half and the bars after it move on by one; a join's bar and those after
+    // it move back by one.
+    const auto move = [&](int b) {
+        if (kind == BarlineMoveCommand::Kind::kSplit)
+            return b > bar ? b + 1 : b;
+        return b >= bar ? b - 1 : b;
+    };
+    if (kind == BarlineMoveCommand::Kind::kSplit && last == bar)
+        ++last;
+    else
+        last = move(last);
+    first = move(first);
 }
 
 } // namespace
@@ -66,23 +58,87 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     if (AppSettings::_noUndo)
         return;
     _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
-    // Ties the last line breaking cut at the ends of systems are joined again before the voices
-    // are kept, as the Undo joins them before it puts the bar back: the voices then compare bar
-    // by bar, and the layout cuts the ties anew in the order of their groups. (The piece's
-    // snapshot keeps them cut, as the layout left them.)
-    if (kind != Kind::kEmptyBar && !_wholeDoc && TiesCutAtSystemEnds(*piece) && !SpansCutAtSystemEnds(*piece))
-        UnbreakAllTies(*piece);
-    if (kind == Kind::kSplit && !_wholeDoc && bar >= 0 && bar < _barsBefore)
-        for (Voice* voice : piece->_voices) {
-            if (bar >= voice->GetBarCount())
-                continue;
-            bool cut = false;
-            for (const Event* e = voice->GetBarRecord(bar)._first; e && e->_ibar == bar && !cut; e = e->_next)
-                cut = dynamic_cast<const BarWideEvent*>(e) != nullptr
-                      || (e->_time < length && e->_time + e->GetDuration() > length);
-            if (cut)
-                _cutVoices.push_back(TheSnapshots().TakeVoice(*voice));
+    // The piece's snapshot keeps the parts cut as the layout left them; the voices' records are
+    // taken with them joined.
+    if (kind != Kind::kEmptyBar && !_wholeDoc && !KeepVoices(*piece))
+        _kept.clear();
+}
+
+bool BarlineMoveCommand::KeepVoices(Piece& piece)
+{
+    _kept.clear();
+    const int first = _kind == Kind::kJoin ? _bar - 1 : _bar;
+    const int last = _bar;
+    if (first < 0 || last >= _barsBefore)
+        return false;
+    std::vector<KeptVoice> kept;
+    int keptFirst = first, keptLast = last;
+    for (Voice* voice : piece._voices) {
+        KeptVoice k;
+        k.tail = voice->SpanTailOrder();
+        // The ties cut at the ends of systems are joined throughout, as the bars' moves join
+        // them, and cut anew by the layout in the order of their groups; the spans only where
+        // their parts reach the bars beside the place: the others keep the parts they stand in.
+        std::vector<const SpannedObject*> cut;
+        for (size_t i = 0; i + static_cast<size_t>(std::max(voice->_spanTailCount, 0)) < voice->_spans.size(); ++i)
+            if (voice->_spans[i]->_next)
+                cut.push_back(voice->_spans[i]);
+        voice->UnbreakTies();
+        voice->UnbreakSpansReaching(first - 1, last + 1);
+        k.first = first;
+        k.last = std::min(last, voice->GetBarCount() - 1);
+        if (k.first > k.last)
+            return false;
+        // The record takes in every bar an object reaching into the bars reaches; a span's parts
+        // beside those bars are joined too, and the record widened over that span.
+        for (int tries = 0; k.bars.empty(); ++tries) {
+            if (tries > 8 || !voice->WidenOverReaches(k.first, k.last))
+                return false;
+            k.bars = TheSnapshots().TakeVoiceBarsOnly(*voice, k.first, k.last);
+            if (k.bars.empty()) {
+                const int before = voice->_spanTailCount;
+                voice->UnbreakSpansReaching(k.first - 1, k.last + 1);
+                if (voice->_spanTailCount == before)
+                    return false;   // a beam's system parts, which stay as they were cut
+            }
         }
+        // A span joined beside the bars is cut anew where its bars are laid out.
+        keptFirst = std::min(keptFirst, k.first);
+        keptLast = std::max(keptLast, k.last);
+        for (const SpannedObject* span : cut)
+            if (!span->_next) {
+                keptFirst = std::min(keptFirst, std::max(span->GetFromBar(), 0));
+                keptLast = std::max(keptLast, std::min(span->GetToBar(), voice->GetBarCount() - 1));
+            }
+        kept.push_back(std::move(k));
+    }
+    _kept = std::move(kept);
+    _keptFirst = keptFirst;
+    _keptLast = keptLast;
+    return true;
+}
+
+void BarlineMoveCommand::JoinKeptParts(Piece& piece, int shift) const
+{
+    for (size_t v = 0; v < _kept.size() && v < piece._voices.size(); ++v) {
+        Voice& voice = *piece._voices[v];
+        const KeptVoice& k = _kept[v];
+        voice.UnbreakTies();
+        // Before the edit's reverse the spans beside the bars moved by the edit are joined over
+        // both numberings.
+        voice.UnbreakSpansReaching(k.first - 1 - std::max(-shift, 0), k.last + 1 + std::max(shift, 0));
+    }
+}
+
+void BarlineMoveCommand::ToldBarsOf(bool forward, int& first, int& last) const
+{
+    ToldBars(_kind, _bar, forward, first, last);
+    if (_kept.empty())
+        return;
+    int keptFirst = _keptFirst, keptLast = _keptLast;
+    MapKeptBars(_kind, _bar, forward, keptFirst, keptLast);
+    first = std::min(first, keptFirst);
+    last = std::max(last, keptLast);
 }
 
 void BarlineMoveCommand::TakeAfterSnapshot()
@@ -176,37 +232,33 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         }
         return true;
     };
-    // Where slurs stand cut at the ends of systems too, the bars joined again or split again do
-    // not come back so, and such a piece is put back whole at once.
-    if (!forward && _kind != Kind::kEmptyBar && TiesCutAtSystemEnds(piece) && SpansCutAtSystemEnds(piece))
+    // A split or join undone puts the bars beside the place back from the voices' records.
+    if (_kind != Kind::kEmptyBar && _kept.size() != static_cast<size_t>(piece.NumVoices()))
         return false;
-    int reachFirst = INT_MAX, reachLast = INT_MIN;
     try {
-        // The bars joined again or split again come back from the voices as the layout left them:
-        // the ties it cut at the ends of systems are joined first, as before the edit, and the
-        // layout cuts them anew.
-        if (_kind != Kind::kEmptyBar && !SpansCutAtSystemEnds(piece))
-            UnbreakAllTies(piece);
+        // The ties and the spans the edit's record joined are joined again, as before the edit:
+        // the bars joined again or split again come back from the voices as the layout left them,
+        // and the layout cuts those parts anew.
+        if (_kind != Kind::kEmptyBar)
+            JoinKeptParts(piece, forward ? 0 : (_kind == Kind::kSplit ? 1 : -1));
         if (forward) {
             Apply(piece, _kind, _bar, _length);
         } else if (_kind == Kind::kSplit) {
             piece.RemoveBarline(_bar + 1);
-            // A voice comes back in the bars in which it differs from the one kept (a tie's
-            // groups reach further than the bar): those bars are laid out with the bar.
-            for (const std::string& voice : _cutVoices) {
-                int changedFirst = 0, changedLast = -1;
-                if (!TheSnapshots().RestoreVoiceChangedBars(*_doc, voice, changedFirst, changedLast))
-                    return whole();
-                if (changedFirst <= changedLast) {
-                    reachFirst = std::min(reachFirst, changedFirst);
-                    reachLast = std::max(reachLast, changedLast);
-                }
-            }
         } else if (_kind == Kind::kEmptyBar) {
             // The bar that stood at the place keeps its own bar line.
             piece.DeleteBars(_bar, 1, 2);
         } else {
             piece.SplitBar(_bar - 1, _length);
+        }
+        // Back, the bars beside the place take the events and objects they held: the split cut
+        // notes into tied halves, and events moved to other times lose marks that fit only
+        // their own.
+        if (!forward && _kind != Kind::kEmptyBar) {
+            JoinKeptParts(piece, 0);
+            for (size_t v = 0; v < _kept.size(); ++v)
+                if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], _kept[v].bars))
+                    return whole();
         }
         if (!forward && _keysBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
             for (int b = 0; b <= piece.NumBars(); ++b) {
@@ -218,11 +270,16 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
             }
         piece._selectedBlocks = forward ? _blocksAfter : _blocksBefore;
         int first = 0, last = -1;
-        ToldBars(_kind, _bar, forward, first, last);
-        first = std::min(first, reachFirst);
-        last = std::max(last, reachLast);
+        ToldBarsOf(forward, first, last);
         _doc->_reformatPending = false;
         LayOutToldBars(*_doc, piece, first, last);
+        // The layout appends the span parts it cut anew at the end of each voice's list: they
+        // stand in the order they stood in before the edit, or after it as its snapshot holds it.
+        for (size_t v = 0; v < _kept.size() && v < piece._voices.size(); ++v)
+            if (!forward)
+                piece._voices[v]->PutSpanTailInOrder(_kept[v].tail);
+            else if (v < _tailsAfter.size())
+                piece._voices[v]->PutSpanTailInOrder(_tailsAfter[v]);
         // The numbers shown at the systems' starts follow the lines the layout kept or made, as
         // they stood before the edit; done again, the edit leaves them as its layout left them.
         if (!forward)
@@ -240,8 +297,13 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
 
 bool BarlineMoveCommand::Undo()
 {
-    if (_after.empty() && !AppSettings::_noUndo && !_wholeDoc && _doc->IsValidPieceIndex(_pieceIndex))
-        _after = TheSnapshots().TakePiece(*_doc->GetPiece(_pieceIndex));
+    if (_after.empty() && !AppSettings::_noUndo && !_wholeDoc && _doc->IsValidPieceIndex(_pieceIndex)) {
+        Piece& piece = *_doc->GetPiece(_pieceIndex);
+        _after = TheSnapshots().TakePiece(piece);
+        if (!_kept.empty())
+            for (const Voice* voice : piece._voices)
+                _tailsAfter.push_back(voice->SpanTailOrder());
+    }
     return StepInPlace(false) || RestoreWhole(_before, _after);
 }
 

@@ -7,7 +7,9 @@
 #include "core/MusicTerms/Key.h"
 #include "document/Piece.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BarlineMoveCommand : public WrapCommand
@@ -30,6 +32,10 @@ public:
     static void Apply(Piece& piece, Kind kind, int bar, int length);
     // The bars the layout is told after the edit (forward) or after its reverse.
     static void ToldBars(Kind kind, int bar, bool forward, int& first, int& last);
+    // Those bars widened over the bars the step's records of the voices hold and over the spans
+    // it joined beside them, which the layout cuts anew: the bars to tell after the edit (forward)
+    // or after its reverse.
+    void ToldBarsOf(bool forward, int& first, int& last) const;
 
     bool Undo() override;
     bool Redo() override;
@@ -38,13 +44,20 @@ public:
 
 private:
     // The reverse of the edit (forward false) or the edit again on the piece that stands, with
-    // only the bars beside the place laid out again (and the bars in which a voice kept for the
-    // reverse came back); false (nothing changed) where the piece does not stand laid out as the
-    // step left it, or where the reverse cannot bring back the slurs and ties the layout cut at
-    // the ends of systems (ties alone are joined again before the split or join and its reverse,
-    // and cut anew by the layout). The piece laid out must come out as the step's snapshot holds
-    // it; where it does not, the snapshot comes back and the piece is laid out whole.
+    // only the bars beside the place laid out again, widened over the bars the voices' records
+    // hold and the slurs joined with them reach; false (nothing changed) where the piece does not
+    // stand laid out as the step left it, or where a split or join kept no records. The ties and
+    // the spans reaching the place are joined again before the edit and its reverse, and cut
+    // anew by the layout; the spans' parts then stand in the order they stood. The piece laid out
+    // must come out as the step's snapshot holds it; where it does not, the snapshot comes back
+    // and the piece is laid out whole.
     bool StepInPlace(bool forward);
+    // Before the edit: the ties and spans joined and the voices' records taken; false (nothing
+    // kept, the step undone whole) where a voice's bars cannot be kept apart so.
+    bool KeepVoices(Piece& piece);
+    // The parts joined as they were before the edit was made, on the piece as it stands (`shift`:
+    // the bars after the place moved by so many).
+    void JoinKeptParts(Piece& piece, int shift) const;
     bool RestoreWhole(const std::string& target, const std::string& current);
 
     struct BarKeys
@@ -64,8 +77,21 @@ private:
     // do not follow on from the bar before, which a score read in may hold.
     std::vector<BarKeys> _keysBefore;
     std::vector<SelectedBlock> _blocksBefore, _blocksAfter;
-    // A split cuts the notes that reach across its place into tied halves, which the bar joined
-    // again keeps: the voices that hold such notes (or a rest over the whole bar) are kept before
-    // the split, to put that bar back from.
-    std::vector<std::string> _cutVoices;
+    // Each voice's record of the bars beside the place before the edit, widened over the slurs,
+    // ties, tuplets and beams that reach into them: the reverse puts these bars back from it (a
+    // split cuts the notes across its place into tied halves, and the bars' moves drop marks
+    // the events' new times no longer fit). The ties and the spans reaching those bars were
+    // joined before the records were taken, as the reverse and the edit again join them.
+    struct KeptVoice
+    {
+        int first = 0, last = -1;
+        std::string bars;
+        // The order of the voice's span parts cut at the systems' ends before the edit.
+        std::vector<std::pair<int32_t, int32_t>> tail;
+    };
+    std::vector<KeptVoice> _kept;
+    // The order of each voice's span parts as the snapshot after the edit holds them.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> _tailsAfter;
+    // The bars the records hold, and those the spans joined with them reach.
+    int _keptFirst = 0, _keptLast = -1;
 };

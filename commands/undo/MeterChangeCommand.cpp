@@ -4,10 +4,15 @@
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/MeterReach.h"
 #include "core/app/AppSettings.h"
+#include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "document/Snapshots.h"
+#include "document/UndoRecords.h"
+#include "notation/SpannedObject.h"
 #include "voices/BarRecord.h"
 #include "voices/BarRest.h"
 #include "voices/Event.h"
@@ -15,6 +20,7 @@
 #include "voices/Voice.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace {
 
@@ -163,3 +169,240 @@ bool MeterChangeCommand::Put(const State& state)
 
 bool MeterChangeCommand::Undo() { return Put(_stateBefore); }
 bool MeterChangeCommand::Redo() { return Put(_stateAfter); }
+
+// ---------------------------------------------------------------- MeterResortCommand
+
+MeterResortCommand::MeterResortCommand(Piece* piece, int bar, const Meter& meter, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _bar(bar), _meter(meter)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _barsBefore = piece->NumBars();
+    if (AppSettings::_noUndo)
+        return;
+    _before = TheSnapshots().TakePiece(*piece);
+    if (!Keep(*piece))
+        _kept.clear();
+}
+
+MeterResortCommand::~MeterResortCommand() = default;
+
+bool MeterResortCommand::Keep(Piece& piece)
+{
+    const int bars = piece.NumBars();
+    // A pickup keeps its notes: they move from the bar after it on.
+    const int from = std::max(piece.ResortStartBar(), std::min(_bar, bars));
+    if (_bar < 0 || from < 1 || from >= bars || piece._placement != VListElement::kFlow || piece.HasFixedLines()
+        || piece.HasMultibarRests())
+        return false;
+    std::vector<KeptVoice> kept;
+    int keptFirst = from;
+    for (Voice* voice : piece._voices) {
+        KeptVoice k;
+        k.tail = voice->SpanTailOrder();
+        std::vector<const SpannedObject*> cut;
+        for (size_t i = 0; i + static_cast<size_t>(std::max(voice->_spanTailCount, 0)) < voice->_spans.size(); ++i)
+            if (voice->_spans[i]->_next)
+                cut.push_back(voice->_spans[i]);
+        // The ties are joined throughout and the spans reaching the bars whose notes move, as
+        // the Undo and the Redo join them; the layout cuts them anew.
+        voice->UnbreakTies();
+        voice->UnbreakSpansReaching(from - 1, bars);
+        k.first = from;
+        int last = bars - 1;
+        for (int tries = 0; k.bars.empty(); ++tries) {
+            if (tries > 8 || voice->GetBarCount() != bars || !voice->WidenOverReaches(k.first, last))
+                return false;
+            k.bars = TheSnapshots().TakeVoiceBarsOnly(*voice, k.first, last);
+            if (k.bars.empty()) {
+                const int parts = voice->_spanTailCount;
+                voice->UnbreakSpansReaching(k.first - 1, bars);
+                if (voice->_spanTailCount == parts)
+                    return false;   // a beam's system parts stay as they were cut
+            }
+        }
+        keptFirst = std::min(keptFirst, k.first);
+        for (const SpannedObject* span : cut)
+            if (!span->_next)
+                keptFirst = std::min(keptFirst, std::max(span->GetFromBar(), 0));
+        kept.push_back(std::move(k));
+    }
+    // The records reach back no further than the system the moved notes begin in, which is laid
+    // out anyway (ties from bar to bar would take in every bar before): beyond it the Undo puts
+    // the piece back whole.
+    int lineStart = from;
+    const int line = piece.GetBarList().GetBar(static_cast<unsigned>(from))->_lineNumber;
+    while (line >= 0 && lineStart > 0 && piece.GetBarList().GetBar(static_cast<unsigned>(lineStart - 1))->_lineNumber == line)
+        --lineStart;
+    if (keptFirst < lineStart)
+        return false;
+    for (int b = _bar; b <= bars; ++b) {
+        const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+        KeptBar k;
+        k.record = std::make_unique<MasterBarUndoData>();
+        bar.GetUndoData(*k.record);
+        k.nominal = bar._nominalLength;
+        k.actual = bar._actualLength;
+        k.count = bar._barCount;
+        _bars.push_back(std::move(k));
+    }
+    for (const MasterStaff* staff : piece._staves) {
+        for (int b = _bar; b <= bars; ++b) {
+            const StaffBar* sb = b <= staff->NumBars() ? staff->GetStaffBar(b) : nullptr;
+            if (!sb)
+                return false;
+            _staffBars.push_back({sb->meter, sb->meterchange, {sb->_meterRatio[0], sb->_meterRatio[1]}});
+        }
+        _staves.push_back({staff->_startClef, staff->_clefChanges, staff->_switches});
+    }
+    _kept = std::move(kept);
+    _keptFirst = keptFirst;
+    return true;
+}
+
+void MeterResortCommand::JoinKeptParts(Piece& piece) const
+{
+    for (size_t v = 0; v < _kept.size() && v < piece._voices.size(); ++v) {
+        piece._voices[v]->UnbreakTies();
+        piece._voices[v]->UnbreakSpansReaching(_kept[v].first - 1, piece.NumBars());
+    }
+}
+
+void MeterResortCommand::TakeAfterSnapshot()
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    _barsAfter = piece.NumBars();
+    // The Redo puts this snapshot back whole, as a step over the whole piece does.
+    if (!AppSettings::_noUndo)
+        _after = TheSnapshots().TakePiece(piece);
+}
+
+int MeterResortCommand::GetSize() const
+{
+    size_t size = _before.size() + _after.size() + _bars.size() * sizeof(MasterBarUndoData)
+                  + _staffBars.size() * sizeof(KeptStaffBar);
+    for (const KeptVoice& k : _kept)
+        size += k.bars.size();
+    return static_cast<int>(size);
+}
+
+bool MeterResortCommand::RestoreWhole(const std::string& target, const std::string& current)
+{
+    if (AppSettings::_noUndo || target.empty())
+        return false;
+    if (TheSnapshots().RestorePieceChanges(*_doc, target, current))
+        return true;
+    ShowUndoStepImpossible();
+    return false;
+}
+
+bool MeterResortCommand::UndoInPlace()
+{
+    if (AppSettings::_noUndo || _kept.empty() || _before.empty() || _after.empty()
+        || !_doc->IsValidPieceIndex(_pieceIndex) || _doc->GetActivePieceIndex() != _pieceIndex)
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (piece.NumBars() != _barsAfter || _barsAfter < _barsBefore
+        || _kept.size() != static_cast<size_t>(piece.NumVoices())
+        || _staves.size() != static_cast<size_t>(piece.NumStaves()) || piece._placement != VListElement::kFlow
+        || piece.HasFixedLines() || !StandsLaidOutAndSettled(*_doc, piece))
+        return false;
+    const std::string& target = _before;
+    std::string current;
+    const auto whole = [&]() {
+        if (current.empty())
+            current = TheSnapshots().TakePiece(piece);
+        if (!RestoreWhole(target, current))
+            return false;
+        if (_doc->IsValidPieceIndex(_pieceIndex)) {
+            Piece& restored = *_doc->GetPiece(_pieceIndex);
+            restored._editedBarsKnown = false;
+            restored._format.reset();
+            restored.SetUpdateFlags(Piece::kAllFormatting);
+        }
+        return true;
+    };
+    try {
+        JoinKeptParts(piece);
+        // The bars the notes ran over into go; the bars from the change on take back their
+        // records, and each voice its bars from there on.
+        // A beam cut at a system's end leaves no piece behind the bars that go, and none
+        // reaching the bars put back: the layout cuts the beams anew.
+        for (Voice* voice : piece._voices)
+            voice->MergeSplitBeams();
+        if (_barsAfter > _barsBefore)
+            piece.DeleteBars(_barsBefore, _barsAfter - _barsBefore, 0);
+        if (piece.NumBars() != _barsBefore)
+            return whole();
+        for (size_t i = 0; i < _bars.size(); ++i) {
+            MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_bar + static_cast<int>(i)));
+            bar.SetUndoData(*_bars[i].record);
+            bar._nominalLength = _bars[i].nominal;
+            bar._actualLength = _bars[i].actual;
+            bar._barCount = _bars[i].count;
+            bar.SetUpdateFlags(1);
+        }
+        size_t at = 0;
+        for (size_t s = 0; s < _staves.size(); ++s) {
+            MasterStaff& staff = *piece._staves[s];
+            for (int b = _bar; b <= _barsBefore; ++b, ++at) {
+                StaffBar* sb = b <= staff.NumBars() ? staff.GetStaffBar(b) : nullptr;
+                if (!sb || at >= _staffBars.size())
+                    return whole();
+                const KeptStaffBar& kept = _staffBars[at];
+                sb->meter = kept.meter;
+                sb->meterchange = kept.change;
+                sb->_meterRatio[0] = kept.ratio[0];
+                sb->_meterRatio[1] = kept.ratio[1];
+                sb->SetUpdateFlags(1);
+            }
+            // Clefs that stand as they stood keep what the layout made of them.
+            const KeptStaff& kept = _staves[s];
+            staff._switches = kept.switches;
+            const auto same = [](const ClefChange& a, const ClefChange& b) {
+                return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar
+                       && a.pos == b.pos && a.relpos == b.relpos && a.userpos == b.userpos;
+            };
+            if (!(staff._startClef == kept.start)
+                || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
+                               kept.changes.end(), same)) {
+                staff._startClef = kept.start;
+                staff._clefChanges = kept.changes;
+                staff.InvalidateClefs();
+            }
+        }
+        piece.GetBarList().RecomputeStartTimes();
+        JoinKeptParts(piece);
+        for (size_t v = 0; v < _kept.size(); ++v)
+            if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], _kept[v].bars))
+                return whole();
+        piece.GetBarList().RecomputeStartTimes();
+        piece.UpdateBarMaxima();
+        piece._midiTracksValid = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        _doc->_reformatPending = false;
+        // As the change itself: the bars from the first whose notes moved (or whose objects
+        // reach them) to the piece's end.
+        LayOutToldBars(*_doc, piece, std::min(_keptFirst, piece.NumBars() - 1), piece.NumBars() - 1);
+        // The layout appends the span parts it cut anew at the end of each voice's list: they
+        // stand in the order they stood in before the change.
+        for (size_t v = 0; v < _kept.size() && v < piece._voices.size(); ++v)
+            piece._voices[v]->PutSpanTailInOrder(_kept[v].tail);
+    } catch (const std::exception&) {
+        return whole();
+    }
+    if ((current = TheSnapshots().TakePiece(piece)) != target)
+        return whole();
+    _doc->NotifyDocChanged();
+    return true;
+}
+
+bool MeterResortCommand::Undo()
+{
+    return UndoInPlace() || RestoreWhole(_before, _after);
+}
+
+// The Redo puts the piece back whole: sorting the notes again costs more than reading it back.
+bool MeterResortCommand::Redo() { return RestoreWhole(_after, _before); }

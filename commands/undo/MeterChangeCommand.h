@@ -5,11 +5,18 @@
 #include "commands/undo/PieceBarsCommand.h"
 #include "core/MusicTerms/Meter.h"
 #include "core/MusicTerms/NoteValue.h"
+#include "document/Clef.h"
+#include "document/MasterStaff.h"
+#include "voices/StaffSwitchList.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class Piece;
+struct MasterBarUndoData;
 
 // A new meter in bars first .. last holds up to the next bar with a change of its own, which may
 // lose it: only those bars' meters change (in the piece's bar record and in each staff's bar), and
@@ -64,4 +71,72 @@ private:
     bool Put(const State& state);
 
     State _stateBefore, _stateAfter;
+};
+
+// The undo step of a new meter with the notes sorted again into the bars of the new lengths: the
+// notes move from the changed bar on, and bars are added at the end where they run over. Kept
+// before the change: the master bars' records and meters from the changed bar on, the staff
+// bars' meters, every staff's clefs, and each voice's record of its bars from there on (widened
+// over the objects reaching in, the ties and the spans reaching those bars joined first). The Undo
+// takes out the bars added, puts those records back and lays out the bars from there to the end,
+// as the change itself does, and is held against the step's snapshot of the piece, which comes
+// back whole where it differs (or where the piece does not stand laid out as the step left it, or
+// the records would reach back before the system the moved notes begin in). The Redo puts the
+// snapshot after the change back whole. Construct before the change, over a piece in the flow of
+// its pages.
+class MeterResortCommand : public WrapCommand
+{
+public:
+    MeterResortCommand(Piece* piece, int bar, const Meter& meter, const char* caption);
+    ~MeterResortCommand() override;
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override;
+    void TakeAfterSnapshot() override;
+    // The first bar the records hold, before the bar the notes move from where an object reaches
+    // in from before it (the layout cuts the spans joined with it anew); -1 where none are kept.
+    int KeptFirst() const { return _kept.empty() ? -1 : _keptFirst; }
+
+private:
+    struct KeptVoice
+    {
+        int first = 0;
+        std::string bars;
+        std::vector<std::pair<int32_t, int32_t>> tail;   // its span parts' order before the change
+    };
+    struct KeptBar
+    {
+        std::unique_ptr<MasterBarUndoData> record;
+        int32_t nominal = 0, actual = 0;
+        int16_t count = 0;
+    };
+    struct KeptStaffBar
+    {
+        Meter meter;
+        bool change = false;
+        int16_t ratio[2] = {0, 0};
+    };
+    struct KeptStaff
+    {
+        Clef start{1};
+        std::vector<ClefChange> changes;
+        StaffSwitchList switches;
+    };
+
+    bool Keep(Piece& piece);
+    void JoinKeptParts(Piece& piece) const;
+    bool UndoInPlace();
+    bool RestoreWhole(const std::string& target, const std::string& current);
+
+    std::string _after;
+    int _pieceIndex = -1;
+    int _bar = 0;
+    Meter _meter;
+    int _barsBefore = 0, _barsAfter = 0;
+    int _keptFirst = 0;
+    std::vector<KeptVoice> _kept;
+    std::vector<KeptBar> _bars;              // bars _bar .. the end bar
+    std::vector<KeptStaffBar> _staffBars;    // each staff's bars _bar .. the end bar in turn
+    std::vector<KeptStaff> _staves;
 };

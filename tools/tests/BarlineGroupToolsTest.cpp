@@ -293,6 +293,11 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         // The lower staff's whole notes tied from each bar to the next away from bar 20: ties stand
         // cut at the ends of the systems.
         bool tied = false;
+        // A slur over bars 15 to 22 of the upper staff, cut at the end of the system it starts in:
+        // the step keeps the bars it reaches, and the layout is told them. A later slur cut at a
+        // system's end has its part after that slur's in the voice's list: cut anew, the first
+        // slur's part goes back before it.
+        bool slurred = false;
     };
     const std::vector<Case> cases = {
         {"bar 20 split before its third note", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"}, {"20..21"}},
@@ -303,18 +308,31 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
          {"20..21"}, true, true},
         {"the barline before bar 20 taken out, ties cut at the systems' ends", "PushDeleteBarlineTool", 0.02, -1,
          {"19..19"}, {"19..20"}, {"19..19"}, false, true},
+        {"bar 20 split under a slur cut at a system's end", "PushInsertBarlineTool", 0.55, 1, {"15..23"}, {"15..22"},
+         {"15..23"}, true, false, true},
+        {"the barline before bar 20 taken out under a slur cut at a system's end", "PushDeleteBarlineTool", 0.02, -1,
+         {"15..21"}, {"15..22"}, {"15..21"}, false, false, true},
+        {"bar 20 split under a cut slur, ties cut at the systems' ends", "PushInsertBarlineTool", 0.55, 1, {"15..23"},
+         {"15..22"}, {"15..23"}, true, true, true},
     };
     constexpr int kBar = 20;
     struct Result
     {
         DragStage edit, undone, redone;
         int systems = 0, kept = 0, barsBefore = 0, barsAfter = 0;
-        bool tiesCut = false;
+        bool tiesCut = false, slursCut = false;
         std::string bytesBefore, bytesUndone;
     };
     std::vector<Result> results(cases.size());
-    const auto scoreOf = [](bool tied) {
-        std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
+    const auto scoreOf = [](bool tied, bool slurred) {
+        std::vector<std::string> upper(44, "c d e f");
+        if (slurred) {
+            upper[15] = "c d (e f";
+            upper[22] = "c )d e f";
+            upper[32] = "c d (e f";
+            upper[37] = "c )d e f";
+        }
+        std::string score = VoiceScore(upper);
         std::string lower = "\nVoice\n";
         for (int b = 0; b < 44; ++b)
             lower += tied && b < 43 && (b < 18 || b > 21) ? " 1c~ |" : " 1c |";
@@ -323,7 +341,7 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         return score;
     };
     for (size_t i = 0; i < cases.size(); ++i) {
-        ASSERT_TRUE(Run(scoreOf(cases[i].tied), [&](ScoreSession& s) {
+        ASSERT_TRUE(Run(scoreOf(cases[i].tied, cases[i].slurred), [&](ScoreSession& s) {
             const Case& c = cases[i];
             Result& r = results[i];
             Piece& piece = s.GetPiece();
@@ -335,6 +353,8 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             r.barsBefore = piece.NumBars();
             r.tiesCut = std::any_of(piece._voices.begin(), piece._voices.end(),
                                     [](const Voice* v) { return v->_tieTailCount > 0; });
+            r.slursCut = std::any_of(piece._voices.begin(), piece._voices.end(),
+                                     [](const Voice* v) { return v->_spanTailCount > 0; });
             r.bytesBefore = DocBytes(s.GetDoc());
             TheUndoManager().Clear();
             ScopedToldLines told;
@@ -356,6 +376,7 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         const Result& r = results[i];
         ASSERT_GT(r.systems, 3);
         EXPECT_EQ(r.tiesCut, cases[i].tied);
+        EXPECT_EQ(r.slursCut, cases[i].slurred);
         // Undone after its Redo, the edit leaves the document as it stood, byte for byte.
         EXPECT_TRUE(r.bytesUndone == r.bytesBefore) << "the document did not come back as it stood";
         EXPECT_EQ(r.barsAfter, r.barsBefore + cases[i].count);

@@ -820,7 +820,8 @@ TEST_F(ClefMeterSettersTest, TheQuickClefPaletteDrawsTheClefsAndTheSmallEightOfT
 // The meter setter in a score of several systems, its results handled by the window: a new meter
 // at bar 21, or its change taken away, lays out only the bars up to the next bar with a meter
 // change of its own (or the piece's end), and so do its Undo and Redo; notes redistributed move
-// across every later bar, and the whole piece is laid out. The release after the palette's pick
+// across every later bar, which are laid out to the piece's end (at its Redo the whole piece is
+// laid out). The release after the palette's pick
 // changes no bar. The edit, its Undo and its Redo each leave the score as a format from scratch
 // lays it out.
 TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
@@ -842,6 +843,9 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         int indication = 1;            // where the piece shows its meter: 2 in every system
         // The bars its Undo and Redo lay out, where not the first told.
         std::vector<std::string> stepLayouts = {};
+        std::vector<std::string> redoLayouts = {};   // the Redo's, where not the Undo's
+        // Slurs over every third bar line from bar 22 on, one cut at a system's end.
+        bool slurred = false;
     };
     const Case cases[] = {
         {"4/4 for common time", Meter(2, 4, 4), false, -1, Meter(1, 4, 4), nullptr, false, {"20..20"}},
@@ -855,13 +859,17 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
          {"20..47"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 2},
         {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
         // The notes move from the change on: the bars before it keep their events and their
-        // systems; the step holds the whole piece, which its Undo and Redo lay out.
+        // systems. The step holds the bars from the change on, which its Undo puts back and lays
+        // out to the piece's end; its Redo puts the whole piece back. Tied from bar to bar, the
+        // notes' records would reach back over every bar: the Undo puts the whole piece back.
         {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"20..57"},
-         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
         {"3/4, the notes redistributed, tied across the change", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes",
          false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+        {"3/4, the notes redistributed, slurs cut at the systems' ends", Meter(2, 4, 4), false, -1, Meter(1, 3, 4),
+         "Yes", false, {"20..57"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}, true},
         {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
-         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
+         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
         {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
@@ -878,8 +886,18 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         g_clefMeterAnswers.palettePick = c.palettePick;
         AppSettings::_useQuickPopupforMeter = c.palettePick >= 0;
         DragStage edit, undone, redone;
-        int systems = 0;
-        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, c.bar)), [&](ScoreSession& s) {
+        int systems = 0, spanParts = 0;
+        std::vector<int> slurs;   // before the edit, after its Redo, after its Undo again and its Redo
+        std::vector<std::string> bars(48, c.bar);
+        for (int b = 21; c.slurred && b < 47; b += 3) {
+            bars[static_cast<size_t>(b)] = "c d e (f";
+            bars[static_cast<size_t>(b) + 1] = "c )d e f";
+        }
+        const auto countSlurs = [&](ScoreSession& s) {
+            const Voice& voice = *s.GetPiece()._voices.front();
+            slurs.push_back(static_cast<int>(voice._spans.size()) - voice._spanTailCount);
+        };
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
             piece._meterIndication = c.indication;
             piece.ChangeMeter(0, c.start);
@@ -888,6 +906,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
                 piece.ChangeMeter(30, c.later);
             FormatFromScratch(s.GetDoc(), piece);
             systems = piece.GetLayout().NumSystems();
+            spanParts = piece._voices.front()->_spanTailCount;
+            countSlurs(s);
             TheUndoManager().Clear();
             ScopedToldLines told;
             if (c.answer)
@@ -897,15 +917,24 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
             else
                 s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter));
             RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            countSlurs(s);
+            s.Window().ExecuteCommand("Undo");
+            countSlurs(s);
+            s.Window().ExecuteCommand("Redo");
+            countSlurs(s);
         }));
         ASSERT_GT(systems, 3);
+        EXPECT_EQ(spanParts > 0, c.slurred);
+        // The notes moved keep every slur, and the Undo brings back the slurs that stood.
+        EXPECT_EQ(slurs, std::vector<int>(4, slurs.front()));
         EXPECT_EQ(edit.layouts, c.layouts);
         // With the notes kept in their bars the step holds only the meters of those bars, and its
-        // Undo and Redo lay out only them; with the notes redistributed it holds the whole piece.
+        // Undo and Redo lay out only them; with the notes redistributed its Undo lays out the bars
+        // from the change on.
         const std::vector<std::string> stepLayouts =
             c.stepLayouts.empty() ? std::vector<std::string>{c.layouts.front()} : c.stepLayouts;
         EXPECT_EQ(undone.layouts, stepLayouts);
-        EXPECT_EQ(redone.layouts, stepLayouts);
+        EXPECT_EQ(redone.layouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts);
         for (const DragStage* stage : {&edit, &undone, &redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }

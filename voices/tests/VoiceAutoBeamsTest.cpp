@@ -64,6 +64,30 @@ TEST(VoiceAutoBeams, EighthsByHalfBarInFourFour)
     EXPECT_TRUE(f.voice._beams[0] == first || f.voice._beams[1] == first);
 }
 
+// Beamed again, a bar's events let go of their stems; a beam reused over them keeps the side its
+// placing chose (which that placing does not decide anew), and their stems point there again.
+// Else a voice beamed again whole after an edit of other bars would leave the chords under the
+// beams of every bar it does not lay out standing as each chord alone points its stem.
+TEST(VoiceAutoBeams, AReusedBeamPointsItsStemsToItsSideAgain)
+{
+    VoiceAutoBeamsFixture f;
+    for (int i = 0; i < 8; ++i)
+        f.Add(0, NVEighth);
+    ASSERT_EQ(f.Beams(), (Pairs{{0, 3}, {4, 7}}));
+    for (Beam* beam : f.voice._beams) {
+        beam->SetLocation(Beam::BELOW);
+        for (BeamStem& stem : beam->_eventStems)
+            stem.event->SetStemByBeam(1);
+    }
+    for (Event* e : f.events)
+        e->_stemUpAuto = 1;   // each chord alone would point its stem up
+    const std::vector<Beam*> before = f.voice._beams;
+    f.voice.AutoCreateBeams();
+    ASSERT_EQ(f.voice._beams, before) << "the beams were not reused";
+    for (size_t i = 0; i < f.events.size(); ++i)
+        EXPECT_EQ(f.events[i]->_stemUp, 0) << "event " << i;
+}
+
 TEST(VoiceAutoBeams, UserMarksOverrideTheBeat)
 {
     VoiceAutoBeamsFixture f;
