@@ -197,6 +197,12 @@ void Voice::DetachEventFromSpans(Event* e)
 {
     for (size_t i = 0; i < _spans.size();) {
         SpannedObject* s = _spans[i];
+        // Only a span ending at the event or holding it among its inner events changes; a note
+        // moved among many slurs must not pay for the casts of every one.
+        if (s->_from != e && s->_to != e && !s->Inner()) {
+            ++i;
+            continue;
+        }
         bool remove = false;
         if (auto* o = dynamic_cast<Ottava*>(s)) {
             // An octave line keeps its range over the neighbours; it goes only with its one event.
