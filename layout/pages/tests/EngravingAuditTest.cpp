@@ -65,7 +65,7 @@ std::map<std::string, Counts> ReadBaseline()
     return baseline;
 }
 
-void WriteBaseline(const std::map<std::string, Counts>& counts)
+[[maybe_unused]] void WriteBaseline(const std::map<std::string, Counts>& counts)
 {
     std::ofstream out(SourcePath(kBaseline));
     out << "# The engraving audit's findings per corpus file and kind that are known and not mended yet.\n"
