@@ -100,7 +100,9 @@ TTextEditor::~TTextEditor()
                 session.Stop(this);
             }
         } else {
-            const bool unchanged = HasPendingCommand() && TextSignature(*_text) == _startMarkup;
+            // A text made for this editing stays in the document however little was typed: its
+            // step is kept.
+            const bool unchanged = HasPendingCommand() && !_isNew && TextSignature(*_text) == _startMarkup;
             if (!unchanged)
                 TellOwnerOfTheTypedText();
             if (ours)
@@ -157,7 +159,7 @@ void TTextEditor::FinishEditing()
         // the document inside it, as "Delete text".
     } else if (HasPendingCommand()) {
         try {
-            if (!empty && TextSignature(*_text) == _startMarkup) {
+            if (!empty && !_isNew && TextSignature(*_text) == _startMarkup) {
                 DiscardCommand();
             } else {
                 TellOwnerOfTheTypedText();
