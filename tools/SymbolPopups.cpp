@@ -24,6 +24,7 @@
 #include "notation/VSymbol.h"
 #include "tools/ShapeRemovers.h"
 #include "tools/StepBars.h"
+#include "tools/TitleTextPopups.h"
 #include "tools/ToolFactory.h"
 #include "tools/ToolHost.h"
 #include "voices/Event.h"
@@ -62,7 +63,7 @@ const char* SymbolPropertiesEntry()
 TSymbolPopup::TSymbolPopup(Doc* doc, MusicSymbol* symbol, std::unique_ptr<IExecutor> deleteExecutor,
                            std::function<void()> changed, VListElement* pageElement)
     : TPopup(doc, std::move(deleteExecutor)), _symbol(symbol), _changed(std::move(changed)),
-      _pageElement(pageElement && pageElement->IsFixed() ? pageElement : nullptr)
+      _element(pageElement), _pageElement(pageElement && pageElement->IsFixed() ? pageElement : nullptr)
 {
 }
 
@@ -81,22 +82,24 @@ void TSymbolPopup::BuildMenu(PopupMenuBuilder& menu)
     _choose = menu.Add(SymbolPopupText("Symbol...", "Symbol..."));
 }
 
-void TSymbolPopup::ChooseOtherSymbol()
+bool TSymbolPopup::AskOtherSymbol(int& glyph, int& size)
 {
     // The chooser opens on the symbol's own character.
-    const bool freeGlyph = _symbol->GetId() == kFreeGlyphSymbol;
     DlgMusicSymbol::SetGlyph(_symbol->GetGlyph());
-    int symbol = LastMusicSymbol(), size = LastMusicSymbolSize();
-    if (!ThePrompts().ChooseMusicSymbol(symbol, size) || symbol < 0) {
-        DiscardCommand();
-        return;
-    }
-    const int glyph = MusicSymbolGlyphOf(symbol);
-    if (glyph <= 0) {
-        DiscardCommand();
-        return;
-    }
-    if (freeGlyph) {
+    int symbol = LastMusicSymbol();
+    size = LastMusicSymbolSize();
+    glyph = 0;
+    if (ThePrompts().ChooseMusicSymbol(symbol, size) && symbol >= 0)
+        glyph = MusicSymbolGlyphOf(symbol);
+    if (glyph > 0)
+        return true;
+    DiscardCommand();
+    return false;
+}
+
+void TSymbolPopup::SetOtherSymbol(int glyph, int size)
+{
+    if (_symbol->GetId() == kFreeGlyphSymbol) {
         _symbol->SetCode(glyph);
         if (size == 0)
             _symbol->SetSizeByte(static_cast<uint8_t>(_symbol->SizeByte() | SymbolSize::kNotChosen));
@@ -107,6 +110,25 @@ void TSymbolPopup::ChooseOtherSymbol()
     }
     if (_changed)
         _changed();
+}
+
+void TSymbolPopup::Change(int choice, int glyph, int size)
+{
+    if (choice == _choose) {
+        SetOtherSymbol(glyph, size);
+        return;
+    }
+    _symbol->SetSizeByte(choice == _cue ? 1 : 0);
+    if (_changed)
+        _changed();
+}
+
+void TSymbolPopup::ChooseOtherSymbol()
+{
+    int glyph = 0, size = 0;
+    if (!AskOtherSymbol(glyph, size))
+        return;
+    SetOtherSymbol(glyph, size);
     RenameCommand(ChangeSymbolCaption());
 }
 
@@ -115,10 +137,40 @@ bool TSymbolPopup::ReachesPagesAlone() const
     return _pageElement && _pDoc && !_pageElement->IsFlowing() && !_pDoc->IsPieceView() && !_pDoc->_reformatPending;
 }
 
+void TSymbolPopup::ActInTheFlow(int choice, ToolResult& result)
+{
+    int glyph = 0, size = 0;
+    if (choice == _choose && !AskOtherSymbol(glyph, size))
+        return;
+    // The element's own step replaces the document's the click gave.
+    DiscardCommand();
+    if (choice == _delete) {
+        const int index = _pDoc->FindVListElement(_element);
+        if (index < 0)
+            return;
+        TVTextPopup::PageElementsStep(*_pDoc, DeleteSymbolCaption(), [this, index] {
+            _pDoc->TakeVListElement(index);
+            _element = _pageElement = nullptr;
+            _symbol = nullptr;
+            return true;
+        }, result);
+        return;
+    }
+    TVTextPopup::PageElementsStep(*_pDoc, ChangeSymbolCaption(), [this, choice, glyph, size] {
+        Change(choice, glyph, size);
+        return true;
+    }, result);
+}
+
 bool TSymbolPopup::Act(int choice, ToolResult& result, ClickInfo&)
 {
     if (!_symbol)
         return false;
+    if (_element && !_element->IsFixed() && _pDoc
+        && (choice == _delete || choice == _cue || choice == _normal || choice == _choose)) {
+        ActInTheFlow(choice, result);
+        return true;
+    }
     if (choice == _delete && ReachesPagesAlone()) {
         // The step holds the element while it is out, not the whole document.
         DiscardCommand();
@@ -130,14 +182,15 @@ bool TSymbolPopup::Act(int choice, ToolResult& result, ClickInfo&)
         TheUndoManager().Push(std::move(step));
         return true;
     }
-    if ((choice == _cue || choice == _normal) && ReachesPagesAlone()) {
-        // A step over the element alone; its new size moves nothing else on the page.
+    if ((choice == _cue || choice == _normal || choice == _choose) && ReachesPagesAlone()) {
+        // A step over the element alone; its new size or glyph moves nothing else on the page.
+        int glyph = 0, size = 0;
+        if (choice == _choose && !AskOtherSymbol(glyph, size))
+            return true;
         DiscardCommand();
         auto step = std::make_unique<CommandHolder>();
         step->BeginPageElementCommand(_pageElement, ChangeSymbolCaption());
-        _symbol->SetSizeByte(choice == _cue ? 1 : 0);
-        if (_changed)
-            _changed();
+        Change(choice, glyph, size);
         _pDoc->ReformatDocumentVertical();
         TakeCommand(step);
         return true;

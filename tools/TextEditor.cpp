@@ -100,7 +100,9 @@ TTextEditor::~TTextEditor()
                 session.Stop(this);
             }
         } else {
-            const bool unchanged = HasPendingCommand() && TextSignature(*_text) == _startMarkup;
+            // A text made for this editing stays in the document however little was typed: its
+            // step is kept.
+            const bool unchanged = HasPendingCommand() && !_isNew && TextSignature(*_text) == _startMarkup;
             if (!unchanged)
                 TellOwnerOfTheTypedText();
             if (ours)
@@ -142,6 +144,11 @@ void TTextEditor::TellOwnerOfTheTypedText()
     _text->NotifyListenerCode2();
 }
 
+bool TTextEditor::EndsUnchanged() const
+{
+    return !_isNew && _text && _text->Length() > 0 && HasPendingCommand() && TextSignature(*_text) == _startMarkup;
+}
+
 void TTextEditor::FinishEditing()
 {
     const bool empty = _text->Length() == 0;
@@ -152,7 +159,7 @@ void TTextEditor::FinishEditing()
         // the document inside it, as "Delete text".
     } else if (HasPendingCommand()) {
         try {
-            if (!empty && TextSignature(*_text) == _startMarkup) {
+            if (!empty && !_isNew && TextSignature(*_text) == _startMarkup) {
                 DiscardCommand();
             } else {
                 TellOwnerOfTheTypedText();
@@ -187,10 +194,14 @@ void TTextEditor::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)
         result = Redrawn();
         return;
     }
-    const bool told = HasPendingCommand() && PendingCommand().GoesOnInThisEvent();
+    const bool unchanged = EndsUnchanged();
+    const bool told = !unchanged && HasPendingCommand() && PendingCommand().GoesOnInThisEvent();
     const StepMark steps = result.steps;
     FinishEditing();
     result = PopWithUpdate(steps, told);
+    // The text stands as it did: the layout too.
+    if (unchanged)
+        result.updateLevel = 0;
 }
 
 void TTextEditor::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
@@ -287,12 +298,17 @@ void TTextEditor::OnKeyDown(ToolResult& result, WPARAM key, LPARAM)
     case kVkReturn:
         _text->InsertHardReturn();
         break;
-    case kVkEscape:
-        // The step is recorded as the window pops the editor.
+    case kVkEscape: {
+        // The step is recorded as the window pops the editor; the text as it stood leaves none
+        // and nothing to lay out.
+        const bool unchanged = EndsUnchanged();
         if (!HasPendingCommand() || TextSignature(*_text) != _startMarkup)
             TellOwnerOfTheTypedText();
-        result = PopWithUpdate(steps, HasPendingCommand() && PendingCommand().GoesOnInThisEvent());
+        result = PopWithUpdate(steps, !unchanged && HasPendingCommand() && PendingCommand().GoesOnInThisEvent());
+        if (unchanged)
+            result.updateLevel = 0;
         break;
+    }
     case kKeyF2:
     case kKeyF3:
         result.handled = false;

@@ -57,6 +57,9 @@ protected:
     // Ends the editing after a click outside the text: the step is recorded
     // when the document changed.
     void FinishEditing();
+    // Whether the editing would end with a text that was there before it, as it stood then: its
+    // step goes unrecorded and nothing is to be laid out again.
+    bool EndsUnchanged() const;
     // The text leaves its editing state: no cursor, formatted, owner told.
     void EndEdit();
     void TellOwnerOfTheTypedText();

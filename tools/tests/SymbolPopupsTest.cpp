@@ -8,6 +8,8 @@
 #include "document/DocPage.h"
 #include "document/MasterBar.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "notation/EventSymbol.h"
 #include "notation/MusicString.h"
 #include "notation/MusicSymbol.h"
@@ -140,49 +142,73 @@ TEST_F(SymbolPopupsTest, TheSymbolMenuChangesSizeSymbolOrDeletesAsOneStep)
     EXPECT_EQ(_prompts.offered, kFermata);
 }
 
-// A symbol placed on the first page of a score of several systems, made small or normal or deleted
-// from its menu: it takes room from nothing, so the edit, its Undo and its Redo lay out the pages
-// and no bar (no told layout), the document waits for no layout, the systems stand as a format
-// from scratch places them, and the page lists the symbol where it stands; Undo and Redo put the
-// document back byte for byte.
+namespace {
+
+// The pages: how many, what each holds, the page of each system and where each symbol of the
+// vertical list stands: what the pages' layout and a format from scratch must agree on besides the
+// systems' places.
+std::string PagesAndSymbolsText(Doc& doc, Piece& piece)
+{
+    std::string text = "pages " + std::to_string(doc.NumPages());
+    for (int p = 0; p < doc.NumPages(); ++p)
+        text += " " + std::to_string(doc.GetPage(p)->GetEntries().size());
+    text += "\nsystems on pages";
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i)
+        text += " " + std::to_string(layout.GetSystem(i)->_pageIndex);
+    for (int i = 0; i < doc.NumVListElements(); ++i)
+        if (const auto* placed = dynamic_cast<const VSymbol*>(doc.GetVListElement(i)))
+            text += "\nsymbol page " + std::to_string(placed->_pageFrom) + " at " + std::to_string(placed->GetPos().x)
+                    + "," + std::to_string(placed->GetPos().y);
+    return text + "\n";
+}
+
+} // namespace
+
+// A symbol of the vertical list of a score of several systems, fixed on the first page, standing in
+// the flow before the piece (where it takes room above the systems) or attached at the flow's
+// place, made small or normal, given another symbol or deleted from its menu: only the page elements change,
+// so the edit, its Undo and its Redo lay out the pages and no bar (no told layout), the document
+// waits for no layout, the systems and the pages stand as a format from scratch places them, and
+// the symbol's page lists it; Undo and Redo put the document back byte for byte.
 TEST_F(SymbolPopupsTest, APageSymbolsSizeOrDeletionLaysOutThePagesAlone)
 {
     struct Case
     {
+        const char* what;
+        std::string before;     // the score text before the piece: the symbol's record
         const char* entry;
         const char* caption;
-        bool cueFirst;          // the symbol is small before the edit
-        const char* expected;   // the symbol's size byte after the edit, or "none"
+        const char* expected;   // the symbol's id/size byte and page after the edit, or "none"
     };
+    const char* fixed = "PageSymbol{fer x=1000 y=800 origin=PAGE page=0}\n";
+    const char* fixedCue = "PageSymbol{fer x=1000 y=800 origin=PAGE size=SMALL page=0}\n";
+    const char* flowing = "Symbol{fer x=1000 y=0 origin=TYPEAREA}\n";
     const Case cases[] = {
-        {"cuesize", "Change symbol", false, "1"},
-        {"normal", "Change symbol", true, "0"},
-        {"Delete", "Delete symbol", false, "none"},
+        {"fixed, made small", fixed, "cuesize", "Change symbol", "53/1 page 0"},
+        {"fixed, made normal", fixedCue, "normal", "Change symbol", "53/0 page 0"},
+        {"fixed, deleted", fixed, "Delete", "Delete symbol", "none"},
+        {"fixed, another symbol", fixed, "Symbol...", "Change symbol", "2/128 page 0"},
+        {"flowing, made small", flowing, "cuesize", "Change symbol", "53/1 page 0"},
+        {"flowing, deleted", flowing, "Delete", "Delete symbol", "none"},
+        {"flowing, another symbol", flowing, "Symbol...", "Change symbol", "2/128 page 0"},
+        {"attached at the flow, another symbol", "AddSymbol{fer x=1000 y=0 origin=TYPEAREA}\n", "Symbol...",
+         "Change symbol", "2/128 page 0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
+        SCOPED_TRACE(c.what);
         struct Stage
         {
             std::vector<std::string> layouts;
-            std::string laidOut, fromScratch, bytes, size;
+            std::string laidOut, fromScratch, bytes, symbol;
             bool waits = true, listed = false;
         };
         Stage edit, undone, redone;
-        std::string bytesBefore, sizeBefore, captions;
+        std::string bytesBefore, symbolBefore, captions;
         int steps = 0;
-        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+        ASSERT_TRUE(Run(c.before + VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
             ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
             AppSettings::_useSymbolPainter = false;
-            TSymbolTool tool(&s.GetDoc());
-            tool.SetPaletteParams(kFermata, 0);
-            tool.SetPaletteAnchor(TSymbolTool::kOnPage);
-            Tool* base = s.Score().GetBaseTool();
-            s.Score().SetBaseTool(&tool);
-            // In the margin, outside the piece's frame, which takes the clicks over its systems.
-            const QPoint at = s.AtPage(0, CPoint(1000, 800));
-            s.Press(at);
-            s.Release(at);
-            s.Score().SetBaseTool(base);
             Doc& doc = s.GetDoc();
             const auto symbol = [&doc]() -> VSymbol* {
                 for (int i = 0; i < doc.NumVListElements(); ++i)
@@ -190,35 +216,47 @@ TEST_F(SymbolPopupsTest, APageSymbolsSizeOrDeletionLaysOutThePagesAlone)
                         return element;
                 return nullptr;
             };
+            const auto describe = [&symbol]() -> std::string {
+                const VSymbol* now = symbol();
+                if (!now)
+                    return "none";
+                const auto* music = dynamic_cast<const MusicSymbol*>(now->GetSymbol());
+                return std::to_string(music ? music->GetId() : -1) + "/" + std::to_string(now->GetSymbol()->SizeByte())
+                       + " page " + std::to_string(now->_pageFrom);
+            };
             ASSERT_NE(symbol(), nullptr);
-            ASSERT_TRUE(symbol()->IsFixed());
-            if (c.cueFirst) {
-                symbol()->GetSymbol()->SetSizeByte(1);
-                symbol()->UpdateBounds();
-            }
             FormatFromScratch(doc, s.GetPiece());
             QApplication::processEvents();
+            if (std::string(c.entry) == "One page fore") {
+                ASSERT_GE(doc.NumPages(), 2);
+            }
             TheUndoManager().Clear();
             bytesBefore = DocBytes(doc);
-            sizeBefore = std::to_string(symbol()->GetSymbol()->SizeByte());
+            symbolBefore = describe();
+            // The click goes to the middle of the symbol's ink, where the page shows it.
+            const CRect box = symbol()->GetBounds();
+            const CPoint at(symbol()->GetPos().x + (box.left + box.right) / 2,
+                            symbol()->GetPos().y + (box.top + box.bottom) / 2);
             ScopedToldLines told;
             const auto record = [&](Stage& stage) {
                 QApplication::processEvents();
                 stage.layouts = told.Take();
                 stage.waits = doc._reformatPending;
                 stage.bytes = DocBytes(doc);
+                stage.symbol = describe();
                 const VSymbol* now = symbol();
-                stage.size = now ? std::to_string(now->GetSymbol()->SizeByte()) : "none";
-                const DocPage& page = *doc.GetPage(0);
-                stage.listed = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
-                                           [&](const DocPage::Entry& entry) { return now && entry.element == now; });
-                stage.laidOut = PlacesText(s.GetPiece());
+                if (now && now->_pageFrom < doc.NumPages()) {
+                    const DocPage& page = *doc.GetPage(now->_pageFrom);
+                    stage.listed = std::any_of(page.GetEntries().begin(), page.GetEntries().end(),
+                                               [&](const DocPage::Entry& entry) { return entry.element == now; });
+                }
+                stage.laidOut = PagesAndSymbolsText(doc, s.GetPiece()) + PlacesText(s.GetPiece());
                 FormatFromScratch(doc, s.GetPiece());
-                stage.fromScratch = PlacesText(s.GetPiece());
+                stage.fromScratch = PagesAndSymbolsText(doc, s.GetPiece()) + PlacesText(s.GetPiece());
                 told.Take();
             };
             AnswerNextMenu(c.entry);
-            s.Click(at, Qt::RightButton);
+            s.Click(s.AtPage(0, at), Qt::RightButton);
             steps = TheUndoManager().UndoCount();
             captions = TheUndoManager().GetUndoNames();
             record(edit);
@@ -229,15 +267,15 @@ TEST_F(SymbolPopupsTest, APageSymbolsSizeOrDeletionLaysOutThePagesAlone)
         }));
         EXPECT_EQ(steps, 1);
         EXPECT_EQ(captions, c.caption);
-        EXPECT_EQ(edit.size, c.expected);
-        EXPECT_EQ(undone.size, sizeBefore);
-        EXPECT_EQ(redone.size, c.expected);
+        EXPECT_EQ(edit.symbol, c.expected);
+        EXPECT_EQ(undone.symbol, symbolBefore);
+        EXPECT_EQ(redone.symbol, c.expected);
         for (const Stage* stage : {&edit, &undone, &redone}) {
             SCOPED_TRACE(stage == &edit ? "the edit" : stage == &undone ? "its undo" : "its redo");
             EXPECT_EQ(stage->layouts, std::vector<std::string>{});
             EXPECT_FALSE(stage->waits);
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
-            EXPECT_EQ(stage->listed, stage->size != "none");
+            EXPECT_EQ(stage->listed, stage->symbol != "none");
         }
         EXPECT_TRUE(undone.bytes == bytesBefore) << "the undo did not put the document back byte for byte";
         EXPECT_TRUE(redone.bytes == edit.bytes) << "the redo did not put the edit back byte for byte";

@@ -243,9 +243,11 @@ TEST_F(TextSetterTest, TheTempoCommandMakesAMetronomeMarkOfTheChosenValue)
     {
         Qt::Key key;
         const char* text;
+        const char* typed = "96";
     };
+    // A mark left as the tool wrote it stays in the bar: its step too.
     for (const Case& c : {Case{Qt::Key_4, "\\note{4} = 96"}, Case{Qt::Key_5, "\\note{4.} = 96"},
-                          Case{Qt::Key_2, "\\note{2} = 96"}}) {
+                          Case{Qt::Key_2, "\\note{2} = 96"}, Case{Qt::Key_4, "\\note{4} = }", ""}}) {
         SCOPED_TRACE(c.text);
         std::string hint;
         const TextSetterOutcome out = Place(nullptr, [&](ScoreSession& s, TextSetterOutcome& o) {
@@ -255,7 +257,7 @@ TEST_F(TextSetterTest, TheTempoCommandMakesAMetronomeMarkOfTheChosenValue)
             hint = setter->HintText();
             s.Key(c.key);
             TextSetterPressRelease(s, s.At(0, 0.3, 4), o);
-            QTest::keyClicks(s.Widget(), "96");
+            QTest::keyClicks(s.Widget(), c.typed);
             TextSetterClickAway(s);
         });
         EXPECT_EQ(hint, "Leftclick: create metronometext\nrightclick or [Esc]: Cancel\n2,4,8: set note value\n3,5,9: set "
@@ -717,3 +719,4 @@ TEST_F(TextSetterTest, ASystemTextTypedLaysOutOnlyItsBars)
         }
     }
 }
+

@@ -721,7 +721,8 @@ TEST_F(TextDragTest, AStaffNameDraggedInALongScoreLaysOutNoBar)
 
 
 // A staff's name beside the first system of a score of several systems and two staves, or its
-// abbreviation beside a later one, clicked to be typed into: opened and closed untyped it makes no step and lays out nothing; typed into, its
+// abbreviation beside a later one, clicked to be typed into: opened and closed untyped it, as any
+// other text of the score, makes no step and lays out nothing; typed into, its
 // step keeps only the staff's names, and the typing, its Undo and its Redo tell the layout no bar:
 // the systems keep their bars, and where the widest name, which sets every system's indent, came
 // out otherwise, the systems that take another place are laid out again. After each the score
@@ -735,17 +736,31 @@ TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeed
         int bar;   // of the system the name stands beside: the full name beside the first
         const char* typed;
         bool indentChanges;
+        // Another text of the score opened in its place, by its beginning ("note" for the note
+        // text of bar 20), ended by Escape where asked.
+        const char* other = nullptr;
+        bool escape = false;
     };
     const Case cases[] = {
         {"the shorter name opened and closed untyped", 0, 0, "", false},
         {"the shorter name typed into", 0, 0, "x", false},
         {"the widest name typed into", 1, 0, "xx", true},
         {"an abbreviation typed into, widening the widest", 0, 20, "xx", true},
+        {"a staff text opened and closed untyped", 0, 0, "", false, "pizz."},
+        {"a system text opened and left by Escape untyped", 0, 0, "", false, "Allegro", true},
+        {"a metronome mark opened and closed untyped", 0, 0, "", false, "Tempo"},
+        {"a note text opened and closed untyped", 0, 0, "", false, "note"},
     };
     std::string score = "Music\nSet title \"Duo\"\nStaff{name=\"Flute\" abbrev=\"Fl.\"}\n"
                         "Staff{name=\"Violoncello\" abbrev=\"Vc.\"}\nVoice\n Time{4/4}";
-    for (int b = 0; b < 40; ++b)
+    for (int b = 0; b < 40; ++b) {
+        if (b == 20)
+            score += " Stafftext{STYLE=\"Standardtext\" y=350 x=0 }{pizz.} Systemtext{STYLE=\"Tempo\" y=1000 x=0 }"
+                     "{Allegro} Eventtext{STYLE=\"PERFORMANCE\" x=0 y=800 }{dolce}";
+        if (b == 10)
+            score += " Systemtext{STYLE=\"Tempo\" y=1000 x=0 }{Tempo \\note{4} = 120}";
         score += " c d e f |";
+    }
     score += "\nEnd\nVoice\n Time{4/4}";
     for (int b = 0; b < 40; ++b)
         score += " e f g a |";
@@ -766,15 +781,23 @@ TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeed
             ASSERT_NE(text, nullptr);
             nameBefore = text->GetPlainText();
             indentBefore = system->_x;
-            const QPoint at = StaffNamePoint(s, piece, *system, *text, c.staff);
+            QPoint at = StaffNamePoint(s, piece, *system, *text, c.staff);
             FormatFromScratch(s.GetDoc(), piece);
+            if (c.other)
+                at = std::string(c.other) == "note" ? s.AtAttachment(20, 0) : AtDragText(s, c.other);
             TheUndoManager().Clear();
             bytesBefore = DocBytes(s.GetDoc());
             ScopedToldLines told;
             s.Click(at);
+            if (c.other) {
+                EXPECT_EQ(s.Stack(), "Tool => TTextEditor  Stack=[TTextEditor, TNoteTool]");
+            }
             if (*c.typed)
                 QTest::keyClicks(s.Widget(), c.typed);
-            s.Click(s.At(1, 0.5, 4));
+            if (c.escape)
+                s.Key(Qt::Key_Escape);
+            else
+                s.Click(s.At(1, 0.5, 4));
             QApplication::processEvents();
             steps = TheUndoManager().UndoCount();
             captions = TheUndoManager().GetUndoNames();
@@ -789,7 +812,8 @@ TEST_F(TextDragTest, AStaffNameTypedIntoInALongScoreLaysOutOnlyWhatItsIndentNeed
         if (!*c.typed) {
             EXPECT_EQ(steps, 0);
             EXPECT_EQ(stages[0].layouts, std::vector<std::string>{});
-            EXPECT_TRUE(stages[0].bytes == bytesBefore) << "the untyped name changed the document";
+            EXPECT_TRUE(stages[0].bytes == bytesBefore) << "the untyped text changed the document";
+            EXPECT_EQ(stages[0].laidOut, stages[0].fromScratch);
             continue;
         }
         EXPECT_EQ(steps, 1);
