@@ -240,8 +240,13 @@ bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept, int last) const
         MasterBar& after = *piece.GetBarList().GetBar(static_cast<unsigned>(last + 1));
         after._barlineType = kept.barlineType;
         after._barlineGroup = kept.barlineGroup;
-        if (kept.endBar && last + 1 == piece.NumBars())
+        if (kept.endBar && last + 1 == piece.NumBars()) {
             after.SetUndoData(*kept.endBar);
+            // Each staff's closing bar shows the piece's closing bar line too; the bars taken
+            // off the end left it the plain one of a bar added there.
+            for (MasterStaff* staff : piece._staves)
+                staff->SetBarlineTypeOf(last + 1, after._barlineType);
+        }
     }
     for (int s = 0; s < piece.NumStaves(); ++s)
         piece.GetStaff(s)->SetActiveVoice(kept.activeVoices[static_cast<size_t>(s)]);

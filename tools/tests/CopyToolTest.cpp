@@ -4,6 +4,8 @@
 #include "Lib/widgets/Clipboard.h"
 #include "commands/undo/UndoManager.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "tools/CopyTool.h"
@@ -225,6 +227,8 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         bool paste;              // the block put on the clipboard and pasted
         std::vector<std::string> told[3];
         const char* source = nullptr;   // the score the pasted block comes from; null: the score itself
+        // The piece closed by a final bar line (light-heavy) on every staff.
+        bool closed = false;
     };
     const char* const twoVoices = "Music\nStaff{}\nVoice\n Time{4/4} 2e' f' | g' a' h' c'' |\nEnd\n"
                                   "AddVoice\n Time{4/4} c d e f | 1g |\nEnd\nEnd\n";
@@ -242,6 +246,8 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         {"a bar of two voices pasted", 0, 0, 20, true, {{"19..21"}, {"19..21"}, {"19..21"}}, twoVoices},
         {"two bars of two voices pasted past the last bar", 0, 1, 39, true, {{"38..40"}, {"38..39"}, {"38..40"}},
          twoVoices},
+        {"two bars copied past a final bar line", 2, 3, 39, false, {{"38..40"}, {"38..39"}, {"38..40"}}, nullptr,
+         true},
     };
     std::vector<std::string> bars(40, "c d e f");
     bars[5] = "c d $F e f";
@@ -264,6 +270,12 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         int voices = 0;
         ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
+            if (c.closed) {
+                constexpr int kLightHeavy = 3;
+                piece.GetBarList().GetEndBar()->_barlineType = kLightHeavy;
+                for (MasterStaff* staff : piece._staves)
+                    staff->SetBarlineTypeOf(piece.NumBars(), kLightHeavy);
+            }
             systems = piece.GetLayout().NumSystems();
             piece.SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
             if (c.paste && !c.source) {
