@@ -9,6 +9,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Snapshots.h"
+#include "document/UndoRecords.h"
 #include "notation/SpannedObject.h"
 #include "voices/Voice.h"
 
@@ -50,6 +51,12 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     for (int b = 0; b <= _barsBefore; ++b) {
         const MasterBar& record = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
         _keysBefore.push_back({record._key, record._previousKey, record._keyChange});
+    }
+    _barRecordsFirst = std::max(kind == Kind::kJoin ? bar - 1 : bar, 0);
+    for (int b = _barRecordsFirst; b <= bar && b < _barsBefore; ++b) {
+        auto record = std::make_shared<MasterBarUndoData>();
+        piece->GetBarList().GetBar(static_cast<unsigned>(b))->GetUndoData(*record);
+        _barRecordsBefore.push_back(std::move(record));
     }
     // The bar joined to the one before comes back from it at the Undo: the one before keeps its
     // length.
@@ -260,6 +267,11 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
                 if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], _kept[v].bars))
                     return whole();
         }
+        if (!forward && piece.NumBars() == _barsBefore)
+            for (size_t i = 0; i < _barRecordsBefore.size(); ++i)
+                piece.GetBarList()
+                    .GetBar(static_cast<unsigned>(_barRecordsFirst + static_cast<int>(i)))
+                    ->SetUndoData(*_barRecordsBefore[i]);
         if (!forward && _keysBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
             for (int b = 0; b <= piece.NumBars(); ++b) {
                 MasterBar& record = *piece.GetBarList().GetBar(static_cast<unsigned>(b));

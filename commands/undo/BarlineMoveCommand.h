@@ -8,9 +8,12 @@
 #include "document/Piece.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct MasterBarUndoData;
 
 class BarlineMoveCommand : public WrapCommand
 {
@@ -76,6 +79,11 @@ private:
     // The keys of every bar (the closing one too) before the edit: a bar edit repairs keys that
     // do not follow on from the bar before, which a score read in may hold.
     std::vector<BarKeys> _keysBefore;
+    // The records of the bars at the place before the edit (the bar split, the two joined, the
+    // bar an empty one went before), their texts among them: the reverse's moves of the bars
+    // leave a bar's texts where the edit put them, or drop them with the bar taken out.
+    std::vector<std::shared_ptr<MasterBarUndoData>> _barRecordsBefore;
+    int _barRecordsFirst = 0;
     std::vector<SelectedBlock> _blocksBefore, _blocksAfter;
     // Each voice's record of the bars beside the place before the edit, widened over the slurs,
     // ties, tuplets and beams that reach into them: the reverse puts these bars back from it (a

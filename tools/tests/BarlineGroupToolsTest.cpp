@@ -8,6 +8,8 @@
 #include "document/Piece.h"
 #include "layout/xdc/RecordingDC.h"
 #include "mainwindow/BarlineWindow.h"
+#include "text/MBarText.h"
+#include "text/TextParams.h"
 #include "testing/Golden.h"
 #include "tools/BarlineTools.h"
 #include "tools/BracketTools.h"
@@ -298,6 +300,9 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         // system's end has its part after that slur's in the voice's list: cut anew, the first
         // slur's part goes back before it.
         bool slurred = false;
+        // A system text in bar 20: the moves of the bars leave it where the edit put it, or take
+        // it out with the bar, unless the step's reverse puts the bars' records back.
+        bool texted = false;
     };
     const std::vector<Case> cases = {
         {"bar 20 split before its third note", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"}, {"20..21"}},
@@ -314,6 +319,12 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
          {"15..21"}, {"15..22"}, {"15..21"}, false, false, true},
         {"bar 20 split under a cut slur, ties cut at the systems' ends", "PushInsertBarlineTool", 0.55, 1, {"15..23"},
          {"15..22"}, {"15..23"}, true, true, true},
+        {"bar 20 split, a system text in it", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"}, {"20..21"},
+         true, false, false, true},
+        {"an empty bar put in before bar 20, a system text in it", "PushInsertBarlineTool", 0.12, 1, {"20..20"},
+         {"19..20"}, {"20..20"}, true, false, false, true},
+        {"the barline before bar 20 taken out, a system text in it", "PushDeleteBarlineTool", 0.02, -1, {"19..19"},
+         {"19..20"}, {"19..19"}, false, false, false, true},
     };
     constexpr int kBar = 20;
     struct Result
@@ -345,6 +356,16 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             const Case& c = cases[i];
             Result& r = results[i];
             Piece& piece = s.GetPiece();
+            if (c.texted) {
+                MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kBar));
+                TextParams params;
+                params._y = 1000;
+                auto* text = new MBarText(bar, piece._pStyles, params);
+                text->SetText("dolce");
+                bar->AddAddition(text);
+                text->StoreXPos();
+                text->ApplyXPos();
+            }
             FormatFromScratch(s.GetDoc(), piece);
             std::set<const SystemLine*> before;
             for (const auto& system : piece.GetLayout()._systems)
