@@ -246,6 +246,20 @@ bool MasterStaff::SetUpdateFlags(unsigned char bits)
     return conflict;
 }
 
+void MasterStaff::PutBackClefs(const Clef& start, const std::vector<ClefChange>& changes)
+{
+    const auto same = [](const ClefChange& a, const ClefChange& b) {
+        return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
+               && a.relpos == b.relpos && a.userpos == b.userpos;
+    };
+    if (_startClef == start
+        && std::equal(_clefChanges.begin(), _clefChanges.end(), changes.begin(), changes.end(), same))
+        return;
+    _startClef = start;
+    _clefChanges = changes;
+    InvalidateClefs();
+}
+
 void MasterStaff::InvalidateClefs()
 {
     SetUpdateFlags(kClefChange);

@@ -112,6 +112,9 @@ public:
     void ClearUpdateFlags(unsigned char bits) { _updateFlags &= static_cast<unsigned char>(~bits); }
     bool TestUpdateFlags(unsigned char bits) const { return (_updateFlags & bits) != 0; }
     void InvalidateClefs();
+    // The start clef and the clef changes as a step kept them: clefs that stand as they stood
+    // keep what the layout made of them; others come back and the clefs are read again.
+    void PutBackClefs(const Clef& start, const std::vector<ClefChange>& changes);
     // The pending work that needs nothing but the staff's own records; the voice passes follow in the layout.
     void ProcessTypeUpdates();
 

@@ -529,6 +529,8 @@ public:
     // The layout appends the parts it cuts anew at the tail's end: a step that joined some parts
     // and had them cut anew puts the tail back in the order it stood in.
     std::vector<std::pair<int32_t, int32_t>> SpanTailOrder() const;
+    // The voice's spans (not the parts of its tail) that stand cut at the systems' ends.
+    std::vector<const SpannedObject*> CutSpans() const;
     // The tail's parts put in `order`, where it names each part that stands once; false, the
     // list as it was, otherwise.
     bool PutSpanTailInOrder(const std::vector<std::pair<int32_t, int32_t>>& order);

@@ -94,6 +94,15 @@ void Voice::UnbreakSpan(SpannedObject* first)
     first->_next = nullptr;
 }
 
+std::vector<const SpannedObject*> Voice::CutSpans() const
+{
+    std::vector<const SpannedObject*> cut;
+    for (size_t i = 0; i + static_cast<size_t>(std::max(_spanTailCount, 0)) < _spans.size(); ++i)
+        if (_spans[i]->_next)
+            cut.push_back(_spans[i]);
+    return cut;
+}
+
 std::vector<std::pair<int32_t, int32_t>> Voice::SpanTailOrder() const
 {
     std::vector<std::pair<int32_t, int32_t>> order;

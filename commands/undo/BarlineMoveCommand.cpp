@@ -86,10 +86,7 @@ bool BarlineMoveCommand::KeepVoices(Piece& piece)
         // The ties cut at the ends of systems are joined throughout, as the bars' moves join
         // them, and cut anew by the layout in the order of their groups; the spans only where
         // their parts reach the bars beside the place: the others keep the parts they stand in.
-        std::vector<const SpannedObject*> cut;
-        for (size_t i = 0; i + static_cast<size_t>(std::max(voice->_spanTailCount, 0)) < voice->_spans.size(); ++i)
-            if (voice->_spans[i]->_next)
-                cut.push_back(voice->_spans[i]);
+        const std::vector<const SpannedObject*> cut = voice->CutSpans();
         voice->UnbreakTies();
         voice->UnbreakSpansReaching(first - 1, last + 1);
         k.first = first;

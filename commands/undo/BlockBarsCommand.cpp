@@ -21,12 +21,6 @@
 
 namespace {
 
-bool SameClefChange(const ClefChange& a, const ClefChange& b)
-{
-    return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
-           && a.relpos == b.relpos && a.userpos == b.userpos;
-}
-
 bool SameSwitches(const StaffSwitchList& a, const StaffSwitchList& b)
 {
     const auto& x = a.Entries();
@@ -221,14 +215,7 @@ bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept, int last) const
         }
         if (!SameSwitches(staff._switches, k.switches))
             staff._switches = k.switches;
-        // Clefs that stand as they stood keep what the layout made of them.
-        if (!(staff._startClef == k.start)
-            || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), k.changes.begin(), k.changes.end(),
-                           SameClefChange)) {
-            staff._startClef = k.start;
-            staff._clefChanges = k.changes;
-            staff.InvalidateClefs();
-        }
+        staff.PutBackClefs(k.start, k.changes);
         staff.SetUpdateFlags(MasterStaff::kAccidentals);
     }
     for (int b = _first; b <= last; ++b) {

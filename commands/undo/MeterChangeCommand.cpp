@@ -200,10 +200,7 @@ bool MeterResortCommand::Keep(Piece& piece)
     for (Voice* voice : piece._voices) {
         KeptVoice k;
         k.tail = voice->SpanTailOrder();
-        std::vector<const SpannedObject*> cut;
-        for (size_t i = 0; i + static_cast<size_t>(std::max(voice->_spanTailCount, 0)) < voice->_spans.size(); ++i)
-            if (voice->_spans[i]->_next)
-                cut.push_back(voice->_spans[i]);
+        const std::vector<const SpannedObject*> cut = voice->CutSpans();
         // The ties are joined throughout and the spans reaching the bars whose notes move, as
         // the Undo and the Redo join them; the layout cuts them anew.
         voice->UnbreakTies();
@@ -361,17 +358,7 @@ bool MeterResortCommand::UndoInPlace()
             // Clefs that stand as they stood keep what the layout made of them.
             const KeptStaff& kept = _staves[s];
             staff._switches = kept.switches;
-            const auto same = [](const ClefChange& a, const ClefChange& b) {
-                return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar
-                       && a.pos == b.pos && a.relpos == b.relpos && a.userpos == b.userpos;
-            };
-            if (!(staff._startClef == kept.start)
-                || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
-                               kept.changes.end(), same)) {
-                staff._startClef = kept.start;
-                staff._clefChanges = kept.changes;
-                staff.InvalidateClefs();
-            }
+            staff.PutBackClefs(kept.start, kept.changes);
         }
         piece.GetBarList().RecomputeStartTimes();
         JoinKeptParts(piece);

@@ -123,17 +123,7 @@ bool TakenOutBars::PutBack(Piece& piece, int barsAfter)
         staff._switches = kept.switches;
         // Clefs that stand as they stood keep what the layout made of them; the staff's bars are
         // prepared again only where a change came back.
-        const auto same = [](const ClefChange& a, const ClefChange& b) {
-            return a.bar == b.bar && a.time == b.time && a.clef == b.clef && a.atBar == b.atBar && a.pos == b.pos
-                   && a.relpos == b.relpos && a.userpos == b.userpos;
-        };
-        if (!(staff._startClef == kept.start)
-            || !std::equal(staff._clefChanges.begin(), staff._clefChanges.end(), kept.changes.begin(),
-                           kept.changes.end(), same)) {
-            staff._startClef = kept.start;
-            staff._clefChanges = kept.changes;
-            staff.InvalidateClefs();
-        }
+        staff.PutBackClefs(kept.start, kept.changes);
     }
     // A span the bars' taking out cut back to the bars beside them may have been cut into parts
     // at a system's end since: it goes out whole for the span its voice's record holds.
