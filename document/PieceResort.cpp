@@ -79,6 +79,7 @@ int Piece::ResortNotes(int fromBar)
             continue;
         AddEventRange({first, last});
         MoveSelectionTo(voice, startBar, 0);
+        RequestReformat();
     }
     ClearSelection();
     // Notes flowing past the last bar append bars: the layout keeps what it knows of the others.

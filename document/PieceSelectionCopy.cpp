@@ -81,21 +81,20 @@ int Piece::CopySelectionTo(Voice* target, int bar, int time, bool cut, int mode)
     std::unordered_map<const Event*, Event*> copies;
 
     if (mode == 1) {
-        Event* anchor = nullptr;
-        bool first = true;
+        // Each copy goes right after the one before it: after the bar's last event the next
+        // event in the list is the next bar's first (or there is none, at the voice's end).
+        Event* placed = nullptr;
         for (const auto& events : ranges) {
             Event* previous = nullptr;
             for (Event* h : events) {
                 Event* l = CopyFor(*h, *target);
-                if (first) {
+                if (!placed)
                     target->InsertEventAtTime(l, bar, time);
-                    anchor = l->_next && l->_next->_ibar == bar ? l->_next : nullptr;
-                    first = false;
-                } else if (anchor) {
-                    target->InsertEventBefore(l, bar, anchor);
-                } else {
+                else if (placed->_next)
+                    target->InsertEventBefore(l, bar, placed->_next);
+                else
                     target->AddEventToBar(l, bar);
-                }
+                placed = l;
                 OwnAdditions(l);
                 copies[h] = l;
                 if (previous && h != events.front() && EndsTie(h) && previous->_next == l)
@@ -150,10 +149,10 @@ int Piece::CopySelectionTo(Voice* target, int bar, int time, bool cut, int mode)
             target->RegisterClefChanges(b);
         target->CalcEventtimesForBars(0, target->GetBarCount() - 1);
     }
+    // The caller lays the piece out: the copy tool tells the bars it reached.
     SetUpdateFlags(kAllFormatting);
     _midiTracksValid = false;
     _location.Reset();
-    RequestReformat();
     return 0;
 }
 
@@ -189,5 +188,6 @@ bool Piece::CopySelectionTo(int staff, int voice, int bar, int event, bool simpl
         AppendSelectionCopy(target, bar, time, false);
     else
         InsertSelectionCopy(target, bar, time, false);
+    RequestReformat();
     return true;
 }

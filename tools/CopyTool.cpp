@@ -241,10 +241,22 @@ void TCopyTool::CopyEventsTo(ToolResult& result, ClickInfo& click, unsigned keys
         result.SetPop();
         return;
     }
+    // Kept in its bar, the copy changes that bar alone; put in, it moves the voice's notes after
+    // it on to the voice's end, which bars added at the piece's end take in. Either way only the
+    // staff's bars from the bar before the place on change: the step keeps those, and the edit,
+    // its Undo and its Redo lay out only them.
+    const int staff = voice->GetStaffIndex();
+    const int width = keepInBar ? 1 : std::max(1, destination.NumBars() - bar);
+    const BlockCopyReach reach(*_pDoc, destination, staff, 1, bar, width);
     CommandHolder holder;
-    holder.BeginPieceWrap(&destination, EnglishCaption("Copy selection"));
+    holder.BeginBlockBars(&destination, EnglishCaption("Copy selection"), staff, staff, reach.First(), reach.Last());
     destination.CopySelectionTo(voice, bar, time, false, keepInBar ? 1 : 3);
+    if (reach.BarsAdded() > 0)
+        destination.NoteBarsMoved(destination.NumBars() - reach.BarsAdded(), reach.BarsAdded());
     result.updateLevel = 2;
+    int first = 0, last = -1;
+    if (reach.Bars(first, last))
+        result.TellEditedBars(first, last);
     result.redraw = true;
 }
 

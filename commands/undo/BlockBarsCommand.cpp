@@ -205,6 +205,11 @@ bool BlockBarsCommand::PutBack(Piece& piece, const Kept& kept, int last) const
         const StaffKept& k = kept.staves[static_cast<size_t>(s - _firstStaff)];
         if (k.voiceBars.size() != staff._voices.size())
             return false;
+        // Selected notes in the bars put back go with them.
+        std::erase_if(piece._selectedRanges, [&](const EventRange& r) {
+            return r.first && r.last && r.first->_ibar <= last && r.last->_ibar >= _first
+                   && std::find(staff._voices.begin(), staff._voices.end(), r.first->GetVoice()) != staff._voices.end();
+        });
         for (size_t v = 0; v < staff._voices.size(); ++v)
             if (!TheSnapshots().PutBackVoiceBars(*staff._voices[v], k.voiceBars[v]))
                 return false;

@@ -301,3 +301,68 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
     }
     ClearClipboard();
 }
+
+// Selected notes copied into a score of several systems. Kept in the clicked bar (with Shift),
+// the copies follow the bar's notes and change that bar alone: the bar and the one on either side
+// are told. Put in, they move the voice's later notes on to its end, and the bars those run over
+// into are added at the piece's end: the bars from the one before the place to the new end are
+// told. The step keeps only those bars, and its Undo and Redo put them back and lay out only them;
+// after each the score stands as a format from scratch lays it out, and the document as it stood.
+// Selected notes among the bars put back go with them (and every selection with bars taken off
+// the end); others stay selected.
+TEST_F(CopyToolTest, NotesCopiedIntoALongScoreLayOutOnlyTheBarsTheyReach)
+{
+    struct Case
+    {
+        const char* what;
+        int from;                // the bar whose first two notes are selected
+        int to;                  // the bar clicked
+        bool keepInBar;          // with Shift
+        std::vector<std::string> told[3];
+        bool selectionKept;      // the selection stands after the Undo
+        const char* bar = "";    // the clicked bar after the edit, where it is checked
+    };
+    const Case cases[] = {
+        {"two notes put in", 2, 20, false, {{"19..40"}, {"19..39"}, {"19..40"}}, false},
+        {"two notes kept in their bar", 2, 20, true, {{"19..21"}, {"19..21"}, {"19..21"}}, true, "c d e f c d |"},
+        {"two notes of the bar before kept in their bar", 19, 20, true, {{"19..21"}, {"19..21"}, {"19..21"}}, false,
+         "c d e f c d |"},
+        {"two notes of a bar they move put in", 30, 20, false, {{"19..40"}, {"19..39"}, {"19..40"}}, false},
+        {"two notes put in over a slur that begins before them", 2, 30, false,
+         {{"28..40"}, {"28..39"}, {"28..40"}}, false},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    bars[28] = "(c d e f";
+    bars[30] = "c d )e f";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions, clicked;
+        int systems = 0;
+        size_t selected = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            FormatFromScratch(s.GetDoc(), piece);
+            piece.SelectEvents(0, 0, c.from, 0, 2);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            s.Window().ExecuteCommand("PushCopyTool");
+            _ui.shift = c.keepInBar;
+            s.Click(s.At(c.to, 0.25, 4), Qt::LeftButton, c.keepInBar ? Qt::ShiftModifier : Qt::NoModifier);
+            _ui.shift = false;
+            captions = TheUndoManager().GetUndoNames();
+            clicked = s.Oxel();
+            RecordEditUndoAndRedo(s, told, stages);
+            s.Window().ExecuteCommand("Undo");
+            QApplication::processEvents();
+            selected = s.GetPiece()._selectedRanges.size();
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(captions, "Copy selection");
+        EXPECT_EQ(selected, c.selectionKept ? 1u : 0u);
+        EXPECT_NE(clicked.find(c.bar), std::string::npos) << VoicePart(clicked);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
+    }
+}
