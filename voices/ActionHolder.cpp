@@ -100,7 +100,12 @@ void ActionHolder::WriteAction(OxelWriter& w) const
 
 void ActionHolder::SerializeAction(BinaryStream& s)
 {
-    std::string text = _pAction ? _pAction->_text : std::string();
+    // Written as it stands, without a copy: an undo snapshot writes the text of every event.
+    if (s._writing && _pAction) {
+        s.Serialize(_pAction->_text);
+        return;
+    }
+    std::string text;
     s.Serialize(text);
     if (!s._writing && !text.empty())
         SetAction(text);

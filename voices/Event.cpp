@@ -353,7 +353,7 @@ void Event::WriteColor(std::string& out, uint32_t color)
 namespace {
 
 // A one-byte flag stored as a bool: any non-zero value reads back as 1.
-void SerializeAsBool(BinaryStream& s, uint8_t& flag)
+inline void SerializeAsBool(BinaryStream& s, uint8_t& flag)
 {
     bool b = flag != 0;
     s.Serialize(b);

@@ -530,7 +530,7 @@ void BinaryStream::Serialize(CPoint& p)
     Serialize(p.y);
 }
 
-void BinaryStream::Serialize(std::string& s)
+void BinaryStream::SerializeText(std::string& s)
 {
     if (_writing) {
         if (s.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))

@@ -91,7 +91,8 @@ public:
             SerializeBool(v);
     }
     void Serialize(CPoint& p);
-    void Serialize(std::string& s);
+    // Written into the stream's own buffer, a text goes there inline too: an event's action text.
+    void Serialize(std::string& s) { if (!PutTextFast(s)) SerializeText(s); }
     void Serialize(long&) = delete;            // stored longs are int32_t
     void Serialize(unsigned long&) = delete;
     void SerializePoint(CPoint& p) { Serialize(p); }
@@ -193,6 +194,20 @@ private:
             _memLen = _memPos;
         return true;
     }
+    bool PutTextFast(const std::string& s)
+    {
+        const size_t n = s.size();
+        if (!_ownBuffer || !_writing || n > 0x7fffffffu || _memPos + 4 + n > _buffer.size())
+            return false;
+        PutFast<4>(static_cast<uint32_t>(n));
+        if (n > 0)
+            std::memcpy(&_buffer[_memPos], s.data(), n);
+        _memPos += n;
+        if (_memPos > _memLen)
+            _memLen = _memPos;
+        return true;
+    }
+    void SerializeText(std::string& s);
     void SerializeBool(bool& v);
     void SerializeOut(int32_t& v);
     void SerializeOut(uint32_t& v);
