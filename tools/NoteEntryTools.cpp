@@ -604,9 +604,18 @@ bool SplitEventStep(Event*& event, bool rests)
     Piece* piece = event->GetVoice() ? event->GetVoice()->GetPiece() : nullptr;
     if (value._nominalValue == NVUndefined || !piece)
         return false;
-    // The parts of a note are tied, and the ties belong to the piece.
+    // The parts stay in the note's bar, tied to each other and, where the note was tied on, the
+    // last of them to the note it was tied to: the step keeps the bar, widened over what reaches
+    // out of it, and tells it.
+    Voice& voice = *event->GetVoice();
+    int first = event->_ibar, last = event->_ibar;
+    const bool bars = voice.WidenOverReaches(first, last);
     CommandHolder holder;
-    holder.BeginPieceWrap(piece, EnglishCaption("split note"));
+    if (bars)
+        holder.BeginVoiceWrap(&voice, EnglishCaption("split note"), std::max(first, 0),
+                              std::min(last, voice.GetBarCount() - 1));
+    else
+        holder.BeginVoiceWrap(&voice, EnglishCaption("split note"));
     SplitEvent(*piece, value, event, rests);
     holder.Finish();
     return true;

@@ -422,6 +422,52 @@ TEST_F(NoteEntryTest, TSplitsTheHeldNoteAndVelocityKeysShowTheVelocity)
     EXPECT_EQ(names, "Change pitch|split note");
 }
 
+// T on a held note of a score of several systems splits it in its bar: the key and the release
+// lay out only the bars of the split's step (the note's bar, where a tie from it stays), and so do
+// the window's Undo and Redo; after each the score stands as a format from scratch lays it out,
+// and the Undo puts the document back byte for byte.
+TEST_F(NoteEntryTest, TSplitsAHeldNoteOfALongScoreLayingOutOnlyItsBar)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bar20;
+        std::vector<std::string> told[3];   // the key and the release; the Undo; the Redo
+        const char* split;                  // bar 20 after the split
+    };
+    const Case cases[] = {
+        {"a quarter", "c d e f", {{"20..20", "20..20"}, {"20..20"}, {"20..20"}}, "5:5 6:6 6:6 5:7 5:8"},
+        {"a quarter tied on", "c d~ d e", {{"20..20", "20..20"}, {"20..20"}, {"20..20"}},
+         "5:5 6:6 6:6 5:6 5:7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> bars(40, "c d e f");
+        bars[20] = c.bar20;
+        EditStage stages[3];
+        std::string bytesBefore, split, names;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            ScopedToolClock clock;
+            Piece& piece = s.GetPiece();
+            FormatFromScratch(s.GetDoc(), piece);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            const QPoint p = s.AtEvent(20, 1, 6, s.EventAt(20, 1)->GetFullRightWidth() / 3);
+            s.Press(p);
+            s.KeyDown(Qt::Key_T);
+            clock.Advance(100);
+            s.Release(p);
+            split = NoteEntryBarText(piece, 20);
+            names = TheUndoManager().GetUndoNames();
+            RecordEditUndoAndRedo(s, told, stages);
+        }));
+        EXPECT_EQ(split, c.split);
+        EXPECT_EQ(names, "split note");
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
+    }
+}
+
 TEST_F(NoteEntryTest, DigitsWhileATablatureHeadIsHeldTypeItsFret)
 {
     struct Case
