@@ -188,53 +188,61 @@ void MasterStaff::SetAlterationsByContext(int bar)
 
 void MasterStaff::SetAccidentalsByContext(int bar)
 {
+    SetAccidentalsByContext(bar, bar);
+}
+
+void MasterStaff::SetAccidentalsByContext(int first, int last)
+{
     // Only the chords whose heads change their accidentals are laid out again: a key change
     // reaches every chord of many bars, and most keep their spelling. The chords of the other
     // voices sounding with one of them go with it, as the heads and accidentals of chords
     // sounding together are arranged together.
-    // The respelled chords are few, and most bars have none: their list is made when needed.
-    std::vector<SONote*> respelled;
+    // The respelled chords are few, and most bars have none. One list of events and one of
+    // respelled chords serve all the bars: a key change reaches many bars of every staff.
     std::vector<Event*> events;
-    ForEachChordInContext(*this, bar, events, [&](SONote& chord, AlterationContext& context) {
-        bool chordRespelled = false;
-        for (int i = 0; i < chord.GetNoteCount(); ++i) {
-            Note& note = chord.GetNote(i);
-            // A tied head sounds as the head it continues and shows no accidental of its own (the
-            // tie takes it away when it links the heads), nor does it alter the bar's steps: spelled
-            // here, a head tied on from one tied over the barline would get a sign the tie does not
-            // give it, and the next head of its step a natural.
-            if (note._flags & Note::kTieEnd)
-                continue;
-            if (note._acc < kFirstOtherAccidental) {
-                const int plain = AccidentalFromAlteration(note._alter);
-                const int spelled = context.table.GetAt(note._step) != note._alter || (note._accFlags & kCautionary)
-                                        ? plain
-                                        : 0;
-                if (note._acc != spelled) {
-                    note._acc = static_cast<uint8_t>(spelled);
-                    chordRespelled = true;
-                }
-            }
-            context.table.SetAt(note._step, note._alter);
-        }
-        if (chordRespelled)
-            respelled.push_back(&chord);
-    });
-    if (respelled.empty())
-        return;
+    std::vector<SONote*> respelled;
     const auto together = [](const SONote& a, const SONote& b) {
         return a._time == b._time
                || (a._time < b._time + b.GetDuration() && b._time < a._time + a.GetDuration());
     };
-    for (Event* e : events) {
-        SONote* chord = e->AsChord();
-        if (!chord)
+    for (int bar = first; bar <= last; ++bar) {
+        respelled.clear();
+        ForEachChordInContext(*this, bar, events, [&](SONote& chord, AlterationContext& context) {
+            bool chordRespelled = false;
+            for (int i = 0; i < chord.GetNoteCount(); ++i) {
+                Note& note = chord.GetNote(i);
+                // A tied head sounds as the head it continues and shows no accidental of its own
+                // (the tie takes it away when it links the heads), nor does it alter the bar's
+                // steps: spelled here, a head tied on from one tied over the barline would get a
+                // sign the tie does not give it, and the next head of its step a natural.
+                if (note._flags & Note::kTieEnd)
+                    continue;
+                if (note._acc < kFirstOtherAccidental) {
+                    const int plain = AccidentalFromAlteration(note._alter);
+                    const int spelled =
+                        context.table.GetAt(note._step) != note._alter || (note._accFlags & kCautionary) ? plain : 0;
+                    if (note._acc != spelled) {
+                        note._acc = static_cast<uint8_t>(spelled);
+                        chordRespelled = true;
+                    }
+                }
+                context.table.SetAt(note._step, note._alter);
+            }
+            if (chordRespelled)
+                respelled.push_back(&chord);
+        });
+        if (respelled.empty())
             continue;
-        bool mark = false;
-        for (size_t k = 0; k < respelled.size() && !mark; ++k)
-            mark = respelled[k] == chord || together(*chord, *respelled[k]);
-        if (mark)
-            MarkChanged(*chord);
+        for (Event* e : events) {
+            SONote* chord = e->AsChord();
+            if (!chord)
+                continue;
+            bool mark = false;
+            for (size_t k = 0; k < respelled.size() && !mark; ++k)
+                mark = respelled[k] == chord || together(*chord, *respelled[k]);
+            if (mark)
+                MarkChanged(*chord);
+        }
     }
 }
 
@@ -334,8 +342,7 @@ void MasterStaff::ProcessUpdates()
         ClearUpdateFlags(kAlterations);
         DeriveAllCautionaryFlags();
     } else if (TestUpdateFlags(kAccidentals)) {
-        for (int b = 0; b < NumBars(); ++b)
-            SetAccidentalsByContext(b);
+        SetAccidentalsByContext(0, NumBars() - 1);
         ClearUpdateFlags(kAccidentals);
     }
     // The teaching aids follow the notes.
