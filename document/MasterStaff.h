@@ -212,6 +212,7 @@ public:
     std::vector<Event*> CollectBarEvents(int bar) const;             // by position, voices in order
     void SetAlterationsByContext(int bar);       // written accidentals to pitches
     void SetAccidentalsByContext(int bar);       // pitches to written accidentals, cautionary ones kept
+    void SetAccidentalsByContext(int first, int last);   // the same for bars first..last
     void DeriveCautionaryFlags(int bar);
     void ResetAccidentalsByContext(int bar);     // accidentals strictly from the context
     AlterationContext GetAlterationsAt(int bar, int time) const;

@@ -52,19 +52,65 @@ void TakeEventPlace(const Event& e, AlterationContext& context)
     context.octaveOffset = -7 * e.GetOttava();
 }
 
+// The staff's events of the bar into `events` (emptied first), by position, the voices in
+// order; whether any of them is a chord.
+bool CollectBarEventsInto(const MasterStaff& staff, int bar, std::vector<Event*>& events)
+{
+    events.clear();
+    if (bar < 0)
+        return false;
+    const int index = staff.GetIndex();
+    const std::vector<Voice*>& voices = staff._shownVoices.empty() ? staff._voices : staff._shownVoices;
+    size_t count = 0;
+    for (const Voice* v : voices)
+        if (bar < v->GetBarCount())
+            count += static_cast<size_t>(std::max<int>(0, v->GetBarRecord(bar)._count));
+    events.reserve(count);
+    bool anyChord = false;
+    for (Voice* v : voices) {
+        if (bar >= v->GetBarCount())
+            continue;
+        const BarRecord& r = v->GetBarRecord(bar);
+        Event* e = r._first;
+        for (int i = 0; e && i < r._count; ++i, e = e->_next)
+            if (e->GetMasterStaffIndex() == index) {
+                events.push_back(e);
+                anyChord = anyChord || e->AsChord() != nullptr;
+            }
+    }
+    const auto earlier = [](const Event* a, const Event* b) {
+        return a->_ibar < b->_ibar || (a->_ibar == b->_ibar && a->_time < b->_time);
+    };
+    // Most staff bars hold one voice, already in reading order: the stable sort (and the
+    // buffer it takes) would change nothing there.
+    if (!std::is_sorted(events.begin(), events.end(), earlier))
+        std::stable_sort(events.begin(), events.end(), earlier);
+    return anyChord;
+}
+
 // Walks the chords of a bar in reading order, each with the accidental context in force
 // before it (the key, the clef and octave line at the chord, the accidentals written so far);
-// `fn` may read and extend the context.
+// `fn` may read and extend the context. `events` is left holding the bar's events. A bar
+// without chords (a staff resting through it) has no context to set up.
 template <class Fn>
-void ForEachChordInContext(const MasterStaff& staff, int bar, Fn fn)
+void ForEachChordInContext(const MasterStaff& staff, int bar, std::vector<Event*>& events, Fn fn)
 {
+    if (!CollectBarEventsInto(staff, bar, events))
+        return;
     AlterationContext context;
     staff.InitBarContext(bar, context);
-    for (Event* e : staff.CollectBarEvents(bar)) {
+    for (Event* e : events) {
         TakeEventPlace(*e, context);
         if (SONote* chord = e->AsChord())
             fn(*chord, context);
     }
+}
+
+template <class Fn>
+void ForEachChordInContext(const MasterStaff& staff, int bar, Fn fn)
+{
+    std::vector<Event*> events;
+    ForEachChordInContext(staff, bar, events, fn);
 }
 
 } // namespace
@@ -82,31 +128,7 @@ int MasterStaff::InitBarContext(int bar, AlterationContext& context) const
 std::vector<Event*> MasterStaff::CollectBarEvents(int bar) const
 {
     std::vector<Event*> events;
-    const int index = GetIndex();
-    const std::vector<Voice*>& voices = _shownVoices.empty() ? _voices : _shownVoices;
-    if (bar < 0)
-        return events;
-    size_t count = 0;
-    for (const Voice* v : voices)
-        if (bar < v->GetBarCount())
-            count += static_cast<size_t>(std::max<int>(0, v->GetBarRecord(bar)._count));
-    events.reserve(count);
-    for (Voice* v : voices) {
-        if (bar >= v->GetBarCount())
-            continue;
-        const BarRecord& r = v->GetBarRecord(bar);
-        Event* e = r._first;
-        for (int i = 0; e && i < r._count; ++i, e = e->_next)
-            if (e->GetMasterStaffIndex() == index)
-                events.push_back(e);
-    }
-    const auto earlier = [](const Event* a, const Event* b) {
-        return a->_ibar < b->_ibar || (a->_ibar == b->_ibar && a->_time < b->_time);
-    };
-    // Most staff bars hold one voice, already in reading order: the stable sort (and the
-    // buffer it takes) would change nothing there.
-    if (!std::is_sorted(events.begin(), events.end(), earlier))
-        std::stable_sort(events.begin(), events.end(), earlier);
+    CollectBarEventsInto(*this, bar, events);
     return events;
 }
 
@@ -166,48 +188,61 @@ void MasterStaff::SetAlterationsByContext(int bar)
 
 void MasterStaff::SetAccidentalsByContext(int bar)
 {
+    SetAccidentalsByContext(bar, bar);
+}
+
+void MasterStaff::SetAccidentalsByContext(int first, int last)
+{
     // Only the chords whose heads change their accidentals are laid out again: a key change
     // reaches every chord of many bars, and most keep their spelling. The chords of the other
     // voices sounding with one of them go with it, as the heads and accidentals of chords
     // sounding together are arranged together.
-    std::vector<std::pair<SONote*, bool>> chords;
-    bool changed = false;
-    ForEachChordInContext(*this, bar, [&](SONote& chord, AlterationContext& context) {
-        chords.emplace_back(&chord, false);
-        for (int i = 0; i < chord.GetNoteCount(); ++i) {
-            Note& note = chord.GetNote(i);
-            // A tied head sounds as the head it continues and shows no accidental of its own (the
-            // tie takes it away when it links the heads), nor does it alter the bar's steps: spelled
-            // here, a head tied on from one tied over the barline would get a sign the tie does not
-            // give it, and the next head of its step a natural.
-            if (note._flags & Note::kTieEnd)
-                continue;
-            if (note._acc < kFirstOtherAccidental) {
-                const int plain = AccidentalFromAlteration(note._alter);
-                const int spelled = context.table.GetAt(note._step) != note._alter || (note._accFlags & kCautionary)
-                                        ? plain
-                                        : 0;
-                if (note._acc != spelled) {
-                    note._acc = static_cast<uint8_t>(spelled);
-                    changed = true;
-                    chords.back().second = true;
-                }
-            }
-            context.table.SetAt(note._step, note._alter);
-        }
-    });
-    if (!changed)
-        return;
+    // The respelled chords are few, and most bars have none. One list of events and one of
+    // respelled chords serve all the bars: a key change reaches many bars of every staff.
+    std::vector<Event*> events;
+    std::vector<SONote*> respelled;
     const auto together = [](const SONote& a, const SONote& b) {
         return a._time == b._time
                || (a._time < b._time + b.GetDuration() && b._time < a._time + a.GetDuration());
     };
-    for (const auto& [chord, respelled] : chords) {
-        bool mark = respelled;
-        for (size_t k = 0; k < chords.size() && !mark; ++k)
-            mark = chords[k].second && together(*chord, *chords[k].first);
-        if (mark)
-            MarkChanged(*chord);
+    for (int bar = first; bar <= last; ++bar) {
+        respelled.clear();
+        ForEachChordInContext(*this, bar, events, [&](SONote& chord, AlterationContext& context) {
+            bool chordRespelled = false;
+            for (int i = 0; i < chord.GetNoteCount(); ++i) {
+                Note& note = chord.GetNote(i);
+                // A tied head sounds as the head it continues and shows no accidental of its own
+                // (the tie takes it away when it links the heads), nor does it alter the bar's
+                // steps: spelled here, a head tied on from one tied over the barline would get a
+                // sign the tie does not give it, and the next head of its step a natural.
+                if (note._flags & Note::kTieEnd)
+                    continue;
+                if (note._acc < kFirstOtherAccidental) {
+                    const int plain = AccidentalFromAlteration(note._alter);
+                    const int spelled =
+                        context.table.GetAt(note._step) != note._alter || (note._accFlags & kCautionary) ? plain : 0;
+                    if (note._acc != spelled) {
+                        note._acc = static_cast<uint8_t>(spelled);
+                        chordRespelled = true;
+                    }
+                }
+                context.table.SetAt(note._step, note._alter);
+            }
+            if (chordRespelled)
+                respelled.push_back(&chord);
+        });
+        if (respelled.empty())
+            continue;
+        for (Event* e : events) {
+            SONote* chord = e->AsChord();
+            if (!chord)
+                continue;
+            bool mark = false;
+            for (size_t k = 0; k < respelled.size() && !mark; ++k)
+                mark = respelled[k] == chord || together(*chord, *respelled[k]);
+            if (mark)
+                MarkChanged(*chord);
+        }
     }
 }
 
@@ -307,8 +342,7 @@ void MasterStaff::ProcessUpdates()
         ClearUpdateFlags(kAlterations);
         DeriveAllCautionaryFlags();
     } else if (TestUpdateFlags(kAccidentals)) {
-        for (int b = 0; b < NumBars(); ++b)
-            SetAccidentalsByContext(b);
+        SetAccidentalsByContext(0, NumBars() - 1);
         ClearUpdateFlags(kAccidentals);
     }
     // The teaching aids follow the notes.

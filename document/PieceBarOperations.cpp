@@ -15,6 +15,8 @@
 #include "voices/Voice.h"
 #include "voices/Volta.h"
 
+#include <algorithm>
+
 // -- the bar list's walks
 
 void MasterBarList::UpdateAllRehearsalTexts()
@@ -196,11 +198,12 @@ int Piece::ChangeKey(Key key, int mode, int bar)
         // Percussion and drum-map staves have no key.
         if (staff->_type == 1 || staff->_type == 2)
             continue;
-        for (int i = bar; i < bar + n && i < NumBars(); ++i) {
-            if (mode == 2)
+        if (mode == 2) {
+            for (int i = bar; i < bar + n && i < NumBars(); ++i)
                 staff->SetAlterationsByContext(i);   // the written accidentals stay, the pitches follow
-            else
-                staff->SetAccidentalsByContext(i);   // the pitches stay, spelled for the new key
+        } else {
+            // The pitches stay, spelled for the new key.
+            staff->SetAccidentalsByContext(bar, std::min(bar + n, NumBars()) - 1);
         }
         // The chords whose spelling the new key changed were marked for a new layout there;
         // the others keep theirs, as the key reaches nothing else of an event.

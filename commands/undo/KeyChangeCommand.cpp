@@ -84,6 +84,10 @@ KeyChangeCommand::KeyChangeCommand(Piece* piece, int bar, const char* caption)
 KeyChangeCommand::State KeyChangeCommand::Take(Piece& piece) const
 {
     State state;
+    // After the change the bars hold the chords and heads they held before it.
+    state.keys.reserve(static_cast<size_t>(std::max(0, _last - _first + 1)));
+    state.heads.reserve(_stateBefore.heads.size());
+    state.ends.reserve(_stateBefore.ends.size());
     for (int b = _first; b <= _last; ++b) {
         const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         state.keys.push_back({bar._key.Value(), bar._previousKey.Value(), bar._keyChange});

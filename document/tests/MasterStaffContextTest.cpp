@@ -122,6 +122,27 @@ TEST(AccidentalsByContext, TiedHeadsShowNoAccidental)
                                                   "38:0:0", "35:0:0"}));
 }
 
+// Bars spelled in one walk, as a key change spells them: a chord respelled in one bar marks
+// for a new layout the chords sounding with it in its own bar, never those at the same time of
+// the next bar.
+TEST(AccidentalsByContext, ARespelledChordMarksOnlyItsOwnBar)
+{
+    PieceFromOxel f("Music\nVoice\n Time{4/4} Note{f1} Note{c1} Note{c1} Note{c1} | Note{f1} Note{c1} Note{c1} Note{c1} |\nEnd\nEnd\n");
+    Piece& p = *f.piece;
+    ProcessAll(p);
+    for (Event* e = p.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        e->_fmtflags &= static_cast<uint8_t>(~kFmtHorizontal);
+    Note& first = const_cast<Note&>(Head(p, 0));
+    first._alter = 1;   // f sharp now, written without its sign
+    p.GetStaff(0)->SetAccidentalsByContext(0, 1);
+    EXPECT_EQ(Head(p, 0)._acc, 2);
+    std::vector<bool> marked;
+    for (const Event* e = p.GetVoice(0)->GetFirstEvent(); e; e = e->_next)
+        if (dynamic_cast<const SONote*>(e))
+            marked.push_back((e->_fmtflags & kFmtHorizontal) != 0);
+    EXPECT_EQ(marked, (std::vector<bool>{true, false, false, false, false, false, false, false}));
+}
+
 TEST(AccidentalsByContext, TheContextAtATime)
 {
     PieceFromOxel f("Music\nVoice\n Key -1 Time{4/4} Note{f1 acc=#} Note{h1 acc=\xA7} Note{c1} Note{d1} |\nEnd\nEnd\n");
