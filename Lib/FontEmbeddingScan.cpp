@@ -31,7 +31,10 @@ CharIndexFunction LibraryCharIndex()
 }
 
 // What this thread knows of the face it last looked up: every character above
-// `last` and below `next` has no glyph in `charmap`.
+// `last` and below `next` has no glyph in `charmap`, and `next` has `nextGlyph`.
+// A character answered from the gap leaves it as it is: the characters of the
+// gap are unmapped in whatever order they are asked for.
+// `face` is null outside a scan, so a face found equal to it is in one.
 struct Scan
 {
     int depth = 0;
@@ -39,37 +42,66 @@ struct Scan
     FT_CharMap charmap = nullptr;
     FT_ULong last = 0;
     FT_ULong next = 0;
+    FT_UInt nextGlyph = 0;
     unsigned long long answered = 0;
 };
 
 thread_local Scan tScan;
 
-// Looks the character up and notes the gap up to the next mapped one.
-[[gnu::noinline]] FT_UInt LookUpAndNoteGap(Scan& scan, FT_Face face, FT_ULong code)
+// Notes the gap after `code` up to the next mapped character and its glyph.
+void NoteGapAfter(Scan& scan, FT_Face face, FT_ULong code)
 {
-    const FT_UInt glyph = LibraryCharIndex()(face, code);
     FT_UInt nextGlyph = 0;
     const FT_ULong next = FT_Get_Next_Char(face, code, &nextGlyph);
     scan.face = face;
     scan.charmap = face->charmap;
     scan.last = code;
     scan.next = nextGlyph == 0 ? ~FT_ULong{0} : next;
+    scan.nextGlyph = nextGlyph;
+}
+
+// Looks the character up and notes the gap up to the next mapped one.
+[[gnu::noinline]] FT_UInt LookUpAndNoteGap(Scan& scan, FT_Face face, FT_ULong code)
+{
+    const FT_UInt glyph = LibraryCharIndex()(face, code);
+    NoteGapAfter(scan, face, code);
     return glyph;
+}
+
+// The next mapped character, asked for: its glyph came with the gap before it,
+// so one step to the following mapped character is all FreeType is asked.
+[[gnu::noinline]] FT_UInt AnswerNextAndNoteGap(Scan& scan, FT_Face face, FT_ULong code)
+{
+    const FT_UInt glyph = scan.nextGlyph;
+    NoteGapAfter(scan, face, code);
+    ++scan.answered;
+    return glyph;
+}
+
+// Any lookup the scan does not answer.
+[[gnu::noinline]] FT_UInt LookUp(Scan& scan, FT_Face face, FT_ULong code)
+{
+    if (scan.depth == 0 || !face || !face->charmap)
+        return LibraryCharIndex()(face, code);
+    return LookUpAndNoteGap(scan, face, code);
 }
 
 } // namespace
 
+// Called for every character of the plane: the answers from the gap take no
+// call, every other one is a tail call.
 extern "C" FT_UInt FT_Get_Char_Index(FT_Face face, FT_ULong charcode)
 {
     Scan& scan = tScan;
-    if (scan.depth == 0 || !face || !face->charmap)
-        return LibraryCharIndex()(face, charcode);
-    if (face == scan.face && face->charmap == scan.charmap && charcode > scan.last && charcode < scan.next) {
-        scan.last = charcode;
-        ++scan.answered;
-        return 0;
+    if (face && face == scan.face && face->charmap == scan.charmap) {
+        if (charcode > scan.last && charcode < scan.next) {
+            ++scan.answered;
+            return 0;
+        }
+        if (charcode == scan.next)
+            return AnswerNextAndNoteGap(scan, face, charcode);
     }
-    return LookUpAndNoteGap(scan, face, charcode);
+    return LookUp(scan, face, charcode);
 }
 
 FontEmbeddingScan::FontEmbeddingScan()
