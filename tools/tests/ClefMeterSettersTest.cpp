@@ -820,10 +820,10 @@ TEST_F(ClefMeterSettersTest, TheQuickClefPaletteDrawsTheClefsAndTheSmallEightOfT
 // The meter setter in a score of several systems, its results handled by the window: a new meter
 // at bar 21, or its change taken away, lays out only the bars up to the next bar with a meter
 // change of its own (or the piece's end), and so do its Undo and Redo; notes redistributed move
-// across every later bar, which are laid out to the piece's end (at its Redo the whole piece is
-// laid out). The release after the palette's pick
-// changes no bar. The edit, its Undo and its Redo each leave the score as a format from scratch
-// lays it out.
+// across every later bar, which are laid out to the piece's end, by the edit, its Undo and its
+// Redo alike. The release after the palette's pick changes no bar. The edit, its Undo and its
+// Redo each leave the score as a format from scratch lays it out, the Undo the document as it
+// stood byte for byte and the Redo as the edit left it.
 TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
 {
     struct Case
@@ -859,17 +859,18 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
          {"20..47"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 2},
         {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
         // The notes move from the change on: the bars before it keep their events and their
-        // systems. The step holds the bars from the change on, which its Undo puts back and lays
-        // out to the piece's end; its Redo puts the whole piece back. Tied from bar to bar, the
-        // notes' records would reach back over every bar: the Undo puts the whole piece back.
+        // systems. The step holds the bars from the change on as they stood before the change
+        // and after it, which its Undo and its Redo put back and lay out to the piece's end.
+        // Tied from bar to bar, the notes' records would reach back over every bar: the Undo and
+        // the Redo put the whole piece back.
         {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"20..57"},
-         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
+         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}},
         {"3/4, the notes redistributed, tied across the change", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes",
          false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
         {"3/4, the notes redistributed, slurs cut at the systems' ends", Meter(2, 4, 4), false, -1, Meter(1, 3, 4),
-         "Yes", false, {"20..57"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}, true},
+         "Yes", false, {"20..57"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}, true},
         {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
-         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
+         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
         {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
@@ -885,7 +886,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         g_clefMeterAnswers.meter = c.meter;
         g_clefMeterAnswers.palettePick = c.palettePick;
         AppSettings::_useQuickPopupforMeter = c.palettePick >= 0;
-        DragStage edit, undone, redone;
+        EditStage stages[3];
+        std::string bytesBefore;
         int systems = 0, spanParts = 0;
         std::vector<int> slurs;   // before the edit, after its Redo, after its Undo again and its Redo
         std::vector<std::string> bars(48, c.bar);
@@ -909,6 +911,7 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
             spanParts = piece._voices.front()->_spanTailCount;
             countSlurs(s);
             TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
             ScopedToldLines told;
             if (c.answer)
                 ClefMeterAnswerQuestion(c.answer);
@@ -916,7 +919,7 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
                 s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter), Qt::RightButton, Qt::ShiftModifier);
             else
                 s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter));
-            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            RecordEditUndoAndRedo(s, told, stages);
             countSlurs(s);
             s.Window().ExecuteCommand("Undo");
             countSlurs(s);
@@ -927,15 +930,12 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         EXPECT_EQ(spanParts > 0, c.slurred);
         // The notes moved keep every slur, and the Undo brings back the slurs that stood.
         EXPECT_EQ(slurs, std::vector<int>(4, slurs.front()));
-        EXPECT_EQ(edit.layouts, c.layouts);
         // With the notes kept in their bars the step holds only the meters of those bars, and its
-        // Undo and Redo lay out only them; with the notes redistributed its Undo lays out the bars
-        // from the change on.
+        // Undo and Redo lay out only them; with the notes redistributed its Undo and its Redo lay
+        // out the bars from the change on, as they stand on their side of it.
         const std::vector<std::string> stepLayouts =
             c.stepLayouts.empty() ? std::vector<std::string>{c.layouts.front()} : c.stepLayouts;
-        EXPECT_EQ(undone.layouts, stepLayouts);
-        EXPECT_EQ(redone.layouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts);
-        for (const DragStage* stage : {&edit, &undone, &redone})
-            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore,
+                                                  {c.layouts, stepLayouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts});
     }
 }
