@@ -693,14 +693,32 @@ TEST_F(ClefMeterSettersTest, DeleteMeterInsideASelectedBlockTakesTheBlocksChange
         const char* what;
         bool block;
         const char* meters;   // the meters of the four bars afterwards
+        const char* bar = "";             // each bar's notes
+        const char* answer = nullptr;     // the question about the notes, where it is asked
+        int bars = 4;                     // the bars afterwards
     };
-    for (const Case& c : {Case{"the bar alone", false, "4/4 4/4 2/4 2/4"}, Case{"the selected block", true, "4/4 4/4 4/4 4/4"}}) {
+    // With notes the question is asked: redistributed, they move from the first change taken out
+    // on and run over into bars added at the end, and the Undo and the Redo put back the bars
+    // from there on.
+    const Case cases[] = {
+        {"the bar alone", false, "4/4 4/4 2/4 2/4"},
+        {"the selected block", true, "4/4 4/4 4/4 4/4"},
+        {"the bar alone, the notes redistributed", false, "4/4 4/4 2/4 2/4", "c d e f", "Yes", 6},
+        // The changes go one by one, each moving the notes: the 2/4 of bar 3, still standing
+        // when bar 2's change goes, takes two bars more, which stay empty at the end.
+        {"the selected block, the notes redistributed", true, "4/4 4/4 4/4 4/4", "c d e f", "Yes", 6},
+        {"the selected block, the notes kept in their bars", true, "4/4 4/4 4/4 4/4", "c d e f", "No", 4},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditTrace trace;
         std::string meters;
+        int bars = 0;
         Edit(
-            VoiceScore({"", "", "", ""}),
+            VoiceScore({c.bar, c.bar, c.bar, c.bar}),
             [&](ScoreSession& s) {
+                if (c.answer)
+                    ClefMeterAnswerQuestion(c.answer);
                 AnswerNextMenu("Delete meter...");
                 s.Click(ClefMeterAtLead(s, 1, LeadRecord::kMeter), Qt::RightButton);
                 QApplication::processEvents();
@@ -709,6 +727,7 @@ TEST_F(ClefMeterSettersTest, DeleteMeterInsideASelectedBlockTakesTheBlocksChange
             [&](ScoreSession& s) {
                 for (int b = 0; b < 4; ++b)
                     meters += (b ? " " : "") + s.GetPiece().GetMeter(b).ToString();
+                bars = s.GetPiece().NumBars();
             },
             [&](ScoreSession& s) {
                 Piece& piece = s.GetPiece();
@@ -719,6 +738,7 @@ TEST_F(ClefMeterSettersTest, DeleteMeterInsideASelectedBlockTakesTheBlocksChange
                 s.Score().ReformatActivePiece();
             });
         EXPECT_EQ(meters, c.meters);
+        EXPECT_EQ(bars, c.bars);
         EXPECT_EQ(trace.captions, "Change meter");
         EXPECT_EQ(trace.steps, 1);
         ExpectUndoAndRedoExact(trace);
@@ -871,6 +891,17 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
          "Yes", false, {"20..57"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}, true},
         {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
          {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}},
+        // Taken away, the change's bars take the meter before them again and the notes move from
+        // bar 21 on as under a new meter (its four quarters fill the common time bars, and run
+        // over into eighteen bars more in the 2/4 from bar 31 on): its Undo and its Redo put back
+        // the bars from there on.
+        {"the change at bar 21 taken away, the notes redistributed", Meter(1, 3, 4), false, -1, Meter(), "Yes", true,
+         {"20..47"}},
+        {"the change at bar 21 taken away before a change at bar 31, the notes redistributed", Meter(1, 3, 4), true,
+         -1, Meter(), "Yes", true, {"20..65"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..65"}},
+        {"the change at bar 21 taken away before a change at bar 31, the notes redistributed, slurs cut at the "
+         "systems' ends", Meter(1, 3, 4), true, -1, Meter(), "Yes", true, {"20..65"}, "c d e f", Meter(1, 4, 4),
+         Meter(1, 2, 4), 1, {"20..47"}, {"20..65"}, true},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
         {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
