@@ -606,11 +606,19 @@ void TMeterSetter::DeleteMeter()
     const bool wholeBlock = block && _bar >= block->firstBar && _bar <= block->lastBar;
     const int first = wholeBlock ? std::max(1, block->firstBar) : _bar;
     const int last = wholeBlock ? std::min(block->lastBar, _piece->NumBars() - 1) : _bar;
+    // Notes moved: as for a new meter, the step holds the bars from the first whose change may go
+    // on, of a piece in the flow of its pages.
     CommandHolder step;
-    if (redistribute || first > last)
+    const MeterResortCommand* resort = nullptr;
+    if (redistribute && first <= last && _piece->_placement == VListElement::kFlow) {
+        auto command = std::make_unique<MeterResortCommand>(_piece, first, previous, MeterSetterChangeCaption());
+        resort = command.get();
+        step.Begin(std::move(command));
+    } else if (redistribute || first > last) {
         step.BeginPieceWrap(_piece, MeterSetterChangeCaption());
-    else
+    } else {
         step.BeginMeterChange(_piece, first, last, MeterSetterChangeCaption());
+    }
     const MeterReach reach(*_piece, first, NextMeterChange(last));
     int resortedFrom = -1;
     if (wholeBlock) {
@@ -624,10 +632,13 @@ void TMeterSetter::DeleteMeter()
         _piece->ChangeMeter(_bar, previous, redistribute, &resortedFrom);
     }
     _piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (redistribute)
+    if (redistribute) {
+        if (resort && resort->KeptFirst() >= 0 && resortedFrom >= 0)
+            resortedFrom = std::min(resortedFrom, resort->KeptFirst());
         NoteResortedBars(numbers, resortedFrom);
-    else if (first <= last)
+    } else if (first <= last) {
         NoteToldBars(numbers, reach);
+    }
 }
 
 void TMeterSetter::SetDisplay(int display, ToolResult& result)

@@ -182,10 +182,20 @@ MeterResortCommand::MeterResortCommand(Piece* piece, int bar, const Meter& meter
         return;
     _before = TheSnapshots().TakePiece(*piece);
     if (!Keep(*piece))
-        _kept.clear();
+        _beforeKept = Records();
 }
 
 MeterResortCommand::~MeterResortCommand() = default;
+
+size_t MeterResortCommand::Records::Size() const
+{
+    size_t size = bars.size() * sizeof(MasterBarUndoData) + staffBars.size() * sizeof(KeptStaffBar);
+    for (const KeptVoice& k : voices)
+        size += k.bars.size();
+    for (const KeptStaff& staff : staves)
+        size += (staff.changes.size() + 1) * sizeof(ClefChange);
+    return size;
+}
 
 bool MeterResortCommand::Keep(Piece& piece)
 {
@@ -195,7 +205,7 @@ bool MeterResortCommand::Keep(Piece& piece)
     if (_bar < 0 || from < 1 || from >= bars || piece._placement != VListElement::kFlow || piece.HasFixedLines()
         || piece.HasMultibarRests())
         return false;
-    std::vector<KeptVoice> kept;
+    Records records;
     int keptFirst = from;
     for (Voice* voice : piece._voices) {
         KeptVoice k;
@@ -222,7 +232,7 @@ bool MeterResortCommand::Keep(Piece& piece)
         for (const SpannedObject* span : cut)
             if (!span->_next)
                 keptFirst = std::min(keptFirst, std::max(span->GetFromBar(), 0));
-        kept.push_back(std::move(k));
+        records.voices.push_back(std::move(k));
     }
     // The records reach back no further than the system the moved notes begin in, which is laid
     // out anyway (ties from bar to bar would take in every bar before): beyond it the Undo puts
@@ -231,8 +241,45 @@ bool MeterResortCommand::Keep(Piece& piece)
     const int line = piece.GetBarList().GetBar(static_cast<unsigned>(from))->_lineNumber;
     while (line >= 0 && lineStart > 0 && piece.GetBarList().GetBar(static_cast<unsigned>(lineStart - 1))->_lineNumber == line)
         --lineStart;
-    if (keptFirst < lineStart)
+    if (keptFirst < lineStart || !KeepBars(piece, records))
         return false;
+    records.first = keptFirst;
+    _beforeKept = std::move(records);
+    return true;
+}
+
+bool MeterResortCommand::KeepAfter(Piece& piece)
+{
+    const int bars = piece.NumBars();
+    if (_beforeKept.voices.size() != piece._voices.size() || _beforeKept.voices.empty() || bars < _barsBefore
+        || piece._placement != VListElement::kFlow || piece.HasFixedLines())
+        return false;
+    Records records;
+    records.first = _beforeKept.first;
+    for (size_t v = 0; v < piece._voices.size(); ++v) {
+        Voice& voice = *piece._voices[v];
+        // The same bars as before the change, widened over what the moved notes reach in with:
+        // the spans the step joined still stand joined, as the Redo joins them again. Reaching
+        // back before the bars the change is laid out from, the Redo puts the piece back whole.
+        KeptVoice k;
+        k.first = _beforeKept.voices[v].first;
+        int last = bars - 1;
+        if (voice.GetBarCount() != bars || !voice.WidenOverReaches(k.first, last) || k.first < records.first)
+            return false;
+        k.bars = TheSnapshots().TakeVoiceBarsOnly(voice, k.first, last);
+        if (k.bars.empty())
+            return false;
+        records.voices.push_back(std::move(k));
+    }
+    if (!KeepBars(piece, records))
+        return false;
+    _afterKept = std::move(records);
+    return true;
+}
+
+bool MeterResortCommand::KeepBars(Piece& piece, Records& records) const
+{
+    const int bars = piece.NumBars();
     for (int b = _bar; b <= bars; ++b) {
         const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         KeptBar k;
@@ -241,27 +288,25 @@ bool MeterResortCommand::Keep(Piece& piece)
         k.nominal = bar._nominalLength;
         k.actual = bar._actualLength;
         k.count = bar._barCount;
-        _bars.push_back(std::move(k));
+        records.bars.push_back(std::move(k));
     }
     for (const MasterStaff* staff : piece._staves) {
         for (int b = _bar; b <= bars; ++b) {
             const StaffBar* sb = b <= staff->NumBars() ? staff->GetStaffBar(b) : nullptr;
             if (!sb)
                 return false;
-            _staffBars.push_back({sb->meter, sb->meterchange, {sb->_meterRatio[0], sb->_meterRatio[1]}});
+            records.staffBars.push_back({sb->meter, sb->meterchange, {sb->_meterRatio[0], sb->_meterRatio[1]}});
         }
-        _staves.push_back({staff->_startClef, staff->_clefChanges, staff->_switches});
+        records.staves.push_back({staff->_startClef, staff->_clefChanges, staff->_switches});
     }
-    _kept = std::move(kept);
-    _keptFirst = keptFirst;
     return true;
 }
 
-void MeterResortCommand::JoinKeptParts(Piece& piece) const
+void MeterResortCommand::JoinKeptParts(Piece& piece, const Records& records) const
 {
-    for (size_t v = 0; v < _kept.size() && v < piece._voices.size(); ++v) {
+    for (size_t v = 0; v < records.voices.size() && v < piece._voices.size(); ++v) {
         piece._voices[v]->UnbreakTies();
-        piece._voices[v]->UnbreakSpansReaching(_kept[v].first - 1, piece.NumBars());
+        piece._voices[v]->UnbreakSpansReaching(records.voices[v].first - 1, piece.NumBars());
     }
 }
 
@@ -271,18 +316,18 @@ void MeterResortCommand::TakeAfterSnapshot()
         return;
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     _barsAfter = piece.NumBars();
-    // The Redo puts this snapshot back whole, as a step over the whole piece does.
-    if (!AppSettings::_noUndo)
-        _after = TheSnapshots().TakePiece(piece);
+    if (AppSettings::_noUndo)
+        return;
+    // The Redo puts the records back in place and falls back on this snapshot, taken before the
+    // change is laid out, as the records are.
+    _after = TheSnapshots().TakePiece(piece);
+    if (!KeepAfter(piece))
+        _afterKept = Records();
 }
 
 int MeterResortCommand::GetSize() const
 {
-    size_t size = _before.size() + _after.size() + _bars.size() * sizeof(MasterBarUndoData)
-                  + _staffBars.size() * sizeof(KeptStaffBar);
-    for (const KeptVoice& k : _kept)
-        size += k.bars.size();
-    return static_cast<int>(size);
+    return static_cast<int>(_before.size() + _after.size() + _beforeKept.Size() + _afterKept.Size());
 }
 
 bool MeterResortCommand::RestoreWhole(const std::string& target, const std::string& current)
@@ -295,34 +340,88 @@ bool MeterResortCommand::RestoreWhole(const std::string& target, const std::stri
     return false;
 }
 
+bool MeterResortCommand::RestoreWholeInPlaceOf(const std::string& target, std::string& current)
+{
+    if (current.empty() && _doc->IsValidPieceIndex(_pieceIndex))
+        current = TheSnapshots().TakePiece(*_doc->GetPiece(_pieceIndex));
+    if (!RestoreWhole(target, current))
+        return false;
+    if (_doc->IsValidPieceIndex(_pieceIndex)) {
+        Piece& restored = *_doc->GetPiece(_pieceIndex);
+        restored._editedBarsKnown = false;
+        restored._format.reset();
+        restored.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    return true;
+}
+
+Piece* MeterResortCommand::PieceToPutInPlace(const Records& records, int barsNow) const
+{
+    if (AppSettings::_noUndo || records.voices.empty() || _before.empty() || _after.empty()
+        || !_doc->IsValidPieceIndex(_pieceIndex) || _doc->GetActivePieceIndex() != _pieceIndex)
+        return nullptr;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    // The piece stands as the other side of the step left it, laid out.
+    if (piece.NumBars() != barsNow || _barsAfter < _barsBefore
+        || records.voices.size() != static_cast<size_t>(piece.NumVoices())
+        || records.staves.size() != static_cast<size_t>(piece.NumStaves()) || piece._placement != VListElement::kFlow
+        || piece.HasFixedLines() || !StandsLaidOutAndSettled(*_doc, piece))
+        return nullptr;
+    return &piece;
+}
+
+bool MeterResortCommand::PutBack(Piece& piece, const Records& records, int barCount) const
+{
+    if (piece.NumBars() != barCount || records.bars.size() != static_cast<size_t>(barCount - _bar + 1))
+        return false;
+    for (size_t i = 0; i < records.bars.size(); ++i) {
+        MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_bar + static_cast<int>(i)));
+        bar.SetUndoData(*records.bars[i].record);
+        bar._nominalLength = records.bars[i].nominal;
+        bar._actualLength = records.bars[i].actual;
+        bar._barCount = records.bars[i].count;
+        bar.SetUpdateFlags(1);
+    }
+    size_t at = 0;
+    for (size_t s = 0; s < records.staves.size(); ++s) {
+        MasterStaff& staff = *piece._staves[s];
+        for (int b = _bar; b <= barCount; ++b, ++at) {
+            StaffBar* sb = b <= staff.NumBars() ? staff.GetStaffBar(b) : nullptr;
+            if (!sb || at >= records.staffBars.size())
+                return false;
+            const KeptStaffBar& kept = records.staffBars[at];
+            sb->meter = kept.meter;
+            sb->meterchange = kept.change;
+            sb->_meterRatio[0] = kept.ratio[0];
+            sb->_meterRatio[1] = kept.ratio[1];
+            sb->SetUpdateFlags(1);
+        }
+        // Clefs that stand as they stood keep what the layout made of them.
+        const KeptStaff& kept = records.staves[s];
+        staff._switches = kept.switches;
+        staff.PutBackClefs(kept.start, kept.changes);
+    }
+    piece.GetBarList().RecomputeStartTimes();
+    JoinKeptParts(piece, records);
+    for (size_t v = 0; v < records.voices.size(); ++v)
+        if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], records.voices[v].bars))
+            return false;
+    piece.GetBarList().RecomputeStartTimes();
+    piece.UpdateBarMaxima();
+    piece._midiTracksValid = false;
+    piece.SetUpdateFlags(Piece::kAllFormatting);
+    return true;
+}
+
 bool MeterResortCommand::UndoInPlace()
 {
-    if (AppSettings::_noUndo || _kept.empty() || _before.empty() || _after.empty()
-        || !_doc->IsValidPieceIndex(_pieceIndex) || _doc->GetActivePieceIndex() != _pieceIndex)
+    Piece* standing = PieceToPutInPlace(_beforeKept, _barsAfter);
+    if (!standing)
         return false;
-    Piece& piece = *_doc->GetPiece(_pieceIndex);
-    if (piece.NumBars() != _barsAfter || _barsAfter < _barsBefore
-        || _kept.size() != static_cast<size_t>(piece.NumVoices())
-        || _staves.size() != static_cast<size_t>(piece.NumStaves()) || piece._placement != VListElement::kFlow
-        || piece.HasFixedLines() || !StandsLaidOutAndSettled(*_doc, piece))
-        return false;
-    const std::string& target = _before;
+    Piece& piece = *standing;
     std::string current;
-    const auto whole = [&]() {
-        if (current.empty())
-            current = TheSnapshots().TakePiece(piece);
-        if (!RestoreWhole(target, current))
-            return false;
-        if (_doc->IsValidPieceIndex(_pieceIndex)) {
-            Piece& restored = *_doc->GetPiece(_pieceIndex);
-            restored._editedBarsKnown = false;
-            restored._format.reset();
-            restored.SetUpdateFlags(Piece::kAllFormatting);
-        }
-        return true;
-    };
     try {
-        JoinKeptParts(piece);
+        JoinKeptParts(piece, _beforeKept);
         // The bars the notes ran over into go; the bars from the change on take back their
         // records, and each voice its bars from there on.
         // A beam cut at a system's end leaves no piece behind the bars that go, and none
@@ -331,57 +430,62 @@ bool MeterResortCommand::UndoInPlace()
             voice->MergeSplitBeams();
         if (_barsAfter > _barsBefore)
             piece.DeleteBars(_barsBefore, _barsAfter - _barsBefore, 0);
-        if (piece.NumBars() != _barsBefore)
-            return whole();
-        for (size_t i = 0; i < _bars.size(); ++i) {
-            MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(_bar + static_cast<int>(i)));
-            bar.SetUndoData(*_bars[i].record);
-            bar._nominalLength = _bars[i].nominal;
-            bar._actualLength = _bars[i].actual;
-            bar._barCount = _bars[i].count;
-            bar.SetUpdateFlags(1);
-        }
-        size_t at = 0;
-        for (size_t s = 0; s < _staves.size(); ++s) {
-            MasterStaff& staff = *piece._staves[s];
-            for (int b = _bar; b <= _barsBefore; ++b, ++at) {
-                StaffBar* sb = b <= staff.NumBars() ? staff.GetStaffBar(b) : nullptr;
-                if (!sb || at >= _staffBars.size())
-                    return whole();
-                const KeptStaffBar& kept = _staffBars[at];
-                sb->meter = kept.meter;
-                sb->meterchange = kept.change;
-                sb->_meterRatio[0] = kept.ratio[0];
-                sb->_meterRatio[1] = kept.ratio[1];
-                sb->SetUpdateFlags(1);
-            }
-            // Clefs that stand as they stood keep what the layout made of them.
-            const KeptStaff& kept = _staves[s];
-            staff._switches = kept.switches;
-            staff.PutBackClefs(kept.start, kept.changes);
-        }
-        piece.GetBarList().RecomputeStartTimes();
-        JoinKeptParts(piece);
-        for (size_t v = 0; v < _kept.size(); ++v)
-            if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], _kept[v].bars))
-                return whole();
-        piece.GetBarList().RecomputeStartTimes();
-        piece.UpdateBarMaxima();
-        piece._midiTracksValid = false;
-        piece.SetUpdateFlags(Piece::kAllFormatting);
+        if (!PutBack(piece, _beforeKept, _barsBefore))
+            return RestoreWholeInPlaceOf(_before, current);
         _doc->_reformatPending = false;
         // As the change itself: the bars from the first whose notes moved (or whose objects
         // reach them) to the piece's end.
-        LayOutToldBars(*_doc, piece, std::min(_keptFirst, piece.NumBars() - 1), piece.NumBars() - 1);
+        LayOutToldBars(*_doc, piece, std::min(_beforeKept.first, piece.NumBars() - 1), piece.NumBars() - 1);
         // The layout appends the span parts it cut anew at the end of each voice's list: they
         // stand in the order they stood in before the change.
-        for (size_t v = 0; v < _kept.size() && v < piece._voices.size(); ++v)
-            piece._voices[v]->PutSpanTailInOrder(_kept[v].tail);
+        for (size_t v = 0; v < _beforeKept.voices.size() && v < piece._voices.size(); ++v)
+            piece._voices[v]->PutSpanTailInOrder(_beforeKept.voices[v].tail);
     } catch (const std::exception&) {
-        return whole();
+        return RestoreWholeInPlaceOf(_before, current);
     }
-    if ((current = TheSnapshots().TakePiece(piece)) != target)
-        return whole();
+    if ((current = TheSnapshots().TakePiece(piece)) != _before)
+        return RestoreWholeInPlaceOf(_before, current);
+    _doc->NotifyDocChanged();
+    return true;
+}
+
+bool MeterResortCommand::RedoInPlace()
+{
+    Piece* standing = PieceToPutInPlace(_afterKept, _barsBefore);
+    if (!standing)
+        return false;
+    Piece& piece = *standing;
+    std::string current;
+    try {
+        // The parts the change joined are joined again, and the beams cut at the systems' ends
+        // (the layout cuts them anew); the bars the notes run over into come back at the end,
+        // empty, as the change appended them, and the bars from the change on take the records
+        // the change left them.
+        JoinKeptParts(piece, _afterKept);
+        for (Voice* voice : piece._voices)
+            voice->MergeSplitBeams();
+        if (_barsAfter > _barsBefore) {
+            if (!piece.AppendBars(_barsAfter - _barsBefore))
+                return RestoreWholeInPlaceOf(_after, current);
+            piece.NoteBarsMoved(_barsBefore, _barsAfter - _barsBefore);
+        }
+        if (!PutBack(piece, _afterKept, _barsAfter))
+            return RestoreWholeInPlaceOf(_after, current);
+    } catch (const std::exception&) {
+        return RestoreWholeInPlaceOf(_after, current);
+    }
+    // The snapshot after the change was taken before its layout, as the records were: the piece
+    // is held against it before it is laid out.
+    if ((current = TheSnapshots().TakePiece(piece)) != _after)
+        return RestoreWholeInPlaceOf(_after, current);
+    try {
+        _doc->_reformatPending = false;
+        // As the change itself: the bars from the first the records hold to the piece's end.
+        LayOutToldBars(*_doc, piece, std::min(_afterKept.first, piece.NumBars() - 1), piece.NumBars() - 1);
+    } catch (const std::exception&) {
+        current.clear();
+        return RestoreWholeInPlaceOf(_after, current);
+    }
     _doc->NotifyDocChanged();
     return true;
 }
@@ -391,5 +495,7 @@ bool MeterResortCommand::Undo()
     return UndoInPlace() || RestoreWhole(_before, _after);
 }
 
-// The Redo puts the piece back whole: sorting the notes again costs more than reading it back.
-bool MeterResortCommand::Redo() { return RestoreWhole(_after, _before); }
+bool MeterResortCommand::Redo()
+{
+    return RedoInPlace() || RestoreWhole(_after, _before);
+}

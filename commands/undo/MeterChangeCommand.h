@@ -75,15 +75,15 @@ private:
 
 // The undo step of a new meter with the notes sorted again into the bars of the new lengths: the
 // notes move from the changed bar on, and bars are added at the end where they run over. Kept
-// before the change: the master bars' records and meters from the changed bar on, the staff
-// bars' meters, every staff's clefs, and each voice's record of its bars from there on (widened
-// over the objects reaching in, the ties and the spans reaching those bars joined first). The Undo
-// takes out the bars added, puts those records back and lays out the bars from there to the end,
-// as the change itself does, and is held against the step's snapshot of the piece, which comes
-// back whole where it differs (or where the piece does not stand laid out as the step left it, or
-// the records would reach back before the system the moved notes begin in). The Redo puts the
-// snapshot after the change back whole. Construct before the change, over a piece in the flow of
-// its pages.
+// before the change and again after it: the master bars' records and meters from the changed bar
+// on, the staff bars' meters, every staff's clefs, and each voice's record of its bars from there
+// on (widened over the objects reaching in, the ties and the spans reaching those bars joined
+// first). The Undo takes out the bars added and puts the records before back, the Redo adds the
+// bars again and puts the records after back; each lays out the bars from there to the end, as
+// the change itself does. Each is held against the step's snapshot of the piece on its side,
+// which comes back whole where it differs (or where the piece does not stand laid out as the
+// step left it, or the records would reach back before the system the moved notes begin in).
+// Construct before the change, over a piece in the flow of its pages.
 class MeterResortCommand : public WrapCommand
 {
 public:
@@ -96,14 +96,14 @@ public:
     void TakeAfterSnapshot() override;
     // The first bar the records hold, before the bar the notes move from where an object reaches
     // in from before it (the layout cuts the spans joined with it anew); -1 where none are kept.
-    int KeptFirst() const { return _kept.empty() ? -1 : _keptFirst; }
+    int KeptFirst() const { return _beforeKept.voices.empty() ? -1 : _beforeKept.first; }
 
 private:
     struct KeptVoice
     {
         int first = 0;
         std::string bars;
-        std::vector<std::pair<int32_t, int32_t>> tail;   // its span parts' order before the change
+        std::vector<std::pair<int32_t, int32_t>> tail;   // its span parts' order (before the change)
     };
     struct KeptBar
     {
@@ -123,10 +123,28 @@ private:
         std::vector<ClefChange> changes;
         StaffSwitchList switches;
     };
+    // The bars from the change on as they stand on one side of it; no voices where none are kept.
+    struct Records
+    {
+        int first = 0;                         // the first bar the voices' records hold
+        std::vector<KeptVoice> voices;
+        std::vector<KeptBar> bars;             // bars _bar .. the end bar
+        std::vector<KeptStaffBar> staffBars;   // each staff's bars _bar .. the end bar in turn
+        std::vector<KeptStaff> staves;
+        size_t Size() const;
+    };
 
     bool Keep(Piece& piece);
-    void JoinKeptParts(Piece& piece) const;
+    bool KeepAfter(Piece& piece);
+    bool KeepBars(Piece& piece, Records& records) const;
+    void JoinKeptParts(Piece& piece, const Records& records) const;
+    bool PutBack(Piece& piece, const Records& records, int barCount) const;
+    // The piece, where it stands laid out with `barsNow` bars as the other side of the step left
+    // it and `records` may go back into it; null otherwise.
+    Piece* PieceToPutInPlace(const Records& records, int barsNow) const;
+    bool RestoreWholeInPlaceOf(const std::string& target, std::string& current);
     bool UndoInPlace();
+    bool RedoInPlace();
     bool RestoreWhole(const std::string& target, const std::string& current);
 
     std::string _after;
@@ -134,9 +152,5 @@ private:
     int _bar = 0;
     Meter _meter;
     int _barsBefore = 0, _barsAfter = 0;
-    int _keptFirst = 0;
-    std::vector<KeptVoice> _kept;
-    std::vector<KeptBar> _bars;              // bars _bar .. the end bar
-    std::vector<KeptStaffBar> _staffBars;    // each staff's bars _bar .. the end bar in turn
-    std::vector<KeptStaff> _staves;
+    Records _beforeKept, _afterKept;
 };

@@ -693,14 +693,32 @@ TEST_F(ClefMeterSettersTest, DeleteMeterInsideASelectedBlockTakesTheBlocksChange
         const char* what;
         bool block;
         const char* meters;   // the meters of the four bars afterwards
+        const char* bar = "";             // each bar's notes
+        const char* answer = nullptr;     // the question about the notes, where it is asked
+        int bars = 4;                     // the bars afterwards
     };
-    for (const Case& c : {Case{"the bar alone", false, "4/4 4/4 2/4 2/4"}, Case{"the selected block", true, "4/4 4/4 4/4 4/4"}}) {
+    // With notes the question is asked: redistributed, they move from the first change taken out
+    // on and run over into bars added at the end, and the Undo and the Redo put back the bars
+    // from there on.
+    const Case cases[] = {
+        {"the bar alone", false, "4/4 4/4 2/4 2/4"},
+        {"the selected block", true, "4/4 4/4 4/4 4/4"},
+        {"the bar alone, the notes redistributed", false, "4/4 4/4 2/4 2/4", "c d e f", "Yes", 6},
+        // The changes go one by one, each moving the notes: the 2/4 of bar 3, still standing
+        // when bar 2's change goes, takes two bars more, which stay empty at the end.
+        {"the selected block, the notes redistributed", true, "4/4 4/4 4/4 4/4", "c d e f", "Yes", 6},
+        {"the selected block, the notes kept in their bars", true, "4/4 4/4 4/4 4/4", "c d e f", "No", 4},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditTrace trace;
         std::string meters;
+        int bars = 0;
         Edit(
-            VoiceScore({"", "", "", ""}),
+            VoiceScore({c.bar, c.bar, c.bar, c.bar}),
             [&](ScoreSession& s) {
+                if (c.answer)
+                    ClefMeterAnswerQuestion(c.answer);
                 AnswerNextMenu("Delete meter...");
                 s.Click(ClefMeterAtLead(s, 1, LeadRecord::kMeter), Qt::RightButton);
                 QApplication::processEvents();
@@ -709,6 +727,7 @@ TEST_F(ClefMeterSettersTest, DeleteMeterInsideASelectedBlockTakesTheBlocksChange
             [&](ScoreSession& s) {
                 for (int b = 0; b < 4; ++b)
                     meters += (b ? " " : "") + s.GetPiece().GetMeter(b).ToString();
+                bars = s.GetPiece().NumBars();
             },
             [&](ScoreSession& s) {
                 Piece& piece = s.GetPiece();
@@ -719,6 +738,7 @@ TEST_F(ClefMeterSettersTest, DeleteMeterInsideASelectedBlockTakesTheBlocksChange
                 s.Score().ReformatActivePiece();
             });
         EXPECT_EQ(meters, c.meters);
+        EXPECT_EQ(bars, c.bars);
         EXPECT_EQ(trace.captions, "Change meter");
         EXPECT_EQ(trace.steps, 1);
         ExpectUndoAndRedoExact(trace);
@@ -820,10 +840,10 @@ TEST_F(ClefMeterSettersTest, TheQuickClefPaletteDrawsTheClefsAndTheSmallEightOfT
 // The meter setter in a score of several systems, its results handled by the window: a new meter
 // at bar 21, or its change taken away, lays out only the bars up to the next bar with a meter
 // change of its own (or the piece's end), and so do its Undo and Redo; notes redistributed move
-// across every later bar, which are laid out to the piece's end (at its Redo the whole piece is
-// laid out). The release after the palette's pick
-// changes no bar. The edit, its Undo and its Redo each leave the score as a format from scratch
-// lays it out.
+// across every later bar, which are laid out to the piece's end, by the edit, its Undo and its
+// Redo alike. The release after the palette's pick changes no bar. The edit, its Undo and its
+// Redo each leave the score as a format from scratch lays it out, the Undo the document as it
+// stood byte for byte and the Redo as the edit left it.
 TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
 {
     struct Case
@@ -859,17 +879,29 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
          {"20..47"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 2},
         {"3/4, the notes kept in their bars", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "No", false, {"20..47"}},
         // The notes move from the change on: the bars before it keep their events and their
-        // systems. The step holds the bars from the change on, which its Undo puts back and lays
-        // out to the piece's end; its Redo puts the whole piece back. Tied from bar to bar, the
-        // notes' records would reach back over every bar: the Undo puts the whole piece back.
+        // systems. The step holds the bars from the change on as they stood before the change
+        // and after it, which its Undo and its Redo put back and lay out to the piece's end.
+        // Tied from bar to bar, the notes' records would reach back over every bar: the Undo and
+        // the Redo put the whole piece back.
         {"3/4, the notes redistributed", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false, {"20..57"},
-         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
+         "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}},
         {"3/4, the notes redistributed, tied across the change", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes",
          false, {"20..57"}, "c d e c~", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"whole"}},
         {"3/4, the notes redistributed, slurs cut at the systems' ends", Meter(2, 4, 4), false, -1, Meter(1, 3, 4),
-         "Yes", false, {"20..57"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}, true},
+         "Yes", false, {"20..57"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}, true},
         {"3/4, the notes redistributed, beamed eighths", Meter(2, 4, 4), false, -1, Meter(1, 3, 4), "Yes", false,
-         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"whole"}},
+         {"20..57"}, "8 [c d e f] [g a h c]", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..57"}},
+        // Taken away, the change's bars take the meter before them again and the notes move from
+        // bar 21 on as under a new meter (its four quarters fill the common time bars, and run
+        // over into eighteen bars more in the 2/4 from bar 31 on): its Undo and its Redo put back
+        // the bars from there on.
+        {"the change at bar 21 taken away, the notes redistributed", Meter(1, 3, 4), false, -1, Meter(), "Yes", true,
+         {"20..47"}},
+        {"the change at bar 21 taken away before a change at bar 31, the notes redistributed", Meter(1, 3, 4), true,
+         -1, Meter(), "Yes", true, {"20..65"}, "c d e f", Meter(1, 4, 4), Meter(1, 2, 4), 1, {"20..47"}, {"20..65"}},
+        {"the change at bar 21 taken away before a change at bar 31, the notes redistributed, slurs cut at the "
+         "systems' ends", Meter(1, 3, 4), true, -1, Meter(), "Yes", true, {"20..65"}, "c d e f", Meter(1, 4, 4),
+         Meter(1, 2, 4), 1, {"20..47"}, {"20..65"}, true},
         {"common time from the palette", Meter(1, 3, 4), true, 2, Meter(), "No", false, {"20..29"}},
         {"the change at bar 21 taken away", Meter(1, 3, 4), true, -1, Meter(), "No", true, {"20..29"}},
         // Of the same length, 3/4 beams six eighths in pairs where 6/8 beams them in threes.
@@ -885,7 +917,8 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         g_clefMeterAnswers.meter = c.meter;
         g_clefMeterAnswers.palettePick = c.palettePick;
         AppSettings::_useQuickPopupforMeter = c.palettePick >= 0;
-        DragStage edit, undone, redone;
+        EditStage stages[3];
+        std::string bytesBefore;
         int systems = 0, spanParts = 0;
         std::vector<int> slurs;   // before the edit, after its Redo, after its Undo again and its Redo
         std::vector<std::string> bars(48, c.bar);
@@ -909,6 +942,7 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
             spanParts = piece._voices.front()->_spanTailCount;
             countSlurs(s);
             TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
             ScopedToldLines told;
             if (c.answer)
                 ClefMeterAnswerQuestion(c.answer);
@@ -916,7 +950,7 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
                 s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter), Qt::RightButton, Qt::ShiftModifier);
             else
                 s.Click(ClefMeterAtLead(s, 20, LeadRecord::kMeter));
-            RecordDragUndoAndRedo(s, told, [](Piece&) { return CPoint{}; }, edit, undone, redone);
+            RecordEditUndoAndRedo(s, told, stages);
             countSlurs(s);
             s.Window().ExecuteCommand("Undo");
             countSlurs(s);
@@ -927,15 +961,12 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
         EXPECT_EQ(spanParts > 0, c.slurred);
         // The notes moved keep every slur, and the Undo brings back the slurs that stood.
         EXPECT_EQ(slurs, std::vector<int>(4, slurs.front()));
-        EXPECT_EQ(edit.layouts, c.layouts);
         // With the notes kept in their bars the step holds only the meters of those bars, and its
-        // Undo and Redo lay out only them; with the notes redistributed its Undo lays out the bars
-        // from the change on.
+        // Undo and Redo lay out only them; with the notes redistributed its Undo and its Redo lay
+        // out the bars from the change on, as they stand on their side of it.
         const std::vector<std::string> stepLayouts =
             c.stepLayouts.empty() ? std::vector<std::string>{c.layouts.front()} : c.stepLayouts;
-        EXPECT_EQ(undone.layouts, stepLayouts);
-        EXPECT_EQ(redone.layouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts);
-        for (const DragStage* stage : {&edit, &undone, &redone})
-            EXPECT_EQ(stage->laidOut, stage->fromScratch);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore,
+                                                  {c.layouts, stepLayouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts});
     }
 }

@@ -7,6 +7,7 @@
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
 #include "commands/undo/EditCommands.h"
+#include "commands/undo/MeterChangeCommand.h"
 #include "commands/undo/MeterReach.h"
 #include "commands/undo/StepMark.h"
 #include "commands/undo/UndoManager.h"
@@ -65,6 +66,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -3865,6 +3867,36 @@ bool ChangeMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& mete
     return true;
 }
 
+// The meter setter's new meter from bar `bar` on, the notes redistributed: a step holding the bars
+// from the bar on, told as the tool tells it, from the first bar the step's records hold (or the
+// bar the notes move from) to the piece's end.
+bool ResortMeterAsTheToolDoes(Doc& doc, Piece& piece, int bar, const Meter& meter, int& shownFirst, int& shownLast)
+{
+    if (bar < 1 || bar >= piece.NumBars() || piece.GetMeter(bar).GetBarLength() == meter.GetBarLength())
+        return false;
+    // The pages compared reach the last bar both sides of the step have.
+    const int lastBefore = piece.NumBars() - 1;
+    int from = -1;
+    {
+        CommandHolder step;
+        auto command = std::make_unique<MeterResortCommand>(&piece, bar, meter, "Change meter");
+        const MeterResortCommand* resort = command.get();
+        step.Begin(std::move(command));
+        piece.ChangeMeter(bar, meter, true, &from);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        if (resort->KeptFirst() >= 0 && from >= 0)
+            from = std::min(from, resort->KeptFirst());
+    }
+    if (from < 0)
+        return false;
+    shownFirst = from;
+    shownLast = lastBefore;
+    piece._keepLineBreaks = false;
+    piece.NoteEditedBars(from, piece.NumBars() - 1);
+    doc.ReformatActivePiece();
+    return true;
+}
+
 // The bar-line dialog's OK with a new key (and with `meter` a new meter) at bar line `barline`: a
 // double bar line before it, in one action of a step over the line's types, one over the keys and
 // one over the meters, told as the tool tells it, from the bar
@@ -4140,6 +4172,18 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
              return ChangeMeterAsTheToolDoes(d, p, kBar, same, shownFirst, shownLast);
          },
          true, true},
+        // A new meter four bars before the end, the notes redistributed (before the multibar rest,
+        // which no redistribution takes): the step holds the bars from there on as they stood
+        // before the change and after it, and its Undo and its Redo put them back into the voices
+        // that stand and lay out only those bars.
+        {"a meter of another length four bars before the end, the notes redistributed",
+         [&](Doc& d, Piece& p) {
+             const int bar = p.NumBars() - 4;
+             const Meter other =
+                 p.GetMeter(bar).GetBarLength() == Meter(1, 3, 4).GetBarLength() ? Meter(1, 4, 4) : Meter(1, 3, 4);
+             return ResortMeterAsTheToolDoes(d, p, bar, other, shownFirst, shownLast);
+         },
+         true, true, ToolStepCase::kNoRecords, true},
         // A one-bar repeat sign changes its bar: the step keeps its record. The two-bar sign's
         // step holds the second bar's record too (no break between the two), and the voice whose
         // changed bars its undo and redo find by comparing.
