@@ -3,11 +3,11 @@
 
 #include "commands/pool/ArgumentPrompts.h"
 #include "commands/pool/DeveloperCommands.h"
+#include "commands/pool/DocFlexCommmander.h"
 #include "commands/pool/PromptingCommands.h"
 #include "commands/selection/EventCommands.h"
 #include "commands/selection/SelectionDialogs.h"
 #include "commands/tables/CommandTableRows.h"
-#include "commands/undo/CommandHolder.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/UndoManager.h"
 #include "core/diag/LogSink.h"
@@ -60,20 +60,16 @@ void CopyBlockToClipboard(Doc& doc)
 }
 
 // The block goes to the clipboard; then either the whole block goes (its bars too) or only
-// its notes, the bars staying. One undo step either way.
+// its notes, the bars staying. One undo step either way: the deletion of the selected notes, or
+// the block's deletion, whose steps keep only what those change and lay out only its bars.
 void CutBlock(Doc& doc, bool notesOnly)
 {
     Piece* piece = PieceWithBlock(doc);
     if (!piece)
         return;
-    CommandHolder holder;
-    holder.BeginPieceWrap(piece, _7_("Cut selection", "Block ausschneiden", nullptr, nullptr, nullptr, nullptr, nullptr));
-    if (notesOnly) {
-        piece->CopyBlockAsOxel();
-        SLDeleteNotes(*piece);
-    } else {
-        piece->CutBlock();
-    }
+    ScopedUndoAction action(_7_("Cut selection", "Block ausschneiden", nullptr, nullptr, nullptr, nullptr, nullptr));
+    piece->CopyBlockAsOxel();
+    DocFlexCommmander::Get().ExecuteByName(notesOnly ? "SLDeleteNotes" : "RemoveBlock", &doc);
 }
 
 void CutBlockToClipboard(Doc& doc) { CutBlock(doc, false); }

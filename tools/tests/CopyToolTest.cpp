@@ -8,6 +8,7 @@
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "text/TextBase.h"
 #include "tools/CopyTool.h"
 #include "tools/tests/MenuTestSupport.h"
 #include "tools/tests/ToolTestSupport.h"
@@ -363,6 +364,48 @@ TEST_F(CopyToolTest, NotesCopiedIntoALongScoreLayOutOnlyTheBarsTheyReach)
         EXPECT_EQ(captions, "Copy selection");
         EXPECT_EQ(selected, c.selectionKept ? 1u : 0u);
         EXPECT_NE(clicked.find(c.bar), std::string::npos) << VoicePart(clicked);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
+    }
+}
+
+// A block of a score of several systems cut to the clipboard, its notes alone or its bars with
+// them: one step, "Cut selection", which like the deletion of the notes or of the block lays out
+// only the bars it changes (and, for bars taken out, the systems whose lines change), and so do
+// its Undo and Redo; after each the score stands as a format from scratch lays it out, and the
+// document as it stood. The clipboard holds the block.
+TEST_F(CopyToolTest, ABlockCutFromALongScoreLaysOutOnlyTheBarsItChanges)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        std::vector<std::string> told[3];
+    };
+    const Case cases[] = {
+        {"the notes cut", "XCutBlockToClipboard", {{"20..21"}, {"20..21"}, {"20..21"}}},
+        {"the bars cut", "CutBlockToClipboard", {{"19..20"}, {"19..22"}, {"19..20"}}},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions, clipboard;
+        ClearClipboard();
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            FormatFromScratch(s.GetDoc(), piece);
+            piece.SetBlockSelection(20, 0, 2, 1);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            s.Window().ExecuteCommand(c.command);
+            captions = TheUndoManager().GetUndoNames();
+            clipboard = TheTextClipboard().GetMusic();
+            RecordEditUndoAndRedo(s, told, stages);
+            ClearClipboard();
+        }));
+        EXPECT_EQ(captions, "Cut selection");
+        EXPECT_NE(clipboard.find("c d e f"), std::string::npos) << clipboard;
         ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
     }
 }
