@@ -1290,29 +1290,20 @@ void BM_EditTableNinth(benchmark::State& state)
     };
     // Bars 498 and 499 of the first staff copied with the copy tool into bar 500 on, as a click there
     // does; with TAVRIN_BENCH_UNTOLD the window is not told the bars the copy reached.
-    const auto toolBlockCopy = [&](MainController& window) {
+    const auto blockCopyTo = [&](MainController& window, bool atEnd) {
         Doc& doc = window.GetDoc();
         Piece& piece = *doc.GetActivePiece();
         piece._selectedRanges.clear();
         piece._selectedBlocks = {SelectedBlock{kEditBar - 2, 0, kEditBar - 1, 0}};
         TCopyTool tool(&doc, TCopyTool::kCopy);
         ToolResult result;
-        tool.CopyBlockInto(result, piece, piece, 0, kEditBar);
+        tool.CopyBlockInto(result, piece, piece, 0, atEnd ? piece.NumBars() - 1 : kEditBar);
         piece._selectedBlocks.clear();
         answerTold(window, result);
     };
+    const auto toolBlockCopy = [&](MainController& window) { blockCopyTo(window, false); };
     // The same bars copied into the piece's last bar: the copy adds a bar at the end.
-    const auto toolBlockCopyAtEnd = [&](MainController& window) {
-        Doc& doc = window.GetDoc();
-        Piece& piece = *doc.GetActivePiece();
-        piece._selectedRanges.clear();
-        piece._selectedBlocks = {SelectedBlock{kEditBar - 2, 0, kEditBar - 1, 0}};
-        TCopyTool tool(&doc, TCopyTool::kCopy);
-        ToolResult result;
-        tool.CopyBlockInto(result, piece, piece, 0, piece.NumBars() - 1);
-        piece._selectedBlocks.clear();
-        answerTold(window, result);
-    };
+    const auto toolBlockCopyAtEnd = [&](MainController& window) { blockCopyTo(window, true); };
     // The same bars put on the clipboard as the program's music text, untimed before the row, and
     // pasted into bar 500 on as the paste tool's click there does; TAVRIN_BENCH_UNTOLD as above.
     const auto copyBarsToClipboard = [](MainController& window) {

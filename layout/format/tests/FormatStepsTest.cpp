@@ -121,6 +121,21 @@ std::string ArrangedVoices(Piece& p)
     return text;
 }
 
+// G major from bar 1 on, laid out as the key tool tells it: the heads spelled anew over the bars
+// the key reaches. False where the key reached no bar.
+bool ChangeKeyAsTheToolTellsIt(Formatted& f)
+{
+    Piece& p = f.P();
+    const int changed = p.ChangeKey(Key(1), 1, 0);
+    if (changed <= 0)
+        return false;
+    p._keepLineBreaks = false;
+    p.SetUpdateFlags(Piece::kAllFormatting);
+    p.NoteEditedBars(0, changed - 1, true);
+    f.doc->ReformatActivePiece();
+    return true;
+}
+
 // A key change spells heads anew on some staves: the voices of a staff where it changed a chord
 // stand beside each other again, those of the other staves as they stood, both as a format from
 // scratch places them.
@@ -140,13 +155,7 @@ TEST(FormatSteps, AKeyChangeArrangesTheVoicesOfTheStavesItRespellsAsAFormatFromS
         Formatted f(score);
         Piece& p = f.P();
         ASSERT_TRUE(f.doc->SetActivePiece(0) || f.doc->GetActivePieceIndex() == 0);
-        // As the key tool tells it: the heads spelled anew over the bars the key reaches.
-        const int changed = p.ChangeKey(Key(1), 1, 0);
-        ASSERT_GT(changed, 0);
-        p._keepLineBreaks = false;
-        p.SetUpdateFlags(Piece::kAllFormatting);
-        p.NoteEditedBars(0, changed - 1, true);
-        f.doc->ReformatActivePiece();
+        ASSERT_TRUE(ChangeKeyAsTheToolTellsIt(f));
         const std::string told = ArrangedVoices(p);
         // The fixture shows the fault only while the upper voice's dot (its first event) stands
         // moved past the lower voice's head.
@@ -206,13 +215,7 @@ TEST(FormatSteps, AKeyChangeLaysOutTheChordsItRespellsAsAFormatFromScratch)
         Piece& p = f.P();
         ASSERT_TRUE(f.doc->SetActivePiece(0) || f.doc->GetActivePieceIndex() == 0);
         const std::string before = LaidOutChords(p);
-        // As the key tool tells it: the heads spelled anew over the bars the key reaches.
-        const int changed = p.ChangeKey(Key(1), 1, 0);
-        ASSERT_GT(changed, 0);
-        p._keepLineBreaks = false;
-        p.SetUpdateFlags(Piece::kAllFormatting);
-        p.NoteEditedBars(0, changed - 1, true);
-        f.doc->ReformatActivePiece();
+        ASSERT_TRUE(ChangeKeyAsTheToolTellsIt(f));
         const std::string told = LaidOutChords(p);
         // The fixture shows the fault only where the key changes a chord's accidentals.
         EXPECT_NE(told, before);
