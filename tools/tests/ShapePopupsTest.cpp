@@ -297,11 +297,9 @@ TEST_F(ShapePopupsTest, APageRectanglesAnchorOrderOrPageSizeInALongScoreLaysOutT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct Stage
+        struct Stage : PageElementsStage
         {
-            std::vector<std::string> layouts;
-            std::string laidOut, fromScratch, bytes, shape;
-            bool waits = true;
+            std::string shape;
         };
         Stage edit, undone, redone;
         std::string bytesBefore, shapeBefore, captions;
@@ -379,13 +377,6 @@ TEST_F(ShapePopupsTest, APageRectanglesAnchorOrderOrPageSizeInALongScoreLaysOutT
         EXPECT_EQ(edit.shape, c.expected);
         EXPECT_EQ(undone.shape, shapeBefore);
         EXPECT_EQ(redone.shape, c.expected);
-        for (const Stage* stage : {&edit, &undone, &redone}) {
-            SCOPED_TRACE(stage == &edit ? "the edit" : stage == &undone ? "its undo" : "its redo");
-            EXPECT_EQ(stage->layouts, std::vector<std::string>{});
-            EXPECT_FALSE(stage->waits);
-            EXPECT_EQ(stage->laidOut, stage->fromScratch);
-        }
-        EXPECT_TRUE(undone.bytes == bytesBefore) << "the undo did not put the document back byte for byte";
-        EXPECT_TRUE(redone.bytes == edit.bytes) << "the redo did not put the edit back byte for byte";
+        ExpectPageElementsAloneAsAFormatFromScratch(edit, undone, redone, bytesBefore);
     }
 }

@@ -197,11 +197,10 @@ TEST_F(SymbolPopupsTest, APageSymbolsSizeOrDeletionLaysOutThePagesAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        struct Stage
+        struct Stage : PageElementsStage
         {
-            std::vector<std::string> layouts;
-            std::string laidOut, fromScratch, bytes, symbol;
-            bool waits = true, listed = false;
+            std::string symbol;
+            bool listed = false;
         };
         Stage edit, undone, redone;
         std::string bytesBefore, symbolBefore, captions;
@@ -270,15 +269,10 @@ TEST_F(SymbolPopupsTest, APageSymbolsSizeOrDeletionLaysOutThePagesAlone)
         EXPECT_EQ(edit.symbol, c.expected);
         EXPECT_EQ(undone.symbol, symbolBefore);
         EXPECT_EQ(redone.symbol, c.expected);
-        for (const Stage* stage : {&edit, &undone, &redone}) {
-            SCOPED_TRACE(stage == &edit ? "the edit" : stage == &undone ? "its undo" : "its redo");
-            EXPECT_EQ(stage->layouts, std::vector<std::string>{});
-            EXPECT_FALSE(stage->waits);
-            EXPECT_EQ(stage->laidOut, stage->fromScratch);
-            EXPECT_EQ(stage->listed, stage->symbol != "none");
-        }
-        EXPECT_TRUE(undone.bytes == bytesBefore) << "the undo did not put the document back byte for byte";
-        EXPECT_TRUE(redone.bytes == edit.bytes) << "the redo did not put the edit back byte for byte";
+        ExpectPageElementsAloneAsAFormatFromScratch(edit, undone, redone, bytesBefore);
+        for (const Stage* stage : {&edit, &undone, &redone})
+            EXPECT_EQ(stage->listed, stage->symbol != "none")
+                << (stage == &edit ? "the edit" : stage == &undone ? "its undo" : "its redo");
     }
 }
 

@@ -388,6 +388,19 @@ void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], con
     EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
 }
 
+void ExpectPageElementsAloneAsAFormatFromScratch(const PageElementsStage& edit, const PageElementsStage& undone,
+                                                 const PageElementsStage& redone, const std::string& bytesBefore)
+{
+    for (const PageElementsStage* stage : {&edit, &undone, &redone}) {
+        SCOPED_TRACE(stage == &edit ? "the edit" : stage == &undone ? "its undo" : "its redo");
+        EXPECT_EQ(stage->layouts, std::vector<std::string>{});
+        EXPECT_FALSE(stage->waits);
+        EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+    EXPECT_TRUE(undone.bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+    EXPECT_TRUE(redone.bytes == edit.bytes) << "the redo did not put the edit back byte for byte";
+}
+
 void ExpectTheBarsAroundToldAsAFormatFromScratch(int bar, const DragStage& drag, const DragStage& undone,
                                                  const DragStage& redone)
 {

@@ -172,6 +172,21 @@ void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&s
 void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], const std::string& bytesBefore,
                                                const std::vector<std::string> (&told)[3]);
 
+// A stage of a step over the page elements alone (its edit, Undo or Redo): the bars it laid
+// out, whether a layout waits after it, the document's bytes and its places as laid out and as a
+// format from scratch lays them out.
+struct PageElementsStage
+{
+    std::vector<std::string> layouts;
+    std::string laidOut, fromScratch, bytes;
+    bool waits = true;
+};
+
+// Each stage laid out no bar, left no layout waiting and stands as a format from scratch lays it
+// out; the Undo put back `bytesBefore` and the Redo the edit, byte for byte.
+void ExpectPageElementsAloneAsAFormatFromScratch(const PageElementsStage& edit, const PageElementsStage& undone,
+                                                 const PageElementsStage& redone, const std::string& bytesBefore);
+
 // Each stage laid out only the bars from `bar - 1` to `bar + 1` and stands as a format from
 // scratch lays it out.
 void ExpectTheBarsAroundToldAsAFormatFromScratch(int bar, const DragStage& drag, const DragStage& undone,
