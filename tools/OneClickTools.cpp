@@ -17,6 +17,7 @@
 #include "voices/ActionHolder.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -74,7 +75,9 @@ void EditBarlines(Doc& doc, Piece& piece, BarlineMoveCommand::Kind kind, int bar
     step.ToldBarsOf(true, first, last);
     holder.Finish();
     const int place = kind == BarlineMoveCommand::Kind::kJoin ? bar - 1 : bar;
-    const int count = kind == BarlineMoveCommand::Kind::kJoin ? -1 : 1;
+    const int count = kind == BarlineMoveCommand::Kind::kJoin       ? -1
+                      : kind == BarlineMoveCommand::Kind::kEmptyBar ? std::max(length, 1)
+                                                                    : 1;
     if (tell && piece.NumBars() == bars + count && StandsToldBarsApart(doc, piece, place)) {
         BarsMovedChanged(result, first, last);
         return;
@@ -170,14 +173,20 @@ void PutInBarline(Doc& doc, Piece& piece, int bar, int time, ToolResult& result)
 {
     // The bar split in two (or the empty bar put in) is told, the bars after it moved on by one.
     EditBarlines(doc, piece, time > 0 ? BarlineMoveCommand::Kind::kSplit : BarlineMoveCommand::Kind::kEmptyBar, bar,
-                 time, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""), result);
+                 time > 0 ? time : 1, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""), result);
 }
 
-void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result)
+void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result, const char* caption)
 {
     // The two bars joined are told, the bars after them moved back by one.
     EditBarlines(doc, piece, BarlineMoveCommand::Kind::kJoin, barline, 0,
-                 _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), result);
+                 caption ? caption : _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), result);
+}
+
+void PutInEmptyBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result)
+{
+    // The new bars are told, the bars after them moved on by as many.
+    EditBarlines(doc, piece, BarlineMoveCommand::Kind::kEmptyBar, bar, std::max(count, 1), caption, result);
 }
 
 // ---------------------------------------------------------------- TBarlineSelector

@@ -136,7 +136,7 @@ void BarlineMoveCommand::JoinKeptParts(Piece& piece, int shift) const
 
 void BarlineMoveCommand::ToldBarsOf(bool forward, int& first, int& last) const
 {
-    ToldBars(_kind, _bar, forward, first, last);
+    ToldBars(_kind, _bar, _length, forward, first, last);
     if (_kept.empty())
         return;
     int keptFirst = _keptFirst, keptLast = _keptLast;
@@ -162,7 +162,7 @@ void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length)
         piece.SplitBar(bar, length);
         break;
     case Kind::kEmptyBar:
-        piece.InsertBars(bar, 1);
+        piece.InsertBars(bar, std::max(length, 1));
         break;
     case Kind::kJoin:
         piece.RemoveBarline(bar);
@@ -170,7 +170,7 @@ void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length)
     }
 }
 
-void BarlineMoveCommand::ToldBars(Kind kind, int bar, bool forward, int& first, int& last)
+void BarlineMoveCommand::ToldBars(Kind kind, int bar, int length, bool forward, int& first, int& last)
 {
     switch (kind) {
     case Kind::kSplit:
@@ -179,9 +179,9 @@ void BarlineMoveCommand::ToldBars(Kind kind, int bar, bool forward, int& first, 
         last = forward ? bar + 1 : bar;
         return;
     case Kind::kEmptyBar:
-        // The new bar; back, the bars either side of the place.
+        // The new bars; back, the bars either side of the place.
         first = forward ? bar : std::max(bar - 1, 0);
-        last = bar;
+        last = forward ? bar + std::max(length, 1) - 1 : bar;
         return;
     case Kind::kJoin:
         // The bar joined; back, the two bars it was.
@@ -214,6 +214,9 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         return false;
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     const int standing = forward ? _barsBefore : _barsAfter;
+    // Empty bars the bar limit cut short are not put in again so.
+    if (_kind == Kind::kEmptyBar && _barsAfter - _barsBefore != std::max(_length, 1))
+        return false;
     if (piece.NumBars() != standing || piece._placement != VListElement::kFlow || piece.HasFixedLines()
         || !StandsLaidOutAndSettled(*_doc, piece))
         return false;
@@ -251,7 +254,7 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
             piece.RemoveBarline(_bar + 1);
         } else if (_kind == Kind::kEmptyBar) {
             // The bar that stood at the place keeps its own bar line.
-            piece.DeleteBars(_bar, 1, 2);
+            piece.DeleteBars(_bar, _barsAfter - _barsBefore, 2);
         } else {
             piece.SplitBar(_bar - 1, _length);
         }

@@ -1,4 +1,4 @@
-// BarlineMoveCommand.h: a bar split in two, an empty bar put in before a bar or a barline taken
+// BarlineMoveCommand.h: a bar split in two, empty bars put in before a bar or a barline taken
 // out across every staff of one piece, as one undo step whose Undo and Redo do the reverse or the
 // edit again on the piece that stands and lay out only the bars beside the place.
 #pragma once
@@ -21,7 +21,7 @@ public:
     enum class Kind
     {
         kSplit,      // bar `bar` split after `length` ticks
-        kEmptyBar,   // an empty bar put in before bar `bar`
+        kEmptyBar,   // `length` empty bars (one at least) put in before bar `bar`
         kJoin,       // the barline before bar `bar` taken out, the bar joined to the one before
     };
 
@@ -34,7 +34,7 @@ public:
     // The edit on the piece.
     static void Apply(Piece& piece, Kind kind, int bar, int length);
     // The bars the layout is told after the edit (forward) or after its reverse.
-    static void ToldBars(Kind kind, int bar, bool forward, int& first, int& last);
+    static void ToldBars(Kind kind, int bar, int length, bool forward, int& first, int& last);
     // Those bars widened over the bars the step's records of the voices hold and over the spans
     // it joined beside them, which the layout cuts anew: the bars to tell after the edit (forward)
     // or after its reverse.

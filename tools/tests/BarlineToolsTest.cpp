@@ -769,3 +769,75 @@ TEST_F(BarlineToolsTest, TheStavesMeterOfABlockLaysOutOnlyTheBarsItReaches)
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
     }
 }
+
+// The barline menu's edits in a score of two staves and several systems, each at bar line 20
+// (the bar's menu answered with the entry), and Shift with a right click there, which takes the
+// bar line out at once. Each is one step that lays out only the bars it changes, and its Undo and
+// Redo lay out only theirs; after each the score stands as a format from scratch lays it out, the
+// Undo puts the document back byte for byte and the Redo as the edit left it. The swing is heard
+// only in playing: none of the three lays out a bar.
+TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;   // the menu's entry; null: Shift and a right click
+        const char* caption;
+        std::vector<std::string> told[3];
+        int barsAfter = 44;
+    };
+    const Case cases[] = {
+        {"two empty bars put in across every staff", "Insert empty bars...", "Insert empty bars",
+         {{"20..21"}, {"19..20"}, {"20..21"}}, 46},
+        {"the bar line taken out", "Delete barline", "Delete barline", {{"19..19"}, {"19..20"}, {"19..19"}}, 43},
+        {"the bar line taken out at once", nullptr, "Remove barline", {{"19..19"}, {"19..20"}, {"19..19"}}, 43},
+        {"the swing switched on", "Swing", "Change swing", {{}, {}, {}}},
+        // The step's two parts, the voltas and the bar line's types, each lay out the bars beside
+        // the line.
+        {"endings 1. and 2. put beside the bar line, which becomes a repeat", "Add endings 1. 2.", "Add voltabracket",
+         {{"19..20"}, {"19..20", "19..20"}, {"19..20", "19..20"}}},
+    };
+    SetEmptyBarsAsker([](bool, int, EmptyBarsAnswer& answer) {
+        answer.count = 2;
+        answer.allStaves = true;
+        return true;
+    });
+    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
+    std::string lower = "\nVoice\n";
+    for (int b = 0; b < 44; ++b)
+        lower += " 1c |";
+    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions;
+        int systems = 0, bars = 0;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            TPageClickTool base(&s.GetDoc());
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 2);
+            FormatFromScratch(s.GetDoc(), piece);
+            systems = piece.GetLayout().NumSystems();
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            if (c.entry) {
+                MenuOnBarline(s, 20, c.entry);
+            } else {
+                RefuseNextMenu();
+                s.Click(s.At(20, 0.0, 4), Qt::RightButton, Qt::ShiftModifier);
+            }
+            captions = TheUndoManager().GetUndoNames();
+            bars = s.GetPiece().NumBars();
+            RecordEditUndoAndRedo(s, told, stages);
+            s.Score().SetBaseTool(old);
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(captions, c.caption);
+        EXPECT_EQ(bars, c.barsAfter);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
+    }
+}
