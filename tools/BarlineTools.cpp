@@ -516,9 +516,14 @@ void TBarlineSetter::InsertEmptyBars(ToolResult& result, bool append)
         return;
     const int count = std::max(answer.count, 1);
     const bool allStaves = piece.NumStaves() < 2 || answer.allStaves || _staff < 0;
-    // Across every staff before an inner bar, as the one-click tool's empty bar: the new bars are
-    // told, the bars after them moved on.
-    if (!append && allStaves && _pDoc) {
+    // Across every staff, as the one-click tool's empty bar: the new bars are told, the bars after
+    // them moved on (appended, the last bar with them).
+    if (append && _pDoc) {
+        PutInEmptyBars(*_pDoc, piece, piece.NumBars(), count,
+                       _7_("Append empty bars", "Leertakte anh\xE4ngen", "", "", "", "", ""), result);
+        return;
+    }
+    if (allStaves && _pDoc) {
         PutInEmptyBars(*_pDoc, piece, _barline, count,
                        _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", ""), result);
         return;
@@ -545,9 +550,14 @@ void TBarlineSetter::DeleteEmptyBars(ToolResult& result)
         ShowMessage(_7_("The bars from here are not empty.", "Die Takte ab hier sind nicht leer.", "", "", "", "", ""));
         return;
     }
+    // The final barline stays the piece's last one.
+    if (_pDoc && _barline >= 1) {
+        TakeOutBars(*_pDoc, piece, _barline, piece.NumBars() - _barline,
+                    _7_("Remove empty bars", "Leertakte entfernen", "", "", "", "", ""), result);
+        return;
+    }
     CommandHolder holder;
     holder.BeginPieceWrap(&piece, _7_("Remove empty bars", "Leertakte entfernen", "", "", "", "", ""));
-    // The final barline stays the piece's last one.
     piece.DeleteBars(_barline, piece.NumBars() - _barline, 2);
     piece.Rebuild();
     Changed(result, 3);

@@ -77,8 +77,13 @@ void EditBarlines(Doc& doc, Piece& piece, BarlineMoveCommand::Kind kind, int bar
     const int place = kind == BarlineMoveCommand::Kind::kJoin ? bar - 1 : bar;
     const int count = kind == BarlineMoveCommand::Kind::kJoin       ? -1
                       : kind == BarlineMoveCommand::Kind::kEmptyBar ? std::max(length, 1)
+                      : kind == BarlineMoveCommand::Kind::kTakeOut  ? -length
                                                                     : 1;
-    if (tell && piece.NumBars() == bars + count && StandsToldBarsApart(doc, piece, place)) {
+    // Empty bars appended after the last bar, or bars taken out up to the end, are told with the
+    // last bar.
+    const bool atEnd = (kind == BarlineMoveCommand::Kind::kEmptyBar && bar >= bars)
+                       || (kind == BarlineMoveCommand::Kind::kTakeOut && bar >= 1 && bar + length == bars);
+    if (tell && piece.NumBars() == bars + count && StandsToldBarsApart(doc, piece, atEnd ? 0 : place)) {
         BarsMovedChanged(result, first, last);
         return;
     }
@@ -181,6 +186,12 @@ void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result, con
     // The two bars joined are told, the bars after them moved back by one.
     EditBarlines(doc, piece, BarlineMoveCommand::Kind::kJoin, barline, 0,
                  caption ? caption : _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), result);
+}
+
+void TakeOutBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result)
+{
+    // The bars beside the place are told, the bars after it moved back by as many.
+    EditBarlines(doc, piece, BarlineMoveCommand::Kind::kTakeOut, bar, count, caption, result);
 }
 
 void PutInEmptyBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result)

@@ -86,6 +86,10 @@ void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result, con
 // `count` empty bars put in before bar `bar` (0 .. the piece's last bar) across every staff, as
 // one undo step named `caption`, told as PutInBarline tells its bars.
 void PutInEmptyBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result);
+// Bars `bar` .. `bar + count - 1` (1 .. the piece's last bar) taken out across every staff, the
+// bar line after them kept, as one undo step named `caption` that puts them back with what stood
+// in them, told as PutInBarline tells its bars.
+void TakeOutBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result);
 
 // The tool of an object that carries an action: the press shows it pressed,
 // the release runs it.

@@ -1,8 +1,9 @@
-// BarlineMoveCommand.h: a bar split in two, empty bars put in before a bar or a barline taken
+// BarlineMoveCommand.h: a bar split in two, empty bars put in before a bar, a barline or bars taken
 // out across every staff of one piece, as one undo step whose Undo and Redo do the reverse or the
 // edit again on the piece that stands and lay out only the bars beside the place.
 #pragma once
 
+#include "commands/undo/TakenOutBars.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
 #include "document/Piece.h"
@@ -23,6 +24,7 @@ public:
         kSplit,      // bar `bar` split after `length` ticks
         kEmptyBar,   // `length` empty bars (one at least) put in before bar `bar`
         kJoin,       // the barline before bar `bar` taken out, the bar joined to the one before
+        kTakeOut,    // the `length` bars from bar `bar` on taken out, the line after them kept
     };
 
     // Constructed before the edit, which the caller runs by Apply (a step begun over any other
@@ -42,7 +44,10 @@ public:
 
     bool Undo() override;
     bool Redo() override;
-    int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
+    int GetSize() const override
+    {
+        return static_cast<int>(_before.size() + _after.size() + (_takenOut.Holds() ? _takenOut.Size() : 0));
+    }
     void TakeAfterSnapshot() override;
 
 private:
@@ -98,6 +103,8 @@ private:
         std::vector<std::pair<int32_t, int32_t>> tail;
     };
     std::vector<KeptVoice> _kept;
+    // The bars taken out, with what stood in them, to be put back at the reverse.
+    TakenOutBars _takenOut;
     // The order of each voice's span parts as the snapshot after the edit holds them.
     std::vector<std::vector<std::pair<int32_t, int32_t>>> _tailsAfter;
     // The bars the records hold, and those the spans joined with them reach.

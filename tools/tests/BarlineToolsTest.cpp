@@ -10,6 +10,8 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeDocument.h"
+#include "text/MBarText.h"
+#include "text/TextParams.h"
 #include "Lib/widgets/MenuDefinition.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClickTools.h"
@@ -785,10 +787,26 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
         const char* caption;
         std::vector<std::string> told[3];
         int barsAfter = 44;
+        int barline = 20;   // 44: the final one
+        // The piece closed by a final bar line (light-heavy) on every staff.
+        bool closed = false;
+        int empty = 44;   // the first bar without notes
+        int texted = -1;  // the bar that holds a system text
     };
     const Case cases[] = {
         {"two empty bars put in across every staff", "Insert empty bars...", "Insert empty bars",
          {{"20..21"}, {"19..20"}, {"20..21"}}, 46},
+        // Appended, the last bar's line is the final one no more.
+        {"two empty bars appended", "Append empty bars...", "Append empty bars", {{"43..45"}, {"43..43"}, {"43..45"}},
+         46, 44},
+        {"two empty bars appended after a final bar line", "Append empty bars...", "Append empty bars",
+         {{"43..45"}, {"43..43"}, {"43..45"}}, 46, 44, true},
+        {"the empty bars from bar 40 on taken out", "Delete empty bars...", "Remove empty bars",
+         {{"39..39"}, {"39..43"}, {"39..39"}}, 40, 40, false, 40},
+        {"the empty bars before a final bar line taken out", "Delete empty bars...", "Remove empty bars",
+         {{"39..39"}, {"39..43"}, {"39..39"}}, 40, 40, true, 40},
+        {"the empty bars taken out, a system text in one of them", "Delete empty bars...", "Remove empty bars",
+         {{"39..39"}, {"39..43"}, {"39..39"}}, 40, 40, false, 40, 41},
         {"the bar line taken out", "Delete barline", "Delete barline", {{"19..19"}, {"19..20"}, {"19..19"}}, 43},
         {"the bar line taken out at once", nullptr, "Remove barline", {{"19..19"}, {"19..20"}, {"19..19"}}, 43},
         {"the swing switched on", "Swing", "Change swing", {{}, {}, {}}},
@@ -802,30 +820,59 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
         answer.allStaves = true;
         return true;
     });
-    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
-    std::string lower = "\nVoice\n";
-    for (int b = 0; b < 44; ++b)
-        lower += " 1c |";
-    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
-    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    // Both staves' notes up to bar `empty`; the bars from there on are empty.
+    const auto scoreOf = [](int empty) {
+        std::vector<std::string> upper(44, "c d e f");
+        std::string lower = "\nVoice\n";
+        for (int b = 0; b < 44; ++b) {
+            if (b >= empty)
+                upper[static_cast<size_t>(b)].clear();
+            lower += b < empty ? " 1c |" : " |";
+        }
+        std::string score = VoiceScore(upper);
+        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+        return score;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditStage stages[3];
         std::string bytesBefore, captions;
         int systems = 0, bars = 0;
-        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+        ASSERT_TRUE(Run(scoreOf(c.empty), [&](ScoreSession& s) {
             TPageClickTool base(&s.GetDoc());
             Tool* old = s.Score().GetBaseTool();
             s.Score().SetBaseTool(&base);
             Piece& piece = s.GetPiece();
             ASSERT_EQ(piece.NumStaves(), 2);
+            if (c.closed) {
+                constexpr int kLightHeavy = 3;
+                piece.GetBarList().GetEndBar()->_barlineType = kLightHeavy;
+                for (MasterStaff* staff : piece._staves)
+                    staff->SetBarlineTypeOf(piece.NumBars(), kLightHeavy);
+            }
+            if (c.texted >= 0) {
+                MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(c.texted));
+                TextParams params;
+                params._y = 1000;
+                auto* text = new MBarText(bar, piece._pStyles, params);
+                text->SetText("dolce");
+                bar->AddAddition(text);
+                text->StoreXPos();
+                text->ApplyXPos();
+            }
             FormatFromScratch(s.GetDoc(), piece);
             systems = piece.GetLayout().NumSystems();
             TheUndoManager().Clear();
             bytesBefore = DocBytes(s.GetDoc());
             ScopedToldLines told;
             if (c.entry) {
-                MenuOnBarline(s, 20, c.entry);
+                if (c.barline < 44) {
+                    MenuOnBarline(s, c.barline, c.entry);
+                } else {
+                    AnswerNextMenu(QString::fromUtf8(c.entry));
+                    s.Click(AtFinalBarline(s), Qt::RightButton);
+                }
             } else {
                 RefuseNextMenu();
                 s.Click(s.At(20, 0.0, 4), Qt::RightButton, Qt::ShiftModifier);
