@@ -523,9 +523,12 @@ void TBarlineSetter::InsertEmptyBars(ToolResult& result, bool append)
                        _7_("Append empty bars", "Leertakte anh\xE4ngen", "", "", "", "", ""), result);
         return;
     }
-    if (allStaves && _pDoc) {
-        PutInEmptyBars(*_pDoc, piece, _barline, count,
-                       _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", ""), result);
+    if (_pDoc) {
+        const char* caption = _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", "");
+        if (allStaves)
+            PutInEmptyBars(*_pDoc, piece, _barline, count, caption, result);
+        else
+            PutInStaffBars(*_pDoc, piece, _barline, count, _staff, caption, result);
         return;
     }
     CommandHolder holder;

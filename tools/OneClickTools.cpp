@@ -59,24 +59,25 @@ bool StandsToldBarsApart(Doc& doc, const Piece& piece, int at)
 // The edit as one step that knows it: its Undo and Redo do the reverse or the edit again on the
 // piece that stands and lay out only the bars beside the place, as the edit does.
 void EditBarlines(Doc& doc, Piece& piece, BarlineMoveCommand::Kind kind, int bar, int length, const char* caption,
-                  ToolResult& result)
+                  ToolResult& result, int staff = -1)
 {
     // Fixed systems take the new bar in by a layout of their own.
     const bool tell = StandsLaidOutAndSettled(doc, piece) && !piece.HasFixedLines();
     const int bars = piece.NumBars();
     CommandHolder holder;
-    auto command = std::make_unique<BarlineMoveCommand>(&piece, kind, bar, length, caption);
+    auto command = std::make_unique<BarlineMoveCommand>(&piece, kind, bar, length, caption, staff);
     // The step may have joined spans cut at the systems' ends beside the place to keep the
     // voices' bars: the layout is told the bars they reach, where it cuts them anew.
     int first = 0, last = -1;
     const BarlineMoveCommand& step = *command;
     holder.Begin(std::move(command));
-    BarlineMoveCommand::Apply(piece, kind, bar, length);
+    BarlineMoveCommand::Apply(piece, kind, bar, length, staff);
     step.ToldBarsOf(true, first, last);
     holder.Finish();
     const int place = kind == BarlineMoveCommand::Kind::kJoin ? bar - 1 : bar;
     const int count = kind == BarlineMoveCommand::Kind::kJoin       ? -1
-                      : kind == BarlineMoveCommand::Kind::kEmptyBar ? std::max(length, 1)
+                      : kind == BarlineMoveCommand::Kind::kEmptyBar  ? std::max(length, 1)
+                      : kind == BarlineMoveCommand::Kind::kStaffBars ? std::max(length, 1)
                       : kind == BarlineMoveCommand::Kind::kTakeOut  ? -length
                                                                     : 1;
     // Empty bars appended after the last bar, or bars taken out up to the end, are told with the
@@ -186,6 +187,13 @@ void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result, con
     // The two bars joined are told, the bars after them moved back by one.
     EditBarlines(doc, piece, BarlineMoveCommand::Kind::kJoin, barline, 0,
                  caption ? caption : _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), result);
+}
+
+void PutInStaffBars(Doc& doc, Piece& piece, int bar, int count, int staff, const char* caption, ToolResult& result)
+{
+    // From the first bar the staff's moved events reach to the piece's end, where it took as
+    // many bars.
+    EditBarlines(doc, piece, BarlineMoveCommand::Kind::kStaffBars, bar, std::max(count, 1), caption, result, staff);
 }
 
 void TakeOutBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result)

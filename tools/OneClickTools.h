@@ -86,6 +86,9 @@ void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result, con
 // `count` empty bars put in before bar `bar` (0 .. the piece's last bar) across every staff, as
 // one undo step named `caption`, told as PutInBarline tells its bars.
 void PutInEmptyBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result);
+// The same on staff `staff` alone: its events from bar `bar` on move on by `count` bars, and the
+// piece takes as many bars at its end.
+void PutInStaffBars(Doc& doc, Piece& piece, int bar, int count, int staff, const char* caption, ToolResult& result);
 // Bars `bar` .. `bar + count - 1` (1 .. the piece's last bar) taken out across every staff, the
 // bar line after them kept, as one undo step named `caption` that puts them back with what stood
 // in them, told as PutInBarline tells its bars.

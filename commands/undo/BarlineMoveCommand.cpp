@@ -1,11 +1,12 @@
-// BarlineMoveCommand.cpp: the bar split, the empty bar put in and the barline taken out, undone
-// and redone on the piece that stands.
+// BarlineMoveCommand.cpp: the bar split, empty bars put in (across every staff or on one), the barline
+// or bars taken out, undone and redone on the piece that stands.
 #include "commands/undo/BarlineMoveCommand.h"
 
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
+#include "document/DocCommandMethods.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/MasterStaff.h"
@@ -23,7 +24,7 @@ namespace {
 // edit (`after`) or before it.
 void MapKeptBars(BarlineMoveCommand::Kind kind, int bar, bool after, int& first, int& last)
 {
-    if (!after || kind == BarlineMoveCommand::Kind::kEmptyBar || kind == BarlineMoveCommand::Kind::kTakeOut)
+    if (!after || (kind != BarlineMoveCommand::Kind::kSplit && kind != BarlineMoveCommand::Kind::kJoin))
         return;
     // A split's second half and the bars after it move on by one; a join's bar and those after
     // it move back by one.
@@ -41,8 +42,9 @@ void MapKeptBars(BarlineMoveCommand::Kind kind, int bar, bool after, int& first,
 
 } // namespace
 
-BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece), _kind(kind), _bar(bar), _length(length)
+BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption, int staff)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece), _kind(kind), _bar(bar), _length(length),
+      _staff(staff)
 {
     TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
     _wholeDoc = piece->_placement != VListElement::kFlow;
@@ -76,6 +78,10 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
     // The piece's snapshot keeps the parts cut as the layout left them; the voices' records are
     // taken with them joined.
+    if (kind == Kind::kStaffBars) {
+        _staffFrom = DocCommands::FirstBarReachedByStaffMove(*piece, staff, staff, bar);
+        return;
+    }
     if (kind == Kind::kTakeOut) {
         // What stands in the bars taken out comes back from what the step keeps of them.
         if (!_wholeDoc && length >= 1 && bar + length <= _barsBefore)
@@ -161,6 +167,13 @@ void BarlineMoveCommand::ToldBarsOf(bool forward, int& first, int& last) const
     }
     // Bars taken out: the bar before the place and the one now after it; put back, those bars
     // and the bars beside them whose voices came back with them.
+    // On one staff: from the first bar its moved events reach to the piece's end.
+    if (_kind == Kind::kStaffBars) {
+        const int bars = forward ? _barsBefore + _length : _barsBefore;
+        first = std::clamp(_staffFrom, 0, std::max(bars - 1, 0));
+        last = bars - 1;
+        return;
+    }
     if (_kind == Kind::kTakeOut) {
         const int bars = forward ? _barsBefore - _length : _barsBefore;
         first = std::clamp(_bar - 1, 0, std::max(bars - 1, 0));
@@ -189,7 +202,7 @@ void BarlineMoveCommand::TakeAfterSnapshot()
         _after = TheSnapshots().TakeDoc(*_doc);
 }
 
-void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length)
+void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length, int staff)
 {
     switch (kind) {
     case Kind::kSplit:
@@ -205,6 +218,13 @@ void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length)
         // The bar after them keeps its own bar line (the piece's closing one at its end).
         piece.DeleteBars(bar, length, 2);
         break;
+    case Kind::kStaffBars: {
+        // The bars the piece takes at its end move nothing the layout keeps of the bars before.
+        const int before = piece.NumBars();
+        if (piece.InsertStaffBars(bar, length, staff) && piece.NumBars() > before)
+            piece.NoteBarsMoved(before, piece.NumBars() - before);
+        break;
+    }
     }
 }
 
@@ -225,6 +245,10 @@ void BarlineMoveCommand::ToldBars(Kind kind, int bar, int length, bool forward, 
         // The bar joined; back, the two bars it was.
         first = bar - 1;
         last = forward ? bar - 1 : bar;
+        return;
+    case Kind::kStaffBars:
+        first = bar;
+        last = bar + std::max(length, 1) - 1;
         return;
     case Kind::kTakeOut:
         // The bars beside the place; back, the bars put back and one on either side.
@@ -258,7 +282,9 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     const int standing = forward ? _barsBefore : _barsAfter;
     // Empty bars the bar limit cut short are not put in again so.
-    if (_kind == Kind::kEmptyBar && _barsAfter - _barsBefore != std::max(_length, 1))
+    if ((_kind == Kind::kEmptyBar || _kind == Kind::kStaffBars) && _barsAfter - _barsBefore != std::max(_length, 1))
+        return false;
+    if (_kind == Kind::kStaffBars && (_staff < 0 || _staff >= piece.NumStaves()))
         return false;
     if (piece.NumBars() != standing || piece._placement != VListElement::kFlow || piece.HasFixedLines()
         || !StandsLaidOutAndSettled(*_doc, piece))
@@ -298,9 +324,15 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         if (keepsVoices)
             JoinKeptParts(piece, forward ? 0 : (_kind == Kind::kSplit ? 1 : -1));
         if (forward) {
-            Apply(piece, _kind, _bar, _length);
+            Apply(piece, _kind, _bar, _length, _staff);
         } else if (_kind == Kind::kSplit) {
             piece.RemoveBarline(_bar + 1);
+        } else if (_kind == Kind::kStaffBars) {
+            // The staff's events move back, and the bars the piece took at its end go: the
+            // closing bar line stays the piece's last.
+            const int added = _barsAfter - _barsBefore;
+            piece.RemoveStaffBars(_bar, _bar + added - 1, _staff);
+            piece.DeleteBars(piece.NumBars() - added, added, 2);
         } else if (_kind == Kind::kTakeOut) {
             if (!_takenOut.PutBack(piece, _barsAfter))
                 return whole();

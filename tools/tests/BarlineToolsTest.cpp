@@ -792,10 +792,14 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
         bool closed = false;
         int empty = 44;   // the first bar without notes
         int texted = -1;  // the bar that holds a system text
+        bool allStaves = true;   // the empty bars' answer
     };
     const Case cases[] = {
         {"two empty bars put in across every staff", "Insert empty bars...", "Insert empty bars",
          {{"20..21"}, {"19..20"}, {"20..21"}}, 46},
+        // On the upper staff alone its notes move on, and the piece takes two bars at its end.
+        {"two empty bars put in on one staff", "Insert empty bars...", "Insert empty bars",
+         {{"20..45"}, {"20..43"}, {"20..45"}}, 46, 20, false, 44, -1, false},
         // Appended, the last bar's line is the final one no more.
         {"two empty bars appended", "Append empty bars...", "Append empty bars", {{"43..45"}, {"43..43"}, {"43..45"}},
          46, 44},
@@ -815,9 +819,10 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
         {"endings 1. and 2. put beside the bar line, which becomes a repeat", "Add endings 1. 2.", "Add voltabracket",
          {{"19..20"}, {"19..20", "19..20"}, {"19..20", "19..20"}}},
     };
+    static bool allStaves;
     SetEmptyBarsAsker([](bool, int, EmptyBarsAnswer& answer) {
         answer.count = 2;
-        answer.allStaves = true;
+        answer.allStaves = allStaves;
         return true;
     });
     // Both staves' notes up to bar `empty`; the bars from there on are empty.
@@ -839,6 +844,7 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
         EditStage stages[3];
         std::string bytesBefore, captions;
         int systems = 0, bars = 0;
+        allStaves = c.allStaves;
         ASSERT_TRUE(Run(scoreOf(c.empty), [&](ScoreSession& s) {
             TPageClickTool base(&s.GetDoc());
             Tool* old = s.Score().GetBaseTool();
