@@ -4,7 +4,10 @@
 #include "Lib/Dialog.h"
 #include "Lib/widgets/MenuDefinition.h"
 #include "Lib/widgets/PopupMenus.h"
+#include "commands/undo/BarlineTypeCommand.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/PairCommand.h"
+#include "commands/undo/VoltaListCommand.h"
 #include "core/MusicTerms/NoteValue.h"
 #include "core/app/App.h"
 #include "core/app/AppSettings.h"
@@ -21,6 +24,7 @@
 #include "document/SystemClick.h"
 #include "tools/BracketTools.h"
 #include "tools/ClickSearch.h"
+#include "tools/OneClickTools.h"
 #include "tools/SpanTools.h"
 #include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -401,6 +406,11 @@ void TBarlineSetter::Act(int choice, ToolResult& result)
     } else if (choice == _deleteBarline) {
         if (!IsInner() || _barline < 1)
             return;
+        // As the one-click deleter: the two bars joined are told, the bars after them moved back.
+        if (_pDoc) {
+            TakeOutBarline(*_pDoc, piece, _barline, result);
+            return;
+        }
         CommandHolder holder;
         holder.BeginPieceWrap(&piece, _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""));
         piece.RemoveBarline(_barline);
@@ -465,8 +475,15 @@ void TBarlineSetter::AddEndings(ToolResult& result)
         StaffVoltasShownOrHidden(result, _pDoc, piece);
         return;
     }
+    // The step holds the piece's voltas, and the clicked line's types where it becomes a repeat.
+    const bool repeat = !earlier && b >= 1 && b < bars && piece.GetBarlineType(b) == 0;
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, AddVoltaCaptionOfMenu());
+    if (repeat)
+        holder.Begin(std::make_unique<PairCommand>(std::make_unique<VoltaListCommand>(&piece, AddVoltaCaptionOfMenu()),
+                                                   std::make_unique<BarlineTypeCommand>(&piece, b, AddVoltaCaptionOfMenu()),
+                                                   AddVoltaCaptionOfMenu()));
+    else
+        holder.BeginVoltaChange(&piece, AddVoltaCaptionOfMenu());
     if (earlier) {
         if (!piece.AddVolta(b, b, NextVoltaText(piece, b)))
             holder.Discard();
@@ -476,7 +493,7 @@ void TBarlineSetter::AddEndings(ToolResult& result)
         bool added = piece.AddVolta(b - 1, b - 1, first);
         if (b < bars)
             added = piece.AddVolta(b, b, std::to_string(n + 1) + ".", b + 1 < bars) || added;
-        if (b < bars && piece.GetBarlineType(b) == 0)
+        if (repeat)
             piece.SetBarlineType(b, 6);
         if (!added)
             holder.Discard();
@@ -498,13 +515,29 @@ void TBarlineSetter::InsertEmptyBars(ToolResult& result, bool append)
     if (!g_emptyBarsAsker(append, offered, answer))
         return;
     const int count = std::max(answer.count, 1);
+    const bool allStaves = piece.NumStaves() < 2 || answer.allStaves || _staff < 0;
+    // Across every staff, as the one-click tool's empty bar: the new bars are told, the bars after
+    // them moved on (appended, the last bar with them).
+    if (append && _pDoc) {
+        PutInEmptyBars(*_pDoc, piece, piece.NumBars(), count,
+                       _7_("Append empty bars", "Leertakte anh\xE4ngen", "", "", "", "", ""), result);
+        return;
+    }
+    if (_pDoc) {
+        const char* caption = _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", "");
+        if (allStaves)
+            PutInEmptyBars(*_pDoc, piece, _barline, count, caption, result);
+        else
+            PutInStaffBars(*_pDoc, piece, _barline, count, _staff, caption, result);
+        return;
+    }
     CommandHolder holder;
     if (append) {
         holder.BeginPieceWrap(&piece, _7_("Append empty bars", "Leertakte anh\xE4ngen", "", "", "", "", ""));
         piece.InsertBars(piece.NumBars(), count);
     } else {
         holder.BeginPieceWrap(&piece, _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", ""));
-        if (piece.NumStaves() < 2 || answer.allStaves || _staff < 0)
+        if (allStaves)
             piece.InsertBars(_barline, count);
         else
             piece.InsertStaffBars(_barline, count, _staff);
@@ -520,9 +553,14 @@ void TBarlineSetter::DeleteEmptyBars(ToolResult& result)
         ShowMessage(_7_("The bars from here are not empty.", "Die Takte ab hier sind nicht leer.", "", "", "", "", ""));
         return;
     }
+    // The final barline stays the piece's last one.
+    if (_pDoc && _barline >= 1) {
+        TakeOutBars(*_pDoc, piece, _barline, piece.NumBars() - _barline,
+                    _7_("Remove empty bars", "Leertakte entfernen", "", "", "", "", ""), result);
+        return;
+    }
     CommandHolder holder;
     holder.BeginPieceWrap(&piece, _7_("Remove empty bars", "Leertakte entfernen", "", "", "", "", ""));
-    // The final barline stays the piece's last one.
     piece.DeleteBars(_barline, piece.NumBars() - _barline, 2);
     piece.Rebuild();
     Changed(result, 3);
@@ -534,16 +572,18 @@ void TBarlineSetter::ToggleSwing(ToolResult& result)
     MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(_barline));
     if (!bar)
         return;
-    // The switch is kept with the document: one undo step, over the piece,
-    // since every later bar takes the value up to the next mark of its own.
+    // Every later bar takes the value up to the next mark of its own: the step holds the swing
+    // of every bar, and nothing is laid out, since only playing hears it.
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, _7_("Change swing", "Swing \xE4ndern", "", "", "", "", ""));
+    holder.BeginSwingChange(&piece, _7_("Change swing", "Swing \xE4ndern", "", "", "", "", ""));
     const bool playing = (bar->_swing & 1) != 0;
     bar->_swing = static_cast<unsigned char>(bar->_swing | 2);
     bar->SetSwingOn(!playing);
     piece._midiTracksValid = false;
     piece.GetBarList().ApplySwing(piece._playSettings.swing);
-    Changed(result, 1);
+    // No bar shows its swing: the window lays out nothing.
+    result.handled = true;
+    result.redraw = true;
 }
 
 std::string TBarlineSetter::DurationWords(int ticks)
@@ -610,7 +650,9 @@ TBarlineDeleter::TBarlineDeleter(Doc* doc, Piece* piece, int barline, int staff)
 
 void TBarlineDeleter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
-    if (_piece && _barline >= 1 && _barline < _piece->NumBars()) {
+    if (_pDoc && _piece && _barline >= 1 && _barline < _piece->NumBars()) {
+        TakeOutBarline(*_pDoc, *_piece, _barline, result, RemoveBarlineCaption());
+    } else if (_piece && _barline >= 1 && _barline < _piece->NumBars()) {
         CommandHolder holder;
         holder.BeginPieceWrap(_piece, RemoveBarlineCaption());
         _piece->RemoveBarline(_barline);

@@ -17,6 +17,7 @@
 #include "voices/ActionHolder.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -58,24 +59,32 @@ bool StandsToldBarsApart(Doc& doc, const Piece& piece, int at)
 // The edit as one step that knows it: its Undo and Redo do the reverse or the edit again on the
 // piece that stands and lay out only the bars beside the place, as the edit does.
 void EditBarlines(Doc& doc, Piece& piece, BarlineMoveCommand::Kind kind, int bar, int length, const char* caption,
-                  ToolResult& result)
+                  ToolResult& result, int staff = -1)
 {
     // Fixed systems take the new bar in by a layout of their own.
     const bool tell = StandsLaidOutAndSettled(doc, piece) && !piece.HasFixedLines();
     const int bars = piece.NumBars();
     CommandHolder holder;
-    auto command = std::make_unique<BarlineMoveCommand>(&piece, kind, bar, length, caption);
+    auto command = std::make_unique<BarlineMoveCommand>(&piece, kind, bar, length, caption, staff);
     // The step may have joined spans cut at the systems' ends beside the place to keep the
     // voices' bars: the layout is told the bars they reach, where it cuts them anew.
     int first = 0, last = -1;
     const BarlineMoveCommand& step = *command;
     holder.Begin(std::move(command));
-    BarlineMoveCommand::Apply(piece, kind, bar, length);
+    BarlineMoveCommand::Apply(piece, kind, bar, length, staff);
     step.ToldBarsOf(true, first, last);
     holder.Finish();
     const int place = kind == BarlineMoveCommand::Kind::kJoin ? bar - 1 : bar;
-    const int count = kind == BarlineMoveCommand::Kind::kJoin ? -1 : 1;
-    if (tell && piece.NumBars() == bars + count && StandsToldBarsApart(doc, piece, place)) {
+    const int count = kind == BarlineMoveCommand::Kind::kJoin       ? -1
+                      : kind == BarlineMoveCommand::Kind::kEmptyBar  ? std::max(length, 1)
+                      : kind == BarlineMoveCommand::Kind::kStaffBars ? std::max(length, 1)
+                      : kind == BarlineMoveCommand::Kind::kTakeOut  ? -length
+                                                                    : 1;
+    // Empty bars appended after the last bar, or bars taken out up to the end, are told with the
+    // last bar.
+    const bool atEnd = (kind == BarlineMoveCommand::Kind::kEmptyBar && bar >= bars)
+                       || (kind == BarlineMoveCommand::Kind::kTakeOut && bar >= 1 && bar + length == bars);
+    if (tell && piece.NumBars() == bars + count && StandsToldBarsApart(doc, piece, atEnd ? 0 : place)) {
         BarsMovedChanged(result, first, last);
         return;
     }
@@ -170,14 +179,33 @@ void PutInBarline(Doc& doc, Piece& piece, int bar, int time, ToolResult& result)
 {
     // The bar split in two (or the empty bar put in) is told, the bars after it moved on by one.
     EditBarlines(doc, piece, time > 0 ? BarlineMoveCommand::Kind::kSplit : BarlineMoveCommand::Kind::kEmptyBar, bar,
-                 time, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""), result);
+                 time > 0 ? time : 1, _7_("Insert barline", "Taktstrich einf\xFCgen", "", "", "", "", ""), result);
 }
 
-void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result)
+void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result, const char* caption)
 {
     // The two bars joined are told, the bars after them moved back by one.
     EditBarlines(doc, piece, BarlineMoveCommand::Kind::kJoin, barline, 0,
-                 _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), result);
+                 caption ? caption : _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""), result);
+}
+
+void PutInStaffBars(Doc& doc, Piece& piece, int bar, int count, int staff, const char* caption, ToolResult& result)
+{
+    // From the first bar the staff's moved events reach to the piece's end, where it took as
+    // many bars.
+    EditBarlines(doc, piece, BarlineMoveCommand::Kind::kStaffBars, bar, std::max(count, 1), caption, result, staff);
+}
+
+void TakeOutBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result)
+{
+    // The bars beside the place are told, the bars after it moved back by as many.
+    EditBarlines(doc, piece, BarlineMoveCommand::Kind::kTakeOut, bar, count, caption, result);
+}
+
+void PutInEmptyBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result)
+{
+    // The new bars are told, the bars after them moved on by as many.
+    EditBarlines(doc, piece, BarlineMoveCommand::Kind::kEmptyBar, bar, std::max(count, 1), caption, result);
 }
 
 // ---------------------------------------------------------------- TBarlineSelector

@@ -80,8 +80,19 @@ private:
 // the layout of the bars beside the place where the piece stood laid out.
 void PutInBarline(Doc& doc, Piece& piece, int bar, int time, ToolResult& result);
 // The delete-barline tool's edit: the barline before bar `barline` (1 .. the piece's last bar)
-// taken out, the bar joined to the one before, told as PutInBarline tells its bars.
-void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result);
+// taken out, the bar joined to the one before, told as PutInBarline tells its bars; the step is
+// named `caption`, or "Delete barline" without one.
+void TakeOutBarline(Doc& doc, Piece& piece, int barline, ToolResult& result, const char* caption = nullptr);
+// `count` empty bars put in before bar `bar` (0 .. the piece's last bar) across every staff, as
+// one undo step named `caption`, told as PutInBarline tells its bars.
+void PutInEmptyBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result);
+// The same on staff `staff` alone: its events from bar `bar` on move on by `count` bars, and the
+// piece takes as many bars at its end.
+void PutInStaffBars(Doc& doc, Piece& piece, int bar, int count, int staff, const char* caption, ToolResult& result);
+// Bars `bar` .. `bar + count - 1` (1 .. the piece's last bar) taken out across every staff, the
+// bar line after them kept, as one undo step named `caption` that puts them back with what stood
+// in them, told as PutInBarline tells its bars.
+void TakeOutBars(Doc& doc, Piece& piece, int bar, int count, const char* caption, ToolResult& result);
 
 // The tool of an object that carries an action: the press shows it pressed,
 // the release runs it.

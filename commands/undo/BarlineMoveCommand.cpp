@@ -1,13 +1,15 @@
-// BarlineMoveCommand.cpp: the bar split, the empty bar put in and the barline taken out, undone
-// and redone on the piece that stands.
+// BarlineMoveCommand.cpp: the bar split, empty bars put in (across every staff or on one), the barline
+// or bars taken out, undone and redone on the piece that stands.
 #include "commands/undo/BarlineMoveCommand.h"
 
 #include "commands/undo/DocCommand.h"
 #include "core/app/AppSettings.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
+#include "document/DocCommandMethods.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
 #include "document/Snapshots.h"
 #include "document/UndoRecords.h"
 #include "notation/SpannedObject.h"
@@ -22,7 +24,7 @@ namespace {
 // edit (`after`) or before it.
 void MapKeptBars(BarlineMoveCommand::Kind kind, int bar, bool after, int& first, int& last)
 {
-    if (!after || kind == BarlineMoveCommand::Kind::kEmptyBar)
+    if (!after || (kind != BarlineMoveCommand::Kind::kSplit && kind != BarlineMoveCommand::Kind::kJoin))
         return;
     // A split's second half and the bars after it move on by one; a join's bar and those after
     // it move back by one.
@@ -40,8 +42,9 @@ void MapKeptBars(BarlineMoveCommand::Kind kind, int bar, bool after, int& first,
 
 } // namespace
 
-BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece), _kind(kind), _bar(bar), _length(length)
+BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption, int staff)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece), _kind(kind), _bar(bar), _length(length),
+      _staff(staff)
 {
     TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
     _wholeDoc = piece->_placement != VListElement::kFlow;
@@ -53,7 +56,15 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
         _keysBefore.push_back({record._key, record._previousKey, record._keyChange});
     }
     _barRecordsFirst = std::max(kind == Kind::kJoin ? bar - 1 : bar, 0);
-    for (int b = _barRecordsFirst; b <= bar && b < _barsBefore; ++b) {
+    int barRecordsLast = std::min(bar, _barsBefore - 1);
+    // Bars appended after the last one keep the closing bar's record: the bars added take its
+    // place, and a new closing bar follows them. Bars taken out keep the record of the bar after
+    // them, whose bar line stays (the closing bar's at the end, which their putting back moves on).
+    if (kind == Kind::kEmptyBar && bar == _barsBefore)
+        barRecordsLast = bar;
+    if (kind == Kind::kTakeOut)
+        _barRecordsFirst = barRecordsLast = bar + length;
+    for (int b = _barRecordsFirst; b <= barRecordsLast && b <= _barsBefore; ++b) {
         auto record = std::make_shared<MasterBarUndoData>();
         piece->GetBarList().GetBar(static_cast<unsigned>(b))->GetUndoData(*record);
         _barRecordsBefore.push_back(std::move(record));
@@ -67,6 +78,16 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
     // The piece's snapshot keeps the parts cut as the layout left them; the voices' records are
     // taken with them joined.
+    if (kind == Kind::kStaffBars) {
+        _staffFrom = DocCommands::FirstBarReachedByStaffMove(*piece, staff, staff, bar);
+        return;
+    }
+    if (kind == Kind::kTakeOut) {
+        // What stands in the bars taken out comes back from what the step keeps of them.
+        if (!_wholeDoc && length >= 1 && bar + length <= _barsBefore)
+            _takenOut.Keep(*piece, bar, bar + length - 1);
+        return;
+    }
     if (kind != Kind::kEmptyBar && !_wholeDoc && !KeepVoices(*piece))
         _kept.clear();
 }
@@ -136,7 +157,33 @@ void BarlineMoveCommand::JoinKeptParts(Piece& piece, int shift) const
 
 void BarlineMoveCommand::ToldBarsOf(bool forward, int& first, int& last) const
 {
-    ToldBars(_kind, _bar, forward, first, last);
+    ToldBars(_kind, _bar, _length, forward, first, last);
+    // Bars appended after the last one: that bar's line was the final one, and its bar is told
+    // with them; back, it is the last bar again.
+    if (_kind == Kind::kEmptyBar && _bar >= _barsBefore) {
+        first = std::max(_barsBefore - 1, 0);
+        if (!forward)
+            last = first;
+    }
+    // Bars taken out: the bar before the place and the one now after it; put back, those bars
+    // and the bars beside them whose voices came back with them.
+    // On one staff: from the first bar its moved events reach to the piece's end.
+    if (_kind == Kind::kStaffBars) {
+        const int bars = forward ? _barsBefore + _length : _barsBefore;
+        first = std::clamp(_staffFrom, 0, std::max(bars - 1, 0));
+        last = bars - 1;
+        return;
+    }
+    if (_kind == Kind::kTakeOut) {
+        const int bars = forward ? _barsBefore - _length : _barsBefore;
+        first = std::clamp(_bar - 1, 0, std::max(bars - 1, 0));
+        last = std::min(forward ? _bar : _bar + _length, bars - 1);
+        if (!forward && _takenOut.Holds()) {
+            first = std::clamp(std::min(first, _takenOut.KeptFirst()), 0, first);
+            last = std::min(std::max(last, _takenOut.KeptLast()), bars - 1);
+        }
+        return;
+    }
     if (_kept.empty())
         return;
     int keptFirst = _keptFirst, keptLast = _keptLast;
@@ -155,22 +202,33 @@ void BarlineMoveCommand::TakeAfterSnapshot()
         _after = TheSnapshots().TakeDoc(*_doc);
 }
 
-void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length)
+void BarlineMoveCommand::Apply(Piece& piece, Kind kind, int bar, int length, int staff)
 {
     switch (kind) {
     case Kind::kSplit:
         piece.SplitBar(bar, length);
         break;
     case Kind::kEmptyBar:
-        piece.InsertBars(bar, 1);
+        piece.InsertBars(bar, std::max(length, 1));
         break;
     case Kind::kJoin:
         piece.RemoveBarline(bar);
         break;
+    case Kind::kTakeOut:
+        // The bar after them keeps its own bar line (the piece's closing one at its end).
+        piece.DeleteBars(bar, length, 2);
+        break;
+    case Kind::kStaffBars: {
+        // The bars the piece takes at its end move nothing the layout keeps of the bars before.
+        const int before = piece.NumBars();
+        if (piece.InsertStaffBars(bar, length, staff) && piece.NumBars() > before)
+            piece.NoteBarsMoved(before, piece.NumBars() - before);
+        break;
+    }
     }
 }
 
-void BarlineMoveCommand::ToldBars(Kind kind, int bar, bool forward, int& first, int& last)
+void BarlineMoveCommand::ToldBars(Kind kind, int bar, int length, bool forward, int& first, int& last)
 {
     switch (kind) {
     case Kind::kSplit:
@@ -179,14 +237,23 @@ void BarlineMoveCommand::ToldBars(Kind kind, int bar, bool forward, int& first, 
         last = forward ? bar + 1 : bar;
         return;
     case Kind::kEmptyBar:
-        // The new bar; back, the bars either side of the place.
+        // The new bars; back, the bars either side of the place.
         first = forward ? bar : std::max(bar - 1, 0);
-        last = bar;
+        last = forward ? bar + std::max(length, 1) - 1 : bar;
         return;
     case Kind::kJoin:
         // The bar joined; back, the two bars it was.
         first = bar - 1;
         last = forward ? bar - 1 : bar;
+        return;
+    case Kind::kStaffBars:
+        first = bar;
+        last = bar + std::max(length, 1) - 1;
+        return;
+    case Kind::kTakeOut:
+        // The bars beside the place; back, the bars put back and one on either side.
+        first = std::max(bar - 1, 0);
+        last = forward ? bar : bar + length;
         return;
     }
     first = 0;
@@ -214,12 +281,22 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         return false;
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     const int standing = forward ? _barsBefore : _barsAfter;
+    // Empty bars the bar limit cut short are not put in again so.
+    if ((_kind == Kind::kEmptyBar || _kind == Kind::kStaffBars) && _barsAfter - _barsBefore != std::max(_length, 1))
+        return false;
+    if (_kind == Kind::kStaffBars && (_staff < 0 || _staff >= piece.NumStaves()))
+        return false;
     if (piece.NumBars() != standing || piece._placement != VListElement::kFlow || piece.HasFixedLines()
         || !StandsLaidOutAndSettled(*_doc, piece))
         return false;
     // As the edit itself: the bars at the piece's end wait for the whole layout.
     const int place = _kind == Kind::kJoin ? _bar - 1 : _bar;
-    if (place < 0 || place >= _barsAfter - 1)
+    // Bars appended after the last one, or taken out up to the end, are told with the last bar.
+    const bool atEnd = (_kind == Kind::kEmptyBar && _bar == _barsBefore)
+                       || (_kind == Kind::kTakeOut && _bar + _length == _barsBefore && _bar >= 1);
+    if (place < 0 || (place >= _barsAfter - 1 && !atEnd))
+        return false;
+    if (_kind == Kind::kTakeOut && (!_takenOut.Holds() || _barsBefore - _barsAfter != _length))
         return false;
     const std::string& target = forward ? _after : _before;
     std::string current;
@@ -237,38 +314,60 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         return true;
     };
     // A split or join undone puts the bars beside the place back from the voices' records.
-    if (_kind != Kind::kEmptyBar && _kept.size() != static_cast<size_t>(piece.NumVoices()))
+    const bool keepsVoices = _kind == Kind::kSplit || _kind == Kind::kJoin;
+    if (keepsVoices && _kept.size() != static_cast<size_t>(piece.NumVoices()))
         return false;
     try {
         // The ties and the spans the edit's record joined are joined again, as before the edit:
         // the bars joined again or split again come back from the voices as the layout left them,
         // and the layout cuts those parts anew.
-        if (_kind != Kind::kEmptyBar)
+        if (keepsVoices)
             JoinKeptParts(piece, forward ? 0 : (_kind == Kind::kSplit ? 1 : -1));
         if (forward) {
-            Apply(piece, _kind, _bar, _length);
+            Apply(piece, _kind, _bar, _length, _staff);
         } else if (_kind == Kind::kSplit) {
             piece.RemoveBarline(_bar + 1);
+        } else if (_kind == Kind::kStaffBars) {
+            // The staff's events move back, and the bars the piece took at its end go: the
+            // closing bar line stays the piece's last.
+            const int added = _barsAfter - _barsBefore;
+            piece.RemoveStaffBars(_bar, _bar + added - 1, _staff);
+            piece.DeleteBars(piece.NumBars() - added, added, 2);
+        } else if (_kind == Kind::kTakeOut) {
+            if (!_takenOut.PutBack(piece, _barsAfter))
+                return whole();
         } else if (_kind == Kind::kEmptyBar) {
             // The bar that stood at the place keeps its own bar line.
-            piece.DeleteBars(_bar, 1, 2);
+            piece.DeleteBars(_bar, _barsAfter - _barsBefore, 2);
         } else {
             piece.SplitBar(_bar - 1, _length);
         }
         // Back, the bars beside the place take the events and objects they held: the split cut
         // notes into tied halves, and events moved to other times lose marks that fit only
         // their own.
-        if (!forward && _kind != Kind::kEmptyBar) {
+        if (!forward && keepsVoices) {
             JoinKeptParts(piece, 0);
             for (size_t v = 0; v < _kept.size(); ++v)
                 if (!TheSnapshots().PutBackVoiceBars(*piece._voices[v], _kept[v].bars))
                     return whole();
         }
         if (!forward && piece.NumBars() == _barsBefore)
-            for (size_t i = 0; i < _barRecordsBefore.size(); ++i)
-                piece.GetBarList()
-                    .GetBar(static_cast<unsigned>(_barRecordsFirst + static_cast<int>(i)))
-                    ->SetUndoData(*_barRecordsBefore[i]);
+            for (size_t i = 0; i < _barRecordsBefore.size(); ++i) {
+                const int b = _barRecordsFirst + static_cast<int>(i);
+                MasterBar& record = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
+                record.SetUndoData(*_barRecordsBefore[i]);
+                // Each staff's closing bar shows the piece's closing bar line too; the bars taken
+                // off the end left it the plain one of a bar added there.
+                if (b == _barsBefore)
+                    for (MasterStaff* staff : piece._staves)
+                        staff->SetBarlineTypeOf(b, record._barlineType);
+            }
+        // The staves' bars put back show the lines their records hold: the taking out gave the
+        // bar after them the line it kept.
+        if (!forward && _kind == Kind::kTakeOut && piece.NumBars() == _barsBefore)
+            for (int b = _bar; b <= _bar + _length; ++b)
+                for (MasterStaff* staff : piece._staves)
+                    staff->SetBarlineTypeOf(b, piece.GetBarList().GetBar(static_cast<unsigned>(b))->_barlineType);
         if (!forward && _keysBefore.size() == static_cast<size_t>(piece.NumBars()) + 1)
             for (int b = 0; b <= piece.NumBars(); ++b) {
                 MasterBar& record = *piece.GetBarList().GetBar(static_cast<unsigned>(b));

@@ -1,8 +1,9 @@
-// BarlineMoveCommand.h: a bar split in two, an empty bar put in before a bar or a barline taken
-// out across every staff of one piece, as one undo step whose Undo and Redo do the reverse or the
-// edit again on the piece that stands and lay out only the bars beside the place.
+// BarlineMoveCommand.h: a bar split in two, empty bars put in before a bar (or on one staff), a
+// barline or bars taken out across every staff of one piece, as one undo step whose Undo and Redo
+// do the reverse or the edit again on the piece that stands and lay out only the bars they reach.
 #pragma once
 
+#include "commands/undo/TakenOutBars.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
 #include "document/Piece.h"
@@ -21,20 +22,23 @@ public:
     enum class Kind
     {
         kSplit,      // bar `bar` split after `length` ticks
-        kEmptyBar,   // an empty bar put in before bar `bar`
+        kEmptyBar,   // `length` empty bars (one at least) put in before bar `bar`
         kJoin,       // the barline before bar `bar` taken out, the bar joined to the one before
+        kTakeOut,    // the `length` bars from bar `bar` on taken out, the line after them kept
+        kStaffBars,  // `length` empty bars put in before bar `bar` of staff `staff` alone, the piece
+                     // taking as many bars at its end
     };
 
     // Constructed before the edit, which the caller runs by Apply (a step begun over any other
     // piece than a flowing one keeps the whole document, as a piece step does). The piece's
     // snapshot after the edit is taken at the first Undo, where the piece stands as the edit and
     // its layout left it.
-    BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption);
+    BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption, int staff = -1);
 
     // The edit on the piece.
-    static void Apply(Piece& piece, Kind kind, int bar, int length);
+    static void Apply(Piece& piece, Kind kind, int bar, int length, int staff = -1);
     // The bars the layout is told after the edit (forward) or after its reverse.
-    static void ToldBars(Kind kind, int bar, bool forward, int& first, int& last);
+    static void ToldBars(Kind kind, int bar, int length, bool forward, int& first, int& last);
     // Those bars widened over the bars the step's records of the voices hold and over the spans
     // it joined beside them, which the layout cuts anew: the bars to tell after the edit (forward)
     // or after its reverse.
@@ -42,7 +46,10 @@ public:
 
     bool Undo() override;
     bool Redo() override;
-    int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
+    int GetSize() const override
+    {
+        return static_cast<int>(_before.size() + _after.size() + (_takenOut.Holds() ? _takenOut.Size() : 0));
+    }
     void TakeAfterSnapshot() override;
 
 private:
@@ -75,6 +82,10 @@ private:
     int _pieceIndex = -1;
     Kind _kind;
     int _bar = 0, _length = 0;
+    int _staff = -1;
+    // The first bar a span, tie or beam of the staff's voices reaches from before the place: the
+    // staff's events moved from the place on move what the layout made of it.
+    int _staffFrom = 0;
     int _barsBefore = 0, _barsAfter = 0;
     // The keys of every bar (the closing one too) before the edit: a bar edit repairs keys that
     // do not follow on from the bar before, which a score read in may hold.
@@ -98,6 +109,8 @@ private:
         std::vector<std::pair<int32_t, int32_t>> tail;
     };
     std::vector<KeptVoice> _kept;
+    // The bars taken out, with what stood in them, to be put back at the reverse.
+    TakenOutBars _takenOut;
     // The order of each voice's span parts as the snapshot after the edit holds them.
     std::vector<std::vector<std::pair<int32_t, int32_t>>> _tailsAfter;
     // The bars the records hold, and those the spans joined with them reach.

@@ -158,6 +158,11 @@ void CommandHolder::BeginPlaySettingsEdit(Piece* piece, const char* caption)
     Begin(std::make_unique<PlaySettingsCommand>(piece, caption));
 }
 
+void CommandHolder::BeginSwingChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<SwingMarksCommand>(piece, caption));
+}
+
 void CommandHolder::BeginSystemPlacesCommand(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<SystemPlacesCommand>(piece, caption));

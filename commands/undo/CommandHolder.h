@@ -69,6 +69,8 @@ public:
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
     // The piece's play settings alone: the step lays out nothing (PlaySettingsCommand).
     void BeginPlaySettingsEdit(Piece* piece, const char* caption);
+    // The swing marks of the piece's bars alone: the step lays out nothing (SwingMarksCommand).
+    void BeginSwingChange(Piece* piece, const char* caption);
     // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
     void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).

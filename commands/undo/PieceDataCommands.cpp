@@ -3,6 +3,8 @@
 
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
+#include "document/MasterBar.h"
+#include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "document/PieceData.h"
 
@@ -158,3 +160,38 @@ bool PlaySettingsCommand::Restore(const Settings& settings)
 bool PlaySettingsCommand::Undo() { return Restore(_before); }
 
 bool PlaySettingsCommand::Redo() { return Restore(_after); }
+
+SwingMarksCommand::SwingMarksCommand(Piece* piece, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _before = MarksOf(*piece);
+}
+
+std::vector<unsigned char> SwingMarksCommand::MarksOf(const Piece& piece)
+{
+    std::vector<unsigned char> marks;
+    for (int b = 0; b <= piece.NumBars(); ++b)
+        marks.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_swing);
+    return marks;
+}
+
+void SwingMarksCommand::TakeAfterSnapshot() { _after = MarksOf(*_piece); }
+
+bool SwingMarksCommand::Restore(const std::vector<unsigned char>& marks)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (marks.size() != static_cast<size_t>(piece.NumBars()) + 1)
+        return false;
+    for (int b = 0; b <= piece.NumBars(); ++b)
+        piece.GetBarList().GetBar(static_cast<unsigned>(b))->_swing = marks[static_cast<size_t>(b)];
+    piece._midiTracksValid = false;
+    return true;
+}
+
+bool SwingMarksCommand::Undo() { return Restore(_before); }
+
+bool SwingMarksCommand::Redo() { return Restore(_after); }

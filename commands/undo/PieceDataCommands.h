@@ -87,6 +87,30 @@ private:
     Places _before, _after;
 };
 
+// The swing marks of a piece's bars and the swing each bar plays with, and nothing else: no bar,
+// line or page shows them, so the Undo and Redo lay out nothing; the piece's tracks are built
+// anew when it next plays. A mark set in one bar changes the swing of the bars after it up to the
+// next mark of their own: the step holds every bar's field, the closing bar's too. The piece is
+// found again by its index.
+class SwingMarksCommand : public WrapCommand
+{
+public:
+    SwingMarksCommand(Piece* piece, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
+    void TakeAfterSnapshot() override;
+
+private:
+    static std::vector<unsigned char> MarksOf(const Piece& piece);
+    bool Restore(const std::vector<unsigned char>& marks);
+
+    int _pieceIndex = -1;
+    Piece* _piece;                    // not owned; used for the after copy only
+    std::vector<unsigned char> _before, _after;
+};
+
 // The piece's play settings and its choice of MIDI channels, and nothing else (the play options):
 // no bar, line or page shows them, so the Undo and Redo lay out nothing; the piece's tracks are
 // built anew when it next plays. The piece is found again by its index.

@@ -96,7 +96,7 @@ bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
 
 bool TakenOutBars::PutBack(Piece& piece, int barsAfter)
 {
-    if (_count <= 0 || piece.NumBars() != barsAfter || _first > piece.NumBars() - 1
+    if (_count <= 0 || piece.NumBars() != barsAfter || _first > piece.NumBars()
         || _voiceBars.size() != static_cast<size_t>(piece.NumVoices())
         || _staves.size() != static_cast<size_t>(piece.NumStaves()))
         return false;

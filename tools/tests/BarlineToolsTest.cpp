@@ -10,6 +10,8 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "files/native/NativeDocument.h"
+#include "text/MBarText.h"
+#include "text/TextParams.h"
 #include "Lib/widgets/MenuDefinition.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClickTools.h"
@@ -767,5 +769,128 @@ TEST_F(BarlineToolsTest, TheStavesMeterOfABlockLaysOutOnlyTheBarsItReaches)
         EXPECT_EQ(redone.layouts, told);
         for (const DragStage* stage : {&edit, &undone, &redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+}
+
+// The barline menu's edits in a score of two staves and several systems, each at bar line 20
+// (the bar's menu answered with the entry), and Shift with a right click there, which takes the
+// bar line out at once. Each is one step that lays out only the bars it changes, and its Undo and
+// Redo lay out only theirs; after each the score stands as a format from scratch lays it out, the
+// Undo puts the document back byte for byte and the Redo as the edit left it. The swing is heard
+// only in playing: none of the three lays out a bar.
+TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;   // the menu's entry; null: Shift and a right click
+        const char* caption;
+        std::vector<std::string> told[3];
+        int barsAfter = 44;
+        int barline = 20;   // 44: the final one
+        // The piece closed by a final bar line (light-heavy) on every staff.
+        bool closed = false;
+        int empty = 44;   // the first bar without notes
+        int texted = -1;  // the bar that holds a system text
+        bool allStaves = true;   // the empty bars' answer
+    };
+    const Case cases[] = {
+        {"two empty bars put in across every staff", "Insert empty bars...", "Insert empty bars",
+         {{"20..21"}, {"19..20"}, {"20..21"}}, 46},
+        // On the upper staff alone its notes move on, and the piece takes two bars at its end.
+        {"two empty bars put in on one staff", "Insert empty bars...", "Insert empty bars",
+         {{"20..45"}, {"20..43"}, {"20..45"}}, 46, 20, false, 44, -1, false},
+        // Appended, the last bar's line is the final one no more.
+        {"two empty bars appended", "Append empty bars...", "Append empty bars", {{"43..45"}, {"43..43"}, {"43..45"}},
+         46, 44},
+        {"two empty bars appended after a final bar line", "Append empty bars...", "Append empty bars",
+         {{"43..45"}, {"43..43"}, {"43..45"}}, 46, 44, true},
+        {"the empty bars from bar 40 on taken out", "Delete empty bars...", "Remove empty bars",
+         {{"39..39"}, {"39..43"}, {"39..39"}}, 40, 40, false, 40},
+        {"the empty bars before a final bar line taken out", "Delete empty bars...", "Remove empty bars",
+         {{"39..39"}, {"39..43"}, {"39..39"}}, 40, 40, true, 40},
+        {"the empty bars taken out, a system text in one of them", "Delete empty bars...", "Remove empty bars",
+         {{"39..39"}, {"39..43"}, {"39..39"}}, 40, 40, false, 40, 41},
+        {"the bar line taken out", "Delete barline", "Delete barline", {{"19..19"}, {"19..20"}, {"19..19"}}, 43},
+        {"the bar line taken out at once", nullptr, "Remove barline", {{"19..19"}, {"19..20"}, {"19..19"}}, 43},
+        {"the swing switched on", "Swing", "Change swing", {{}, {}, {}}},
+        // The step's two parts, the voltas and the bar line's types, each lay out the bars beside
+        // the line.
+        {"endings 1. and 2. put beside the bar line, which becomes a repeat", "Add endings 1. 2.", "Add voltabracket",
+         {{"19..20"}, {"19..20", "19..20"}, {"19..20", "19..20"}}},
+    };
+    static bool allStaves;
+    SetEmptyBarsAsker([](bool, int, EmptyBarsAnswer& answer) {
+        answer.count = 2;
+        answer.allStaves = allStaves;
+        return true;
+    });
+    // Both staves' notes up to bar `empty`; the bars from there on are empty.
+    const auto scoreOf = [](int empty) {
+        std::vector<std::string> upper(44, "c d e f");
+        std::string lower = "\nVoice\n";
+        for (int b = 0; b < 44; ++b) {
+            if (b >= empty)
+                upper[static_cast<size_t>(b)].clear();
+            lower += b < empty ? " 1c |" : " |";
+        }
+        std::string score = VoiceScore(upper);
+        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+        return score;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions;
+        int systems = 0, bars = 0;
+        allStaves = c.allStaves;
+        ASSERT_TRUE(Run(scoreOf(c.empty), [&](ScoreSession& s) {
+            TPageClickTool base(&s.GetDoc());
+            Tool* old = s.Score().GetBaseTool();
+            s.Score().SetBaseTool(&base);
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 2);
+            if (c.closed) {
+                constexpr int kLightHeavy = 3;
+                piece.GetBarList().GetEndBar()->_barlineType = kLightHeavy;
+                for (MasterStaff* staff : piece._staves)
+                    staff->SetBarlineTypeOf(piece.NumBars(), kLightHeavy);
+            }
+            if (c.texted >= 0) {
+                MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(c.texted));
+                TextParams params;
+                params._y = 1000;
+                auto* text = new MBarText(bar, piece._pStyles, params);
+                text->SetText("dolce");
+                bar->AddAddition(text);
+                text->StoreXPos();
+                text->ApplyXPos();
+            }
+            FormatFromScratch(s.GetDoc(), piece);
+            systems = piece.GetLayout().NumSystems();
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            if (c.entry) {
+                if (c.barline < 44) {
+                    MenuOnBarline(s, c.barline, c.entry);
+                } else {
+                    AnswerNextMenu(QString::fromUtf8(c.entry));
+                    s.Click(AtFinalBarline(s), Qt::RightButton);
+                }
+            } else {
+                RefuseNextMenu();
+                s.Click(s.At(20, 0.0, 4), Qt::RightButton, Qt::ShiftModifier);
+            }
+            captions = TheUndoManager().GetUndoNames();
+            bars = s.GetPiece().NumBars();
+            RecordEditUndoAndRedo(s, told, stages);
+            s.Score().SetBaseTool(old);
+        }));
+        ASSERT_GT(systems, 3);
+        EXPECT_EQ(captions, c.caption);
+        EXPECT_EQ(bars, c.barsAfter);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
     }
 }
