@@ -356,16 +356,8 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             const Case& c = cases[i];
             Result& r = results[i];
             Piece& piece = s.GetPiece();
-            if (c.texted) {
-                MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kBar));
-                TextParams params;
-                params._y = 1000;
-                auto* text = new MBarText(bar, piece._pStyles, params);
-                text->SetText("dolce");
-                bar->AddAddition(text);
-                text->StoreXPos();
-                text->ApplyXPos();
-            }
+            if (c.texted)
+                PutSystemText(piece, kBar, "dolce");
             FormatFromScratch(s.GetDoc(), piece);
             std::set<const SystemLine*> before;
             for (const auto& system : piece.GetLayout()._systems)

@@ -851,22 +851,10 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
             s.Score().SetBaseTool(&base);
             Piece& piece = s.GetPiece();
             ASSERT_EQ(piece.NumStaves(), 2);
-            if (c.closed) {
-                constexpr int kLightHeavy = 3;
-                piece.GetBarList().GetEndBar()->_barlineType = kLightHeavy;
-                for (MasterStaff* staff : piece._staves)
-                    staff->SetBarlineTypeOf(piece.NumBars(), kLightHeavy);
-            }
-            if (c.texted >= 0) {
-                MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(c.texted));
-                TextParams params;
-                params._y = 1000;
-                auto* text = new MBarText(bar, piece._pStyles, params);
-                text->SetText("dolce");
-                bar->AddAddition(text);
-                text->StoreXPos();
-                text->ApplyXPos();
-            }
+            if (c.closed)
+                CloseWithFinalBarline(piece);
+            if (c.texted >= 0)
+                PutSystemText(piece, c.texted, "dolce");
             FormatFromScratch(s.GetDoc(), piece);
             systems = piece.GetLayout().NumSystems();
             TheUndoManager().Clear();

@@ -271,12 +271,8 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
         int voices = 0;
         ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
-            if (c.closed) {
-                constexpr int kLightHeavy = 3;
-                piece.GetBarList().GetEndBar()->_barlineType = kLightHeavy;
-                for (MasterStaff* staff : piece._staves)
-                    staff->SetBarlineTypeOf(piece.NumBars(), kLightHeavy);
-            }
+            if (c.closed)
+                CloseWithFinalBarline(piece);
             systems = piece.GetLayout().NumSystems();
             piece.SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
             if (c.paste && !c.source) {

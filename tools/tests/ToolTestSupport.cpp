@@ -15,6 +15,8 @@
 #include "core/text/Language.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
+#include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/Snapshots.h"
 #include "files/oxel/document/DocWriter.h"
@@ -22,6 +24,8 @@
 #include "layout/format/SystemLine.h"
 #include "mainwindow/Program.h"
 #include "testing/AppTestSupport.h"
+#include "text/MBarText.h"
+#include "text/TextParams.h"
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
@@ -386,6 +390,26 @@ void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], con
     EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
     EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
     EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+}
+
+void CloseWithFinalBarline(Piece& piece)
+{
+    constexpr int kLightHeavy = 3;
+    piece.GetBarList().GetEndBar()->_barlineType = kLightHeavy;
+    for (MasterStaff* staff : piece._staves)
+        staff->SetBarlineTypeOf(piece.NumBars(), kLightHeavy);
+}
+
+void PutSystemText(Piece& piece, int bar, const char* text)
+{
+    MasterBar* master = piece.GetBarList().GetBar(static_cast<unsigned>(bar));
+    TextParams params;
+    params._y = 1000;
+    auto* made = new MBarText(master, piece._pStyles, params);
+    made->SetText(text);
+    master->AddAddition(made);
+    made->StoreXPos();
+    made->ApplyXPos();
 }
 
 void ExpectPageElementsAloneAsAFormatFromScratch(const PageElementsStage& edit, const PageElementsStage& undone,

@@ -172,6 +172,11 @@ void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&s
 void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], const std::string& bytesBefore,
                                                const std::vector<std::string> (&told)[3]);
 
+// The piece closed by a final bar line (light-heavy) on every staff.
+void CloseWithFinalBarline(Piece& piece);
+// A system text `text` put into bar `bar` as the system text tool places one, 10 units above.
+void PutSystemText(Piece& piece, int bar, const char* text);
+
 // A stage of a step over the page elements alone (its edit, Undo or Redo): the bars it laid
 // out, whether a layout waits after it, the document's bytes and its places as laid out and as a
 // format from scratch lays them out.
