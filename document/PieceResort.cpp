@@ -67,6 +67,7 @@ int Piece::ResortNotes(int fromBar)
         for (Voice* voice : staff->_voices)
             if (!voice->IsEmpty())
                 voices.push_back(voice);
+    bool moved = false;
     for (Voice* voice : voices) {
         ClearSelection();
         Event* first = voice->GetFirstEvent();
@@ -79,9 +80,11 @@ int Piece::ResortNotes(int fromBar)
             continue;
         AddEventRange({first, last});
         MoveSelectionTo(voice, startBar, 0);
-        RequestReformat();
+        moved = true;
     }
     ClearSelection();
+    if (moved)
+        RequestReformat();
     // Notes flowing past the last bar append bars: the layout keeps what it knows of the others.
     if (NumBars() > barsBefore)
         NoteBarsMoved(barsBefore, NumBars() - barsBefore);

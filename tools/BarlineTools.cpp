@@ -404,19 +404,10 @@ void TBarlineSetter::Act(int choice, ToolResult& result)
     } else if (choice == _swing) {
         ToggleSwing(result);
     } else if (choice == _deleteBarline) {
-        if (!IsInner() || _barline < 1)
+        if (!IsInner() || _barline < 1 || !_pDoc)
             return;
         // As the one-click deleter: the two bars joined are told, the bars after them moved back.
-        if (_pDoc) {
-            TakeOutBarline(*_pDoc, piece, _barline, result);
-            return;
-        }
-        CommandHolder holder;
-        holder.BeginPieceWrap(&piece, _7_("Delete barline", "Taktstrich l\xF6schen", "", "", "", "", ""));
-        piece.RemoveBarline(_barline);
-        piece.Rebuild();
-        // Fewer bars may mean fewer pages: the whole document is laid out again.
-        Changed(result, 3);
+        TakeOutBarline(*_pDoc, piece, _barline, result);
     }
 }
 
@@ -515,35 +506,20 @@ void TBarlineSetter::InsertEmptyBars(ToolResult& result, bool append)
     if (!g_emptyBarsAsker(append, offered, answer))
         return;
     const int count = std::max(answer.count, 1);
-    const bool allStaves = piece.NumStaves() < 2 || answer.allStaves || _staff < 0;
+    if (!_pDoc)
+        return;
     // Across every staff, as the one-click tool's empty bar: the new bars are told, the bars after
-    // them moved on (appended, the last bar with them).
-    if (append && _pDoc) {
+    // them moved on (appended, the last bar with them); on one staff, its notes from there on.
+    if (append) {
         PutInEmptyBars(*_pDoc, piece, piece.NumBars(), count,
                        _7_("Append empty bars", "Leertakte anh\xE4ngen", "", "", "", "", ""), result);
         return;
     }
-    if (_pDoc) {
-        const char* caption = _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", "");
-        if (allStaves)
-            PutInEmptyBars(*_pDoc, piece, _barline, count, caption, result);
-        else
-            PutInStaffBars(*_pDoc, piece, _barline, count, _staff, caption, result);
-        return;
-    }
-    CommandHolder holder;
-    if (append) {
-        holder.BeginPieceWrap(&piece, _7_("Append empty bars", "Leertakte anh\xE4ngen", "", "", "", "", ""));
-        piece.InsertBars(piece.NumBars(), count);
-    } else {
-        holder.BeginPieceWrap(&piece, _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", ""));
-        if (allStaves)
-            piece.InsertBars(_barline, count);
-        else
-            piece.InsertStaffBars(_barline, count, _staff);
-    }
-    piece.Rebuild();
-    Changed(result, 3);
+    const char* caption = _7_("Insert empty bars", "Leertakte einf\xFCgen", "", "", "", "", "");
+    if (piece.NumStaves() < 2 || answer.allStaves || _staff < 0)
+        PutInEmptyBars(*_pDoc, piece, _barline, count, caption, result);
+    else
+        PutInStaffBars(*_pDoc, piece, _barline, count, _staff, caption, result);
 }
 
 void TBarlineSetter::DeleteEmptyBars(ToolResult& result)
@@ -650,15 +626,8 @@ TBarlineDeleter::TBarlineDeleter(Doc* doc, Piece* piece, int barline, int staff)
 
 void TBarlineDeleter::OnRButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
-    if (_pDoc && _piece && _barline >= 1 && _barline < _piece->NumBars()) {
+    if (_pDoc && _piece && _barline >= 1 && _barline < _piece->NumBars())
         TakeOutBarline(*_pDoc, *_piece, _barline, result, RemoveBarlineCaption());
-    } else if (_piece && _barline >= 1 && _barline < _piece->NumBars()) {
-        CommandHolder holder;
-        holder.BeginPieceWrap(_piece, RemoveBarlineCaption());
-        _piece->RemoveBarline(_barline);
-        _piece->Rebuild();
-        Changed(result, 3);
-    }
     result.SetPush(this);
     result.redraw = true;
 }
