@@ -170,7 +170,10 @@ bool TClefChangeSetter::Run()
     _told = false;
     const bool settled =
         _pDoc && _pDoc->GetActivePiece() == _piece && StandsLaidOutAndSettled(*_pDoc, *_piece);
-    if (_clef < 0) {
+    if (_start) {
+        if (_clef < 0 || _bar != 0 || staff._startClef == Clef(_clef))
+            return false;
+    } else if (_clef < 0) {
         if (!staff.HasClefChangeAt(at))
             return false;
     } else {
@@ -190,8 +193,10 @@ bool TClefChangeSetter::Run()
         // for a clef at its end, or loses it.
         _toldFirst = std::max(_bar - 1, 0);
         _toldLast = _piece->NumBars() - 1;
-        for (const ClefChange& c : staff._clefChanges)
-            if (at < c.Position()) {
+        // A start clef takes away a first change to the same clef, which then holds on further.
+        const bool skipsFirst = _start && !staff._clefChanges.empty() && staff._clefChanges.front().clef == Clef(_clef);
+        for (size_t i = skipsFirst ? 1 : 0; i < staff._clefChanges.size(); ++i)
+            if (const ClefChange& c = staff._clefChanges[i]; _start || at < c.Position()) {
                 _toldLast = std::min(c.bar, _toldLast);
                 break;
             }
@@ -202,6 +207,8 @@ bool TClefChangeSetter::Run()
         // the told bars.
         auto command =
             std::make_unique<CmdSetClefChangeAt>(_pDoc, caption, _staff, at, _clef, _toldFirst, _toldLast);
+        if (_start)
+            command->SetStartClef();
         if (!command->Execute())
             return false;
         TheUndoManager().Push(std::move(command));
@@ -209,7 +216,9 @@ bool TClefChangeSetter::Run()
     }
     CommandHolder holder;
     holder.BeginPieceWrap(_piece, caption);
-    if (_clef < 0) {
+    if (_start) {
+        _piece->SetStartClef(_staff, Clef(_clef));
+    } else if (_clef < 0) {
         _piece->RemoveClefChange(_staff, at);
         ForgetClefChangeMark(staff, at);
     } else {

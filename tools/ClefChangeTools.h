@@ -51,12 +51,16 @@ public:
     void TellBars(ToolResult& result) const;
     // The caption of its undo step, in place of "Add clefchange" or "Delete clefchange".
     void SetCaption(const char* caption) { _caption = caption; }
+    // Sets the staff's start clef (bar 0) in place of a change: it holds up to the staff's first
+    // change of another clef.
+    void SetStartClef() { _start = true; }
 
 private:
     Piece* _piece;
     int _staff, _bar, _time, _clef;
     const char* _caption = nullptr;   // static text; not copied
     bool _told = false;
+    bool _start = false;
     int _toldFirst = 0, _toldLast = -1;
 };
 

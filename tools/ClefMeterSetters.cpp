@@ -24,6 +24,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "tools/ClefChangeTools.h"
 #include "tools/ClickSearch.h"
 #include "tools/StepBars.h"
 #include "tools/ToolFactory.h"
@@ -211,18 +212,30 @@ int TClefSetter::CurrentClef() const
     return _bar > 0 ? staff->GetClefAt(BarTime{_bar, 0}).Kind() : staff->_startClef.Kind();
 }
 
-bool TClefSetter::SetClef(int clef)
+bool TClefSetter::SetClef(int clef, ToolResult& result)
 {
     if (!Staff() || clef == CurrentClef())
         return false;
-    CommandHolder step;
-    if (_bar > 0) {
-        step.BeginPieceWrap(_piece, _7_("Set Clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", ""));
-        _piece->SetClefChange(_staff, Clef(clef), BarTime{_bar, 0});
-    } else {
-        step.BeginPieceWrap(_piece, _7_("Change clef", "Schl\xFCssel \xE4ndern", "", "", "", "", ""));
-        _piece->SetStartClef(_staff, Clef(clef));
+    const char* caption = _bar > 0 ? _7_("Set Clefchange", "Schl\xFCsselwechsel setzen", "", "", "", "", "")
+                                   : _7_("Change clef", "Schl\xFCssel \xE4ndern", "", "", "", "", "");
+    if (Staff()->IsPitched()) {
+        // As the clef tool's change at the bar's start: the step keeps the staff's clefs and
+        // voices, and tells the bars up to the staff's next change.
+        TClefChangeSetter setter(_pDoc, _piece, _staff, _bar, 0, clef);
+        setter.SetCaption(caption);
+        if (_bar == 0)
+            setter.SetStartClef();
+        if (!setter.Run())
+            return false;
+        setter.TellBars(result);
+        return true;
     }
+    CommandHolder step;
+    step.BeginPieceWrap(_piece, caption);
+    if (_bar > 0)
+        _piece->SetClefChange(_staff, Clef(clef), BarTime{_bar, 0});
+    else
+        _piece->SetStartClef(_staff, Clef(clef));
     _piece->SetUpdateFlags(Piece::kAllFormatting);
     return true;
 }
@@ -233,7 +246,7 @@ void TClefSetter::RunClefDialog(ToolResult& result)
     if (!staff)
         return;
     int chosen = CurrentClef();
-    if (g_clefSetterDialog(SetterWindow(*this), CurrentClef(), staff->_type, chosen) && SetClef(chosen))
+    if (g_clefSetterDialog(SetterWindow(*this), CurrentClef(), staff->_type, chosen) && SetClef(chosen, result))
         SetterChanged(result);
 }
 
@@ -257,7 +270,7 @@ void TClefSetter::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned)
     const int picked = g_clefMeterPalette(SetterWindow(*this), kClefPaletteKind, cells);
     if (picked == cells - 1)
         g_clefPaletteDone = false;
-    else if (picked >= 0 && picked < cells - 1 && SetClef(clefs[static_cast<size_t>(picked)]))
+    else if (picked >= 0 && picked < cells - 1 && SetClef(clefs[static_cast<size_t>(picked)], result))
         SetterChanged(result);
     PostSetterRelease(*this, click);
     result.SetPush(this);

@@ -61,7 +61,7 @@ public:
     int CurrentClef() const;
 
 private:
-    bool SetClef(int clef);
+    bool SetClef(int clef, ToolResult& result);
     void RunClefDialog(ToolResult& result);
     void ChangeType(int type, bool bass, ToolResult& result);
     void SetDisplay(int display, ToolResult& result);

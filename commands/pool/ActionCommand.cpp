@@ -683,7 +683,10 @@ bool CmdSetClefChangeAt::Run()
     Piece* piece = ActivePiece();
     if (!piece || _staff < 0 || _staff >= piece->NumStaves())
         return false;
-    if (_clef >= 0) {
+    if (_start) {
+        if (_clef < 0 || piece->SetStartClef(_staff, Clef(_clef)) < 0)
+            return false;
+    } else if (_clef >= 0) {
         piece->SetClefChange(_staff, Clef(_clef), _at);
     } else {
         MasterStaff& staff = *piece->GetStaff(_staff);

@@ -195,6 +195,8 @@ class CmdSetClefChangeAt : public ActionCommand
 {
 public:
     CmdSetClefChangeAt(Doc* doc, const char* caption, int staff, const BarTime& at, int clef, int first, int last);
+    // The staff's start clef is set in place of a change at `at`.
+    void SetStartClef() { _start = true; }
     bool Run() override;
     bool Undo() override;
     bool Redo() override;
@@ -203,6 +205,7 @@ private:
     int _staff;
     BarTime _at;
     int _clef;
+    bool _start = false;
     bool _told = true;   // the run's bars are told to the layout: the forward run's by its caller
 };
 

@@ -7,11 +7,14 @@
 #include "core/app/AppSettings.h"
 #include "dialogs/ClefDialog.h"
 #include "dialogs/TimeSignatureDialog.h"
+#include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "Lib/widgets/QuickPopup.h"
 #include "tools/ClefMeterSetters.h"
 #include "tools/ClickTools.h"
@@ -968,5 +971,59 @@ TEST_F(ClefMeterSettersTest, AMeterChangeLaysOutOnlyTheBarsItReaches)
             c.stepLayouts.empty() ? std::vector<std::string>{c.layouts.front()} : c.stepLayouts;
         ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore,
                                                   {c.layouts, stepLayouts, c.redoLayouts.empty() ? stepLayouts : c.redoLayouts});
+    }
+}
+
+TEST_F(ClefMeterSettersTest, AClefSetAtASystemsStartLaysOutOnlyTheBarsItHoldsFor)
+{
+    AppSettings::_useQuickPopupforClef = true;
+    struct Case
+    {
+        const char* what;
+        int system;                  // whose first bar's clef is clicked (0: the staff's start clef)
+        int laterChange;             // a change to `laterClef` stands at this bar beforehand (-1: none)
+        int laterClef;
+        int pick;                    // the quick palette's cell
+        std::vector<std::string> layouts;   // the edit's; its Undo and Redo lay out the same bars
+    };
+    // The palette's cell 1 is the bass clef; the staff starts in the treble clef. Each bar the new
+    // clef holds for shows its notes on other lines, and every system start there shows the clef.
+    const Case cases[] = {
+        {"the start clef to bass", 0, -1, 0, 1, {"0..47"}},
+        {"the start clef to bass before an alto clef at bar 31", 0, 30, 3, 1, {"0..30"}},
+        // The change at bar 31 repeats the new clef and goes: the clef holds to the piece's end.
+        {"the start clef to bass before a bass clef at bar 31", 0, 30, 2, 1, {"0..47"}},
+        {"the third system's clef to bass", 2, -1, 0, 1, {"system-1..47"}},
+        {"the third system's clef to bass before an alto clef at bar 41", 2, 40, 3, 1, {"system-1..40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_clefMeterAnswers = ClefMeterAnswers();
+        g_clefMeterAnswers.palettePick = c.pick;
+        EditStage stages[3];
+        std::string bytesBefore;
+        int bar = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            if (c.laterChange >= 0)
+                piece.SetClefChange(0, Clef(c.laterClef), BarTime{c.laterChange, 0});
+            FormatFromScratch(s.GetDoc(), piece);
+            ASSERT_GT(piece.FindLayout()->NumSystems(), c.system + 1);
+            bar = piece.FindLayout()->GetSystem(c.system)->GetFirstBar();
+            ASSERT_TRUE(c.laterChange < 0 || bar < c.laterChange);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            s.Click(ClefMeterAtLead(s, bar, LeadRecord::kClef));
+            RecordEditUndoAndRedo(s, told, stages);
+        }));
+        EXPECT_EQ(g_clefMeterAnswers.paletteCalls, 1);
+        std::vector<std::string> layouts;
+        for (std::string told : c.layouts) {
+            if (told.rfind("system-1", 0) == 0)
+                told = std::to_string(bar - 1) + told.substr(8);
+            layouts.push_back(told);
+        }
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, {layouts, layouts, layouts});
     }
 }
