@@ -68,6 +68,7 @@
 #include "voices/EventData.h"
 #include "voices/SONote.h"
 #include "voices/SORest.h"
+#include "voices/StaffGrouping.h"
 #include "core/MusicTerms/Key.h"
 #include "core/app/AppSettings.h"
 #include "document/MasterBar.h"
@@ -1322,6 +1323,65 @@ void BM_EditTableNinth(benchmark::State& state)
         tool.PasteInto(result, *doc.GetActivePiece(), 0, kEditBar);
         answerTold(window, result);
     };
+    // The bar line menu's "Forced linebreak" (or "Break possible" where the bar has one) on the
+    // bar line before bar 500, as the menu runs it: a step over the bar that tells it, the lines
+    // broken again from its system on. With TAVRIN_BENCH_UNTOLD the step keeps the piece instead,
+    // as it did before it told its bar.
+    const auto menuLineBreak = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        if (!bar)
+            return;
+        ToolResult result;   // the history's mark taken before the step begins
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Change linebreak command");
+            else
+                step.BeginLineBreakWishChange(bar, "Change linebreak command");
+            bar->_lineBreakWish = static_cast<signed char>(bar->_lineBreakWish == 1 ? 0 : 1);
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+        }
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = 2;
+        answer(window, result);
+    };
+    // The bar line menu's "Single system barlines" (or "One overall barline" where the lines stand
+    // single) at bar 500, as the menu runs it: a step over the piece's groupings, which only gives
+    // the systems their copies again. With TAVRIN_BENCH_UNTOLD the step keeps the piece and the
+    // piece is laid out whole, as before.
+    const auto menuGrouping = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        if (piece._vBarlineGroups.empty())
+            return;
+        ToolResult result;   // the history's mark taken before the step begins
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Change barlinegrouping");
+            else
+                step.BeginBarlineGroupsChange(&piece, "Change barlinegrouping");
+            StaffGrouping& grouping = *piece._vBarlineGroups.front();
+            StaffGrouping single;
+            single.SetSingleStaffGroups(piece.NumStaves(), 0);
+            if (grouping == single)
+                grouping.SetSingleGroup(piece.NumStaves(), 0);
+            else
+                grouping = single;
+            piece.UpdateStaffGroupings();
+            if (untold)
+                piece.SetUpdateFlags(Piece::kAllFormatting);
+            else
+                piece.RefreshSystemGroups();
+        }
+        result.handled = true;
+        result.redraw = true;
+        result.updateLevel = untold ? 2 : 0;
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -1419,6 +1479,8 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool block copy", nullptr, false, {}, toolBlockCopy, {}, true},
         {"tool block copy at end", nullptr, false, {}, toolBlockCopyAtEnd, {}, true},
         {"tool paste", nullptr, false, {}, toolPaste, {}, true, {}, {}, {}, {}, {}, copyBarsToClipboard},
+        {"menu line break", nullptr, false, {}, menuLineBreak, {}, true},
+        {"menu barline grouping", nullptr, false, {}, menuGrouping, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

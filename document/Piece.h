@@ -752,6 +752,10 @@ public:
     int FormatToLines();
     void UpdateBarLineNumbers(bool continuous);
     void UpdateBarNumberVisibility();
+    // The systems' copies of the bar line groupings built again from the piece's: they are all
+    // a grouping changes in the layout (no width, line or page), so an edit of the groupings
+    // lays out nothing else.
+    void RefreshSystemGroups();
     // The roll view: the whole piece as one system; back to the page view; its scroll size and
     // the bar it stands at.
     void FormatSingleSystem();

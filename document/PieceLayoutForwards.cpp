@@ -45,6 +45,7 @@ public:
     int FormatToLines(Piece&) override { return NotLaidOut("FormatToLines"), 0; }
     void UpdateBarLineNumbers(Piece&, bool) override { NotLaidOut("UpdateBarLineNumbers"); }
     void UpdateBarNumberVisibility(Piece&) override { NotLaidOut("UpdateBarNumberVisibility"); }
+    void RefreshSystemGroups(Piece&) override { NotLaidOut("RefreshSystemGroups"); }
     void FormatSingleSystem(Piece&) override { NotLaidOut("FormatSingleSystem"); }
     bool InSingleSystemView(const Piece&) override { return false; }
     void LeaveSingleSystemView(Piece&) override {}
@@ -234,6 +235,11 @@ void Piece::UpdateBarLineNumbers(bool continuous)
 void Piece::UpdateBarNumberVisibility()
 {
     ThePieceLayoutOperations().UpdateBarNumberVisibility(*this);
+}
+
+void Piece::RefreshSystemGroups()
+{
+    ThePieceLayoutOperations().RefreshSystemGroups(*this);
 }
 
 void Piece::FormatSingleSystem()

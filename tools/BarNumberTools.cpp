@@ -120,19 +120,26 @@ bool TBarnumPopup::Act(int choice, ToolResult& result)
         return true;
     }
     if (choice == _reset) {
-        CommandHolder step;
-        step.BeginPieceWrap(_piece, BarnumberCaption());
-        _bar->ClearStep();
-        _bar->_numberHighlighted = 0;
-        _piece->PrepareFormatting();
+        // The bar's step alone: the step tells its bar, and the layout finds the later bars
+        // numbered otherwise and lays out only the systems whose numbers take other room.
+        {
+            CommandHolder step;
+            step.BeginBarNumberStepChange(_bar, BarnumberCaption());
+            _bar->ClearStep();
+            _bar->_numberHighlighted = 0;
+            _piece->GetBarList().NumberBars();
+        }
         Renumbered(*_piece, result);
         return true;
     }
     if (choice == _topOnly) {
+        // Only the drawing of the rows below the first asks which staves repeat the numbers:
+        // nothing is laid out.
         CommandHolder step;
-        step.BeginPieceWrap(_piece, BarnumberCaption());
+        step.BeginBarNumberStavesChange(_piece, BarnumberCaption());
         _piece->ShowBarNumbersOnFirstStaff();
-        Renumbered(*_piece, result);
+        result.redraw = true;
+        result.handled = true;
         return true;
     }
     if (choice == _dump) {
@@ -201,7 +208,7 @@ void TBarnumMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
         const bool settled = _pDoc && StandsLaidOutAndSettled(*_pDoc, *_piece);
         {
             CommandHolder step;
-            step.BeginPieceWrap(_piece, _7_("Move barnumbers", "Taktnummern verschieben", "", "", "", "", ""));
+            step.BeginBarNumberPlacesChange(_piece, _7_("Move barnumbers", "Taktnummern verschieben", "", "", "", "", ""));
             const double scale = BarnumScale(*_piece);
             CPoint& offset = _systemStart ? _piece->_startBarNumPos : _piece->_barNumPos;
             offset.x += static_cast<int>((moved.x + _startOffset.x) / scale);

@@ -355,17 +355,19 @@ void TBarlineSetter::Act(int choice, ToolResult& result)
             _pDoc->SetActivePiece(&piece);
         Changed(result, 2);
     } else if (choice == _forced || choice == _suppressed || choice == _possible) {
-        // The step covers the piece: undo gives the systems back with the bar.
+        // The wish is the bar's alone: the step over the bar tells it, and the lines are broken
+        // again from its system on.
         CommandHolder holder;
-        holder.BeginPieceWrap(
-            &piece, _7_("Change linebreak command", "Zeilenumbruch-Befehl \xE4ndern", "", "", "", "", ""));
+        holder.BeginLineBreakWishChange(
+            bar, _7_("Change linebreak command", "Zeilenumbruch-Befehl \xE4ndern", "", "", "", "", ""));
         bar->_lineBreakWish = static_cast<signed char>(choice == _forced ? 1 : choice == _suppressed ? -1 : 0);
         piece.SetUpdateFlags(Piece::kAllFormatting);
         Changed(result, 2);
     } else if (choice == _single || choice == _overall || choice == _brackets || choice == _mensural ||
                choice == _centered || choice == _caesural) {
+        // The systems take their copies of the groupings anew: nothing is laid out.
         SetGrouping(choice);
-        Changed(result, 2);
+        Changed(result, 0);
     } else if (choice == _detailed) {
         if (ovGetApp() && ovGetApp()->_pMainWindow)
             ovGetApp()->_pMainWindow->ExecuteCommand("ToggleBarlineWinDisplay");
@@ -380,12 +382,12 @@ void TBarlineSetter::Act(int choice, ToolResult& result)
     } else if (choice == _deleteEmpty) {
         DeleteEmptyBars(result);
     } else if (choice == _barNumbers) {
-        // The switch changes the document: it is an undo step of its own.
+        // The switch changes the document: it is an undo step of its own. Only the drawing of the
+        // rows below the first asks which staves repeat the numbers: nothing is laid out.
         CommandHolder holder;
-        holder.BeginPieceWrap(&piece, _7_("Display barnumbers", "Taktnummern anzeigen", "", "", "", "", ""));
+        holder.BeginBarNumberStavesChange(&piece, _7_("Display barnumbers", "Taktnummern anzeigen", "", "", "", "", ""));
         piece.ShowBarNumbersOnFirstStaff();
-        piece.SetUpdateFlags(Piece::kAllFormatting);
-        Changed(result, 2);
+        Changed(result, 0);
     } else if (choice == _barError) {
         ShowMessageStr(BarErrorReport(piece, _staff, std::max(_barline - 1, 0)));
     } else if (choice == _xml) {
@@ -416,7 +418,7 @@ void TBarlineSetter::SetGrouping(int choice)
     Piece& piece = *_piece;
     const MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(_barline));
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, ChangeBarlineGroupingCaption());
+    holder.BeginBarlineGroupsChange(&piece, ChangeBarlineGroupingCaption());
     if (piece._vBarlineGroups.empty())
         piece._vBarlineGroups.push_back(std::make_unique<StaffGrouping>());
     const size_t index = bar && bar->_barlineGroup >= 0 &&
@@ -438,7 +440,7 @@ void TBarlineSetter::SetGrouping(int choice)
     else if (choice == _caesural)
         grouping.SetSingleStaffGroups(staves, 2);
     piece.UpdateStaffGroupings();
-    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.RefreshSystemGroups();
 }
 
 void TBarlineSetter::AddEndings(ToolResult& result)
@@ -660,12 +662,14 @@ StaffGrouping* BarGroupingOf(Piece& piece, int bar, int scope, StaffGrouping& co
     return &copy;
 }
 
+// The groupings decide only how the bar lines are drawn through the staves: the systems take
+// their copies of them anew, and nothing is laid out.
 void FinishGroupingEdit(Piece& piece, int bar, int scope, const StaffGrouping& copy)
 {
     if (scope != 0)
         piece.SetBarGrouping(copy, bar);
     piece.UpdateStaffGroupings();
-    piece.SetUpdateFlags(Piece::kAllFormatting);
+    piece.RefreshSystemGroups();
 }
 
 } // namespace
@@ -700,7 +704,7 @@ void TBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned 
         return;
     }
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, ChangeBarlineGroupingCaption());
+    holder.BeginBarlineGroupsChange(&piece, ChangeBarlineGroupingCaption());
     if (_kind != 3) {
         grouping->Add(s, s, _kind);
     } else {
@@ -724,7 +728,6 @@ void TBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned 
         }
     }
     FinishGroupingEdit(piece, hit.bar, _scope, copy);
-    result.updateLevel = 3;
 }
 
 void TBarlineTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned keys)
@@ -746,7 +749,7 @@ void TBarlineTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned 
     result.redraw = true;
     const StaffGrouping before = *grouping;
     CommandHolder holder;
-    holder.BeginPieceWrap(&piece, ChangeBarlineGroupingCaption());
+    holder.BeginBarlineGroupsChange(&piece, ChangeBarlineGroupingCaption());
     if (hit.region == StaffLocation::kAboveStaff) {
         if (s > 0 && grouping->ConnectsToNext(s - 1))
             grouping->SplitAfter(s - 1);
@@ -761,8 +764,6 @@ void TBarlineTool::OnRButtonDown(ToolResult& result, ClickInfo& click, unsigned 
         return;
     }
     FinishGroupingEdit(piece, hit.bar, _scope, copy);
-    // The systems keep their own copies of the groupings: they are formatted again.
-    result.updateLevel = 3;
 }
 
 // ---------------------------------------------------------------- registration

@@ -41,15 +41,19 @@ bool SameNodeShifts(const std::vector<NodeShift>& a, const std::vector<NodeShift
     });
 }
 
-// Whether the two records hold the same bar but for the number's offset (`number`) and the
-// additions, which are copies and not compared here.
-bool SameButNumberAndAdditions(const MasterBarUndoData& a, const MasterBarUndoData& b, bool number)
+// What SameButNumberAndAdditions leaves out besides the additions.
+enum Unchecked : unsigned { kNothingElse = 0, kOffset = 1, kWish = 2, kStep = 4 };
+
+// Whether the two records hold the same bar but for what `unchecked` names and the additions,
+// which are copies and not compared here.
+bool SameButNumberAndAdditions(const MasterBarUndoData& a, const MasterBarUndoData& b, unsigned unchecked)
 {
     const BarProperties& p = a.properties;
     const BarProperties& q = b.properties;
-    return (number || p.numberOffset == q.numberOffset) && p.stepGiven == q.stepGiven && p.step == q.step
+    return ((unchecked & kOffset) || p.numberOffset == q.numberOffset)
+           && ((unchecked & kStep) || (p.stepGiven == q.stepGiven && p.step == q.step))
            && p.rehearsalMark == q.rehearsalMark && p.rehearsalIndex == q.rehearsalIndex
-           && p.lineBreakWish == q.lineBreakWish && p.jumpText == q.jumpText && a.barlineType == b.barlineType
+           && ((unchecked & kWish) || p.lineBreakWish == q.lineBreakWish) && p.jumpText == q.jumpText && a.barlineType == b.barlineType
            && a.barlineGroup == b.barlineGroup && a.meter == b.meter && a.key == b.key && a.keyChange == b.keyChange
            && a.meterChange == b.meterChange && a.meterDisplay == b.meterDisplay && a.keyDisplay == b.keyDisplay
            && a.clefDisplay == b.clefDisplay && a.braceDisplay == b.braceDisplay && a.userStretch == b.userStretch
@@ -77,16 +81,21 @@ bool DifferOnlyIn(MasterBarCommand::Reach reach, const MasterBarUndoData& a, con
 {
     switch (reach) {
     case MasterBarCommand::kNumberOnly:
-        return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, true);
+        return a.properties.additions.size() == b.properties.additions.size()
+               && SameButNumberAndAdditions(a, b, kOffset);
+    case MasterBarCommand::kLineBreakWishOnly:
+        return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, kWish);
+    case MasterBarCommand::kNumberStepOnly:
+        return a.properties.additions.size() == b.properties.additions.size() && SameButNumberAndAdditions(a, b, kStep);
     case MasterBarCommand::kTextsOnly:
         // A mark kept with its number and its index among the texts is one more text in its bar:
         // no other mark is numbered otherwise (SameButNumberAndAdditions checks both).
         return OnlySystemTexts(a.properties, a.properties.rehearsalMark != 0)
-               && OnlySystemTexts(b.properties, b.properties.rehearsalMark != 0) && SameButNumberAndAdditions(a, b, false);
+               && OnlySystemTexts(b.properties, b.properties.rehearsalMark != 0) && SameButNumberAndAdditions(a, b, kNothingElse);
     case MasterBarCommand::kMarkPlaceOnly:
         return a.properties.additions.size() == b.properties.additions.size()
                && OnlySystemTexts(a.properties, true) && OnlySystemTexts(b.properties, true)
-               && SameButNumberAndAdditions(a, b, false);
+               && SameButNumberAndAdditions(a, b, kNothingElse);
     default: return false;
     }
 }

@@ -163,6 +163,21 @@ void CommandHolder::BeginSwingChange(Piece* piece, const char* caption)
     Begin(std::make_unique<SwingMarksCommand>(piece, caption));
 }
 
+void CommandHolder::BeginBarlineGroupsChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<BarlineGroupsCommand>(piece, caption));
+}
+
+void CommandHolder::BeginBarNumberStavesChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<BarNumberStavesCommand>(piece, caption));
+}
+
+void CommandHolder::BeginBarNumberPlacesChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<BarNumberPlacesCommand>(piece, caption));
+}
+
 void CommandHolder::BeginSystemPlacesCommand(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<SystemPlacesCommand>(piece, caption));
@@ -186,6 +201,16 @@ void CommandHolder::BeginSystemTextEdit(MasterBar* bar, const char* caption)
 void CommandHolder::BeginRehearsalMarkMove(MasterBar* bar, const char* caption)
 {
     Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kMarkPlaceOnly));
+}
+
+void CommandHolder::BeginLineBreakWishChange(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kLineBreakWishOnly));
+}
+
+void CommandHolder::BeginBarNumberStepChange(MasterBar* bar, const char* caption)
+{
+    Begin(std::make_unique<MasterBarCommand>(bar, caption, MasterBarCommand::kNumberStepOnly));
 }
 
 void CommandHolder::BeginBarCountChange(MasterBar* bar, const char* caption)

@@ -71,6 +71,13 @@ public:
     void BeginPlaySettingsEdit(Piece* piece, const char* caption);
     // The swing marks of the piece's bars alone: the step lays out nothing (SwingMarksCommand).
     void BeginSwingChange(Piece* piece, const char* caption);
+    // The piece's bar line groupings alone: the step lays out nothing (BarlineGroupsCommand).
+    void BeginBarlineGroupsChange(Piece* piece, const char* caption);
+    // Which staves repeat the bar numbers, alone: the step lays out nothing (BarNumberStavesCommand).
+    void BeginBarNumberStavesChange(Piece* piece, const char* caption);
+    // Where the bar numbers stand, the piece's offsets and every bar's, alone: the step lays out
+    // every system and no bar (BarNumberPlacesCommand).
+    void BeginBarNumberPlacesChange(Piece* piece, const char* caption);
     // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
     void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).
@@ -82,6 +89,12 @@ public:
     void BeginSystemTextEdit(MasterBar* bar, const char* caption);
     // The bar's rehearsal mark moved and nothing else of the bar: the step tells its bars.
     void BeginRehearsalMarkMove(MasterBar* bar, const char* caption);
+    // The bar's line break wish changed and nothing else of the bar: the step tells its bars, and
+    // the lines are broken again from its system on.
+    void BeginLineBreakWishChange(MasterBar* bar, const char* caption);
+    // The step of the bar's number changed and nothing else of the bar: the step tells its bars,
+    // and the layout finds the later bars numbered otherwise.
+    void BeginBarNumberStepChange(MasterBar* bar, const char* caption);
     // The count of bars the bar's multibar rest stands for, which the step puts back at its Undo
     // and Redo (beside the rest's voice step, which does not hold it): the step tells its bars.
     void BeginBarCountChange(MasterBar* bar, const char* caption);

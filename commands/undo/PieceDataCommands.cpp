@@ -1,10 +1,12 @@
 // PieceDataCommands.cpp: a piece's data record copied before and after an edit and written back.
 #include "commands/undo/PieceDataCommands.h"
 
+#include "commands/undo/DocCommand.h"
 #include "core/diag/Assert.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
+#include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceData.h"
 
@@ -195,3 +197,129 @@ bool SwingMarksCommand::Restore(const std::vector<unsigned char>& marks)
 bool SwingMarksCommand::Undo() { return Restore(_before); }
 
 bool SwingMarksCommand::Redo() { return Restore(_after); }
+
+// -- BarlineGroupsCommand
+
+BarlineGroupsCommand::BarlineGroupsCommand(Piece* piece, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _before = GroupsOf(*piece);
+}
+
+BarlineGroupsCommand::Groups BarlineGroupsCommand::GroupsOf(const Piece& piece)
+{
+    Groups groups;
+    for (const auto& grouping : piece._vBarlineGroups)
+        groups.groupings.push_back(*grouping);
+    for (int b = 0; b <= piece.NumBars(); ++b)
+        groups.bars.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_barlineGroup);
+    return groups;
+}
+
+void BarlineGroupsCommand::TakeAfterSnapshot() { _after = GroupsOf(*_piece); }
+
+bool BarlineGroupsCommand::Restore(const Groups& groups)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (groups.bars.size() != static_cast<size_t>(piece.NumBars()) + 1)
+        return false;
+    piece._vBarlineGroups.clear();
+    for (const StaffGrouping& grouping : groups.groupings)
+        piece._vBarlineGroups.push_back(std::make_unique<StaffGrouping>(grouping));
+    for (int b = 0; b <= piece.NumBars(); ++b)
+        piece.GetBarList().GetBar(static_cast<unsigned>(b))->_barlineGroup = groups.bars[static_cast<size_t>(b)];
+    piece.UpdateStaffGroupings();
+    piece.RefreshSystemGroups();
+    return true;
+}
+
+bool BarlineGroupsCommand::Undo() { return Restore(_before); }
+
+bool BarlineGroupsCommand::Redo() { return Restore(_after); }
+
+// -- BarNumberStavesCommand
+
+BarNumberStavesCommand::BarNumberStavesCommand(Piece* piece, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _before = SwitchesOf(*piece);
+}
+
+std::vector<bool> BarNumberStavesCommand::SwitchesOf(const Piece& piece)
+{
+    std::vector<bool> switches;
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        switches.push_back(piece.GetStaff(s)->_showBarNumbers);
+    return switches;
+}
+
+void BarNumberStavesCommand::TakeAfterSnapshot() { _after = SwitchesOf(*_piece); }
+
+bool BarNumberStavesCommand::Restore(const std::vector<bool>& switches)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (switches.size() != static_cast<size_t>(piece.NumStaves()))
+        return false;
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        piece.GetStaff(s)->_showBarNumbers = switches[static_cast<size_t>(s)];
+    return true;
+}
+
+bool BarNumberStavesCommand::Undo() { return Restore(_before); }
+
+bool BarNumberStavesCommand::Redo() { return Restore(_after); }
+
+// -- BarNumberPlacesCommand
+
+BarNumberPlacesCommand::BarNumberPlacesCommand(Piece* piece, const char* caption)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _before = PlacesOf(*piece);
+}
+
+BarNumberPlacesCommand::Places BarNumberPlacesCommand::PlacesOf(const Piece& piece)
+{
+    Places places;
+    places.start = piece._startBarNumPos;
+    places.other = piece._barNumPos;
+    for (int b = 0; b < piece.NumBars(); ++b)
+        places.bars.push_back(piece.GetBarList().GetBar(static_cast<unsigned>(b))->_numberOffset);
+    return places;
+}
+
+void BarNumberPlacesCommand::TakeAfterSnapshot() { _after = PlacesOf(*_piece); }
+
+bool BarNumberPlacesCommand::Restore(const Places& places)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    if (places.bars.size() != static_cast<size_t>(piece.NumBars()))
+        return false;
+    const bool settled = StandsLaidOutAndSettled(*_doc, piece);
+    piece._startBarNumPos = places.start;
+    piece._barNumPos = places.other;
+    for (int b = 0; b < piece.NumBars(); ++b)
+        piece.GetBarList().GetBar(static_cast<unsigned>(b))->_numberOffset = places.bars[static_cast<size_t>(b)];
+    if (settled) {
+        piece.SetUpdateFlags(Piece::kPages);
+        _doc->ReformatActivePiece();
+    } else {
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+    }
+    return true;
+}
+
+bool BarNumberPlacesCommand::Undo() { return Restore(_before); }
+
+bool BarNumberPlacesCommand::Redo() { return Restore(_after); }

@@ -4,6 +4,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "document/PageFrames.h"
 #include "document/Piece.h"
+#include "voices/StaffGrouping.h"
 
 #include <cstdint>
 #include <memory>
@@ -109,6 +110,94 @@ private:
     int _pieceIndex = -1;
     Piece* _piece;                    // not owned; used for the after copy only
     std::vector<unsigned char> _before, _after;
+};
+
+// The piece's bar line groupings and the grouping each bar names (the closing bar's too), and
+// nothing else: they decide only how the bar lines are drawn through the staves, no width, line
+// or page, so the Undo and Redo lay out nothing and give the systems their copies of the
+// groupings again. The piece is found again by its index.
+class BarlineGroupsCommand : public WrapCommand
+{
+public:
+    BarlineGroupsCommand(Piece* piece, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override
+    {
+        return static_cast<int>((_before.groupings.size() + _after.groupings.size()) * sizeof(StaffGrouping)
+                                + (_before.bars.size() + _after.bars.size()) * sizeof(int16_t));
+    }
+    void TakeAfterSnapshot() override;
+
+private:
+    struct Groups
+    {
+        std::vector<StaffGrouping> groupings;
+        std::vector<int16_t> bars;
+    };
+    static Groups GroupsOf(const Piece& piece);
+    bool Restore(const Groups& groups);
+
+    int _pieceIndex = -1;
+    Piece* _piece;                    // not owned; used for the after copy only
+    Groups _before, _after;
+};
+
+// Which of the piece's staves repeat the bar numbers, and nothing else: the first row of a system
+// shows them in any case and only the drawing of the further rows asks (the system's box takes in
+// the first row's alone), so the Undo and Redo lay out nothing. The piece is found again by its
+// index.
+class BarNumberStavesCommand : public WrapCommand
+{
+public:
+    BarNumberStavesCommand(Piece* piece, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override { return static_cast<int>(_before.size() + _after.size()); }
+    void TakeAfterSnapshot() override;
+
+private:
+    static std::vector<bool> SwitchesOf(const Piece& piece);
+    bool Restore(const std::vector<bool>& switches);
+
+    int _pieceIndex = -1;
+    Piece* _piece;                    // not owned; used for the after copy only
+    std::vector<bool> _before, _after;
+};
+
+// Where the piece's bar numbers stand: its offsets for the numbers at a system's start and for the
+// others, and each bar's own offset, and nothing else. No bar takes another width and no line
+// moves; each system takes the number at its start into its box, and the marks beside the numbers
+// keep clear of them, so the Undo and Redo lay out every system and the pages again, on a piece
+// that stands laid out with nothing waiting without preparing a bar. The piece is found again by
+// its index.
+class BarNumberPlacesCommand : public WrapCommand
+{
+public:
+    BarNumberPlacesCommand(Piece* piece, const char* caption);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override
+    {
+        return static_cast<int>((_before.bars.size() + _after.bars.size() + 4) * sizeof(CPoint));
+    }
+    void TakeAfterSnapshot() override;
+
+private:
+    struct Places
+    {
+        CPoint start, other;
+        std::vector<CPoint> bars;
+    };
+    static Places PlacesOf(const Piece& piece);
+    bool Restore(const Places& places);
+
+    int _pieceIndex = -1;
+    Piece* _piece;                    // not owned; used for the after copy only
+    Places _before, _after;
 };
 
 // The piece's play settings and its choice of MIDI channels, and nothing else (the play options):

@@ -113,10 +113,12 @@ class MasterBarCommand : public WrapCommand
 public:
     // What the edit may change of the bar for its bars to be told (BarsOfTheEdit): anything (then
     // they are not), its number's offset alone, its system texts alone, the place of its
-    // rehearsal mark alone (the mark's number kept), or the count of bars its multibar rest
+    // rehearsal mark alone (the mark's number kept), the count of bars its multibar rest
     // stands for alone (which the record does not hold: the rest's voice step puts it back, and
-    // the layout finds the later bars numbered otherwise).
-    enum Reach { kAnyChange, kNumberOnly, kTextsOnly, kMarkPlaceOnly };
+    // the layout finds the later bars numbered otherwise), its line break wish alone (the
+    // lines are broken again from the bar's system on), or its number's step alone (the later
+    // bars numbered otherwise, which the layout finds).
+    enum Reach { kAnyChange, kNumberOnly, kTextsOnly, kMarkPlaceOnly, kLineBreakWishOnly, kNumberStepOnly };
     MasterBarCommand(MasterBar* bar, const char* caption, Reach reach = kAnyChange);
     ~MasterBarCommand() override;
 

@@ -110,6 +110,14 @@ public:
     {
         PieceLayouter(piece).UpdateBarNumberVisibility();
     }
+    void RefreshSystemGroups(Piece& piece) override
+    {
+        // The groups alone. PieceLayouter::RefreshSystemGroups clears the update flag of a change
+        // of widths too, which a layout still waiting may need.
+        if (PieceLayout* layout = piece.FindLayout())
+            for (auto& system : layout->_systems)
+                system->BuildStaffGroups();
+    }
     void FormatSingleSystem(Piece& piece) override { PieceLayouter(piece).FormatSingleSystem(); }
     bool InSingleSystemView(const Piece& piece) override
     {

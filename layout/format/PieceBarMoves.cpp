@@ -210,7 +210,7 @@ bool PieceLayouter::KeepSystemsBesideMovedBars(const LineBreakList& list)
 {
     PieceLayout& layout = _piece.GetLayout();
     const int lines = list.NumLines();
-    if (!layout._barsMoved || !_piece._editedBarsKnown || layout._preparedBars != _piece.NumBars() || lines < 1)
+    if (!_piece._editedBarsKnown || layout._preparedBars != _piece.NumBars() || lines < 1)
         return false;
     struct Line
     {

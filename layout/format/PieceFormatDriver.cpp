@@ -210,8 +210,8 @@ int PieceLayouter::FormatLinesOnce(bool mayKeepPlaces)
         again = false;
         if (!layout._layoutLock && _piece.TestUpdateFlags(Piece::kLineBreaks)) {
             BreakIntoLines();
-            // The systems made anew beside bars put in or taken out were told with the bars.
-            if (toldBars && layout._systemsKept && layout._barsMoved)
+            // The systems made anew between those kept were told with the bars.
+            if (toldBars && layout._systemsKept)
                 EditedBarWindow(editedFirst, editedLast);
         } else {
             // The lines stay; the room before them and their groupings may have changed.

@@ -49,10 +49,11 @@ public:
     // as Piece::NoteBarsMoved notes them, applied to what the layout keeps by bar; false where
     // they cannot be (the piece is then prepared whole).
     bool MoveBarRecords(const std::vector<std::pair<int, int>>& moves);
-    // After such moves, with the edit's bars told: the systems before and after the place whose
-    // lines stand as `list` gives them are kept, the others made anew and told with the bars.
-    // False, nothing changed, where the lines differ throughout or a line or beam cut at system
-    // ends would have to be cut again in a system kept (ties cut there are laid out there).
+    // With the edit's bars told, after such moves or where the edit moved only the lines (a
+    // break wish): the systems before and after the place whose lines stand as `list` gives
+    // them are kept, the others made anew and told with the bars. False, nothing changed,
+    // where the lines differ throughout or a line or beam cut at system ends would have to be
+    // cut again in a system kept (ties cut there are laid out there).
     bool KeepSystemsBesideMovedBars(const LineBreakList& list);
 
     // -- line breaking (PieceLineBreaking.cpp)

@@ -2,6 +2,7 @@
 // window: a drag moves one number or, when the user wants it, all of them; a
 // short click and the popup's "Properties..." open the bar-number dialog.
 #include "commands/undo/UndoManager.h"
+#include "core/app/App.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -229,18 +230,20 @@ TEST_F(BarNumberToolsTest, ABarNumberDraggedAloneLaysOutOnlyTheBarsOfItsBar)
 
 // The offset of one bar's number taken for all numbers in a score of several systems: every
 // system takes the number at its start into its box, so every system is laid out again, but no bar
-// is prepared again (no bar changed); after it the score stands as a format from scratch lays it
-// out, and the window's Undo and Redo too.
+// is prepared again (no bar changed), by the edit, its Undo and its Redo; after each the score
+// stands as a format from scratch lays it out, the Undo puts the document back byte for byte and
+// the Redo as the edit left it.
 TEST_F(BarNumberToolsTest, AnOffsetTakenForAllNumbersLaysOutEverySystemButPreparesNoBar)
 {
     struct Stage
     {
         std::vector<std::string> layouts;
         int preparations = 0;
-        std::string laidOut, fromScratch;
+        std::string laidOut, fromScratch, bytes;
     };
     Stage drag, undone, redone;
     CPoint before, after;
+    std::string bytesBefore;
     ASSERT_TRUE(Run(ManyBars(40), [&](ScoreSession& s) {
         ASSERT_GE(s.GetPiece().FindLayout()->NumSystems(), 4);
         AnsweringUi answering;
@@ -251,11 +254,13 @@ TEST_F(BarNumberToolsTest, AnOffsetTakenForAllNumbersLaysOutEverySystemButPrepar
         const QPoint from = AtBarNumber(s, 1, bar);
         before = s.GetPiece()._startBarNumPos;
         TheUndoManager().Clear();
+        bytesBefore = DocBytes(s.GetDoc());
         ScopedToldLines told;
         const auto record = [&](Stage& stage) {
             QApplication::processEvents();
             stage.layouts = told.Take();
             stage.preparations = told.TakePreparations();
+            stage.bytes = DocBytes(s.GetDoc());
             stage.laidOut = PlacesText(s.GetPiece());
             FormatFromScratch(s.GetDoc(), s.GetPiece());
             stage.fromScratch = PlacesText(s.GetPiece());
@@ -275,8 +280,63 @@ TEST_F(BarNumberToolsTest, AnOffsetTakenForAllNumbersLaysOutEverySystemButPrepar
         record(redone);
     }));
     EXPECT_NEAR(after.y - before.y, -200, 30);
-    EXPECT_EQ(drag.layouts, std::vector<std::string>{"whole"});
-    EXPECT_EQ(drag.preparations, 0);
-    for (const Stage* stage : {&drag, &undone, &redone})
+    for (const Stage* stage : {&drag, &undone, &redone}) {
+        SCOPED_TRACE(stage == &drag ? "the edit" : stage == &undone ? "its undo" : "its redo");
+        EXPECT_EQ(stage->layouts, std::vector<std::string>{"whole"});
+        EXPECT_EQ(stage->preparations, 0);
         EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+    EXPECT_TRUE(undone.bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+    EXPECT_TRUE(redone.bytes == drag.bytes) << "the redo did not put the edit back byte for byte";
+}
+
+// The bar number popup's edits in a score of several systems. The reset of a bar's step changes
+// that bar alone: the edit, its Undo and its Redo lay out the bar and one on either side, and
+// the later bars, numbered otherwise, where their numbers take other room. Only the drawing of the
+// rows below the first asks which staves repeat the numbers: none of the three lays out a bar.
+// After each the score stands as a format from scratch lays it out, the Undo puts the document
+// back byte for byte and the Redo as the edit left it.
+TEST_F(BarNumberToolsTest, ThePopupsEditsLayOutOnlyWhatTheyChange)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;
+        bool barsTold;   // the bar and one on either side at each stage; else none
+    };
+    const Case cases[] = {
+        {"a number set by hand reset", "Reset barnumber", true},
+        {"the numbers shown on the top staff only", "Display Barnumber only on top staff", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::vector<std::string> told[3];
+        std::string bytesBefore, captions;
+        ASSERT_TRUE(Run(ManyBars(40), [&](ScoreSession& s) {
+            ovGetApp()->_extendedFunctions = true;
+            Piece& piece = s.GetPiece();
+            ASSERT_GE(piece.FindLayout()->NumSystems(), 4);
+            int bar = -1;
+            AtBarNumber(s, 1, bar);
+            piece.GetBarList().GetBar(static_cast<unsigned>(bar))->SetStep(20);
+            piece.GetBarList().NumberBars();
+            FormatFromScratch(s.GetDoc(), piece);
+            const QPoint at = AtBarNumber(s, 1, bar);
+            if (c.barsTold)
+                for (std::vector<std::string>& stage : told)
+                    stage = {std::to_string(bar - 1) + ".." + std::to_string(bar + 1)};
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines toldLines;
+            AnswerNextMenu(QString::fromUtf8(c.entry));
+            s.Click(at, Qt::RightButton);
+            QApplication::processEvents();
+            captions = TheUndoManager().GetUndoNames();
+            RecordEditUndoAndRedo(s, toldLines, stages);
+            ovGetApp()->_extendedFunctions = false;
+        }));
+        EXPECT_EQ(captions, "Barnumber");
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, told);
+    }
 }

@@ -599,3 +599,95 @@ TEST_F(BarlineGroupToolsTest, AOneBarGroupDragRedrawsOnlyThatBarsBarline)
         }
     }
 }
+
+namespace {
+
+// Each system's copy of the bar line groupings, bar line by bar line, as "first-last:kind" words:
+// what the systems draw the bar lines through the staves by.
+std::string SystemGroupingsText(Piece& piece)
+{
+    std::string text;
+    for (const auto& system : piece.GetLayout()._systems) {
+        text += "system " + std::to_string(system->GetFirstBar()) + ":";
+        for (int bar = system->GetFirstBar(); bar <= system->GetLastBar() + 1; ++bar) {
+            text += " |";
+            for (const StaffGroup& group : system->GetBarGrouping(bar)._groups)
+                text += " " + std::to_string(group.first) + "-" + std::to_string(group.last) + ":"
+                        + std::to_string(group.kind);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+// The bar line groupings changed by the bar line menu and by the bar line tool's clicks, for the
+// whole piece and for one bar, in a score of several systems on two staves. The groupings decide
+// only how the bar lines are drawn through the staves: the edit, its Undo and its Redo lay out
+// nothing, and after each the systems draw by the groupings a format from scratch gives them and
+// the score stands as it lays it out; the Undo puts the document back byte for byte and the Redo
+// as the edit left it.
+TEST_F(BarlineGroupToolsTest, TheBarlineGroupingsChangedLayOutNothing)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;     // the bar line menu's entry; null: a click of the bar line tool
+        int scope = 0;         // the tool's: the whole piece (0) or the clicked bar (1)
+        bool right = true;     // the tool's click: right (the staff's group taken out) or left (one given)
+        const char* groups;    // bar 20's grouping after the edit
+    };
+    const Case cases[] = {
+        {"single bar lines from the menu", "Single system barlines", 0, true, "0-0:0 1-1:0"},
+        {"mensural bar lines from the menu", "Mensural barlines", 0, true, "0-1:3"},
+        {"short caesural bar lines from the menu", "Short caesural barlines", 0, true, "0-0:2 1-1:2"},
+        {"the lower staff's group taken out by the tool", nullptr, 0, true, ""},
+        {"the lower staff's group taken out in one bar by the tool", nullptr, 1, true, ""},
+        {"the lower staff given a group of its own by the tool", nullptr, 0, false, "0-0:0 1-1:0"},
+    };
+    constexpr int kBar = 20;
+    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
+    std::string lower = "\nVoice\n";
+    for (int b = 0; b < 44; ++b)
+        lower += " 1c |";
+    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    const std::vector<std::string> none[3];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions, groups;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+            TBarlineTool tool(&s.GetDoc());
+            tool.SetScope(c.scope);
+            Tool* old = s.Score().GetBaseTool();
+            if (!c.entry)
+                s.Score().SetBaseTool(&tool);
+            // The left click gives a group to a staff that has none: the upper staff keeps its own.
+            if (!c.right)
+                piece._vBarlineGroups.front()->SetSingleStaffGroups(1, 0);
+            FormatFromScratch(s.GetDoc(), piece);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            if (c.entry) {
+                AnswerNextMenu(QString::fromUtf8(c.entry));
+                s.Click(s.At(kBar, 0.0, 4), Qt::RightButton);
+            } else {
+                s.Click(s.At(kBar, 0.5, 4, 1), c.right ? Qt::RightButton : Qt::LeftButton);
+            }
+            QApplication::processEvents();
+            captions = TheUndoManager().GetUndoNames();
+            groups = GroupsOf(s.GetPiece(), kBar);
+            RecordEditUndoAndRedo(s, told, stages,
+                                  [](Doc&, Piece& p) { return PlacesText(p) + SystemGroupingsText(p); });
+            s.Score().SetBaseTool(old);
+        }));
+        EXPECT_EQ(captions, "Change barlinegrouping");
+        EXPECT_EQ(groups, c.groups);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, none);
+    }
+}

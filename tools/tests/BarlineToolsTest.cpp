@@ -882,3 +882,88 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
         ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
     }
 }
+
+// The bar line menu's line break wishes and its switch of the bar numbers, in a score of several
+// systems on two staves. A wish is the bar's alone: the edit, its Undo and its Redo lay out the
+// bar and one on either side, and the lines are broken again from the bar's system on, as a
+// format from scratch breaks them; the lines move, and the systems before the bar's stand. Only the drawing of the rows below the first
+// asks which staves repeat the bar numbers: none of the three lays out a bar. After each the score
+// stands as a format from scratch lays it out, the Undo puts the document back byte for byte and
+// the Redo as the edit left it.
+TEST_F(BarlineToolsTest, TheLineBreakWishesAndTheNumbersSwitchLayOutOnlyWhatTheyChange)
+{
+    struct Case
+    {
+        const char* what;
+        const char* entry;
+        const char* caption;
+        bool atSystemStart;   // the bar line before the first bar of the second system; else two bars into it
+        int wishBefore;       // the bar's wish before the edit
+        bool barsTold;        // the bar and one on either side at each stage; else none
+    };
+    const Case cases[] = {
+        {"a line break forced inside a system", "Forced linebreak", "Change linebreak command", false, 0, true},
+        {"a line break suppressed at a system's start", "Suppress linebreak", "Change linebreak command", true, 0,
+         true},
+        {"a forced line break made possible again", "Break possible", "Change linebreak command", false, 1, true},
+        {"the bar numbers displayed", "Display barnumbers", "Display barnumbers", false, 0, false},
+    };
+    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
+    std::string lower = "\nVoice\n";
+    for (int b = 0; b < 44; ++b)
+        lower += " 1c |";
+    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
+    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::vector<std::string> told[3];
+        std::vector<int> linesBefore, linesAfter;
+        std::string bytesBefore, captions;
+        int placed = -1, keptBars = 0;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 2);
+            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+            const int second = piece.GetLayout().GetSystem(1)->GetFirstBar();
+            const int barline = c.atSystemStart ? second : second + 2;
+            piece.GetBarList().GetBar(static_cast<unsigned>(barline))->_lineBreakWish =
+                static_cast<signed char>(c.wishBefore);
+            FormatFromScratch(s.GetDoc(), piece);
+            linesBefore = piece.GetAllLineBarCounts();
+            if (c.barsTold)
+                for (std::vector<std::string>& stage : told)
+                    stage = {std::to_string(barline - 1) + ".." + std::to_string(barline + 1)};
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            // A bar line that ends a system is clicked at the end of the system's last bar.
+            bool ends = false;
+            for (const auto& system : piece.GetLayout()._systems)
+                ends = ends || system->GetFirstBar() == barline;
+            const int placedBefore = piece.GetLayout()._barsPlaced;
+            // The told bars' window reaches a bar further on either side.
+            const SystemLine& from = *piece.GetLayout().GetSystem(piece.GetLayout().FindSystemOfBar(barline - 2));
+            keptBars = from.GetFirstBar();
+            ScopedToldLines toldLines;
+            AnswerNextMenu(QString::fromUtf8(c.entry));
+            s.Click(ends ? s.At(barline - 1, 1.0, 4) : s.At(barline, 0.0, 4), Qt::RightButton);
+            QApplication::processEvents();
+            placed = s.GetPiece().GetLayout()._barsPlaced - placedBefore;
+            captions = TheUndoManager().GetUndoNames();
+            linesAfter = s.GetPiece().GetAllLineBarCounts();
+            RecordEditUndoAndRedo(s, toldLines, stages);
+        }));
+        EXPECT_EQ(captions, c.caption);
+        EXPECT_EQ(linesAfter != linesBefore, c.barsTold) << "the lines moved, or stood, against the case";
+        // The systems before those of the told bars stand as they stood: their bars are not placed
+        // again.
+        if (c.barsTold) {
+            EXPECT_GT(placed, 0);
+            EXPECT_LT(placed, 44);
+            EXPECT_LE(placed, 44 - keptBars);
+        } else {
+            EXPECT_EQ(placed, 0);
+        }
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, told);
+    }
+}
