@@ -699,6 +699,7 @@ void TBarlineTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned 
         // One bar's edit works on a copy the mover keeps and gives the bar.
         auto* mover = new TBracketMover(_pDoc, &piece, grouping, index, s == group.first, _scope == 0 ? -1 : hit.bar);
         mover->_pHost = _pHost;
+        mover->DragsBarlineGroup();
         mover->OnLButtonDown(result, click, keys);
         DisposeIfNotTaken(mover, result);
         return;

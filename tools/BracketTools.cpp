@@ -203,7 +203,9 @@ void TBracketMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
 {
     if (!_piece || !_grouping || _group < 0 || _group >= _grouping->Size())
         return;
-    if (!HasPendingCommand())
+    if (!HasPendingCommand() && _barlineGroups)
+        PendingCommand().BeginBarlineGroupsChange(_piece, MoveBracketCaption());
+    else if (!HasPendingCommand())
         PendingCommand().BeginPieceWrap(_piece, MoveBracketCaption());
     ShowEdit();
     result.SetPush(this);
@@ -267,13 +269,17 @@ void TBracketMover::Finish()
     if (_bar >= 0)
         _piece->SetBarGrouping(_working, _bar);
     _piece->UpdateStaffGroupings();
-    _piece->SetUpdateFlags(Piece::kAllFormatting);
+    if (_barlineGroups)
+        _piece->RefreshSystemGroups();
+    else
+        _piece->SetUpdateFlags(Piece::kAllFormatting);
 }
 
 void TBracketMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     Finish();
-    result.updateLevel = 2;
+    if (!_barlineGroups)
+        result.updateLevel = 2;
     result.redraw = true;
     result.SetPop();
 }

@@ -45,6 +45,9 @@ public:
     // never becomes empty.
     void MoveEndTo(int staff);
     const StaffGroup& Group() const;
+    // The group is one of the bar line groupings, which change no width, line or page: the step
+    // keeps the groupings alone and nothing is laid out again, as after the bar line tool's clicks.
+    void DragsBarlineGroup() { _barlineGroups = true; }
 
 private:
     void Finish();
@@ -58,6 +61,7 @@ private:
     bool _firstEnd;
     int _bar;
     bool _finished = false;
+    bool _barlineGroups = false;
 };
 
 // The staff of the system row under the click, and where in the row the click

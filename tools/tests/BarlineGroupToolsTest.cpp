@@ -637,6 +637,7 @@ TEST_F(BarlineGroupToolsTest, TheBarlineGroupingsChangedLayOutNothing)
         int scope = 0;         // the tool's: the whole piece (0) or the clicked bar (1)
         bool right = true;     // the tool's click: right (the staff's group taken out) or left (one given)
         const char* groups;    // bar 20's grouping after the edit
+        bool drag = false;     // the left click's press drags the group's lower end up to the upper staff
     };
     const Case cases[] = {
         {"single bar lines from the menu", "Single system barlines", 0, true, "0-0:0 1-1:0"},
@@ -645,6 +646,8 @@ TEST_F(BarlineGroupToolsTest, TheBarlineGroupingsChangedLayOutNothing)
         {"the lower staff's group taken out by the tool", nullptr, 0, true, ""},
         {"the lower staff's group taken out in one bar by the tool", nullptr, 1, true, ""},
         {"the lower staff given a group of its own by the tool", nullptr, 0, false, "0-0:0 1-1:0"},
+        {"the group's lower end dragged up by the tool", nullptr, 0, false, "0-0:0", true},
+        {"the group's lower end dragged up in one bar by the tool", nullptr, 1, false, "0-0:0", true},
     };
     constexpr int kBar = 20;
     std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
@@ -667,7 +670,7 @@ TEST_F(BarlineGroupToolsTest, TheBarlineGroupingsChangedLayOutNothing)
             if (!c.entry)
                 s.Score().SetBaseTool(&tool);
             // The left click gives a group to a staff that has none: the upper staff keeps its own.
-            if (!c.right)
+            if (!c.right && !c.drag)
                 piece._vBarlineGroups.front()->SetSingleStaffGroups(1, 0);
             FormatFromScratch(s.GetDoc(), piece);
             TheUndoManager().Clear();
@@ -676,6 +679,10 @@ TEST_F(BarlineGroupToolsTest, TheBarlineGroupingsChangedLayOutNothing)
             if (c.entry) {
                 AnswerNextMenu(QString::fromUtf8(c.entry));
                 s.Click(s.At(kBar, 0.0, 4), Qt::RightButton);
+            } else if (c.drag) {
+                s.Press(s.At(kBar, 0.5, 4, 1));
+                s.Move(s.At(kBar, 0.5, 4, 0));
+                s.Release(s.At(kBar, 0.5, 4, 0));
             } else {
                 s.Click(s.At(kBar, 0.5, 4, 1), c.right ? Qt::RightButton : Qt::LeftButton);
             }
@@ -686,7 +693,7 @@ TEST_F(BarlineGroupToolsTest, TheBarlineGroupingsChangedLayOutNothing)
                                   [](Doc&, Piece& p) { return PlacesText(p) + SystemGroupingsText(p); });
             s.Score().SetBaseTool(old);
         }));
-        EXPECT_EQ(captions, "Change barlinegrouping");
+        EXPECT_EQ(captions, c.drag ? "Move Bracket" : "Change barlinegrouping");
         EXPECT_EQ(groups, c.groups);
         ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, none);
     }
