@@ -158,6 +158,12 @@ void CommandHolder::BeginPlaySettingsEdit(Piece* piece, const char* caption)
     Begin(std::make_unique<PlaySettingsCommand>(piece, caption));
 }
 
+void CommandHolder::BeginMidiDataEdit(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first,
+                                      int last)
+{
+    Begin(std::make_unique<MidiDataCommand>(piece, caption, firstStaff, lastStaff, first, last));
+}
+
 void CommandHolder::BeginSwingChange(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<SwingMarksCommand>(piece, caption));

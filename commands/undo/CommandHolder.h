@@ -69,6 +69,9 @@ public:
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
     // The piece's play settings alone: the step lays out nothing (PlaySettingsCommand).
     void BeginPlaySettingsEdit(Piece* piece, const char* caption);
+    // The MIDI data of the events of bars first .. last on staves firstStaff .. lastStaff alone: the
+    // step lays out nothing (MidiDataCommand).
+    void BeginMidiDataEdit(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first, int last);
     // The swing marks of the piece's bars alone: the step lays out nothing (SwingMarksCommand).
     void BeginSwingChange(Piece* piece, const char* caption);
     // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
