@@ -216,7 +216,8 @@ public:
 
 // The edits of the selected events run from the window's commands on a score of several systems:
 // the MIDI data of the selection (heard, and drawn only as a frame around an event where it
-// stands) lays out no bar. Each is one step over just those bars, and its Undo and Redo lay out
+// stands) lays out no bar; new note values lay out only the selected bars, widened over a slur
+// that reaches out of them. Each is one step over just those bars, and its Undo and Redo lay out
 // only what the edit did; after each the score stands as a format from scratch lays it out, the
 // Undo puts the document back byte for byte and the Redo as the edit left it.
 TEST_F(SelectionToolsTest, TheSelectionsEditsLayOutOnlyTheBarsTheyChange)
@@ -233,6 +234,12 @@ TEST_F(SelectionToolsTest, TheSelectionsEditsLayOutOnlyTheBarsTheyChange)
     const Case cases[] = {
         {"the MIDI data of two notes", "SLCallDlgMidiEdit", "Edit MIDI data", 20, 20, false, {{}, {}, {}}},
         {"the MIDI data of a block of two bars", "SLCallDlgMidiEdit", "Edit MIDI data", 20, 21, true, {{}, {}, {}}},
+        {"two notes made eighths", "SLValueSetX", "Change notevalue", 20, 20, false,
+         {{"20..20"}, {"20..20"}, {"20..20"}}},
+        {"a block of two bars made eighths", "SLValueSetX", "Change notevalue", 20, 21, true,
+         {{"20..21"}, {"20..21"}, {"20..21"}}},
+        {"two notes under a slur from the bar before made eighths", "SLValueSetX", "Change notevalue", 29, 29, false,
+         {{"28..30"}, {"28..30"}, {"28..30"}}},
     };
     std::vector<std::string> bars(40, "c d e f");
     bars[28] = "(c d e f";
