@@ -1,4 +1,4 @@
-// LyricsSizeCommand.cpp: the lyric settings of a piece's voices and their styles' fonts kept before and after the lyrics' size changed.
+// LyricsSizeCommand.cpp: a piece's lyric settings and their styles' fonts kept and put back.
 #include "commands/undo/LyricsSizeCommand.h"
 
 #include "core/diag/Assert.h"
@@ -37,7 +37,8 @@ LyricsSizeCommand::Kept LyricsSizeCommand::KeptOf(const Piece& piece)
             return piece.GetStaff(f.staff)->_pStyles == staff->_pStyles && f.slot == settings->_style.slot;
         });
         if (!known)
-            kept.fonts.push_back({index, settings->_style.slot, staff->_pStyles->GetSlot(settings->_style.slot)->_font});
+            kept.fonts.push_back(
+                {index, settings->_style.slot, staff->_pStyles->GetSlot(settings->_style.slot)->_font});
     }
     return kept;
 }

@@ -1,4 +1,4 @@
-// LyricsSizeCommand.h: the undo step of the lyrics' size: every voice's lyric settings and the fonts of their styles, kept alone.
+// LyricsSizeCommand.h: the undo step of the lyrics' size: the voices' lyric settings and their styles' fonts.
 #pragma once
 
 #include "commands/undo/WrapCommand.h"
