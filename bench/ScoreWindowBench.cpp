@@ -27,6 +27,7 @@
 #include "mainwindow/ProgramWindow.h"
 #include "commands/pool/DocFlexCommmander.h"
 #include "commands/selection/EventCommands.h"
+#include "commands/selection/SelectionDialogs.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/EditCommands.h"
 #include "commands/undo/SystemTextTempoStep.h"
@@ -49,6 +50,7 @@
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
 #include "tools/AccidentalTools.h"
+#include "tools/BaseTool.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClefChangeTools.h"
 #include "tools/ClefMeterSetters.h"
@@ -101,6 +103,18 @@
 #endif
 
 namespace {
+
+// The MIDI data dialog answered at once: program 5 for every selected event.
+class MidiProgramAnswers : public SelectionDialogs
+{
+public:
+    bool EditVelocity(VelocityEdit&) override { return false; }
+    MidiAnswer EditMidiData(Event& event, bool) override
+    {
+        event._midi.program = 5;
+        return MidiAnswer::kNext;
+    }
+};
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -1402,6 +1416,10 @@ void BM_EditTableNinth(benchmark::State& state)
         std::function<void(MainController&)> after = nullptr;
         bool noStep = false;
     };
+    // The palette's value made an eighth, and the MIDI data dialog answered by the benchmark.
+    const auto eighths = [](MainController&) { TheNoteTemplate().noteValue = NoteValue(NVEighth, 0, 1, 1); };
+    static MidiProgramAnswers midiAnswers;
+    const auto answerMidi = [](MainController&) { SetSelectionDialogs(&midiAnswers); };
     std::vector<Edit> edits = {
         {"note", "SLAdd3rdUp", false},
         {"accidental", "SLSetAccidentalS", false},
@@ -1413,6 +1431,8 @@ void BM_EditTableNinth(benchmark::State& state)
         {"key", nullptr, false, {}, changeKey},
         {"transpose", "SLChromaticShiftUp", true},
         {"value", "SLValueToggleDot", false},
+        {"value set", "SLValueSetX", true, {}, nullptr, {}, true, {}, {}, {}, {}, {}, eighths},
+        {"midi data", "SLCallDlgMidiEdit", true, {}, nullptr, {}, true, {}, {}, {}, {}, {}, answerMidi},
         {"delete", "SLDeleteNotes", false},
         {"tool slur", nullptr, true, {}, drawSlur, {}, true},
         {"tool accidental", nullptr, false, {}, toolAccidental, {}, true},

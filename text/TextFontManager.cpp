@@ -49,6 +49,15 @@ void TextFontManager::Clear()
     ++Generation();
 }
 
+void TextFontManager::TakeOutFrom(int count)
+{
+    if (count < 0 || count >= Count())
+        return;
+    _entries.erase(_entries.begin() + count, _entries.end());
+    _fullReported = false;
+    ++Generation();
+}
+
 TextFontEntry::TextFontEntry(const TextFont& font) : _font(font), _requested(font)
 {
     for (const TextFontEntry& m : TheMeasuredFonts())

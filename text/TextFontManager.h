@@ -86,6 +86,9 @@ public:
 
     void Clear();
     void RemoveAll() { Clear(); }
+    // The entries from Font-ID `count` on taken out again (those an edit added, at its Undo): the
+    // Font-IDs below it keep their fonts; the others may come to stand for other fonts.
+    void TakeOutFrom(int count);
 
     void Serialize(BinaryStream& s);
     void Write(BinaryStream& s);

@@ -67,21 +67,15 @@ public:
         }
     }
 
-    // Whether the copy of `source`'s block 0 leaves the piece as many staves and adds voices only
-    // to the staves it fills: the staves stand in the piece, and the current voice number stands
-    // on every staff (no other staff gets a voice for it). Only then can its step keep the bars it
-    // reaches alone; bars it adds at the end and voices it adds to those staves it keeps too.
-    bool KeepsStavesAndOtherVoices(const Piece& source) const
+    // Whether the copy of `source`'s block 0 leaves the piece as many staves: the staves stand in
+    // the piece and in the source. Only then can its step keep the bars it reaches alone; bars it
+    // adds at the end, voices it adds to the staves it fills and the empty voices it adds to
+    // others for the current voice number it keeps too.
+    bool KeepsStaves(const Piece& source) const
     {
         const SelectedBlock& block = source._selectedBlocks.front();
-        if (_firstStaff < 0 || _firstStaff + _count > _piece.NumStaves() || block.firstStaff < 0
-            || block.firstStaff + _count > source.NumStaves() || _end >= Piece::kMaxBars)
-            return false;
-        const int current = _piece.GetActiveVoiceNumber();
-        for (int s = 0; s < _piece.NumStaves(); ++s)
-            if (current >= _piece.GetStaff(s)->NumVoices())
-                return false;
-        return true;
+        return _firstStaff >= 0 && _firstStaff + _count <= _piece.NumStaves() && block.firstStaff >= 0
+               && block.firstStaff + _count <= source.NumStaves() && _end < Piece::kMaxBars;
     }
     int First() const { return _reachFirst; }
     int Last() const { return _reachLast; }
@@ -167,11 +161,11 @@ void TCopyTool::CopyBlockTo(Piece& destination, Piece& source, int staff, int ba
     const SelectedBlock block = source._selectedBlocks.front();
     const int count = block.lastStaff - block.firstStaff + 1;
     const BlockCopyReach reach(*_pDoc, destination, staff, count, bar, block.lastBar - block.firstBar + 1);
-    // A copy that keeps the piece's staves, and the voices of the staves it does not fill,
-    // changes only the bars it reaches and those it adds: its step keeps those, and its Undo and
+    // A copy that keeps the piece's staves changes only the bars it reaches and those it adds, and
+    // adds only empty voices to the staves it does not fill: its step keeps those, and its Undo and
     // Redo lay out only them.
     CommandHolder holder;
-    if (reach.KeepsStavesAndOtherVoices(source))
+    if (reach.KeepsStaves(source))
         holder.BeginBlockBars(&destination, caption, staff, staff + count - 1, reach.First(), reach.Last());
     else
         holder.BeginPieceWrap(&destination, caption);

@@ -235,8 +235,10 @@ void TLyricsTool::OnKeyDown(ToolResult& result, WPARAM key, LPARAM data)
             return;
         case kVkAdd:
         case kVkSubtract: {
+            // Every voice's lyrics change size, in every bar: the whole piece is laid out again, but
+            // the step keeps only the lyric settings and their styles' fonts.
             CommandHolder step;
-            step.BeginPieceWrap(piece, _7_("Change lyrics size", "Liedtextgr\xF6\xDF" "e \xE4ndern", "", "", "", "", ""));
+            step.BeginLyricsSizeChange(piece, _7_("Change lyrics size", "Liedtextgr\xF6\xDF" "e \xE4ndern", "", "", "", "", ""));
             ScaleLyrics(*piece, key == kVkAdd ? 1.1 : 1 / 1.1);
             result = LyricsRedrawn();
             result.updateLevel = 2;

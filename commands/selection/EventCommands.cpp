@@ -4,6 +4,7 @@
 #include "commands/pool/ActionCommand.h"
 #include "commands/selection/SelectionIterator.h"
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/WrapCommand.h"
 #include "core/text/Language.h"
 #include "document/Clef.h"
 #include "document/MasterBar.h"
@@ -165,15 +166,33 @@ void SetNoteValueOfSelectedEvents(Piece& piece, const NoteValue& value)
 
 void SetSelectedNoteValues(Piece& piece, const NoteValue& value)
 {
-    if (HasSelection(piece)) {
-        // Run by name, the pool command's own step already covers the change.
-        CommandHolder holder;
-        if (!ActionCommand::IsRunning())
-            holder.BeginPieceWrap(&piece, _7_("Change notevalue", "Notenwert \xe4ndern", nullptr, nullptr, nullptr,
-                                              nullptr, nullptr));
-        SetNoteValueOfSelectedEvents(piece, value);
+    // Run by name, the pool command's own step already covers the change.
+    if (!HasSelection(piece) || ActionCommand::IsRunning()) {
+        SetSelectedNoteValuesInOpenStep(piece, value);
+        return;
     }
-    Refresh(piece);
+    // The new values change only the events of the selected bars, each retimed in its own bar:
+    // the step keeps those bars of the selected staves (widened over what reaches out of them),
+    // and the bars it tells are what the next layout lays out again.
+    StepMark mark;
+    {
+        const char* caption = _7_("Change notevalue", "Notenwert \xe4ndern", nullptr, nullptr, nullptr, nullptr, nullptr);
+        CommandHolder holder;
+        int firstStaff = 0, lastStaff = -1, first = 0, last = -1;
+        if (SelectionReach(piece, firstStaff, lastStaff, first, last))
+            holder.BeginBlockBars(&piece, caption, firstStaff, lastStaff, first, last);
+        else
+            holder.BeginPieceWrap(&piece, caption);
+        holder.MarkBeforeStep(mark);
+        SetNoteValueOfSelectedEvents(piece, value);
+        Refresh(piece);
+        holder.Finish();
+    }
+    int first = 0, last = -1;
+    if (piece._pDoc && BarsOfTheStepSince(*piece._pDoc, mark, first, last)) {
+        piece._keepLineBreaks = false;
+        piece.NoteEditedBars(first, last);
+    }
 }
 
 void SetSelectedNoteValuesInOpenStep(Piece& piece, const NoteValue& value)

@@ -24,15 +24,16 @@ SelectionDialogs& RequireDialogs(const char* which)
     return *theDialogs;
 }
 
+// The MIDI data is heard, and drawn only as a frame around an event where it stands: nothing is
+// laid out again, the piece's tracks are built anew when it next plays.
 void MidiDataChanged(Piece& piece)
 {
     for (Voice* voice : piece._voices)
         if (voice)
             voice->MarkPlaybackOutdated();
     piece._midiTracksValid = false;
-    piece.SetUpdateFlags(Piece::kAllFormatting);
     if (piece._pDoc)
-        piece._pDoc->RequestReformat();
+        piece._pDoc->NotifyDocChanged();
 }
 
 } // namespace
@@ -102,8 +103,14 @@ void SLCallDlgMidiEdit(Doc& doc)
     if (!piece || !HasSelection(*piece))
         return;
     RequireDialogs("MIDI data");
+    int firstStaff = 0, lastStaff = -1, first = 0, last = -1;
+    const char* caption = _7_("Edit MIDI data", "MIDI-Daten bearbeiten", nullptr, nullptr, nullptr, nullptr, nullptr);
     CommandHolder holder;
-    holder.BeginPieceWrap(piece, _7_("Edit MIDI data", "MIDI-Daten bearbeiten", nullptr, nullptr, nullptr, nullptr, nullptr));
+    // The walk changes the MIDI data of the selected events alone: the step keeps that of their bars.
+    if (SelectionReach(*piece, firstStaff, lastStaff, first, last))
+        holder.BeginMidiDataEdit(piece, caption, firstStaff, lastStaff, first, last);
+    else
+        holder.BeginPieceWrap(piece, caption);
     if (!EditMidiDataOfSelection(*piece))
         holder.Discard();   // cancelled at the first event: nothing to take back
 }

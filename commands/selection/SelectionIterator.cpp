@@ -6,6 +6,8 @@
 #include "voices/Event.h"
 #include "voices/Voice.h"
 
+#include <algorithm>
+
 SelectionIterator::SelectionIterator(Piece& piece) : _piece(piece)
 {
     if (!HasSelection(piece))
@@ -39,6 +41,35 @@ bool SelectionIterator::Next()
 }
 
 bool HasSelection(const Piece& piece) { return !piece._selectedRanges.empty() || !piece._selectedBlocks.empty(); }
+
+bool SelectionReach(const Piece& piece, int& firstStaff, int& lastStaff, int& first, int& last)
+{
+    firstStaff = piece.NumStaves();
+    lastStaff = -1;
+    first = piece.NumBars();
+    last = -1;
+    for (const EventRange& range : piece._selectedRanges) {
+        if (!range.first || !range.last || !range.first->GetVoice())
+            return false;
+        const int staff = range.first->GetVoice()->GetStaffIndex();
+        firstStaff = std::min(firstStaff, staff);
+        lastStaff = std::max(lastStaff, staff);
+        const int a = range.first->_ibar, b = range.last->_ibar;
+        first = std::min({first, a, b});
+        last = std::max({last, a, b});
+    }
+    for (const SelectedBlock& block : piece._selectedBlocks) {
+        firstStaff = std::min(firstStaff, static_cast<int>(block.firstStaff));
+        lastStaff = std::max(lastStaff, static_cast<int>(block.lastStaff));
+        first = std::min(first, static_cast<int>(block.firstBar));
+        last = std::max(last, static_cast<int>(block.lastBar));
+    }
+    firstStaff = std::max(firstStaff, 0);
+    lastStaff = std::min(lastStaff, piece.NumStaves() - 1);
+    first = std::max(first, 0);
+    last = std::min(last, piece.NumBars() - 1);
+    return firstStaff <= lastStaff && first <= last;
+}
 
 void BlockToEventRanges(Piece& piece)
 {

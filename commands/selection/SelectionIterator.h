@@ -33,6 +33,8 @@ private:
 
 // The piece's selection helpers of the selection commands.
 bool HasSelection(const Piece& piece);
+// The staves and bars the selection spans, its ranges' and its blocks'; false without a selection.
+bool SelectionReach(const Piece& piece, int& firstStaff, int& lastStaff, int& first, int& last);
 // Block 0 as event ranges: staff by staff, within a staff voice by voice.
 void BlockToEventRanges(Piece& piece);
 // Block 0 into event ranges, the block list emptied, every range cut into runs of n events.

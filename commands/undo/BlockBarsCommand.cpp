@@ -93,7 +93,7 @@ BlockBarsCommand::BlockBarsCommand(Piece* piece, const char* caption, int firstS
     _pieceIndex = _doc->GetPieceIndex(piece);
     _numBars = piece->NumBars();
     _numStaves = piece->NumStaves();
-    for (int s = firstStaff; s <= lastStaff; ++s)
+    for (int s = 0; s < _numStaves; ++s)
         _voices.push_back(piece->GetStaff(s)->NumVoices());
     _first = first;
     _last = last;
@@ -113,8 +113,8 @@ Piece* BlockBarsCommand::FindPiece(int bars, const std::vector<int>& voices) con
     Piece* piece = _doc->GetPiece(_pieceIndex);
     if (piece->NumBars() != bars || piece->NumStaves() != _numStaves || voices.size() != _voices.size())
         return nullptr;
-    for (int s = _firstStaff; s <= _lastStaff; ++s)
-        if (piece->GetStaff(s)->NumVoices() != voices[static_cast<size_t>(s - _firstStaff)])
+    for (int s = 0; s < _numStaves; ++s)
+        if (piece->GetStaff(s)->NumVoices() != voices[static_cast<size_t>(s)])
             return nullptr;
     return piece;
 }
@@ -166,16 +166,21 @@ bool BlockBarsCommand::Take(Piece& piece, Kept& kept, int last) const
 Piece* BlockBarsCommand::MeasureAfter()
 {
     // The caller keeps the piece's staves as they were and adds bars only at its end and voices
-    // only at the kept staves' ends (see the class).
+    // only at the staves' ends, empty ones outside the kept staves (see the class).
     Piece* piece = _doc && _doc->IsValidPieceIndex(_pieceIndex) ? _doc->GetPiece(_pieceIndex) : nullptr;
     if (!piece || piece->NumStaves() != _numStaves || piece->NumBars() < _numBars)
         return nullptr;
     _barsAfter = piece->NumBars();
     bool fits = true;
-    for (int s = _firstStaff; s <= _lastStaff; ++s) {
-        int& voices = _voicesAfter[static_cast<size_t>(s - _firstStaff)];
-        voices = piece->GetStaff(s)->NumVoices();
-        fits = fits && voices >= _voices[static_cast<size_t>(s - _firstStaff)];
+    for (int s = 0; s < _numStaves; ++s) {
+        const MasterStaff& staff = *piece->GetStaff(s);
+        int& voices = _voicesAfter[static_cast<size_t>(s)];
+        voices = staff.NumVoices();
+        fits = fits && voices >= _voices[static_cast<size_t>(s)];
+        // No record keeps the voices added outside the kept staves: they must hold nothing.
+        if (s < _firstStaff || s > _lastStaff)
+            for (int v = _voices[static_cast<size_t>(s)]; fits && v < voices; ++v)
+                fits = staff._voices[static_cast<size_t>(v)]->IsEmpty();
     }
     // Bars added at the end are kept with the bars before them, up to the new end.
     _lastAfter = _barsAfter > _numBars ? _barsAfter - 1 : _last;
@@ -255,8 +260,8 @@ void BlockBarsCommand::Reshape(Piece& piece, bool after) const
     const std::vector<int>& voices = after ? _voicesAfter : _voices;
     if (after) {
         // As the edit added them: the voices first, then the bars, which the new voices get too.
-        for (int s = _firstStaff; s <= _lastStaff; ++s)
-            while (piece.GetStaff(s)->NumVoices() < voices[static_cast<size_t>(s - _firstStaff)])
+        for (int s = 0; s < _numStaves; ++s)
+            while (piece.GetStaff(s)->NumVoices() < voices[static_cast<size_t>(s)])
                 piece.AddVoice(s);
         if (piece.NumBars() < _barsAfter) {
             const int before = piece.NumBars();
@@ -265,9 +270,9 @@ void BlockBarsCommand::Reshape(Piece& piece, bool after) const
         }
         return;
     }
-    for (int s = _firstStaff; s <= _lastStaff; ++s) {
+    for (int s = 0; s < _numStaves; ++s) {
         MasterStaff& staff = *piece.GetStaff(s);
-        while (staff.NumVoices() > voices[static_cast<size_t>(s - _firstStaff)]) {
+        while (staff.NumVoices() > voices[static_cast<size_t>(s)]) {
             // Selected notes may lie in the voice that goes.
             piece.RemoveVoiceRanges(s, staff.NumVoices() - 1);
             staff.DeleteVoice(staff.NumVoices() - 1);

@@ -22,8 +22,9 @@ struct StaffBarSnapshot;
 // them); besides, every staff's active voice, the active staff and the piece's selected blocks.
 // The edit must leave the piece as many staves, change nothing outside those bars and staves, and
 // may add only bars at the piece's end (then the kept bars after it run to the new end) and voices
-// at the ends of those staves; the bars are first widened over every object of those voices that
-// reaches across their ends. Its Undo takes the added voices and bars out again and puts the
+// at the ends of staves, only empty ones on the other staves (for the current voice number); the
+// bars are first widened over every object of the kept staves' voices that reaches across their
+// ends. Its Undo takes the added voices and bars out again and puts the
 // records back into the piece that stands, its Redo adds them again, empty, and puts the records
 // after the edit back; where that piece stands laid out with nothing waiting and the clefs in force
 // after the bars stayed as they were, each lays out only their systems (to the piece's end where
@@ -98,7 +99,7 @@ private:
     int _pieceIndex = -1;
     int _numBars = 0, _numStaves = 0;
     int _barsAfter = 0;                   // the bars after the edit
-    std::vector<int> _voices;             // per kept staff
+    std::vector<int> _voices;             // per staff of the piece
     std::vector<int> _voicesAfter;        // and after the edit
     int _lastAfter = -1;                  // the last bar the records after the edit hold
     int _firstStaff = 0, _lastStaff = -1;

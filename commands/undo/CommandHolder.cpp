@@ -5,6 +5,7 @@
 #include "commands/undo/BarlineTypeCommand.h"
 #include "commands/undo/BlockBarsCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
+#include "commands/undo/LyricsSizeCommand.h"
 #include "commands/undo/MeterChangeCommand.h"
 #include "commands/undo/PairCommand.h"
 #include "commands/undo/PieceDataCommands.h"
@@ -156,6 +157,17 @@ void CommandHolder::BeginPieceDataCommand(Piece* piece, const char* caption, boo
 void CommandHolder::BeginPlaySettingsEdit(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<PlaySettingsCommand>(piece, caption));
+}
+
+void CommandHolder::BeginMidiDataEdit(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first,
+                                      int last)
+{
+    Begin(std::make_unique<MidiDataCommand>(piece, caption, firstStaff, lastStaff, first, last));
+}
+
+void CommandHolder::BeginLyricsSizeChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<LyricsSizeCommand>(piece, caption));
 }
 
 void CommandHolder::BeginSwingChange(Piece* piece, const char* caption)

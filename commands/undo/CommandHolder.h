@@ -69,6 +69,12 @@ public:
     void BeginPieceDataCommand(Piece* piece, const char* caption, bool reformat);
     // The piece's play settings alone: the step lays out nothing (PlaySettingsCommand).
     void BeginPlaySettingsEdit(Piece* piece, const char* caption);
+    // The MIDI data of the events of bars first .. last on staves firstStaff .. lastStaff alone: the
+    // step lays out nothing (MidiDataCommand).
+    void BeginMidiDataEdit(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first, int last);
+    // Every voice's lyric settings and the fonts of their styles alone: the step lays out the whole
+    // piece, whose syllables are all measured anew (LyricsSizeCommand).
+    void BeginLyricsSizeChange(Piece* piece, const char* caption);
     // The swing marks of the piece's bars alone: the step lays out nothing (SwingMarksCommand).
     void BeginSwingChange(Piece* piece, const char* caption);
     // The piece's bar line groupings alone: the step lays out nothing (BarlineGroupsCommand).

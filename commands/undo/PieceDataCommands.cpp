@@ -9,6 +9,11 @@
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "document/PieceData.h"
+#include "voices/Event.h"
+#include "voices/SONote.h"
+#include "voices/Voice.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -323,3 +328,84 @@ bool BarNumberPlacesCommand::Restore(const Places& places)
 bool BarNumberPlacesCommand::Undo() { return Restore(_before); }
 
 bool BarNumberPlacesCommand::Redo() { return Restore(_after); }
+
+// -- MidiDataCommand
+
+MidiDataCommand::MidiDataCommand(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first,
+                                 int last)
+    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _firstStaff(firstStaff), _lastStaff(lastStaff),
+      _first(first), _last(last), _piece(piece)
+{
+    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
+    _pieceIndex = _doc->GetPieceIndex(piece);
+    _before = KeptOf(*piece);
+}
+
+MidiDataCommand::Kept MidiDataCommand::KeptOf(const Piece& piece) const
+{
+    Kept kept;
+    for (int s = std::max(_firstStaff, 0); s <= _lastStaff && s < piece.NumStaves(); ++s)
+        for (const Voice* voice : piece.GetStaff(s)->_voices)
+            for (const Event* e = voice->GetFirstEvent(); e && e->_ibar <= _last; e = e->_next) {
+                if (e->_ibar < _first)
+                    continue;
+                kept.events.push_back(e->_midi);
+                const auto* chord = dynamic_cast<const SONote*>(e);
+                const int heads = chord ? chord->GetNoteCount() : 0;
+                kept.heads.push_back(heads);
+                for (int k = 0; k < heads; ++k) {
+                    const Note& head = chord->GetNote(k);
+                    kept.data.push_back({head._dta, head._dte, head._vel});
+                }
+            }
+    return kept;
+}
+
+void MidiDataCommand::TakeAfterSnapshot() { _after = KeptOf(*_piece); }
+
+bool MidiDataCommand::Restore(const Kept& kept)
+{
+    if (!_doc->IsValidPieceIndex(_pieceIndex))
+        return false;
+    Piece& piece = *_doc->GetPiece(_pieceIndex);
+    // The events must stand as the edit found and left them: the data goes back by their order.
+    const Kept standing = KeptOf(piece);
+    if (standing.heads != kept.heads) {
+        ShowUndoStepImpossible();
+        return false;
+    }
+    size_t event = 0, data = 0;
+    for (int s = std::max(_firstStaff, 0); s <= _lastStaff && s < piece.NumStaves(); ++s)
+        for (Voice* voice : piece.GetStaff(s)->_voices) {
+            for (Event* e = voice->GetFirstEvent(); e && e->_ibar <= _last; e = e->_next) {
+                if (e->_ibar < _first)
+                    continue;
+                e->_midi = kept.events[event];
+                auto* chord = dynamic_cast<SONote*>(e);
+                for (int k = 0; k < kept.heads[event]; ++k) {
+                    Note& head = chord->GetNote(k);
+                    const Head& h = kept.data[data++];
+                    head._dta = h.dta;
+                    head._dte = h.dte;
+                    head._vel = h.vel;
+                }
+                ++event;
+            }
+            voice->MarkPlaybackOutdated();
+        }
+    piece._midiTracksValid = false;
+    _doc->NotifyDocChanged();
+    return true;
+}
+
+bool MidiDataCommand::Undo() { return Restore(_before); }
+
+bool MidiDataCommand::Redo() { return Restore(_after); }
+
+int MidiDataCommand::GetSize() const
+{
+    const auto size = [](const Kept& k) {
+        return k.events.size() * sizeof(MidiChange) + k.heads.size() * sizeof(int) + k.data.size() * sizeof(Head);
+    };
+    return static_cast<int>(sizeof(*this) + size(_before) + size(_after));
+}

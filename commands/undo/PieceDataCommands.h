@@ -4,6 +4,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "document/PageFrames.h"
 #include "document/Piece.h"
+#include "voices/MidiChange.h"
 #include "voices/StaffGrouping.h"
 
 #include <cstdint>
@@ -225,4 +226,42 @@ private:
     int _pieceIndex = -1;
     Piece* _piece;                    // not owned; used for the after copy only
     Settings _before, _after;
+};
+
+// The MIDI data of the events of bars first .. last on staves firstStaff .. lastStaff (each event's
+// MIDI changes and its heads' velocities and play offsets) and nothing else: they are heard, and
+// drawn only as a frame around the event where it already stands, so the Undo and Redo lay out
+// nothing; the piece's tracks are built anew when it next plays. The edit must keep those events
+// and heads; the Undo and Redo write the data back into the events that stand, found by their
+// order in each voice's bars.
+class MidiDataCommand : public WrapCommand
+{
+public:
+    MidiDataCommand(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first, int last);
+
+    bool Undo() override;
+    bool Redo() override;
+    int GetSize() const override;
+    void TakeAfterSnapshot() override;
+
+private:
+    struct Head
+    {
+        int16_t dta = 0, dte = 0;
+        uint8_t vel = 0;
+    };
+    struct Kept
+    {
+        std::vector<MidiChange> events;
+        std::vector<int> heads;      // per event, the heads it holds
+        std::vector<Head> data;      // every event's heads in turn
+    };
+    Kept KeptOf(const Piece& piece) const;
+    bool Restore(const Kept& kept);
+
+    int _pieceIndex = -1;
+    int _firstStaff = 0, _lastStaff = -1;
+    int _first = 0, _last = -1;
+    Piece* _piece;                    // not owned; used for the after copy only
+    Kept _before, _after;
 };

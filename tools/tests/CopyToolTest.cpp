@@ -299,6 +299,74 @@ TEST_F(CopyToolTest, ABlockCopiedIntoALongScoreLaysOutOnlyTheBarsItReaches)
     ClearClipboard();
 }
 
+// A block of the upper staff copied, or pasted, into a long score of two staves while the upper
+// staff's second voice is the current one: the lower staff, which has one voice, is given an empty
+// second voice for it. The step keeps that voice too, with the bars the block reaches: its Undo
+// takes the voice out again and its Redo puts it back, and the copy, its Undo and its Redo lay out
+// only those bars; after each the score stands as a format from scratch lays it out, the document
+// as it stood before and after the copy, byte for byte.
+TEST_F(CopyToolTest, ABlockCopiedWhileALaterVoiceIsCurrentLaysOutOnlyTheBarsItReaches)
+{
+    struct Case
+    {
+        const char* what;
+        bool paste;
+        std::vector<std::string> told[3];
+    };
+    const Case cases[] = {
+        {"two bars copied", false, {{"19..22"}, {"19..22"}, {"19..22"}}},
+        {"two bars pasted", true, {{"19..22"}, {"19..22"}, {"19..22"}}},
+    };
+    std::string upper, second, lower;
+    for (int b = 0; b < 40; ++b) {
+        upper += " c d e f |";
+        second += " 1g |";
+        lower += " 1c |";
+    }
+    const std::string score = "Music\nStaff{}\nStaff{}\nVoice\n Time{4/4}" + upper + "\nEnd\nAddVoice\n Time{4/4}" + second
+                              + "\nEnd\nVoice\n Time{4/4}" + lower + "\nEnd\nEnd\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions;
+        int voicesBefore = 0, voicesAfter = 0, voicesUndone = 0;
+        ClearClipboard();
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 2);
+            ASSERT_EQ(piece.GetStaff(0)->NumVoices(), 2);
+            piece.SetBlockSelection(2, 0, 2, 1);
+            if (c.paste) {
+                std::string oxel;
+                ASSERT_TRUE(piece.CopyBlockAsOxel(&oxel));
+                CopyOxelToClipboard(oxel);
+            }
+            piece._activeStaff = 0;
+            piece.GetStaff(0)->SetActiveVoice(1);
+            FormatFromScratch(s.GetDoc(), piece);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            voicesBefore = piece.GetStaff(1)->NumVoices();
+            ScopedToldLines told;
+            s.Window().ExecuteCommand(c.paste ? "PushPasteTool" : "PushCopyTool");
+            s.Click(s.At(20, 0.25, 4));
+            captions = TheUndoManager().GetUndoNames();
+            voicesAfter = s.GetPiece().GetStaff(1)->NumVoices();
+            RecordEditUndoAndRedo(s, told, stages);
+            s.Window().ExecuteCommand("Undo");
+            QApplication::processEvents();
+            voicesUndone = s.GetPiece().GetStaff(1)->NumVoices();
+            ClearClipboard();
+        }));
+        EXPECT_EQ(voicesBefore, 1);
+        EXPECT_EQ(voicesAfter, 2);
+        EXPECT_EQ(voicesUndone, 1);
+        EXPECT_EQ(captions, c.paste ? "Paste bars from clipboard" : "Copy bars");
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
+    }
+    ClearClipboard();
+}
+
 // Selected notes copied into a score of several systems. Kept in the clicked bar (with Shift),
 // the copies follow the bar's notes and change that bar alone: the bar and the one on either side
 // are told. Put in, they move the voice's later notes on to its end, and the bars those run over

@@ -815,3 +815,48 @@ TEST_F(LyricsToolsTest, ANotesLinesMovedDownAndUpLayOutOnlyTheBarsTheirLinksReac
     EXPECT_EQ(stages[5].syllable, "[][la-]");
     ExpectToldAsAFormatFromScratch(stages);
 }
+
+// The lyrics tool's Ctrl with the number pad's + and - make every voice's lyrics larger or
+// smaller, in a score of several systems with a syllable under every note. Every syllable is
+// measured anew and every bar spaced anew, so the edit, its Undo and its Redo lay out the whole
+// piece, each as a format from scratch does; the step keeps only the voices' lyric settings and
+// their styles' fonts, less than one record of the document, and its Undo puts the document back
+// byte for byte, its Redo as the edit left it.
+TEST_F(LyricsToolsTest, TheLyricsSizeIsAStepOverTheLyricSettingsAloneAndLaysOutTheWholePiece)
+{
+    struct Case
+    {
+        const char* what;
+        Qt::Key key;
+    };
+    const Case cases[] = {{"the lyrics made larger", Qt::Key_Plus}, {"the lyrics made smaller", Qt::Key_Minus}};
+    const std::vector<std::string> whole[3] = {{"whole"}, {"whole"}, {"whole"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions;
+        int stepSize = -1, systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(40, "c d e f")), [&](ScoreSession& s) {
+            Doc& doc = s.GetDoc();
+            Piece& piece = s.GetPiece();
+            SingLaUnderEveryNote(doc, piece);
+            systems = piece.GetLayout().NumSystems();
+            std::unique_ptr<Tool> tool(TheToolFactory().CreateNamed("LyricsTool", &doc));
+            s.Score().SetBaseTool(tool.get());
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(doc);
+            ScopedToldLines told;
+            CtrlKey(s, c.key, Qt::KeypadModifier);
+            captions = TheUndoManager().GetUndoNames();
+            if (const auto* step = TheUndoManager().NewestUndo())
+                stepSize = step->GetSize();
+            RecordEditUndoAndRedo(s, told, stages);
+            s.Score().ClearBaseTool();
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(captions, "Change lyrics size");
+        EXPECT_GT(stepSize, 0);
+        EXPECT_LT(stepSize, static_cast<int>(bytesBefore.size())) << "the step keeps more than the document's record";
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, whole);
+    }
+}

@@ -1,6 +1,8 @@
 // SelectionToolsTest.cpp: the held Ctrl key selects events or bars through
 // the score window; each change of the selection is one undo step.
+#include "commands/selection/SelectionDialogs.h"
 #include "commands/undo/UndoManager.h"
+#include "core/MusicTerms/NoteValue.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
 #include "tools/BaseTool.h"
@@ -9,8 +11,12 @@
 #include "tools/tests/ToolTestSupport.h"
 #include "voices/Event.h"
 #include "voices/EventRange.h"
+#include "voices/SONote.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -187,4 +193,83 @@ TEST_F(SelectionToolsTest, HeldShiftShowsTheLayoutHandlesUntilItIsReleased)
     EXPECT_TRUE(during);
     EXPECT_EQ(stack, "Tool => TShifter  Stack=[TShifter(prev=TNoteTool), TNoteTool]");
     EXPECT_FALSE(after);
+}
+
+namespace {
+
+// Every event asked about gets program 5 and its heads velocity 70.
+class MidiDataAnswers : public SelectionDialogs
+{
+public:
+    bool EditVelocity(VelocityEdit&) override { return false; }
+    MidiAnswer EditMidiData(Event& event, bool) override
+    {
+        event._midi.program = 5;
+        if (auto* chord = dynamic_cast<SONote*>(&event))
+            for (int k = 0; k < chord->GetNoteCount(); ++k)
+                chord->GetNote(k)._vel = 70;
+        return MidiAnswer::kNext;
+    }
+};
+
+} // namespace
+
+// The edits of the selected events run from the window's commands on a score of several systems:
+// the MIDI data of the selection (heard, and drawn only as a frame around an event where it
+// stands) lays out no bar; new note values lay out only the selected bars, widened over a slur
+// that reaches out of them. Each is one step over just those bars, and its Undo and Redo lay out
+// only what the edit did; after each the score stands as a format from scratch lays it out, the
+// Undo puts the document back byte for byte and the Redo as the edit left it.
+TEST_F(SelectionToolsTest, TheSelectionsEditsLayOutOnlyTheBarsTheyChange)
+{
+    struct Case
+    {
+        const char* what;
+        const char* command;
+        const char* caption;
+        int firstBar, lastBar;   // the selection: a block of these bars, or the first two notes of the first
+        bool block;
+        std::vector<std::string> told[3];
+    };
+    const Case cases[] = {
+        {"the MIDI data of two notes", "SLCallDlgMidiEdit", "Edit MIDI data", 20, 20, false, {{}, {}, {}}},
+        {"the MIDI data of a block of two bars", "SLCallDlgMidiEdit", "Edit MIDI data", 20, 21, true, {{}, {}, {}}},
+        {"two notes made eighths", "SLValueSetX", "Change notevalue", 20, 20, false,
+         {{"20..20"}, {"20..20"}, {"20..20"}}},
+        {"a block of two bars made eighths", "SLValueSetX", "Change notevalue", 20, 21, true,
+         {{"20..21"}, {"20..21"}, {"20..21"}}},
+        {"two notes under a slur from the bar before made eighths", "SLValueSetX", "Change notevalue", 29, 29, false,
+         {{"28..30"}, {"28..30"}, {"28..30"}}},
+    };
+    std::vector<std::string> bars(40, "c d e f");
+    bars[28] = "(c d e f";
+    bars[30] = "c d )e f";
+    MidiDataAnswers answers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions;
+        int systems = 0;
+        ASSERT_TRUE(Run(VoiceScore(bars), [&](ScoreSession& s) {
+            ScopedSelectionDialogs dialogs(&answers);
+            TheNoteTemplate().noteValue = NoteValue(NVEighth, 0, 1, 1);
+            Piece& piece = s.GetPiece();
+            systems = piece.GetLayout().NumSystems();
+            if (c.block)
+                piece.SetBlockSelection(c.firstBar, 0, c.lastBar - c.firstBar + 1, 1);
+            else
+                piece._selectedRanges.push_back({s.EventAt(c.firstBar, 0), s.EventAt(c.firstBar, 1)});
+            FormatFromScratch(s.GetDoc(), piece);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines told;
+            s.Window().ExecuteCommand(c.command);
+            captions = TheUndoManager().GetUndoNames();
+            RecordEditUndoAndRedo(s, told, stages);
+            TheNoteTemplate().noteValue = NoteValue(NVQuarter, 0, 1, 1);
+        }));
+        EXPECT_GT(systems, 3);
+        EXPECT_EQ(captions, c.caption);
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, c.told);
+    }
 }
