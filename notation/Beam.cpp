@@ -224,10 +224,18 @@ void Beam::FitStemsToBeam()
             y += inside;
         else if (!firstUp && e->_stemUp)
             y -= inside;
+        // Additions at the stem end follow the new stem. A stem left where it ended, on an
+        // event with nothing asked of its layout since its additions were arranged and none of
+        // them moved, keeps them where they stand: arranged again they would come to the same
+        // places.
+        const bool kept = (e->_fmtflags & (kFmtArranged | kFmtLayoutMask | kFmtAutoStem)) == kFmtArranged
+                          && e->GetStemEnd() == y && e->AdditionPlaces() == e->_arrangedPlaces;
         e->SetStemEnd(y);
-        // Additions at the stem end follow the new stem.
-        e->ArrangeAdditions(false);
-        e->_fmtflags &= static_cast<uint8_t>(~kFmtAdditions);
+        if (!kept) {
+            e->ArrangeAdditions(false);
+            e->_arrangedPlaces = e->AdditionPlaces();
+        }
+        e->_fmtflags = static_cast<uint8_t>((e->_fmtflags | kFmtArranged) & ~kFmtAdditions);
     }
 }
 

@@ -14,7 +14,11 @@ public:
     int GetStrokeCount() const override { return 0; }
     int GetFlagCount() const override { return 0; }
     int GetStemEnd() const override { return _stemEnd; }
-    void SetStemEnd(int y) override { _stemEnd = static_cast<int16_t>(y); }
+    void SetStemEnd(int y) override
+    {
+        _stemEnd = static_cast<int16_t>(y);
+        _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
+    }
     int GetTopLine() const override { return 4; }
     int GetBottomLine() const override { return 4; }
     int GetMiddleLine() const override { return 4; }

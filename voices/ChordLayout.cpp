@@ -158,6 +158,7 @@ ScopedChordMetrics::~ScopedChordMetrics()
 
 void SONote::Layout()
 {
+    _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
     const ChordMetrics m = GetChordMetrics(*this, _noteSize);
     if (m.onTab) {
         LayoutOnTablature(m);
@@ -479,6 +480,7 @@ void SONote::CalcStem(const ChordMetrics& m)
     if (m.onTab) {
         const int strings = staff ? staff->_lines : 6;
         _stemEnd = static_cast<int16_t>(_stemUp ? -mu(2 * strings + 2) : -mu(-4));
+        _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
         return;
     }
     const int f = std::max(0, GetFlagCount());
@@ -520,6 +522,7 @@ void SONote::CalcStem(const ChordMetrics& m)
         end += c;
     }
     _stemEnd = static_cast<int16_t>(end);
+    _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
 }
 
 bool SONote::ShowsStem() const
@@ -574,6 +577,7 @@ void SONote::CalcVerticalExtent(bool onTab)
 void SONote::SetStemEnd(int y)
 {
     _stemEnd = static_cast<int16_t>(y);
+    _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
     CalcVerticalExtent();
 }
 

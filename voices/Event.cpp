@@ -162,7 +162,7 @@ void Event::LoadValueAndStaffData(const EventData& data)
 
 void Event::SetStateBits(uint8_t bits)
 {
-    _fmtflags |= bits;
+    _fmtflags = static_cast<uint8_t>((_fmtflags | bits) & ~kFmtArranged);
     if (_pVoice)
         _pVoice->SetUpdateFlags(4);
 }

@@ -60,6 +60,12 @@ enum EventFormatFlags : uint8_t {
     kFmtSize = 0x20,         // head and note size
     kFmtAutoStem = 0x40,     // find the automatic stem direction again
     kFmtLayoutMask = 0x2F,   // bits that make the voice call Layout
+    // Not a request: the additions stand as a beam's fit arranged them for the stem end,
+    // heads and slurs the event has now. Any request, a new stem end, a layout, another
+    // arrangement or a slur count changed takes it away (an addition moved by hand since
+    // shows in AdditionPlaces), so that a beam that leaves the stem where it was need not
+    // arrange them again.
+    kFmtArranged = 0x80,
 };
 
 // Bits of _display.
@@ -252,10 +258,10 @@ public:
     bool IsBeforePos(int bar, int time) const { return _ibar < bar || (_ibar == bar && _time < time); }
     bool IsAfterPos(int bar, int time) const { return _ibar > bar || (_ibar == bar && _time > time); }
     void SetUserMove(int dx) { _dxUser = static_cast<int16_t>(dx); }
-    void IncSlurStarts() { ++_slurStarts; }
-    void DecSlurStarts() { --_slurStarts; }
-    void IncSlurEnds() { ++_slurEnds; }
-    void DecSlurEnds() { --_slurEnds; }
+    void IncSlurStarts() { ++_slurStarts; _fmtflags &= static_cast<uint8_t>(~kFmtArranged); }
+    void DecSlurStarts() { --_slurStarts; _fmtflags &= static_cast<uint8_t>(~kFmtArranged); }
+    void IncSlurEnds() { ++_slurEnds; _fmtflags &= static_cast<uint8_t>(~kFmtArranged); }
+    void DecSlurEnds() { --_slurEnds; _fmtflags &= static_cast<uint8_t>(~kFmtArranged); }
     void ResetMidiChange() { _midi.Reset(); }
     void CopyGraceAndValueFrom(const Event& other);
     static void CopyNoteMarks(const Event& from, Event& to);
@@ -342,6 +348,9 @@ public:
     virtual int CalcAdditionPos(AdditionPlacement& context);
     int CalcAdditionPosDefault(AdditionPlacement& context);
     void ArrangeAdditions(bool besideNotes);
+    // A digest of where the additions stand (their anchors, places and relative x values),
+    // taken when a beam's fit arranged them: whether any was moved since.
+    uint32_t AdditionPlaces() const;
     void ArrangeAdditionsIfNeeded();
     void PlaceSymbol(EventAddition& symbol, AdditionPlacement& context);
     void PlaceBesideNote(EventAddition& symbol);
@@ -475,6 +484,7 @@ public:
     int8_t _slurEnds = 0;
     int16_t _slurYAbove = 0;
     int16_t _slurYBelow = 0;
+    uint32_t _arrangedPlaces = 0;   // AdditionPlaces() when a beam's fit set kFmtArranged
     MidiChange _midi;
 
 private:

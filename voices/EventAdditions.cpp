@@ -597,8 +597,31 @@ void Event::PlaceBesideNote(EventAddition& symbol)
     symbol.PlaceAnchor(CPoint(x, y));
 }
 
+uint32_t Event::AdditionPlaces() const
+{
+    // Each value mixed in as a word, multiplied through and folded.
+    uint32_t h = static_cast<uint32_t>(_additions.size());
+    const auto mix = [&h](int32_t v) {
+        h = (h ^ static_cast<uint32_t>(v)) * 0x9E3779B1u;
+        h ^= h >> 15;
+    };
+    for (const EventAddition* a : _additions) {
+        const CPoint anchor = a->GetPos1(), at = a->GetPos();
+        mix(anchor.x);
+        mix(anchor.y);
+        mix(at.x);
+        mix(at.y);
+        mix((static_cast<int32_t>(static_cast<uint16_t>(a->x)) << 16) | static_cast<uint16_t>(a->x2));
+        mix(a->xmode | (a->_placeFlags << 8));
+    }
+    return h;
+}
+
 void Event::ArrangeAdditions(bool besideNotes)
 {
+    // Arranged here, the additions stand for whatever asked for it: only a beam's fit marks
+    // them as arranged at its stem.
+    _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
     if (_additions.empty())
         return;
     for (EventAddition* a : _additions)

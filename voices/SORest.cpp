@@ -202,6 +202,7 @@ void SORest::Layout()
     constexpr uint8_t kRestLayout = kFmtPitch | kFmtHorizontal | kFmtVertical | kFmtSize;
     if (!(_fmtflags & kRestLayout))
         return;
+    _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
     if (_beamMember && _pVoice)
         _pVoice->InvalidateBeamOf(this);
     const int left = _xLeft, right = _xRight;

@@ -51,7 +51,11 @@ public:
     bool CanJoinWithNext() const override;
     bool IsRest() const override { return true; }
     int GetStemEnd() const override { return _stemEnd; }
-    void SetStemEnd(int y) override { _stemEnd = static_cast<int16_t>(y); }
+    void SetStemEnd(int y) override
+    {
+        _stemEnd = static_cast<int16_t>(y);
+        _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
+    }
     int GetTopLine() const override;
     int GetBottomLine() const override;
     int GetMiddleLine() const override { return (_yTop + _yBot) / 2; }

@@ -85,10 +85,14 @@ void LayoutPagePainter::DrawPaper(const Doc& doc, XDC& dc, Paper look) const
     case Paper::kSpineRight: {
         const int a = 200;
         const int w = dc.Scale(page.width), h = dc.Scale(page.height);
+        // Each strip ends where the next begins (the last one a pixel further): a strip
+        // reaching into the next would have its last column painted over there.
         for (int k = 0; k < 20; ++k) {
             const int blue = (1425 - 75 * k) / 20 + 180;
             const int grey = (855 - 45 * k) / 20 + 210;
-            dc.FillSolidRectXYWH(w - a + k * a / 20, 0, a / 20 + 1, h, RGB(grey, grey, blue));
+            const int x = w - a + k * a / 20;
+            const int end = k < 19 ? w - a + (k + 1) * a / 20 : x + a / 20 + 1;
+            dc.FillSolidRectXYWH(x, 0, end - x, h, RGB(grey, grey, blue));
         }
         DrawPaperShadows(doc, dc, false);
         break;
@@ -99,7 +103,9 @@ void LayoutPagePainter::DrawPaper(const Doc& doc, XDC& dc, Paper look) const
         for (int k = 0; k < 20; ++k) {
             const int blue = 141 + 6 * k;
             const int grey = 160 + 5 * k;
-            dc.FillSolidRectXYWH(k * a / 20, 0, a / 20 + 1, h, RGB(grey, grey, blue));
+            const int x = k * a / 20;
+            const int end = k < 19 ? (k + 1) * a / 20 : x + a / 20 + 1;
+            dc.FillSolidRectXYWH(x, 0, end - x, h, RGB(grey, grey, blue));
         }
         DrawPaperShadows(doc, dc, true);
         break;

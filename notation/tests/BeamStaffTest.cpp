@@ -8,11 +8,14 @@
 #include "core/stream/BinaryStream.h"
 #include "layout/xdc/RecordingDC.h"
 #include "notation/Crescendo.h"
+#include "notation/EventSymbol.h"
+#include "notation/MusicSymbol.h"
 #include "voices/StaffBar.h"
 #include "voices/tests/VoicePieceFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -434,6 +437,65 @@ TEST(BeamStaff, StemsEndOnTheSlopedBeamLine)
     EXPECT_EQ(f.events[0]->_stemEnd, 800);
     EXPECT_EQ(f.events[1]->_stemEnd, 900);
     EXPECT_EQ(f.events[2]->_stemEnd, 1000);
+}
+
+// A fit that leaves a stem where the last one ended it keeps the marks at that stem where they
+// stand, but only while nothing they are placed from changed since: after each change below
+// the next fit, its stems unchanged, puts the marks above the stems back where the first fit
+// put them. Where the change leaves the marks' digest as it was, only the event's own mark
+// of the arrangement can tell.
+TEST(BeamStaff, AFitWithTheStemUnchangedPlacesAgainTheMarksOfAnEventChangedSince)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void(Event&, EventAddition&)> make;
+    };
+    const auto moveMark = [](EventAddition& a) { a.PlaceAnchor(CPoint(a.GetPos1().x, a.GetPos1().y + 300)); };
+    const std::vector<Change> changes = {
+        {"the mark moved by hand", [&](Event&, EventAddition& a) { moveMark(a); }},
+        {"the stem ended elsewhere, its mark following, and back",
+         [&](Event& e, EventAddition& a) {
+             const int end = e.GetStemEnd();
+             const CPoint before = a.GetPos1();
+             e.SetStemEnd(end - 400);
+             e.ArrangeAdditions(false);
+             EXPECT_NE(a.GetPos1(), before) << "the mark follows the stem";
+             e._arrangedPlaces = e.AdditionPlaces();
+             e.SetStemEnd(end);
+         }},
+        {"a layout asked of the event", [&](Event& e, EventAddition& a) {
+             moveMark(a);
+             e._arrangedPlaces = e.AdditionPlaces();
+             e.SetStateBits(kFmtVertical);
+             e._fmtflags &= static_cast<uint8_t>(~kFmtVertical);
+         }},
+        {"a slur begun at the event", [&](Event& e, EventAddition& a) {
+             moveMark(a);
+             e._arrangedPlaces = e.AdditionPlaces();
+             e.IncSlurStarts();
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        BeamStaff f;
+        f.Add(NVEighth, {2});
+        f.Add(NVEighth, {4});
+        auto beam = f.Make();
+        for (Event* e : f.events) {
+            e->_stemUp = 1;
+            e->AddAddition(new EventSymbol(std::make_unique<MusicSymbol>(9)));   // above, past the stem
+        }
+        beam->_ya = beam->_ye = -900;
+        beam->FitStemsToBeam();
+        Event& e = *f.events[1];
+        EventAddition& mark = *e._additions.front();
+        const CPoint placed = mark.GetPos1();
+        c.make(e, mark);
+        beam->FitStemsToBeam();
+        EXPECT_EQ(e.GetStemEnd(), -900);
+        EXPECT_EQ(mark.GetPos1(), placed);
+    }
 }
 
 TEST(BeamStaff, AStemDrawnOnAnotherStaffEndsAtTheBeamThere)
