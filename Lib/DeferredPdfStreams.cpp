@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <string_view>
 #include <utility>
 
@@ -76,8 +78,21 @@ std::vector<unsigned char> DeferredPdfStreams::Defer(std::vector<unsigned char> 
         job.input = std::move(input);
         job.level = level;
     }
-    if (!_worker.joinable())
-        _worker = std::thread([this] { Work(); });
+    if (!_worker.joinable() && !_noWorker) {
+        try {
+            _worker = std::thread([this] { Work(); });
+        } catch (const std::system_error&) {
+            _noWorker = true;  // no thread to be had: the streams are compressed here
+        }
+    }
+    if (_noWorker) {
+        const std::lock_guard lock(_mutex);
+        Job& job = _jobs[number];
+        job.output = CompressWholeStream(job.input.data(), job.input.size(), job.level);
+        job.input = {};
+        job.done = true;
+        _next = _jobs.size();
+    }
     _wake.notify_one();
     const std::string placeholder = Placeholder(number);
     return std::vector<unsigned char>(placeholder.begin(), placeholder.end());
@@ -92,7 +107,12 @@ void DeferredPdfStreams::Work()
             return;  // stopped with nothing left
         Job& job = _jobs[_next++];
         lock.unlock();
-        std::vector<unsigned char> output = CompressWholeStream(job.input.data(), job.input.size(), job.level);
+        std::vector<unsigned char> output;
+        try {
+            output = CompressWholeStream(job.input.data(), job.input.size(), job.level);
+        } catch (const std::bad_alloc&) {
+            output.clear();  // no output: the file is not written
+        }
         lock.lock();
         job.output = std::move(output);
         job.input = {};

@@ -66,4 +66,5 @@ private:
     size_t _next = 0;           // the worker's next job
     bool _stop = false;
     std::thread _worker;        // started with the first stream deferred
+    bool _noWorker = false;     // none could be started
 };

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <future>
 #include <memory>
+#include <new>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -678,7 +680,17 @@ public:
             _runs.push_back(std::make_unique<Run>(starts[i], starts[i + 1]));
         for (const std::unique_ptr<Run>& run : _runs) {
             Run* r = run.get();
-            r->whole = std::async(std::launch::async, [&doc, r] { return doc.ParseWholeElements(r->from, r->to, r->table); });
+            try {
+                r->whole = std::async(std::launch::async, [&doc, r] {
+                    try {
+                        return doc.ParseWholeElements(r->from, r->to, r->table);
+                    } catch (const std::bad_alloc&) {
+                        return false;  // parsed in line
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the run is parsed in line.
+            }
         }
     }
     // The next run's start; npos after the last.
@@ -689,7 +701,7 @@ public:
     bool Splice(XMLDocument& doc, TokenPos& token, uint32_t parent)
     {
         Run& run = *_runs[_next++];
-        const bool whole = run.whole.get();
+        const bool whole = run.whole.valid() && run.whole.get();
         if (token.next != run.from || !parent || !whole)
             return false;
         doc.SpliceElements(parent, run.table);
