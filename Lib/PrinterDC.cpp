@@ -38,6 +38,8 @@ bool PrinterDC::Finish()
 bool PrinterDC::NewPage()
 {
     FlushGlyphs();
+    // The device's new page writes out the one just drawn, its content its only stream.
+    const ScopedCompressionDeferral deferring(_deferral);
     return IsValid() && _device.newPage();
 }
 

@@ -27,9 +27,12 @@ public:
     bool NewPage();
     // Ends the job; false when the printer (or the file) did not take it whole.
     bool Finish();
+    // The streams of the pages ended by NewPage go to `deferral` (borrowed; nullptr: none).
+    void DeferPageStreamsTo(CompressionDeferral* deferral) { _deferral = deferral; }
 
 private:
     WholeStreamCompression _compression;  // the PDF engine's streams, from the first page to the end
+    CompressionDeferral* _deferral = nullptr;
     QPagedPaintDevice& _device;
     std::unique_ptr<QPainter> _owned;
 };

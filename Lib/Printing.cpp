@@ -1,6 +1,7 @@
 // Printing.cpp: Qt's printers and the print run on them.
 #include "Lib/Printing.h"
 
+#include "Lib/DeferredPdfStreams.h"
 #include "Lib/PrinterDC.h"
 #include "core/files/FileUtils.h"
 #include "core/files/SafeFileWriter.h"
@@ -188,6 +189,7 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
     // A PDF file is written without the printer system: making a printer would
     // load the print service's plugin and ask it for the default printer.
     std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<DeferredPdfStreams> pdfBytes;  // outlives the writer that writes into it
     std::unique_ptr<QPdfWriter> pdf;
     std::unique_ptr<SafeFileWriter> file;
     if (settings.IsPdfPrinter()) {
@@ -199,7 +201,10 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
                                   pdfPath);
             return result;
         }
-        pdf = std::make_unique<QPdfWriter>(QString::fromStdString(ToDiskPath(file->GetTempPath()).string()));
+        // The pages' streams are compressed beside the drawing of the pages after them, and
+        // the file is written once it is complete.
+        pdfBytes = std::make_unique<DeferredPdfStreams>();
+        pdf = std::make_unique<QPdfWriter>(pdfBytes.get());
         pdf->setResolution(kPdfPrintResolution);
         pdf->setPageLayout(QPageLayout(size, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         pdf->setTitle(QString::fromStdString(jobName));
@@ -233,6 +238,7 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
 
     {
         PrinterDC dc = printer ? PrinterDC(*printer) : PrinterDC(*pdf, kPdfPrintResolution);
+        dc.DeferPageStreamsTo(pdfBytes.get());
         if (!dc.IsValid()) {
             result.error = Format(_7_("The printer %s did not accept the print job.",
                                       "Der Drucker %s hat den Druckauftrag nicht angenommen.", "", "", "", "", ""),
@@ -263,7 +269,7 @@ PrintJobResult PrintSelectedSheets(PrintSettings& settings, PrintPagePainter& pa
         }
     }
     if (file) {
-        if (!file->Commit()) {
+        if (!pdfBytes->WriteTo(file->GetTempPath()) || !file->Commit()) {
             result.error = Format(_7_("The PDF file %s cannot be written.", "Die PDF-Datei %s kann nicht geschrieben werden.",
                                       "", "", "", "", ""),
                                   pdfPath);

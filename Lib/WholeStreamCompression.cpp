@@ -90,6 +90,7 @@ std::mutex gMutex;
 std::atomic<size_t> gLive{0};
 std::atomic<unsigned long long> gGathered{0};
 thread_local int tDepth = 0;
+thread_local CompressionDeferral* tDeferral = nullptr;
 
 std::unordered_set<const void*>& States()  // under gMutex; never destroyed, as streams may end at exit
 {
@@ -167,16 +168,25 @@ int LibdeflateLevel(int zlibLevel)
     return zlibLevel == kDefaultLevel ? 5 : zlibLevel;
 }
 
-bool CompressWhole(Gathered& gathered)
+bool Compress(const unsigned char* data, size_t size, int level, std::vector<unsigned char>& output)
 {
-    libdeflate_compressor* compressor = tCompressors.At(LibdeflateLevel(gathered.level));
+    libdeflate_compressor* compressor = tCompressors.At(LibdeflateLevel(level));
     if (!compressor)
         return false;
-    gathered.output.resize(libdeflate_zlib_compress_bound(compressor, gathered.input.size()));
-    const size_t size = libdeflate_zlib_compress(compressor, gathered.input.data(), gathered.input.size(),
-                                                 gathered.output.data(), gathered.output.size());
-    gathered.output.resize(size);
-    gathered.finished = size > 0;
+    output.resize(libdeflate_zlib_compress_bound(compressor, size));
+    output.resize(libdeflate_zlib_compress(compressor, data, size, output.data(), output.size()));
+    return !output.empty();
+}
+
+bool CompressWhole(Gathered& gathered)
+{
+    if (tDeferral) {
+        gathered.output = tDeferral->Defer(std::move(gathered.input), gathered.level);
+        gathered.input = {};
+        gathered.finished = true;
+        return true;
+    }
+    gathered.finished = Compress(gathered.input.data(), gathered.input.size(), gathered.level, gathered.output);
     return gathered.finished;
 }
 
@@ -602,4 +612,22 @@ WholeStreamCompression::~WholeStreamCompression()
 unsigned long long WholeStreamCompression::StreamsGathered()
 {
     return gGathered.load(std::memory_order_relaxed);
+}
+
+ScopedCompressionDeferral::ScopedCompressionDeferral(CompressionDeferral* deferral) : _previous(tDeferral)
+{
+    tDeferral = deferral;
+}
+
+ScopedCompressionDeferral::~ScopedCompressionDeferral()
+{
+    tDeferral = _previous;
+}
+
+std::vector<unsigned char> CompressWholeStream(const unsigned char* data, size_t size, int level)
+{
+    std::vector<unsigned char> output;
+    if (!Compress(data, size, level, output))
+        output.clear();
+    return output;
 }

@@ -18,6 +18,10 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <future>
+#include <memory>
+#include <new>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -275,6 +279,8 @@ XMLDocument& XMLDocument::operator=(XMLDocument&& other) noexcept
         return *this;
     _doc = std::move(other._doc);
     _result = std::move(other._result);
+    _apartTag = std::move(other._apartTag);
+    _runsParsedApart = other._runsParsedApart;
     _flags = other._flags;
     _parent = other._parent;
     _current = other._current;
@@ -554,6 +560,264 @@ int XMLDocument::ParseNode(TokenPos& token, NodePos& node) const
     return unterminated("Doctype");
 }
 
+// Inline in both parse loops: it runs once for every tag of a document.
+[[gnu::always_inline]] inline int XMLDocument::NextNode(TokenPos& token, NodePos& node, const OpenElement* open,
+                                                        bool& closesLast) const
+{
+    const char* const text = _doc.data();
+    const size_t size = _doc.size();
+    int type = -3;
+    closesLast = false;
+    if (token.next + 1 < size) {
+        const size_t p = token.next;
+        const char c1 = text[p + 1];
+        if (IsNameStart(c1)) {
+            const size_t q = NameEnd(_doc, p + 1, size, false);
+            if (q < size && text[q] == '>') {
+                node.emptyElement = false;
+                token.next = q + 1;
+            } else if (q + 1 < size && text[q] == '/' && text[q + 1] == '>') {
+                node.emptyElement = true;
+                token.next = q + 2;
+            }
+            if (token.next != p) {
+                type = NodeElement;
+                node.nameStart = p + 1;
+                node.nameLength = q - (p + 1);
+            }
+        } else if (c1 == '/') {
+            // Nearly always the end tag of the element open last: its
+            // name is compared in place before the text is scanned for one.
+            size_t q = 0;
+            if (open) {
+                const size_t end = p + 2 + open->nameLength;
+                if (end < size && text[end] == '>' &&
+                    SameBytes(text + p + 2, text + open->nameStart, open->nameLength, text + size)) {
+                    q = end;
+                    closesLast = true;
+                }
+            }
+            if (!q)
+                q = NameEnd(_doc, p + 2, size, false);
+            if (q < size && text[q] == '>') {
+                type = 0;
+                node.nameStart = p + 2;
+                node.nameLength = q - (p + 2);
+                token.next = q + 1;
+            }
+        }
+        if (type != -3) {
+            node.type = type;
+            node.start = p;
+            node.length = token.next - p;
+        }
+    }
+    return type == -3 ? ParseNode(token, node) : type;
+}
+
+
+namespace {
+
+// A text this long has its root's children of the name it names parsed apart: below
+// it the helper threads would cost more than they save.
+constexpr size_t kApartTextSize = size_t{4} << 20;
+
+// Where the runs parsed apart begin and end: start tags of elements named `tag`, the last
+// one ending the second run, so that the parse in line (the text before the first run and
+// from the last start on) and the two runs take about as long.
+// Such a start tag may stand deeper in the tree, in a comment or in a CDATA section: the
+// parse then finds the run not whole, or meets its start elsewhere than among the root's
+// children, and parses it in line.
+std::vector<size_t> ApartRunStarts(std::string_view text, std::string_view tag)
+{
+    const auto isStartAt = [&](size_t at) {
+        const size_t after = at + 1 + tag.size();
+        return after < text.size() && text.compare(at + 1, tag.size(), tag) == 0
+               && (text[after] == ' ' || text[after] == '>' || text[after] == '\t' || text[after] == '\n'
+                   || text[after] == '\r');
+    };
+    const auto nextStart = [&](size_t from) {
+        for (size_t at = text.find('<', from); at != std::string_view::npos; at = text.find('<', at + 1))
+            if (isStartAt(at))
+                return at;
+        return std::string_view::npos;
+    };
+    size_t last = std::string_view::npos;
+    for (size_t at = text.rfind('<'); at != std::string_view::npos && at > 0; at = text.rfind('<', at - 1))
+        if (isStartAt(at)) {
+            last = at;
+            break;
+        }
+    if (last == std::string_view::npos)
+        return {};
+    // The parse in line takes the text before the first run and the last element on, and
+    // puts the runs' elements in place: the runs begin where that leaves a quarter of the
+    // text to it, and halve the rest.
+    const size_t tail = text.size() - last, quarter = text.size() / 4;
+    const size_t first = quarter > tail ? quarter - tail : 0;
+    std::vector<size_t> starts;
+    for (const size_t from : {first, first + (last - first) / 2}) {
+        const size_t at = nextStart(from);
+        if (at < last && (starts.empty() || at > starts.back()))
+            starts.push_back(at);
+    }
+    if (!starts.empty())
+        starts.push_back(last);
+    return starts;
+}
+
+}  // namespace
+
+// Runs of the root's children parsed on helper threads while the parse goes on in line;
+// the parse takes each run's elements where it meets the run's start among the root's
+// children, and waits for the run there if it is not parsed yet.
+class XMLDocument::ApartRuns
+{
+public:
+    ApartRuns(const XMLDocument& doc, const std::vector<size_t>& starts)
+    {
+        for (size_t i = 0; i + 1 < starts.size(); ++i)
+            _runs.push_back(std::make_unique<Run>(starts[i], starts[i + 1]));
+        for (const std::unique_ptr<Run>& run : _runs) {
+            Run* r = run.get();
+            try {
+                r->whole = std::async(std::launch::async, [&doc, r] {
+                    try {
+                        return doc.ParseWholeElements(r->from, r->to, r->table);
+                    } catch (const std::bad_alloc&) {
+                        return false;  // parsed in line
+                    }
+                });
+            } catch (const std::system_error&) {
+                // No thread to be had: the run is parsed in line.
+            }
+        }
+    }
+    // The next run's start; npos after the last.
+    size_t Start() const { return _next < _runs.size() ? _runs[_next]->from : std::string::npos; }
+    // At or past the next run's start: its elements put in place when the parse stands at it
+    // among the children of the root `parent` (0: elsewhere) and the run was parsed whole;
+    // the parse then goes on after it. False when the parse goes on in line.
+    bool Splice(XMLDocument& doc, TokenPos& token, uint32_t parent)
+    {
+        Run& run = *_runs[_next++];
+        const bool whole = run.whole.valid() && run.whole.get();
+        if (token.next != run.from || !parent || !whole)
+            return false;
+        doc.SpliceElements(parent, run.table);
+        ++doc._runsParsedApart;
+        token.next = run.to;
+        run.table = {};
+        return true;
+    }
+
+private:
+    struct Run
+    {
+        Run(size_t f, size_t t) : from(f), to(t) {}
+        size_t from, to;
+        std::vector<ElementPos> table;
+        std::future<bool> whole;  // its destructor waits for the thread
+    };
+    std::vector<std::unique_ptr<Run>> _runs;
+    size_t _next = 0;
+};
+
+bool XMLDocument::ParseWholeElements(size_t from, size_t to, std::vector<ElementPos>& table) const
+{
+    table.assign(1, ElementPos());
+    table.reserve(EstimatedElements(std::string_view(_doc).substr(from, to - from)) + 1);
+    const char* const text = _doc.data();
+    TokenPos token;
+    token.next = from;
+    token.limit = _doc.size();
+    NodePos node;
+    std::vector<OpenElement> stack;
+    stack.reserve(64);
+    for (;;) {
+        if (token.next < to && text[token.next] != '<')
+            token.next = FindByte(text, token.next, to, '<');
+        if (token.next >= to)
+            break;
+        bool closesLast = false;
+        const int type = NextNode(token, node, stack.empty() ? nullptr : &stack.back(), closesLast);
+        if (type == -1 || type == -2 || token.next > to)
+            return false;
+        if (type == NodeElement) {
+            const uint32_t parent = stack.empty() ? 0 : stack.back().pos;
+            const auto pos = static_cast<uint32_t>(table.size());
+            ElementPos& e = table.emplace_back();
+            e.start = static_cast<uint32_t>(node.start);
+            e.startTagLength = static_cast<uint32_t>(node.length);
+            e.length = e.startTagLength;
+            e.parent = parent;
+            if (node.nameLength <= ElementNameLengthMask)
+                e.flags = static_cast<uint32_t>(node.nameLength);
+            ElementPos& p = table[parent];
+            if (!p.firstChild) {
+                p.firstChild = pos;
+                e.prev = pos;
+                e.flags |= ElementFirstChild;
+            } else {
+                const uint32_t last = table[p.firstChild].prev;
+                table[last].next = pos;
+                e.prev = last;
+                table[p.firstChild].prev = pos;
+            }
+            if (!node.emptyElement)
+                stack.push_back({pos, node.nameStart, node.nameLength});
+        } else if (type == 0) {
+            if (stack.empty())
+                return false;
+            const OpenElement& open = stack.back();
+            if (!closesLast && (open.nameLength != node.nameLength
+                                || std::memcmp(text + open.nameStart, text + node.nameStart, node.nameLength) != 0))
+                return false;
+            ElementPos& e = table[open.pos];
+            e.length = static_cast<uint32_t>(node.start + node.length - e.start);
+            e.endTagLength = static_cast<uint32_t>(node.length);
+            stack.pop_back();
+        }
+    }
+    return stack.empty();
+}
+
+void XMLDocument::SpliceElements(uint32_t parent, const std::vector<ElementPos>& table)
+{
+    // Record k of the table becomes record shift + k, in the same document order.
+    const auto shift = static_cast<uint32_t>(_table.size() - 1);
+    for (size_t k = 1; k < table.size(); ++k) {
+        ElementPos e = table[k];
+        const auto pos = static_cast<uint32_t>(shift + k);
+        if (e.firstChild)
+            e.firstChild += shift;
+        if (e.parent != 0) {
+            e.parent += shift;
+            e.prev += shift;
+            if (e.next)
+                e.next += shift;
+            _table.push_back(e);
+            continue;
+        }
+        // One of the run's top elements: the next child of `parent`, linked as the parse links it.
+        e.parent = parent;
+        e.next = 0;
+        e.flags &= ~ElementFirstChild;
+        _table.push_back(e);
+        ElementPos& p = _table[parent];
+        if (!p.firstChild) {
+            p.firstChild = pos;
+            _table[pos].prev = pos;
+            _table[pos].flags |= ElementFirstChild;
+        } else {
+            const uint32_t last = _table[p.firstChild].prev;
+            _table[last].next = pos;
+            _table[pos].prev = last;
+            _table[p.firstChild].prev = pos;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Parse
 
@@ -577,7 +841,13 @@ bool XMLDocument::ParseDocument()
         _result = "Empty document";
         return false;
     }
-    const uint32_t first = ParseElements(0, 0);
+    _runsParsedApart = 0;
+    std::unique_ptr<ApartRuns> apart;
+    if (!_apartTag.empty() && !(_flags & DocIgnoreCase) && _doc.size() >= kApartTextSize)
+        if (const std::vector<size_t> starts = ApartRunStarts(_doc, _apartTag); starts.size() >= 2)
+            apart = std::make_unique<ApartRuns>(*this, starts);
+    const uint32_t first = ParseElements(0, 0, apart.get());
+    apart.reset();
     _table[0].length = static_cast<uint32_t>(_doc.size());
     if (!first)
         _result = "No root element";
@@ -587,7 +857,7 @@ bool XMLDocument::ParseDocument()
     return IsWellFormed();
 }
 
-uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
+uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset, ApartRuns* apart)
 {
     _result.clear();
     TokenPos token;
@@ -622,55 +892,11 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset)
             token.next = FindByte(text, token.next, size, '<');
         // Most tags of a score are a bare start tag, an empty element or an
         // end tag: those are read here in place, the tokenizer takes the rest.
-        int type = -3;
+        if (apart && token.next >= apart->Start())
+            if (apart->Splice(*this, token, stack.size() == 1 ? stack.back().pos : 0))
+                continue;
         bool closesLast = false;
-        if (token.next + 1 < size) {
-            const size_t p = token.next;
-            const char c1 = text[p + 1];
-            if (IsNameStart(c1)) {
-                const size_t q = NameEnd(_doc, p + 1, size, false);
-                if (q < size && text[q] == '>') {
-                    node.emptyElement = false;
-                    token.next = q + 1;
-                } else if (q + 1 < size && text[q] == '/' && text[q + 1] == '>') {
-                    node.emptyElement = true;
-                    token.next = q + 2;
-                }
-                if (token.next != p) {
-                    type = NodeElement;
-                    node.nameStart = p + 1;
-                    node.nameLength = q - (p + 1);
-                }
-            } else if (c1 == '/') {
-                // Nearly always the end tag of the element open last: its
-                // name is compared in place before the text is scanned for one.
-                size_t q = 0;
-                if (!stack.empty() && !ignoreCase) {
-                    const OpenElement& open = stack.back();
-                    const size_t end = p + 2 + open.nameLength;
-                    if (end < size && text[end] == '>' &&
-                        SameBytes(text + p + 2, text + open.nameStart, open.nameLength, text + size)) {
-                        q = end;
-                        closesLast = true;
-                    }
-                }
-                if (!q)
-                    q = NameEnd(_doc, p + 2, size, false);
-                if (q < size && text[q] == '>') {
-                    type = 0;
-                    node.nameStart = p + 2;
-                    node.nameLength = q - (p + 2);
-                    token.next = q + 1;
-                }
-            }
-            if (type != -3) {
-                node.type = type;
-                node.start = p;
-                node.length = token.next - p;
-            }
-        }
-        if (type == -3)
-            type = ParseNode(token, node);
+        const int type = NextNode(token, node, !stack.empty() && !ignoreCase ? &stack.back() : nullptr, closesLast);
         if (type == -2)
             break;
         if (type == NodeElement) {

@@ -107,6 +107,13 @@ public:
     ~XMLDocument() = default;
 
     // Whole document.
+    // The root's children named `tag` in a large text are parsed apart on helper threads,
+    // a few runs of them beside the parse of the rest, and put in their places as the parse
+    // of the whole would have; a run that is not whole elements without a fault is parsed
+    // in line. "" (the default) parses every text in one pass.
+    void ParseChildrenApart(std::string_view tag) { _apartTag = tag; }
+    // The runs of them the last parse took from the helper threads.
+    int RunsParsedApart() const { return _runsParsedApart; }
     bool SetDocText(std::string_view text);
     bool SetDocText(std::string&& text);
     bool SetDocText(const char* text) { return SetDocText(std::string_view(text ? text : "")); }
@@ -249,10 +256,21 @@ private:
         unsigned flags = 0;    // 1 an element was current, 2 a child element was current, 4 saved
     };
 
+    class ApartRuns;
+
     // Parsing.
     bool ParseDocument();
-    uint32_t ParseElements(uint32_t base, size_t offset);
+    uint32_t ParseElements(uint32_t base, size_t offset, ApartRuns* apart = nullptr);
+    // The node at token.next: a bare start tag, an empty element or an end tag read in place,
+    // any other through ParseNode. `open` is the element open last, when an end tag may be
+    // compared with its name in place; `closesLast` says that it closed it.
+    int NextNode(TokenPos& token, NodePos& node, const OpenElement* open, bool& closesLast) const;
     int ParseNode(TokenPos& token, NodePos& node) const;
+    // The elements of text [from, to) into `table` as a parse of them alone, record 0 standing
+    // for their parent; false unless the range holds whole elements without a fault.
+    bool ParseWholeElements(size_t from, size_t to, std::vector<ElementPos>& table) const;
+    // Appends the elements of such a table, its top ones as the next children of `parent`.
+    void SpliceElements(uint32_t parent, const std::vector<ElementPos>& table);
     void UnendElements(std::vector<OpenElement>& stack, size_t from, uint32_t into);
     uint32_t NewPosition();
     void ClearCursor();
@@ -292,6 +310,8 @@ private:
 
     std::string _doc;
     std::string _result;
+    std::string _apartTag;
+    int _runsParsedApart = 0;
     unsigned _flags = 0;
     uint32_t _parent = 0;
     uint32_t _current = 0;

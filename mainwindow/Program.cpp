@@ -28,6 +28,8 @@
 #include "files/FileTypes.h"
 #include "files/oxel/document/PieceCompare.h"
 #include "interchange/capella/CapellaToOxel.h"
+#include "interchange/musicxml/MusicXMLExport.h"
+#include "interchange/musicxml/MusicXMLImport.h"
 #include "mainwindow/ExternalEditors.h"
 #include "commands/ModelServices.h"
 #include "commands/pool/PoolCommandRunner.h"
@@ -111,7 +113,9 @@ void RegisterMusicFaces(App& app)
 
 // The common start: settings, instance number, debug switches, music font.
 // 0 when the run may go on, else its exit code.
-int StartUp(const std::vector<std::string>& args)
+// `readAhead`: a compressed MusicXML file the run opens first, read while the start waits
+// for the font configuration.
+int StartUp(const std::vector<std::string>& args, const std::string& readAhead = {})
 {
     App& app = *ovGetApp();
     if (!app.Init(JoinArguments(args).c_str(), 5))
@@ -153,6 +157,8 @@ int StartUp(const std::vector<std::string>& args)
     RegisterCommandsFolder();
     InstallDocumentStructureDialogs();
     InstallDocumentDialogCommands();
+    if (!readAhead.empty())
+        ReadCompressedMusicXMLAhead(readAhead);
     // Last: the registration waits for the font configuration read on a
     // thread of its own, which the rest of the start leaves more time.
     RegisterMusicFaces(app);
@@ -362,7 +368,10 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
     const char* trace = std::getenv("TAVRIN_TRACE");
     if (!trace || !*trace)
         SetDebugOutput([](const char*) {});
-    if (const int code = StartUp(args); code != 0)
+    // A batch run opens its file first and nothing else.
+    const bool batch = options.AnyBatchCommand() || !pagesFolder.empty();
+    if (const int code = StartUp(args, batch && IsCompressedMusicXMLPath(docFile) ? docFile : std::string());
+        code != 0)
         return code;
 
     try {

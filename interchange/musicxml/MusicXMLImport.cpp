@@ -28,7 +28,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -410,6 +416,57 @@ MusicXMLImportOutcome ImportMusicXMLFromTemplate(Doc& doc, const std::string& pa
     return RunImport(doc, std::move(text), path, append, target, false, templates, characters.Report());
 }
 
+namespace {
+
+struct ReadAhead
+{
+    std::string path;
+    std::future<std::optional<std::string>> bytes;  // none when the file could not be read so
+};
+
+std::mutex gReadAheadGuard;
+ReadAhead* gReadAhead = nullptr;  // never destroyed: a batch run may end before it is taken
+
+// The bytes read ahead for `path`, once they are there; none for another path.
+std::optional<std::string> TakeReadAhead(const std::string& path)
+{
+    std::unique_ptr<ReadAhead> ahead;
+    {
+        const std::lock_guard lock(gReadAheadGuard);
+        if (!gReadAhead || gReadAhead->path != path)
+            return std::nullopt;
+        ahead.reset(gReadAhead);
+        gReadAhead = nullptr;
+    }
+    return ahead->bytes.get();
+}
+
+}  // namespace
+
+void ReadCompressedMusicXMLAhead(const std::string& path)
+{
+    const std::lock_guard lock(gReadAheadGuard);
+    if (gReadAhead)
+        return;
+    auto ahead = std::make_unique<ReadAhead>();
+    ahead->path = path;
+    try {
+        ahead->bytes = std::async(std::launch::async, [path]() -> std::optional<std::string> {
+            try {
+                std::string bytes;
+                if (ReadCompressedMusicXMLBytes(path, bytes) != 0)
+                    return std::nullopt;
+                return bytes;
+            } catch (const std::bad_alloc&) {
+                return std::nullopt;
+            }
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the import reads the file itself
+    }
+    gReadAhead = ahead.release();
+}
+
 MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool append, Piece* target,
                                          const MusicXMLTemplates& templates)
 {
@@ -417,7 +474,9 @@ MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool
     // is: one buffer from the archive to the parser.
     std::string why;
     std::string bytes;
-    if (ReadCompressedMusicXMLBytes(path, bytes, &why) != 0)
+    if (std::optional<std::string> ahead = TakeReadAhead(path))
+        bytes = std::move(*ahead);
+    else if (ReadCompressedMusicXMLBytes(path, bytes, &why) != 0)
         return {MusicXMLImportOutcome::Unreadable, why};
     std::string text;
     FileCharacters characters;

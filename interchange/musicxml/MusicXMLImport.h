@@ -55,6 +55,12 @@ MusicXMLImportOutcome ImportMusicXMLFromTemplate(Doc& doc, const std::string& pa
 MusicXMLImportOutcome ImportMusicXMLFile(Doc& doc, const std::string& path, bool append, Piece* target,
                                          const MusicXMLTemplates& templates = {});
 
+// Reads the root file of the compressed MusicXML file at `path` on a thread of its own, for
+// the next ImportMusicXMLFile of that path to take instead of reading it itself (a file that
+// could not be read so is read again there, with its reason). For a start that waits for
+// something else before it opens the file.
+void ReadCompressedMusicXMLAhead(const std::string& path);
+
 // The text of a MusicXML file as the importer reads it (8-bit, as every model
 // text). UTF-16 files, also without byte-order mark, are decoded in memory.
 // False, with the reason in `why`, when the file cannot be read.

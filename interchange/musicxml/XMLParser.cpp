@@ -97,6 +97,8 @@ void XMLParser::ShowMessage(const std::string& text)
 int XMLParser::Import()
 {
     SetStatusLine(1, "Lese XML-Datei ein");
+    // A large score's parts are parsed on helper threads beside the rest of the text.
+    _xml.ParseChildrenApart("part");
     const bool parsed = _ownsText ? _xml.SetDocText(std::move(_ownedText))
                                   : _xml.SetDocText(std::string_view(_text ? _text : ""));
     if (!parsed) {

@@ -757,3 +757,74 @@ TEST(XMLDocumentParse, ScansEndInTheRightPlaceAtEveryLength)
         EXPECT_EQ(openValue.GetResultText(), "Element tag at offset 3 unterminated");
     }
 }
+
+namespace {
+
+// A score-like text of `parts` parts, each of `measures` measures, over 4 MB in all, with
+// `inside` written into the middle of the part that holds the text's middle.
+std::string ManyParts(int parts, int measures, const std::string& inside = "")
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<score-partwise><part-list><score-part id=\"P1\"/></part-list>\n";
+    for (int p = 0; p < parts; ++p) {
+        text += "  <part id=\"P" + std::to_string(p + 1) + "\">\n";
+        for (int m = 0; m < measures; ++m) {
+            text += "    <measure number=\"" + std::to_string(m + 1) + "\"><note><pitch><step>C</step>"
+                    "<octave>4</octave></pitch><duration>1</duration><dot/></note><!-- m --></measure>\n";
+            if (p == parts / 2 && m == measures / 2)
+                text += inside;
+        }
+        text += "  </part>\n";
+    }
+    return text + "</score-partwise>\n";
+}
+
+void ExpectSameTables(const XMLDocument& apart, const XMLDocument& inLine)
+{
+    ASSERT_EQ(apart.GetElementCount(), inLine.GetElementCount());
+    EXPECT_EQ(apart.GetResultText(), inLine.GetResultText());
+    EXPECT_EQ(apart.IsWellFormed(), inLine.IsWellFormed());
+    for (uint32_t pos = 0; pos <= apart.GetElementCount(); ++pos) {
+        const XMLDocument::ElementPos& a = apart.GetElementPos(pos);
+        const XMLDocument::ElementPos& b = inLine.GetElementPos(pos);
+        SCOPED_TRACE(pos);
+        ASSERT_EQ(a.start, b.start);
+        ASSERT_EQ(a.length, b.length);
+        ASSERT_EQ(a.startTagLength, b.startTagLength);
+        ASSERT_EQ(a.endTagLength, b.endTagLength);
+        ASSERT_EQ(a.flags, b.flags);
+        ASSERT_EQ(a.parent, b.parent);
+        ASSERT_EQ(a.firstChild, b.firstChild);
+        ASSERT_EQ(a.next, b.next);
+        ASSERT_EQ(a.prev, b.prev);
+    }
+}
+
+} // namespace
+
+// The parts of a large score parsed on helper threads give the table of the parse in line,
+// and so do texts where a run is not whole or its start stands elsewhere: those runs are
+// parsed in line.
+TEST(XMLDocumentParse, ChildrenParsedApartGiveTheTableOfTheParseInLine)
+{
+    struct Case { const char* what; std::string inside; int runsApart; };
+    const Case cases[] = {
+        {"well formed", "", 2},
+        {"a part's start tag in a comment", "<!-- <part id=\"X\"> -->", 2},
+        {"an end tag that matches no start tag", "</nothing>", 1},
+        {"an element left open", "<open>", 1},
+        {"a CDATA section", "<![CDATA[ <part id=\"Y\"> ]]>", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = ManyParts(30, 1100, c.inside);
+        ASSERT_GT(text.size(), size_t{4} << 20);
+        XMLDocument inLine;
+        inLine.SetDocText(text);
+        XMLDocument apart;
+        apart.ParseChildrenApart("part");
+        apart.SetDocText(text);
+        EXPECT_EQ(apart.RunsParsedApart(), c.runsApart);
+        EXPECT_EQ(inLine.RunsParsedApart(), 0);
+        ExpectSameTables(apart, inLine);
+    }
+}

@@ -302,6 +302,37 @@ TEST(ImportDriver, BrokenCompressedFilesSayWhy)
     }
 }
 
+// A file read ahead on its own thread imports as the import's own read of it would: the
+// piece, or the reason it cannot be read; a file read ahead leaves the import of another
+// file alone, and the read is taken by the import of its own.
+TEST(ImportDriver, AFileReadAheadImportsAsTheImportsOwnRead)
+{
+    const EnglishTexts english;
+    NeverWaitUi ui;
+    ScopedImportUi scoped(&ui);
+    for (const char* file : {"simple.mxl", "two-roots.mxl", "not-a-zip.mxl", "no-such-file.mxl", "missing-root.mxl",
+                             "damaged.mxl", "wrong-checksum.mxl"}) {
+        SCOPED_TRACE(file);
+        Doc own, ahead;
+        const MusicXMLImportOutcome read = ImportMusicXMLFile(own, DataPath(file), false, nullptr);
+        ReadCompressedMusicXMLAhead(DataPath(file));
+        const MusicXMLImportOutcome readAhead = ImportMusicXMLFile(ahead, DataPath(file), false, nullptr);
+        EXPECT_EQ(readAhead.result, read.result);
+        EXPECT_EQ(readAhead.message, read.message);
+        ASSERT_EQ(ahead.NumPieces(), own.NumPieces());
+        if (own.NumPieces() > 0 && read.Succeeded()) {
+            EXPECT_EQ(ahead.GetPiece(0)->NumBars(), own.GetPiece(0)->NumBars());
+        }
+    }
+    ReadCompressedMusicXMLAhead(DataPath("simple.mxl"));
+    Doc other;
+    ASSERT_TRUE(ImportMusicXMLFile(other, DataPath("two-roots.mxl"), false, nullptr).Succeeded());
+    EXPECT_EQ(StaffName(other, 0, 0), "Second");
+    Doc own;
+    ASSERT_TRUE(ImportMusicXMLFile(own, DataPath("simple.mxl"), false, nullptr).Succeeded());
+    EXPECT_EQ(StaffName(own, 0, 0), "Oboe");
+}
+
 TEST(ImportDriver, UnpackedSizeIsCheckedWhileReading)
 {
     const EnglishTexts english;
