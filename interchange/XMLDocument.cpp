@@ -618,6 +618,31 @@ int XMLDocument::ParseNode(TokenPos& token, NodePos& node) const
 
 namespace {
 
+// The record `pos` just made in `table` filled from the start tag `node` and linked in as the
+// last child of `parent`. Inline in both parse loops: it runs once for every element.
+[[gnu::always_inline]] inline void PutElementRecord(XMLDocument::ElementPos* table, uint32_t pos, uint32_t parent,
+                                                    const XMLDocument::NodePos& node)
+{
+    XMLDocument::ElementPos& e = table[pos];
+    e.start = static_cast<uint32_t>(node.start);
+    e.startTagLength = static_cast<uint32_t>(node.length);
+    e.length = e.startTagLength;
+    e.parent = parent;
+    if (node.nameLength <= XMLDocument::ElementNameLengthMask)
+        e.flags = static_cast<uint32_t>(node.nameLength);
+    XMLDocument::ElementPos& p = table[parent];
+    if (!p.firstChild) {
+        p.firstChild = pos;
+        e.prev = pos;
+        e.flags |= XMLDocument::ElementFirstChild;
+    } else {
+        const uint32_t last = table[p.firstChild].prev;
+        table[last].next = pos;
+        e.prev = last;
+        table[p.firstChild].prev = pos;
+    }
+}
+
 // A text this long has its root's children of the name it names parsed apart: below
 // it the helper threads would cost more than they save.
 constexpr size_t kApartTextSize = size_t{4} << 20;
@@ -746,24 +771,8 @@ bool XMLDocument::ParseWholeElements(size_t from, size_t to, std::vector<Element
         if (type == NodeElement) {
             const uint32_t parent = stack.empty() ? 0 : stack.back().pos;
             const auto pos = static_cast<uint32_t>(table.size());
-            ElementPos& e = table.emplace_back();
-            e.start = static_cast<uint32_t>(node.start);
-            e.startTagLength = static_cast<uint32_t>(node.length);
-            e.length = e.startTagLength;
-            e.parent = parent;
-            if (node.nameLength <= ElementNameLengthMask)
-                e.flags = static_cast<uint32_t>(node.nameLength);
-            ElementPos& p = table[parent];
-            if (!p.firstChild) {
-                p.firstChild = pos;
-                e.prev = pos;
-                e.flags |= ElementFirstChild;
-            } else {
-                const uint32_t last = table[p.firstChild].prev;
-                table[last].next = pos;
-                e.prev = last;
-                table[p.firstChild].prev = pos;
-            }
+            table.emplace_back();
+            PutElementRecord(table.data(), pos, parent, node);
             if (!node.emptyElement)
                 stack.push_back({pos, node.nameStart, node.nameLength});
         } else if (type == 0) {
@@ -902,24 +911,7 @@ uint32_t XMLDocument::ParseElements(uint32_t base, size_t offset, ApartRuns* apa
         if (type == NodeElement) {
             const uint32_t parent = stack.empty() ? base : stack.back().pos;
             const uint32_t pos = NewPosition();
-            ElementPos& e = _table[pos];
-            e.start = static_cast<uint32_t>(node.start);
-            e.startTagLength = static_cast<uint32_t>(node.length);
-            e.length = e.startTagLength;
-            e.parent = parent;
-            if (node.nameLength <= ElementNameLengthMask)
-                e.flags = static_cast<uint32_t>(node.nameLength);
-            ElementPos& p = _table[parent];
-            if (!p.firstChild) {
-                p.firstChild = pos;
-                e.prev = pos;
-                e.flags |= ElementFirstChild;
-            } else {
-                const uint32_t last = _table[p.firstChild].prev;
-                _table[last].next = pos;
-                e.prev = last;
-                _table[p.firstChild].prev = pos;
-            }
+            PutElementRecord(_table.data(), pos, parent, node);
             if (!first)
                 first = pos;
             if (!node.emptyElement) {

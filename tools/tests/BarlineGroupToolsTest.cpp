@@ -343,13 +343,11 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             upper[32] = "c d (e f";
             upper[37] = "c )d e f";
         }
-        std::string score = VoiceScore(upper);
-        std::string lower = "\nVoice\n";
-        for (int b = 0; b < 44; ++b)
-            lower += tied && b < 43 && (b < 18 || b > 21) ? " 1c~ |" : " 1c |";
-        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
-        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
-        return score;
+        std::vector<std::string> lower(44, "1c");
+        for (int b = 0; tied && b < 43; ++b)
+            if (b < 18 || b > 21)
+                lower[static_cast<size_t>(b)] = "1c~";
+        return TwoStaffScore(upper, lower);
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         ASSERT_TRUE(Run(scoreOf(cases[i].tied, cases[i].slurred), [&](ScoreSession& s) {
@@ -650,12 +648,8 @@ TEST_F(BarlineGroupToolsTest, TheBarlineGroupingsChangedLayOutNothing)
         {"the group's lower end dragged up in one bar by the tool", nullptr, 1, false, "0-0:0", true},
     };
     constexpr int kBar = 20;
-    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
-    std::string lower = "\nVoice\n";
-    for (int b = 0; b < 44; ++b)
-        lower += " 1c |";
-    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
-    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    const std::string score =
+        TwoStaffScore(std::vector<std::string>(44, "c d e f"), std::vector<std::string>(44, "1c"));
     const std::vector<std::string> none[3];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -737,12 +737,8 @@ TEST_F(BarlineToolsTest, TheStavesMeterOfABlockLaysOutOnlyTheBarsItReaches)
         DragStage edit, undone, redone;
         int systems = 0, steps = 0;
         std::string meterAfter;
-        std::string score = VoiceScore(std::vector<std::string>(48, "c d e f"));
-        std::string lower = "\nVoice\n";
-        for (int b = 0; b < 48; ++b)
-            lower += " 1c |";
-        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
-        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+        const std::string score =
+            TwoStaffScore(std::vector<std::string>(48, "c d e f"), std::vector<std::string>(48, "1c"));
         ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
             ASSERT_EQ(piece.NumStaves(), 2);
@@ -827,17 +823,12 @@ TEST_F(BarlineToolsTest, TheBarlineMenusEditsLayOutOnlyTheBarsTheyChange)
     });
     // Both staves' notes up to bar `empty`; the bars from there on are empty.
     const auto scoreOf = [](int empty) {
-        std::vector<std::string> upper(44, "c d e f");
-        std::string lower = "\nVoice\n";
-        for (int b = 0; b < 44; ++b) {
-            if (b >= empty)
-                upper[static_cast<size_t>(b)].clear();
-            lower += b < empty ? " 1c |" : " |";
+        std::vector<std::string> upper(44, "c d e f"), lower(44, "1c");
+        for (int b = empty; b < 44; ++b) {
+            upper[static_cast<size_t>(b)].clear();
+            lower[static_cast<size_t>(b)].clear();
         }
-        std::string score = VoiceScore(upper);
-        score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
-        score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
-        return score;
+        return TwoStaffScore(upper, lower);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -908,12 +899,8 @@ TEST_F(BarlineToolsTest, TheLineBreakWishesAndTheNumbersSwitchLayOutOnlyWhatThey
         {"a forced line break made possible again", "Break possible", "Change linebreak command", false, 1, true},
         {"the bar numbers displayed", "Display barnumbers", "Display barnumbers", false, 0, false},
     };
-    std::string score = VoiceScore(std::vector<std::string>(44, "c d e f"));
-    std::string lower = "\nVoice\n";
-    for (int b = 0; b < 44; ++b)
-        lower += " 1c |";
-    score.replace(score.rfind("\nEnd\nEnd\n"), 9, "\nEnd" + lower + "\nEnd\nEnd\n");
-    score.replace(score.find("\nVoice\n"), 7, "\nStaff{}\nStaff{}\nVoice\n");
+    const std::string score =
+        TwoStaffScore(std::vector<std::string>(44, "c d e f"), std::vector<std::string>(44, "1c"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EditStage stages[3];

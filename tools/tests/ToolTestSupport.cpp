@@ -59,6 +59,17 @@ std::string VoiceScore(const std::vector<std::string>& bars)
     return text + "\nEnd\nEnd\n";
 }
 
+std::string TwoStaffScore(const std::vector<std::string>& upper, const std::vector<std::string>& lower)
+{
+    std::string text = "Music\nSet title \"Probe\"\nStaff{}\nStaff{}\nVoice\n Time{4/4}";
+    for (const std::string& bar : upper)
+        text += " " + bar + " |";
+    text += "\nEnd\nVoice\n";
+    for (const std::string& bar : lower)
+        text += bar.empty() ? " |" : " " + bar + " |";
+    return text + "\nEnd\nEnd\n";
+}
+
 Piece& ScoreSession::GetPiece()
 {
     Piece* piece = GetDoc().GetActivePiece();

@@ -32,6 +32,8 @@ std::string ToolOxelOf(Doc& doc);
 // A score in Oxel with one voice of 4/4 bars, each given as the bar's notes
 // ("c d e f"); an empty text makes an empty bar.
 std::string VoiceScore(const std::vector<std::string>& bars);
+// A piece of two staves of one voice each, `upper`'s bars in the first and `lower`'s in the second.
+std::string TwoStaffScore(const std::vector<std::string>& upper, const std::vector<std::string>& lower);
 
 // The score window of a running program.
 class ScoreSession
