@@ -95,88 +95,77 @@ bool PieceDataVecCommand::Restore(const std::vector<std::unique_ptr<PieceData>>&
 bool PieceDataVecCommand::Undo() { return Restore(_beforeData); }
 bool PieceDataVecCommand::Redo() { return Restore(_afterData); }
 
-// -- SystemPlacesCommand
+// -- PieceStepBase
 
-SystemPlacesCommand::Places SystemPlacesCommand::PlacesOf(const Piece& piece)
-{
-    return Places{piece._systemPositions, piece._fixedPageFrames, piece._systemDist, piece._topDist};
-}
-
-SystemPlacesCommand::SystemPlacesCommand(Piece* piece, const char* caption)
+PieceStepBase::PieceStepBase(Piece* piece, const char* caption)
     : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
 {
     TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
     _pieceIndex = _doc->GetPieceIndex(piece);
-    _before = PlacesOf(*piece);
 }
 
-void SystemPlacesCommand::TakeAfterSnapshot() { _after = PlacesOf(*_piece); }
-
-bool SystemPlacesCommand::Restore(const Places& places)
+Piece* PieceStepBase::PieceNow() const
 {
-    if (!_doc->IsValidPieceIndex(_pieceIndex))
-        return false;
-    Piece* piece = _doc->GetPiece(_pieceIndex);
-    piece->_systemPositions = places.systems;
-    piece->_fixedPageFrames = places.frames;
-    piece->_systemDist = places.systemDist;
-    piece->_topDist = places.topDist;
-    piece->SetUpdateFlags(Piece::kPages);
+    return _doc->IsValidPieceIndex(_pieceIndex) ? _doc->GetPiece(_pieceIndex) : nullptr;
+}
+
+// -- SystemPlacesCommand
+
+SystemPlacesCommand::SystemPlacesCommand(Piece* piece, const char* caption) : PieceStateCommand(piece, caption)
+{
+    TakeBefore();
+}
+
+SystemPlaces SystemPlacesCommand::KeptOf(const Piece& piece) const
+{
+    return SystemPlaces{piece._systemPositions, piece._fixedPageFrames, piece._systemDist, piece._topDist};
+}
+
+bool SystemPlacesCommand::PutBack(Piece& piece, const SystemPlaces& places)
+{
+    piece._systemPositions = places.systems;
+    piece._fixedPageFrames = places.frames;
+    piece._systemDist = places.systemDist;
+    piece._topDist = places.topDist;
+    piece.SetUpdateFlags(Piece::kPages);
     // No bar and no line changed: the systems are placed on the pages again, and nothing else.
-    if (StandsLaidOutAndSettled(*_doc, *piece)) {
-        LayOutToldBars(*_doc, *piece, 0, -1);
+    if (StandsLaidOutAndSettled(*_doc, piece)) {
+        LayOutToldBars(*_doc, piece, 0, -1);
         return true;
     }
-    piece->SetUpdateFlags(Piece::kAllFormatting);
+    piece.SetUpdateFlags(Piece::kAllFormatting);
     _doc->RequestReformat();
     return true;
 }
 
-bool SystemPlacesCommand::Undo() { return Restore(_before); }
-
-bool SystemPlacesCommand::Redo() { return Restore(_after); }
-
 // -- PlaySettingsCommand
 
-PlaySettingsCommand::Settings PlaySettingsCommand::SettingsOf(const Piece& piece)
+PlaySettingsCommand::PlaySettingsCommand(Piece* piece, const char* caption) : PieceStateCommand(piece, caption)
 {
-    return Settings{piece._playSettings, piece._midiChannels};
+    TakeBefore();
 }
 
-PlaySettingsCommand::PlaySettingsCommand(Piece* piece, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+PlaySettings PlaySettingsCommand::KeptOf(const Piece& piece) const
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _before = SettingsOf(*piece);
+    return PlaySettings{piece._playSettings, piece._midiChannels};
 }
 
-void PlaySettingsCommand::TakeAfterSnapshot() { _after = SettingsOf(*_piece); }
-
-bool PlaySettingsCommand::Restore(const Settings& settings)
+bool PlaySettingsCommand::PutBack(Piece& piece, const PlaySettings& settings)
 {
-    if (!_doc->IsValidPieceIndex(_pieceIndex))
-        return false;
-    Piece* piece = _doc->GetPiece(_pieceIndex);
-    piece->_playSettings = settings.play;
-    piece->_midiChannels = settings.channels;
-    piece->_midiTracksValid = false;
+    piece._playSettings = settings.play;
+    piece._midiChannels = settings.channels;
+    piece._midiTracksValid = false;
     return true;
 }
 
-bool PlaySettingsCommand::Undo() { return Restore(_before); }
+// -- SwingMarksCommand
 
-bool PlaySettingsCommand::Redo() { return Restore(_after); }
-
-SwingMarksCommand::SwingMarksCommand(Piece* piece, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+SwingMarksCommand::SwingMarksCommand(Piece* piece, const char* caption) : PieceStateCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _before = MarksOf(*piece);
+    TakeBefore();
 }
 
-std::vector<unsigned char> SwingMarksCommand::MarksOf(const Piece& piece)
+std::vector<unsigned char> SwingMarksCommand::KeptOf(const Piece& piece) const
 {
     std::vector<unsigned char> marks;
     for (int b = 0; b <= piece.NumBars(); ++b)
@@ -184,13 +173,8 @@ std::vector<unsigned char> SwingMarksCommand::MarksOf(const Piece& piece)
     return marks;
 }
 
-void SwingMarksCommand::TakeAfterSnapshot() { _after = MarksOf(*_piece); }
-
-bool SwingMarksCommand::Restore(const std::vector<unsigned char>& marks)
+bool SwingMarksCommand::PutBack(Piece& piece, const std::vector<unsigned char>& marks)
 {
-    if (!_doc->IsValidPieceIndex(_pieceIndex))
-        return false;
-    Piece& piece = *_doc->GetPiece(_pieceIndex);
     if (marks.size() != static_cast<size_t>(piece.NumBars()) + 1)
         return false;
     for (int b = 0; b <= piece.NumBars(); ++b)
@@ -199,23 +183,16 @@ bool SwingMarksCommand::Restore(const std::vector<unsigned char>& marks)
     return true;
 }
 
-bool SwingMarksCommand::Undo() { return Restore(_before); }
-
-bool SwingMarksCommand::Redo() { return Restore(_after); }
-
 // -- BarlineGroupsCommand
 
-BarlineGroupsCommand::BarlineGroupsCommand(Piece* piece, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+BarlineGroupsCommand::BarlineGroupsCommand(Piece* piece, const char* caption) : PieceStateCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _before = GroupsOf(*piece);
+    TakeBefore();
 }
 
-BarlineGroupsCommand::Groups BarlineGroupsCommand::GroupsOf(const Piece& piece)
+BarlineGroups BarlineGroupsCommand::KeptOf(const Piece& piece) const
 {
-    Groups groups;
+    BarlineGroups groups;
     for (const auto& grouping : piece._vBarlineGroups)
         groups.groupings.push_back(*grouping);
     for (int b = 0; b <= piece.NumBars(); ++b)
@@ -223,13 +200,8 @@ BarlineGroupsCommand::Groups BarlineGroupsCommand::GroupsOf(const Piece& piece)
     return groups;
 }
 
-void BarlineGroupsCommand::TakeAfterSnapshot() { _after = GroupsOf(*_piece); }
-
-bool BarlineGroupsCommand::Restore(const Groups& groups)
+bool BarlineGroupsCommand::PutBack(Piece& piece, const BarlineGroups& groups)
 {
-    if (!_doc->IsValidPieceIndex(_pieceIndex))
-        return false;
-    Piece& piece = *_doc->GetPiece(_pieceIndex);
     if (groups.bars.size() != static_cast<size_t>(piece.NumBars()) + 1)
         return false;
     piece._vBarlineGroups.clear();
@@ -242,21 +214,15 @@ bool BarlineGroupsCommand::Restore(const Groups& groups)
     return true;
 }
 
-bool BarlineGroupsCommand::Undo() { return Restore(_before); }
-
-bool BarlineGroupsCommand::Redo() { return Restore(_after); }
-
 // -- BarNumberStavesCommand
 
 BarNumberStavesCommand::BarNumberStavesCommand(Piece* piece, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+    : PieceStateCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _before = SwitchesOf(*piece);
+    TakeBefore();
 }
 
-std::vector<bool> BarNumberStavesCommand::SwitchesOf(const Piece& piece)
+std::vector<bool> BarNumberStavesCommand::KeptOf(const Piece& piece) const
 {
     std::vector<bool> switches;
     for (int s = 0; s < piece.NumStaves(); ++s)
@@ -264,13 +230,8 @@ std::vector<bool> BarNumberStavesCommand::SwitchesOf(const Piece& piece)
     return switches;
 }
 
-void BarNumberStavesCommand::TakeAfterSnapshot() { _after = SwitchesOf(*_piece); }
-
-bool BarNumberStavesCommand::Restore(const std::vector<bool>& switches)
+bool BarNumberStavesCommand::PutBack(Piece& piece, const std::vector<bool>& switches)
 {
-    if (!_doc->IsValidPieceIndex(_pieceIndex))
-        return false;
-    Piece& piece = *_doc->GetPiece(_pieceIndex);
     if (switches.size() != static_cast<size_t>(piece.NumStaves()))
         return false;
     for (int s = 0; s < piece.NumStaves(); ++s)
@@ -278,23 +239,17 @@ bool BarNumberStavesCommand::Restore(const std::vector<bool>& switches)
     return true;
 }
 
-bool BarNumberStavesCommand::Undo() { return Restore(_before); }
-
-bool BarNumberStavesCommand::Redo() { return Restore(_after); }
-
 // -- BarNumberPlacesCommand
 
 BarNumberPlacesCommand::BarNumberPlacesCommand(Piece* piece, const char* caption)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _piece(piece)
+    : PieceStateCommand(piece, caption)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _before = PlacesOf(*piece);
+    TakeBefore();
 }
 
-BarNumberPlacesCommand::Places BarNumberPlacesCommand::PlacesOf(const Piece& piece)
+BarNumberPlaces BarNumberPlacesCommand::KeptOf(const Piece& piece) const
 {
-    Places places;
+    BarNumberPlaces places;
     places.start = piece._startBarNumPos;
     places.other = piece._barNumPos;
     for (int b = 0; b < piece.NumBars(); ++b)
@@ -302,13 +257,8 @@ BarNumberPlacesCommand::Places BarNumberPlacesCommand::PlacesOf(const Piece& pie
     return places;
 }
 
-void BarNumberPlacesCommand::TakeAfterSnapshot() { _after = PlacesOf(*_piece); }
-
-bool BarNumberPlacesCommand::Restore(const Places& places)
+bool BarNumberPlacesCommand::PutBack(Piece& piece, const BarNumberPlaces& places)
 {
-    if (!_doc->IsValidPieceIndex(_pieceIndex))
-        return false;
-    Piece& piece = *_doc->GetPiece(_pieceIndex);
     if (places.bars.size() != static_cast<size_t>(piece.NumBars()))
         return false;
     const bool settled = StandsLaidOutAndSettled(*_doc, piece);
@@ -325,25 +275,18 @@ bool BarNumberPlacesCommand::Restore(const Places& places)
     return true;
 }
 
-bool BarNumberPlacesCommand::Undo() { return Restore(_before); }
-
-bool BarNumberPlacesCommand::Redo() { return Restore(_after); }
-
 // -- MidiDataCommand
 
 MidiDataCommand::MidiDataCommand(Piece* piece, const char* caption, int firstStaff, int lastStaff, int first,
                                  int last)
-    : WrapCommand(piece ? piece->_pDoc : nullptr, caption), _firstStaff(firstStaff), _lastStaff(lastStaff),
-      _first(first), _last(last), _piece(piece)
+    : PieceStateCommand(piece, caption), _firstStaff(firstStaff), _lastStaff(lastStaff), _first(first), _last(last)
 {
-    TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
-    _pieceIndex = _doc->GetPieceIndex(piece);
-    _before = KeptOf(*piece);
+    TakeBefore();
 }
 
-MidiDataCommand::Kept MidiDataCommand::KeptOf(const Piece& piece) const
+MidiData MidiDataCommand::KeptOf(const Piece& piece) const
 {
-    Kept kept;
+    MidiData kept;
     for (int s = std::max(_firstStaff, 0); s <= _lastStaff && s < piece.NumStaves(); ++s)
         for (const Voice* voice : piece.GetStaff(s)->_voices)
             for (const Event* e = voice->GetFirstEvent(); e && e->_ibar <= _last; e = e->_next) {
@@ -361,15 +304,10 @@ MidiDataCommand::Kept MidiDataCommand::KeptOf(const Piece& piece) const
     return kept;
 }
 
-void MidiDataCommand::TakeAfterSnapshot() { _after = KeptOf(*_piece); }
-
-bool MidiDataCommand::Restore(const Kept& kept)
+bool MidiDataCommand::PutBack(Piece& piece, const MidiData& kept)
 {
-    if (!_doc->IsValidPieceIndex(_pieceIndex))
-        return false;
-    Piece& piece = *_doc->GetPiece(_pieceIndex);
     // The events must stand as the edit found and left them: the data goes back by their order.
-    const Kept standing = KeptOf(piece);
+    const MidiData standing = KeptOf(piece);
     if (standing.heads != kept.heads) {
         ShowUndoStepImpossible();
         return false;
@@ -384,7 +322,7 @@ bool MidiDataCommand::Restore(const Kept& kept)
                 auto* chord = dynamic_cast<SONote*>(e);
                 for (int k = 0; k < kept.heads[event]; ++k) {
                     Note& head = chord->GetNote(k);
-                    const Head& h = kept.data[data++];
+                    const MidiData::Head& h = kept.data[data++];
                     head._dta = h.dta;
                     head._dte = h.dte;
                     head._vel = h.vel;
@@ -398,14 +336,11 @@ bool MidiDataCommand::Restore(const Kept& kept)
     return true;
 }
 
-bool MidiDataCommand::Undo() { return Restore(_before); }
-
-bool MidiDataCommand::Redo() { return Restore(_after); }
-
 int MidiDataCommand::GetSize() const
 {
-    const auto size = [](const Kept& k) {
-        return k.events.size() * sizeof(MidiChange) + k.heads.size() * sizeof(int) + k.data.size() * sizeof(Head);
+    const auto size = [](const MidiData& k) {
+        return k.events.size() * sizeof(MidiChange) + k.heads.size() * sizeof(int)
+               + k.data.size() * sizeof(MidiData::Head);
     };
     return static_cast<int>(sizeof(*this) + size(_before) + size(_after));
 }
