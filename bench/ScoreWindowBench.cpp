@@ -30,6 +30,7 @@
 #include "commands/selection/SelectionDialogs.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/EditCommands.h"
+#include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/SystemTextTempoStep.h"
 #include "commands/undo/UndoManager.h"
 #include "document/BarTime.h"
@@ -1396,6 +1397,40 @@ void BM_EditTableNinth(benchmark::State& state)
         result.updateLevel = untold ? 2 : 0;
         answer(window, result);
     };
+    // The lower end of the piece's first bracket (else brace) dragged a staff up (down where it
+    // holds one staff), as the bracket end's mover leaves it at the release: a step over the
+    // braces and brackets, which gives the systems their copies again and lays out every system
+    // only where the room before them changes. With TAVRIN_BENCH_UNTOLD the step keeps the piece
+    // and the piece is laid out whole, as before.
+    const auto toolBracketEnd = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        StaffGrouping* grouping = piece._bracketGroup && !piece._bracketGroup->Empty() ? piece._bracketGroup.get()
+                                                                                       : piece._braceGroup.get();
+        if (!grouping || grouping->Empty())
+            return;
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Move Bracket");
+            else
+                step.BeginBracketGroupsChange(&piece, "Move Bracket");
+            StaffGroup& group = grouping->_groups.front();
+            group.last = group.last > group.first ? group.last - 1 : std::min(group.last + 1, piece.NumStaves() - 1);
+            grouping->Normalize(piece.NumStaves() - 1, false);
+            piece.UpdateStaffGroupings();
+            if (untold)
+                piece.SetUpdateFlags(Piece::kAllFormatting);
+            else if (LayOutChangedBrackets(window.GetDoc(), piece))
+                result.updateLevel = 2;
+        }
+        result.handled = true;
+        result.redraw = true;
+        if (untold)
+            result.updateLevel = 2;
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -1501,6 +1536,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool paste", nullptr, false, {}, toolPaste, {}, true, {}, {}, {}, {}, {}, copyBarsToClipboard},
         {"menu line break", nullptr, false, {}, menuLineBreak, {}, true},
         {"menu barline grouping", nullptr, false, {}, menuGrouping, {}, true},
+        {"tool bracket end", nullptr, false, {}, toolBracketEnd, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

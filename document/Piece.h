@@ -756,6 +756,11 @@ public:
     // a grouping changes in the layout (no width, line or page), so an edit of the groupings
     // lays out nothing else.
     void RefreshSystemGroups();
+    // The systems' copies of the braces and brackets built again from the piece's, with the
+    // marks of the staves they cover. True when the room they take before the systems changed
+    // with them: then every system's indent and width may change, and only a layout of every
+    // system (no bar prepared) gives them.
+    bool RefreshBracketGroups();
     // The roll view: the whole piece as one system; back to the page view; its scroll size and
     // the bar it stands at.
     void FormatSingleSystem();

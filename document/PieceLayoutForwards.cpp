@@ -46,6 +46,7 @@ public:
     void UpdateBarLineNumbers(Piece&, bool) override { NotLaidOut("UpdateBarLineNumbers"); }
     void UpdateBarNumberVisibility(Piece&) override { NotLaidOut("UpdateBarNumberVisibility"); }
     void RefreshSystemGroups(Piece&) override { NotLaidOut("RefreshSystemGroups"); }
+    bool RefreshBracketGroups(Piece&) override { return NotLaidOut("RefreshBracketGroups"), false; }
     void FormatSingleSystem(Piece&) override { NotLaidOut("FormatSingleSystem"); }
     bool InSingleSystemView(const Piece&) override { return false; }
     void LeaveSingleSystemView(Piece&) override {}
@@ -240,6 +241,11 @@ void Piece::UpdateBarNumberVisibility()
 void Piece::RefreshSystemGroups()
 {
     ThePieceLayoutOperations().RefreshSystemGroups(*this);
+}
+
+bool Piece::RefreshBracketGroups()
+{
+    return ThePieceLayoutOperations().RefreshBracketGroups(*this);
 }
 
 void Piece::FormatSingleSystem()

@@ -48,6 +48,7 @@ public:
     virtual void UpdateBarLineNumbers(Piece& piece, bool continuous) = 0;
     virtual void UpdateBarNumberVisibility(Piece& piece) = 0;
     virtual void RefreshSystemGroups(Piece& piece) = 0;
+    virtual bool RefreshBracketGroups(Piece& piece) = 0;
     virtual void FormatSingleSystem(Piece& piece) = 0;
     virtual bool InSingleSystemView(const Piece& piece) = 0;
     virtual void LeaveSingleSystemView(Piece& piece) = 0;

@@ -2,6 +2,7 @@
 #include "tools/BracketTools.h"
 
 #include "commands/undo/CommandHolder.h"
+#include "commands/undo/PieceDataCommands.h"
 #include "core/diag/ProblemList.h"
 #include "core/text/Language.h"
 #include "document/Doc.h"
@@ -206,7 +207,7 @@ void TBracketMover::OnLButtonDown(ToolResult& result, ClickInfo&, unsigned)
     if (!HasPendingCommand() && _barlineGroups)
         PendingCommand().BeginBarlineGroupsChange(_piece, MoveBracketCaption());
     else if (!HasPendingCommand())
-        PendingCommand().BeginPieceWrap(_piece, MoveBracketCaption());
+        PendingCommand().BeginBracketGroupsChange(_piece, MoveBracketCaption());
     ShowEdit();
     result.SetPush(this);
     result.cursorId = kSizeNorthSouthCursor;
@@ -271,14 +272,14 @@ void TBracketMover::Finish()
     _piece->UpdateStaffGroupings();
     if (_barlineGroups)
         _piece->RefreshSystemGroups();
-    else
-        _piece->SetUpdateFlags(Piece::kAllFormatting);
+    else if (_pDoc)
+        _wholeLayoutWaits = LayOutChangedBrackets(*_pDoc, *_piece);
 }
 
 void TBracketMover::OnLButtonUp(ToolResult& result, ClickInfo&, unsigned)
 {
     Finish();
-    if (!_barlineGroups)
+    if (_wholeLayoutWaits)
         result.updateLevel = 2;
     result.redraw = true;
     result.SetPop();

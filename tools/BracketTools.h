@@ -62,6 +62,7 @@ private:
     int _bar;
     bool _finished = false;
     bool _barlineGroups = false;
+    bool _wholeLayoutWaits = false;   // the piece did not stand laid out: the window lays it out
 };
 
 // The staff of the system row under the click, and where in the row the click

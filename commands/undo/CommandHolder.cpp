@@ -180,6 +180,11 @@ void CommandHolder::BeginBarlineGroupsChange(Piece* piece, const char* caption)
     Begin(std::make_unique<BarlineGroupsCommand>(piece, caption));
 }
 
+void CommandHolder::BeginBracketGroupsChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<BracketGroupsCommand>(piece, caption));
+}
+
 void CommandHolder::BeginBarNumberStavesChange(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<BarNumberStavesCommand>(piece, caption));

@@ -79,6 +79,9 @@ public:
     void BeginSwingChange(Piece* piece, const char* caption);
     // The piece's bar line groupings alone: the step lays out nothing (BarlineGroupsCommand).
     void BeginBarlineGroupsChange(Piece* piece, const char* caption);
+    // The piece's braces and brackets alone: the step lays out nothing, or every system without
+    // preparing a bar where the room before the systems changes (BracketGroupsCommand).
+    void BeginBracketGroupsChange(Piece* piece, const char* caption);
     // Which staves repeat the bar numbers, alone: the step lays out nothing (BarNumberStavesCommand).
     void BeginBarNumberStavesChange(Piece* piece, const char* caption);
     // Where the bar numbers stand, the piece's offsets and every bar's, alone: the step lays out

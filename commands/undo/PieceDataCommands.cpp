@@ -214,6 +214,54 @@ bool BarlineGroupsCommand::PutBack(Piece& piece, const BarlineGroups& groups)
     return true;
 }
 
+// -- BracketGroupsCommand
+
+BracketGroupsCommand::BracketGroupsCommand(Piece* piece, const char* caption) : PieceStateCommand(piece, caption)
+{
+    TakeBefore();
+}
+
+BracketGroups BracketGroupsCommand::KeptOf(const Piece& piece) const
+{
+    BracketGroups groups;
+    if (piece._bracketGroup)
+        groups.brackets = *piece._bracketGroup;
+    if (piece._braceGroup)
+        groups.braces = *piece._braceGroup;
+    // The mover marks the group it drags before the step begins: a group put back is not marked.
+    groups.brackets._marked = -1;
+    groups.braces._marked = -1;
+    return groups;
+}
+
+bool BracketGroupsCommand::PutBack(Piece& piece, const BracketGroups& groups)
+{
+    if (!piece._bracketGroup || !piece._braceGroup)
+        return false;
+    *piece._bracketGroup = groups.brackets;
+    *piece._braceGroup = groups.braces;
+    piece.UpdateStaffGroupings();
+    if (LayOutChangedBrackets(*_doc, piece))
+        _doc->RequestReformat();
+    return true;
+}
+
+bool LayOutChangedBrackets(Doc& doc, Piece& piece)
+{
+    const bool settled = StandsLaidOutAndSettled(doc, piece);
+    if (!piece.RefreshBracketGroups() && settled)
+        return false;
+    if (!settled) {
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        return true;
+    }
+    // A wider or narrower room before the systems changes every line's width: the lines are
+    // broken again over the bars as they stand.
+    piece.SetUpdateFlags(Piece::kLineBreaks | Piece::kJustify | Piece::kPages);
+    doc.ReformatActivePiece();
+    return false;
+}
+
 // -- BarNumberStavesCommand
 
 BarNumberStavesCommand::BarNumberStavesCommand(Piece* piece, const char* caption)

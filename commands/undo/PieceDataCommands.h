@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class Doc;
 struct PieceData;
 
 // The piece is found again by its index at Undo and Redo time. With the reformat
@@ -163,6 +164,34 @@ private:
     BarlineGroups KeptOf(const Piece& piece) const override;
     bool PutBack(Piece& piece, const BarlineGroups& groups) override;
 };
+
+// A piece's braces and brackets: the staves each groups.
+struct BracketGroups
+{
+    StaffGrouping brackets, braces;
+};
+
+// The piece's braces and brackets, and nothing else. The systems draw them before their staves,
+// in a room as wide as the widest sign needs (both, where one staff has a brace and a bracket);
+// no bar, row or system height asks for them. So the Undo and Redo lay out nothing while that
+// room stays, and every system without preparing a bar when it changes, as the names' room
+// does (LayOutChangedBrackets).
+class BracketGroupsCommand : public PieceStateCommand<BracketGroups>
+{
+public:
+    BracketGroupsCommand(Piece* piece, const char* caption);
+    int GetSize() const override { return static_cast<int>(4 * sizeof(StaffGrouping)); }
+
+private:
+    BracketGroups KeptOf(const Piece& piece) const override;
+    bool PutBack(Piece& piece, const BracketGroups& groups) override;
+};
+
+// After the piece's braces or brackets changed: the systems draw the new ones, and when the room
+// before the systems changed with them every system is laid out again (the lines may move; no
+// bar is prepared). True when the piece was left waiting for a whole layout instead, because it
+// did not stand laid out and settled.
+bool LayOutChangedBrackets(Doc& doc, Piece& piece);
 
 // Which of the piece's staves repeat the bar numbers, and nothing else: the first row of a system
 // shows them in any case and only the drawing of the further rows asks (the system's box takes in

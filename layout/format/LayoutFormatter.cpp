@@ -118,6 +118,18 @@ public:
             for (auto& system : layout->_systems)
                 system->BuildStaffGroups();
     }
+    bool RefreshBracketGroups(Piece& piece) override
+    {
+        PieceLayout* layout = piece.FindLayout();
+        if (!layout)
+            return false;
+        // The room is measured as a layout measures it; the staves' marks (a bracket beside a
+        // brace is drawn and clicked left of it) come with it.
+        const int room = layout->_braceWidth;
+        PieceLayouter(piece).ComputeBraceWidth();
+        RefreshSystemGroups(piece);
+        return layout->_braceWidth != room;
+    }
     void FormatSingleSystem(Piece& piece) override { PieceLayouter(piece).FormatSingleSystem(); }
     bool InSingleSystemView(const Piece& piece) override
     {

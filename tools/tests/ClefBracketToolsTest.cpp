@@ -4,11 +4,13 @@
 // redo restore.
 #include "commands/undo/UndoManager.h"
 #include "document/BarTime.h"
+#include "document/BarlineKind.h"
 #include "document/Clef.h"
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
 #include "layout/format/PieceLayout.h"
+#include "layout/format/SystemLine.h"
 #include "layout/xdc/RecordingDC.h"
 #include "tools/BracketTools.h"
 #include "tools/ClefChangeTools.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -489,5 +492,128 @@ TEST_F(ClefBracketToolsTest, AClefChangeDraggedOrChangedFromItsMenuLaysOutOnlyTh
         EXPECT_EQ(redone.layouts, c.undoLayouts);
         for (const DragStage* stage : {&edit, &undone, &redone})
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
+    }
+}
+
+namespace {
+
+// A score of three staves of quarters, long enough for several systems.
+std::string ThreeStaffScore(int bars)
+{
+    std::string text = "Music\nStaff{}\nStaff{}\nStaff{}\n";
+    for (int staff = 0; staff < 3; ++staff) {
+        text += staff == 0 ? "Voice\n Time{4/4}" : "Voice\n";
+        for (int b = 0; b < bars; ++b)
+            text += " c d e f |";
+        text += "\nEnd\n";
+    }
+    return text + "End\n";
+}
+
+// Groups as "first-last" words.
+std::string GroupsText(const StaffGrouping& grouping)
+{
+    std::string text;
+    for (const StaffGroup& g : grouping._groups)
+        text += (text.empty() ? "" : " ") + std::to_string(g.first) + "-" + std::to_string(g.last);
+    return text;
+}
+
+void SetGroups(StaffGrouping& grouping, const char* groups)
+{
+    grouping.Clear();
+    for (const char* p = groups; *p;) {
+        int first = 0, last = 0, used = 0;
+        if (std::sscanf(p, " %d-%d%n", &first, &last, &used) != 2)
+            break;
+        grouping.AddGroup(first, last);
+        p += used;
+    }
+}
+
+// The room before the systems, where each system starts and the braces and brackets it draws,
+// and the staves' marks of a brace and a bracket: what the systems draw the signs by.
+std::string BracketSignsText(Piece& piece)
+{
+    std::string text = "room " + std::to_string(piece.GetLayout()._braceWidth) + "\n";
+    for (const auto& system : piece.GetLayout()._systems)
+        text += "system " + std::to_string(system->GetFirstBar()) + " at " + std::to_string(system->_x) + " width "
+                + std::to_string(system->_lineWidth) + ": {" + GroupsText(system->_braceGrouping) + "} ["
+                + GroupsText(system->_bracketGrouping) + "]\n";
+    for (int s = 0; s < piece.NumStaves(); ++s)
+        text += "staff " + std::to_string(s) + ": " + std::to_string(piece.GetStaff(s)->GetFlag(0))
+                + std::to_string(piece.GetStaff(s)->GetFlag(1)) + "\n";
+    return text;
+}
+
+} // namespace
+
+// A brace's or bracket's end dragged in a score of several systems on three staves. The signs
+// take no room in a bar, a row or a system's height, only before the systems: the drag, its Undo
+// and its Redo lay out nothing while that room stays, and every system without preparing a bar
+// where it changes (a bracket reaching a braced staff stands left of the brace). After each the
+// systems draw the signs a format from scratch gives them and the score stands as it lays it out;
+// the Undo puts the document back byte for byte and the Redo as the edit left it.
+TEST_F(ClefBracketToolsTest, ABracketsEndDraggedLaysOutOnlyWhatTheRoomBeforeTheSystemsAsks)
+{
+    struct Case
+    {
+        const char* what;
+        const char *braces, *brackets;   // before the drag
+        bool brace;                      // a brace's end is dragged, else a bracket's
+        bool upperEnd;
+        int from, to;                    // the end's staff and the staff it is dragged to
+        bool besideBrace;                // the bracket stands left of a brace
+        const char* after;               // "{braces} [brackets]"
+        bool roomChanges;
+    };
+    const Case cases[] = {
+        {"a bracket's lower end dragged up a staff", "", "0-2", false, false, 2, 1, false, "{} [0-1]", false},
+        {"a brace's lower end dragged down a staff", "0-1", "", true, false, 1, 2, false, "{0-2} []", false},
+        {"a bracket's upper end dragged onto a braced staff", "0-1", "2-2", false, true, 2, 1, false, "{0-1} [1-2]",
+         true},
+        {"a bracket's upper end dragged off the braced staves", "0-1", "1-2", false, true, 1, 2, true, "{0-1} [2-2]",
+         true},
+        {"a bracket's lower end dragged up, beside the brace still", "0-1", "1-2", false, false, 2, 1, true,
+         "{0-1} [1-1]", false},
+    };
+    const std::string score = ThreeStaffScore(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions, after;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 3);
+            SetGroups(*piece._braceGroup, c.braces);
+            SetGroups(*piece._bracketGroup, c.brackets);
+            piece.UpdateStaffGroupings();
+            FormatFromScratch(s.GetDoc(), piece);
+            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            const MasterStaff& top = *piece.GetStaff(0);
+            const int x = c.besideBrace ? -top.Scale(BarlineKind::kBraceWidth + BarlineKind::kBraceGap + 70)
+                                        : -top.Scale(60);
+            ScopedToldLines told;
+            s.Press(s.AtBar(0, x, c.upperEnd ? -350 : -50, c.from));
+            s.Move(s.AtBar(0, x, -200, c.to));
+            s.Release(s.AtBar(0, x, -200, c.to));
+            QApplication::processEvents();
+            captions = TheUndoManager().GetUndoNames();
+            after = "{" + GroupsText(*s.GetPiece()._braceGroup) + "} [" + GroupsText(*s.GetPiece()._bracketGroup)
+                    + "]";
+            RecordEditUndoAndRedo(s, told, stages,
+                                  [](Doc&, Piece& p) { return PlacesText(p) + BracketSignsText(p); });
+        }));
+        EXPECT_EQ(captions, "Move Bracket");
+        EXPECT_EQ(after, c.after);
+        std::vector<std::string> told[3];
+        if (c.roomChanges)
+            for (std::vector<std::string>& stage : told)
+                stage = {"whole"};
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, told);
+        for (const EditStage& stage : stages)
+            EXPECT_EQ(stage.preparations, 0);
     }
 }

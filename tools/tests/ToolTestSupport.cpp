@@ -378,6 +378,7 @@ void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&s
         QApplication::processEvents();
         EditStage& out = stages[stage];
         out.layouts = told.Take();
+        out.preparations = told.TakePreparations();
         out.bytes = DocBytes(s.GetDoc());
         // A step over the piece puts another piece object back.
         Piece& piece = s.GetPiece();
@@ -385,6 +386,7 @@ void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&s
         FormatFromScratch(s.GetDoc(), piece);
         out.fromScratch = text(piece);
         told.Take();
+        told.TakePreparations();
     }
 }
 

@@ -162,6 +162,7 @@ struct EditStage
 {
     std::vector<std::string> layouts;
     std::string laidOut, fromScratch, bytes;
+    int preparations = 0;   // how often the bars were prepared
 };
 
 // The stages of an edit just made, of the window's Undo of it and of its Redo (0, 1, 2); `places`
