@@ -4,6 +4,7 @@
 #include "Lib/WinControls.h"
 #include "Lib/FontChooser.h"
 #include "Lib/WinHandles.h"
+#include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
 #include "dialogs/BoxScope.h"
@@ -21,6 +22,8 @@
 namespace {
 
 const int kBarNumberFrequencies[3] = {1, 5, 10};
+
+const char* const kBarNumberCaption = "Taktzahlanzeige \xE4ndern";
 
 TextStyleSlot* BarNumberSlot(Piece* piece)
 {
@@ -204,6 +207,13 @@ void DlgBarnum::DataExchange()
     const bool frameChanged = frameKind >= 0 && frameKind != _loadedFrame;
     const bool fontChanged = _font != _loadedFont && BarNumberSlot(_pPiece);
     const bool styleChanged = frameChanged || fontChanged;
+    if (!styleChanged) {
+        BarNumberChoice choice;
+        choice.display = BarNumberDisplay{line != 0, screen != 0, static_cast<std::int16_t>(frequency)};
+        choice.number = number;
+        ApplyBarNumberChoice(piece, _pBar, choice);
+        return;
+    }
     const auto change = [&] {
         piece._barNumbersOnScreen = screen != 0;
         if (_pBar && number != _pBar->_number)
@@ -220,11 +230,43 @@ void DlgBarnum::DataExchange()
         piece.SetUpdateFlags(Piece::kAllFormatting);
     };
     // The style belongs to the document: a changed frame is a step of the document.
-    const char* caption = "Taktzahlanzeige \xE4ndern";
-    if (styleChanged && piece._pDoc)
-        DocUndoStep(*piece._pDoc, caption, change);
+    if (piece._pDoc)
+        DocUndoStep(*piece._pDoc, kBarNumberCaption, change);
     else
-        PieceUndoStep(piece, caption, change);
+        PieceUndoStep(piece, kBarNumberCaption, change);
+}
+
+void ApplyBarNumberChoice(Piece& piece, MasterBar* bar, const BarNumberChoice& choice)
+{
+    const BarNumberDisplay display{piece._barNumbersAtLine, piece._barNumbersOnScreen, piece._barNumbersAtBar};
+    const bool shown = !(choice.display == display);
+    const bool renumbered = bar && choice.number != bar->_number;
+    if (!piece._pDoc || (!shown && !renumbered))
+        return;
+    if (shown && renumbered) {
+        PieceUndoStep(piece, kBarNumberCaption, [&] {
+            piece._barNumbersAtLine = choice.display.atLine;
+            piece._barNumbersOnScreen = choice.display.onScreen;
+            piece._barNumbersAtBar = choice.display.atBar;
+            bar->SetNumber(static_cast<short>(choice.number));
+            piece.GetBarList().NumberBars();
+            piece.UpdateBarNumberVisibility();
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+        });
+        return;
+    }
+    CommandHolder step;
+    if (renumbered) {
+        // The bar's step alone: the step tells its bar, and the layout finds the later bars
+        // numbered otherwise where their numbers take other room.
+        step.BeginBarNumberStepChange(bar, kBarNumberCaption);
+        bar->SetNumber(static_cast<short>(choice.number));
+        piece.GetBarList().NumberBars();
+        piece.UpdateBarNumberVisibility();
+        return;
+    }
+    step.BeginBarNumberDisplayChange(&piece, kBarNumberCaption);
+    SetBarNumberDisplay(*piece._pDoc, piece, choice.display);
 }
 
 bool DlgBarnum::OnCommand(int id, int notifyCode)

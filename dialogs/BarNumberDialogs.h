@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Lib/Dialog.h"
+#include "commands/undo/PieceDataCommands.h"
 #include "text/TextFont.h"
 
 #include <cstdint>
@@ -38,6 +39,20 @@ private:
     TextFont _loadedFont;
     TextFont _font;
 };
+
+// What the bar-number dialog sets, but the style: which bars show their numbers, and the number
+// of the bar it was opened on.
+struct BarNumberChoice
+{
+    BarNumberDisplay display;
+    int number = 0;
+};
+
+// The choice for the piece and its bar, as one undo step over what it changes. The bar's number
+// alone is a step over the bar that tells it, laid out by the caller; which bars show their
+// numbers alone, a step that lays out what that changes at once (SetBarNumberDisplay); both
+// together, a step over the piece that waits for a whole layout.
+void ApplyBarNumberChoice(Piece& piece, MasterBar* bar, const BarNumberChoice& choice);
 
 class DlgBarnum1 : public TDialog<DlgBarnum1>
 {

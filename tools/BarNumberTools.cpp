@@ -63,6 +63,20 @@ void Renumbered(Piece& piece, ToolResult& result)
     result.handled = true;
 }
 
+// After the bar-number dialog: a step that lays out what it changed by itself, or none, leaves
+// the piece standing laid out; a step that tells its bars, or one over the piece, has the piece
+// numbered and laid out again by the window (the bars of the step, or all).
+void AfterBarnumDialog(Doc* doc, Piece& piece, ToolResult& result)
+{
+    int first = 0, last = -1;
+    if (doc && StandsLaidOutAndSettled(*doc, piece) && !BarsOfTheStepSince(*doc, result.steps, first, last)) {
+        result.redraw = true;
+        result.handled = true;
+        return;
+    }
+    Renumbered(piece, result);
+}
+
 // The scale of the staff the bar numbers stand over: the piece's offsets count in it.
 double BarnumScale(const Piece& piece)
 {
@@ -116,7 +130,7 @@ bool TBarnumPopup::Act(int choice, ToolResult& result)
     if (choice == _properties) {
         _bar->_numberHighlighted = 0;
         g_barnumDialog(BarnumWindow(*this), _piece, _bar);
-        Renumbered(*_piece, result);
+        AfterBarnumDialog(_pDoc, *_piece, result);
         return true;
     }
     if (choice == _reset) {
@@ -198,7 +212,7 @@ void TBarnumMover::OnLButtonUp(ToolResult& result, ClickInfo& click, unsigned)
     const long long squared = static_cast<long long>(moved.x) * moved.x + static_cast<long long>(moved.y) * moved.y;
     if (squared < kClickDistanceSquared && ToolTicks() - _creationTick < kClickMs) {
         g_barnumDialog(BarnumWindow(*this), _piece, _bar);
-        Renumbered(*_piece, result);
+        AfterBarnumDialog(_pDoc, *_piece, result);
         return;
     }
     if (moved.x == 0 && moved.y == 0)

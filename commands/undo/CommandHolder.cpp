@@ -190,6 +190,11 @@ void CommandHolder::BeginBarNumberStavesChange(Piece* piece, const char* caption
     Begin(std::make_unique<BarNumberStavesCommand>(piece, caption));
 }
 
+void CommandHolder::BeginBarNumberDisplayChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<BarNumberDisplayCommand>(piece, caption));
+}
+
 void CommandHolder::BeginBarNumberPlacesChange(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<BarNumberPlacesCommand>(piece, caption));

@@ -87,6 +87,9 @@ public:
     // Where the bar numbers stand, the piece's offsets and every bar's, alone: the step lays out
     // every system and no bar (BarNumberPlacesCommand).
     void BeginBarNumberPlacesChange(Piece* piece, const char* caption);
+    // Which bars show their numbers, alone: the step lays out every system and no bar, or nothing
+    // for the screen's grey numbers (BarNumberDisplayCommand).
+    void BeginBarNumberDisplayChange(Piece* piece, const char* caption);
     // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
     void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).

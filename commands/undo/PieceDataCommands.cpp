@@ -287,6 +287,45 @@ bool BarNumberStavesCommand::PutBack(Piece& piece, const std::vector<bool>& swit
     return true;
 }
 
+// -- BarNumberDisplayCommand
+
+BarNumberDisplayCommand::BarNumberDisplayCommand(Piece* piece, const char* caption)
+    : PieceStateCommand(piece, caption)
+{
+    TakeBefore();
+}
+
+BarNumberDisplay BarNumberDisplayCommand::KeptOf(const Piece& piece) const
+{
+    return BarNumberDisplay{piece._barNumbersAtLine, piece._barNumbersOnScreen, piece._barNumbersAtBar};
+}
+
+bool BarNumberDisplayCommand::PutBack(Piece& piece, const BarNumberDisplay& display)
+{
+    if (SetBarNumberDisplay(*_doc, piece, display))
+        _doc->RequestReformat();
+    return true;
+}
+
+bool SetBarNumberDisplay(Doc& doc, Piece& piece, const BarNumberDisplay& display)
+{
+    const bool settled = StandsLaidOutAndSettled(doc, piece);
+    const bool numbersMove = display.atLine != piece._barNumbersAtLine || display.atBar != piece._barNumbersAtBar;
+    piece._barNumbersAtLine = display.atLine;
+    piece._barNumbersOnScreen = display.onScreen;
+    piece._barNumbersAtBar = display.atBar;
+    if (!numbersMove)
+        return false;
+    piece.UpdateBarNumberVisibility();
+    if (!settled) {
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        return true;
+    }
+    piece.SetUpdateFlags(Piece::kPages);
+    doc.ReformatActivePiece();
+    return false;
+}
+
 // -- BarNumberPlacesCommand
 
 BarNumberPlacesCommand::BarNumberPlacesCommand(Piece* piece, const char* caption)

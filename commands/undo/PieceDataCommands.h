@@ -207,6 +207,36 @@ private:
     bool PutBack(Piece& piece, const std::vector<bool>& switches) override;
 };
 
+// Which bars a piece shows the numbers of: at each system's start, at every so many bars, and in
+// grey at the others on the screen.
+struct BarNumberDisplay
+{
+    bool atLine = false, onScreen = false;
+    int16_t atBar = 0;
+    bool operator==(const BarNumberDisplay&) const = default;
+};
+
+// Which bars show their numbers, and nothing else. A number shown or no longer shown takes no
+// room in its bar; each system takes the number at its start into its box and the marks beside
+// the numbers keep clear of them, so the Undo and Redo lay out every system and the pages again,
+// without preparing a bar, on a piece that stands laid out with nothing waiting; the grey numbers
+// of the screen are drawn alone and lay out nothing (LayOutBarNumberDisplay).
+class BarNumberDisplayCommand : public PieceStateCommand<BarNumberDisplay>
+{
+public:
+    BarNumberDisplayCommand(Piece* piece, const char* caption);
+    int GetSize() const override { return static_cast<int>(2 * sizeof(BarNumberDisplay)); }
+
+private:
+    BarNumberDisplay KeptOf(const Piece& piece) const override;
+    bool PutBack(Piece& piece, const BarNumberDisplay& display) override;
+};
+
+// The piece's choice of the bars that show their numbers set to `display`, and what that changes
+// laid out (BarNumberDisplayCommand); true when the piece was left waiting for a whole layout
+// instead, because it did not stand laid out and settled.
+bool SetBarNumberDisplay(Doc& doc, Piece& piece, const BarNumberDisplay& display);
+
 // A piece's offsets for the bar numbers at a system's start and for the others, and each bar's own.
 struct BarNumberPlaces
 {

@@ -3,6 +3,7 @@
 // short click and the popup's "Properties..." open the bar-number dialog.
 #include "commands/undo/UndoManager.h"
 #include "core/app/App.h"
+#include "dialogs/BarNumberDialogs.h"
 #include "document/Doc.h"
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
@@ -338,5 +339,91 @@ TEST_F(BarNumberToolsTest, ThePopupsEditsLayOutOnlyWhatTheyChange)
         }));
         EXPECT_EQ(captions, "Barnumber");
         ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, told);
+    }
+}
+
+namespace {
+
+// What the bar-number dialog of the next test answers: the piece's settings with one changed.
+struct DialogAnswer
+{
+    int numberStep = 0;     // added to the bar's number
+    int atBar = -1;         // the numbers every so many bars; -1 as they stand
+    int atLine = -1, onScreen = -1;
+};
+DialogAnswer g_answer;
+
+void AnswerBarnumDialog(HWND, Piece* piece, MasterBar* bar)
+{
+    BarNumberChoice choice;
+    choice.display = BarNumberDisplay{piece->_barNumbersAtLine, piece->_barNumbersOnScreen, piece->_barNumbersAtBar};
+    if (g_answer.atBar >= 0)
+        choice.display.atBar = static_cast<int16_t>(g_answer.atBar);
+    if (g_answer.atLine >= 0)
+        choice.display.atLine = g_answer.atLine != 0;
+    if (g_answer.onScreen >= 0)
+        choice.display.onScreen = g_answer.onScreen != 0;
+    choice.number = bar->_number + g_answer.numberStep;
+    ApplyBarNumberChoice(*piece, bar, choice);
+}
+
+} // namespace
+
+// The bar-number dialog opened from the popup in a score of several systems, each setting changed
+// alone. A number set by hand changes that bar's step: the edit, its Undo and its Redo lay out the
+// bar and one on either side, and the later bars, numbered otherwise, where their numbers take
+// other room. Numbers shown at other bars take no room in a bar, but each system takes the number
+// at its start into its box: every system is laid out, no bar prepared. The screen's grey numbers
+// are drawn alone: nothing is laid out. After each stage the score stands as a format from scratch
+// lays it out, the Undo puts the document back byte for byte and the Redo as the edit left it.
+TEST_F(BarNumberToolsTest, TheDialogsSettingsLayOutOnlyWhatTheyChange)
+{
+    struct Case
+    {
+        const char* what;
+        DialogAnswer answer;
+        const char* layouts;   // at each stage: "bars" (the bar and one on either side), "whole" or ""
+    };
+    const Case cases[] = {
+        {"the bar's number set by hand", {20, -1, -1, -1}, "bars"},
+        {"numbers every fifth bar", {0, 5, -1, -1}, "whole"},
+        {"no numbers at the systems' starts", {0, -1, 0, -1}, "whole"},
+        {"no grey numbers on the screen", {0, -1, -1, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_answer = c.answer;
+        SetBarnumDialogRunner(&AnswerBarnumDialog);
+        EditStage stages[3];
+        std::vector<std::string> told[3];
+        std::string bytesBefore, captions;
+        ASSERT_TRUE(Run(ManyBars(40), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_GE(piece.FindLayout()->NumSystems(), 4);
+            int bar = -1;
+            const QPoint at = AtBarNumber(s, 1, bar);
+            const std::string layouts = c.layouts;
+            for (std::vector<std::string>& stage : told) {
+                if (layouts == "bars")
+                    stage = {std::to_string(bar - 1) + ".." + std::to_string(bar + 1)};
+                else if (layouts == "whole")
+                    stage = {"whole"};
+            }
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            ScopedToldLines toldLines;
+            AnswerNextMenu(QString::fromUtf8("Properties..."));
+            s.Click(at, Qt::RightButton);
+            QApplication::processEvents();
+            captions = TheUndoManager().GetUndoNames();
+            RecordEditUndoAndRedo(s, toldLines, stages);
+        }));
+        SetBarnumDialogRunner(nullptr);
+        EXPECT_EQ(captions, "Taktzahlanzeige \xE4ndern");
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, told);
+        // A number set by hand prepares the bars it tells.
+        const bool prepares = std::string(c.layouts) == "bars";
+        for (const EditStage& stage : stages)
+            EXPECT_TRUE(prepares || stage.preparations == 0) << stage.preparations << " preparations";
     }
 }
