@@ -219,11 +219,10 @@ Tool* MakeVoltaShapeTool(ToolContext& c, Piece& piece, const SystemLine& system,
         return new TVoltaExtender(c.doc, &piece, start);
     }
     if (answer.kind == SymbolToolRequest::kMover) {
-        // The bracket's height lives in the staff bars as well as in the
-        // piece's record: the step covers the whole piece.
+        // The bracket's height lives in the staff bars: the step keeps their heights with the voltas.
         auto* mover = new TVoltaLineMover(c.doc, &piece, volta->_fromBar, &shape, click._docPoint, answer.position);
         auto step = std::make_unique<CommandHolder>();
-        step->BeginPieceWrap(&piece, answer.undoCaption ? answer.undoCaption : ChangeVoltaCaption());
+        step->BeginVoltaHeightsChange(&piece, answer.undoCaption ? answer.undoCaption : ChangeVoltaCaption());
         mover->TakeCommand(step);
         return mover;
     }
@@ -621,8 +620,8 @@ bool TVoltaPopup::Act(int choice, ToolResult& result, ClickInfo&)
     }
     if (choice == _above || choice == _below) {
         CommandHolder holder;
-        holder.BeginPieceWrap(piece,
-                              _7_("Change voltaposition", "Taktklammerposition wechseln", "", "", "", "", ""));
+        holder.BeginVoltaHeightsChange(piece,
+                                       _7_("Change voltaposition", "Taktklammerposition wechseln", "", "", "", "", ""));
         _staff->_voltaLayout._below = choice == _below;
         // The bracket's own heights were measured on the other side.
         for (int bar = 0; bar <= _staff->NumBars(); ++bar)

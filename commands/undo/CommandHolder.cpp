@@ -99,6 +99,11 @@ void CommandHolder::BeginVoltaChange(Piece* piece, const char* caption)
     Begin(std::make_unique<VoltaListCommand>(piece, caption));
 }
 
+void CommandHolder::BeginVoltaHeightsChange(Piece* piece, const char* caption)
+{
+    Begin(std::make_unique<VoltaListCommand>(piece, caption, true));
+}
+
 void CommandHolder::BeginVoiceWrap(Voice* voice, const char* caption)
 {
     Begin(std::make_unique<VoiceWrapCommand>(voice, caption));

@@ -48,6 +48,9 @@ public:
     void BeginBarlineTypeChange(Piece* piece, int barline, const char* caption);
     // Voltas put in, moved or removed: the step holds only the piece's voltas.
     void BeginVoltaChange(Piece* piece, const char* caption);
+    // The voltas as BeginVoltaChange keeps them, with each staff's side of its brackets and the
+    // heights its staff bars give them (VoltaListCommand).
+    void BeginVoltaHeightsChange(Piece* piece, const char* caption);
     void BeginVoiceWrap(Voice* voice, const char* caption);
     // An edit of the voice in bars first .. last alone: the step keeps those bars' own record too,
     // from which its Undo and Redo put them back (VoiceWrapCommand).

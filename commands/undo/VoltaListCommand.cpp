@@ -8,6 +8,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "voices/StaffBar.h"
 
 #include <algorithm>
 
@@ -27,13 +28,32 @@ bool Holds(const std::vector<std::unique_ptr<Volta>>& list, const Volta& volta)
 
 } // namespace
 
-VoltaListCommand::VoltaListCommand(Piece* piece, const char* caption)
-    : PieceBarsCommand(piece, caption)
+VoltaListCommand::VoltaListCommand(Piece* piece, const char* caption, bool heights)
+    : PieceBarsCommand(piece, caption), _keepsHeights(heights)
 {
     if (!AppSettings::_noUndo) {
         _before = Take(*piece);
         _shownBefore = TakeShown(*piece);
+        _heightsBefore = TakeHeights(*piece);
     }
+}
+
+VoltaListCommand::Heights VoltaListCommand::TakeHeights(const Piece& piece) const
+{
+    Heights heights;
+    if (!_keepsHeights)
+        return heights;
+    for (int s = 0; s < piece.NumStaves(); ++s) {
+        const MasterStaff* staff = piece.GetStaff(s);
+        heights.below.push_back(staff->_voltaLayout._below ? 1 : 0);
+        std::vector<int16_t> bars;
+        for (int b = 0; b <= piece.NumBars(); ++b) {
+            const StaffBar* bar = staff->GetStaffBar(b);
+            bars.push_back(bar ? bar->_voltaY : 0);
+        }
+        heights.bars.push_back(std::move(bars));
+    }
+    return heights;
 }
 
 Piece* VoltaListCommand::FindPiece() const
@@ -69,12 +89,13 @@ void VoltaListCommand::TakeAfterSnapshot()
     if (Piece* piece = FindPiece()) {
         _after = Take(*piece);
         _shownAfter = TakeShown(*piece);
+        _heightsAfter = TakeHeights(*piece);
     }
 }
 
 bool VoltaListCommand::IsUnchanged() const
 {
-    if (_before.size() != _after.size() || _shownBefore != _shownAfter)
+    if (_before.size() != _after.size() || _shownBefore != _shownAfter || !(_heightsBefore == _heightsAfter))
         return false;
     for (const auto& volta : _before)
         if (!Holds(_after, *volta))
@@ -85,16 +106,23 @@ bool VoltaListCommand::IsUnchanged() const
 int VoltaListCommand::GetSize() const
 {
     size_t size = _shownBefore.size() + _shownAfter.size();
+    for (const Heights* heights : {&_heightsBefore, &_heightsAfter}) {
+        size += heights->below.size();
+        for (const auto& bars : heights->bars)
+            size += bars.size() * sizeof(int16_t);
+    }
     for (const List* list : {&_before, &_after})
         for (const auto& volta : *list)
             size += sizeof(Volta) + volta->_text.size();
     return static_cast<int>(size);
 }
 
-bool VoltaListCommand::Put(const List& voltas, const std::vector<char>& shown)
+bool VoltaListCommand::Put(const List& voltas, const std::vector<char>& shown, const Heights& heights)
 {
     Piece* piece = AppSettings::_noUndo ? nullptr : FindPiece();
-    if (!piece || shown.size() != _shownBefore.size()) {
+    const Heights standing = piece ? TakeHeights(*piece) : Heights();
+    if (!piece || shown.size() != _shownBefore.size() || standing.below.size() != heights.below.size()
+        || (!standing.bars.empty() && standing.bars.front().size() != heights.bars.front().size())) {
         ShowUndoStepImpossible();
         return false;
     }
@@ -110,8 +138,16 @@ bool VoltaListCommand::Put(const List& voltas, const std::vector<char>& shown)
             first = std::min<int>(first, volta->_fromBar);
             last = std::max<int>(last, volta->_toBar);
         }
-    // A staff that shows the voltas or hides them takes another room over each of them.
-    if (TakeShown(*piece) != shown)
+    // A bracket at another height takes another room over its bars.
+    for (size_t s = 0; s < heights.bars.size(); ++s)
+        for (size_t b = 0; b < heights.bars[s].size(); ++b)
+            if (heights.bars[s][b] != standing.bars[s][b]) {
+                first = std::min(first, static_cast<int>(b));
+                last = std::max(last, static_cast<int>(b));
+            }
+    // A staff that shows the voltas or hides them, or puts them on its other side, takes another
+    // room over each of them.
+    if (TakeShown(*piece) != shown || standing.below != heights.below)
         for (const List* list : {static_cast<const List*>(&piece->_voltas), &voltas})
             for (const auto& volta : *list) {
                 first = std::min<int>(first, volta->_fromBar);
@@ -132,6 +168,14 @@ bool VoltaListCommand::Put(const List& voltas, const std::vector<char>& shown)
         piece->AddVolta(std::make_unique<Volta>(*volta));
     for (int s = 0; s < piece->NumStaves(); ++s)
         piece->GetStaff(s)->_volta = shown[static_cast<size_t>(s)] != 0;
+    // The heights before the brackets are made anew from them.
+    for (size_t s = 0; s < heights.bars.size(); ++s) {
+        MasterStaff* staff = piece->GetStaff(static_cast<int>(s));
+        staff->_voltaLayout._below = heights.below[s] != 0;
+        for (size_t b = 0; b < heights.bars[s].size(); ++b)
+            if (StaffBar* bar = staff->GetStaffBar(static_cast<int>(b)))
+                bar->_voltaY = heights.bars[s][b];
+    }
     piece->_midiTracksValid = false;
     piece->UpdateAfterLineBreak();
     piece->SetUpdateFlags(Piece::kAllFormatting);
@@ -140,5 +184,5 @@ bool VoltaListCommand::Put(const List& voltas, const std::vector<char>& shown)
     return true;
 }
 
-bool VoltaListCommand::Undo() { return Put(_before, _shownBefore); }
-bool VoltaListCommand::Redo() { return Put(_after, _shownAfter); }
+bool VoltaListCommand::Undo() { return Put(_before, _shownBefore, _heightsBefore); }
+bool VoltaListCommand::Redo() { return Put(_after, _shownAfter, _heightsAfter); }

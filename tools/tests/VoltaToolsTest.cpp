@@ -388,9 +388,10 @@ TEST_F(VoltaToolsTest, TheDynamicsPagesVoltaButtonChoosesTheVoltaTool)
 }
 
 // A volta's bracket dragged up, and the staff's brackets put below it by the popup, in a score of
-// several systems: the release or the entry lays out only the systems of the voltas' bars, the
-// lines free to move. The edit, its Undo and its Redo each leave the score as a format from
-// scratch lays it out.
+// several systems: the step keeps the voltas with the staff's side of its brackets and its bars'
+// heights of them, and the release or the entry, its Undo and its Redo lay out only the systems of
+// the voltas' bars, the lines free to move. Each leaves the score as a format from scratch lays it
+// out; the Undo puts the document back byte for byte and the Redo as the edit left it.
 TEST_F(VoltaToolsTest, AVoltaDraggedOrPutBelowInALongScoreLaysOutOnlyItsBars)
 {
     struct Case
@@ -404,6 +405,9 @@ TEST_F(VoltaToolsTest, AVoltaDraggedOrPutBelowInALongScoreLaysOutOnlyItsBars)
         {"the brackets put below the staff", "below staff", {"20..21"}},
     };
     std::vector<DragStage> edits(cases.size()), undos(cases.size()), redos(cases.size());
+    std::vector<std::string> bytes[4];   // before the edit, after it, its Undo and its Redo
+    for (std::vector<std::string>& stage : bytes)
+        stage.resize(cases.size());
     int systems = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -412,6 +416,7 @@ TEST_F(VoltaToolsTest, AVoltaDraggedOrPutBelowInALongScoreLaysOutOnlyItsBars)
             FormatFromScratch(s.GetDoc(), s.GetPiece());
             systems = s.GetPiece().GetLayout().NumSystems();
             TheUndoManager().Clear();
+            bytes[0][i] = DocBytes(s.GetDoc());
             ScopedToldLines told;
             const QPoint p = AtVolta(s, 20, 0);
             if (c.entry) {
@@ -425,9 +430,10 @@ TEST_F(VoltaToolsTest, AVoltaDraggedOrPutBelowInALongScoreLaysOutOnlyItsBars)
                 s.Release(p + QPoint(0, -12));
             }
             // The places and every page as printed: the brackets are drawn, not placed.
-            const auto record = [&](DragStage& stage) {
+            const auto record = [&](DragStage& stage, std::string& after) {
                 QApplication::processEvents();
                 stage.layouts = told.Take();
+                after = DocBytes(s.GetDoc());
                 const auto laidOut = [&] {
                     std::string text = PlacesText(s.GetPiece());
                     for (int page = 0; page < s.GetDoc().NumPages(); ++page) {
@@ -444,18 +450,22 @@ TEST_F(VoltaToolsTest, AVoltaDraggedOrPutBelowInALongScoreLaysOutOnlyItsBars)
                 stage.fromScratch = laidOut();
                 told.Take();
             };
-            record(edits[i]);
+            record(edits[i], bytes[1][i]);
             s.Window().ExecuteCommand("Undo");
-            record(undos[i]);
+            record(undos[i], bytes[2][i]);
             s.Window().ExecuteCommand("Redo");
-            record(redos[i]);
+            record(redos[i], bytes[3][i]);
         })) << c.what;
     }
     EXPECT_GT(systems, 3);
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].what);
         EXPECT_EQ(edits[i].layouts, cases[i].told);
+        EXPECT_EQ(undos[i].layouts, cases[i].told) << "its undo";
+        EXPECT_EQ(redos[i].layouts, cases[i].told) << "its redo";
         EXPECT_NE(edits[i].laidOut, undos[i].laidOut) << "the edit changed nothing";
+        EXPECT_TRUE(bytes[2][i] == bytes[0][i]) << "the undo did not put the document back byte for byte";
+        EXPECT_TRUE(bytes[3][i] == bytes[1][i]) << "the redo did not put the edit back byte for byte";
         for (const DragStage* stage : {&edits[i], &undos[i], &redos[i]})
             EXPECT_TRUE(stage->laidOut == stage->fromScratch) << FirstDifference(stage->laidOut, stage->fromScratch);
     }
