@@ -3,6 +3,7 @@
 // raster operations of screen marks are left out.
 #pragma once
 
+#include "Lib/FixedPdfFontOrder.h"
 #include "Lib/QtDC.h"
 #include "Lib/WholeStreamCompression.h"
 
@@ -31,6 +32,7 @@ public:
     void DeferPageStreamsTo(CompressionDeferral* deferral) { _deferral = deferral; }
 
 private:
+    FixedPdfFontOrder _fontOrder;  // from before the first text to the end of the job
     WholeStreamCompression _compression;  // the PDF engine's streams, from the first page to the end
     CompressionDeferral* _deferral = nullptr;
     QPagedPaintDevice& _device;
@@ -52,6 +54,7 @@ public:
     bool Finish();
 
 private:
+    FixedPdfFontOrder _fontOrder;  // from before the first text to the end of the file
     WholeStreamCompression _compression;  // the PDF writer's streams, from the first page to the end
     std::unique_ptr<SafeFileWriter> _file;
     std::unique_ptr<QPdfWriter> _writer;

@@ -67,6 +67,8 @@ double EmForCellHeight(const QFont& font, int cellHeight, const QPaintDevice* de
 
 QFont MakeQFont(const LogFont& font, const QPaintDevice* device)
 {
+    // The face may be one a registration under way adds, or substitutes for.
+    AwaitFontRegistration();
     QFont q;
     if (IsMusicFace(font.faceName)) {
         const QString family = MusicFontFamily();

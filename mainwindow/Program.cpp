@@ -91,8 +91,8 @@ void Traced(const char* text, Step step)
 }
 
 // Documents name the music faces "Tavrin" and "TavrinA"; they are served by
-// the music font at every start. A missing font is reported and the run goes on.
-void RegisterMusicFaces(App& app)
+// the music font at every start. A failure's message, "" when there is none.
+std::string RegisterMusicFacesQuietly(App& app)
 {
     FontRegistrar registrar;
     registrar.isFontAvailable = [](const FontInstallRecord& record, int, int) {
@@ -105,17 +105,54 @@ void RegisterMusicFaces(App& app)
     try {
         InstallMusicFontOnStart(registrar, ToDiskPath(app.GetFontsFolder()), app._installedFonts);
     } catch (const std::runtime_error& e) {
-        // The text is the failure message itself: shown once, on the console
-        // and in the log.
-        ErrorBox(e.what());
+        return e.what();
     }
+    return {};
+}
+
+// The failure message of a registration run ahead, kept for the GUI thread.
+std::string gMusicFaceFailure;
+
+// A missing font is reported and the run goes on. The text is the failure
+// message itself: shown once, on the console and in the log.
+void ReportMusicFaceFailure(const std::string& failure)
+{
+    if (!failure.empty())
+        ErrorBox(failure.c_str());
+}
+
+// The end of a registration run ahead (RegisterMusicFaces), and its failure reported.
+void FinishMusicFaces()
+{
+    AwaitFontRegistration();
+    ReportMusicFaceFailure(gMusicFaceFailure);
+    gMusicFaceFailure.clear();
+}
+
+// A batch job shows nothing before its output, and uses no font until it
+// draws: its registration runs beside the making of its document (a twentieth
+// of a one-note print's time), and FinishMusicFaces ends it before the job's
+// output; a failure is reported there, after the document's own messages.
+// Any other start registers at once, before its windows.
+void RegisterMusicFaces(App& app, bool ahead)
+{
+    if (!ahead) {
+        ReportMusicFaceFailure(RegisterMusicFacesQuietly(app));
+        FillFontDatabaseAhead();
+        return;
+    }
+    RegisterFontsAhead([&app] {
+        gMusicFaceFailure = RegisterMusicFacesQuietly(app);
+        FillFontDatabaseAhead();
+    });
 }
 
 // The common start: settings, instance number, debug switches, music font.
 // 0 when the run may go on, else its exit code.
 // `readAhead`: a compressed MusicXML file the run opens first, read while the start waits
-// for the font configuration.
-int StartUp(const std::vector<std::string>& args, const std::string& readAhead = {})
+// for the font configuration. `batch`: a batch job, whose music faces are
+// registered beside the rest of its run (RegisterMusicFaces).
+int StartUp(const std::vector<std::string>& args, const std::string& readAhead = {}, bool batch = false)
 {
     App& app = *ovGetApp();
     if (!app.Init(JoinArguments(args).c_str(), 5))
@@ -161,8 +198,7 @@ int StartUp(const std::vector<std::string>& args, const std::string& readAhead =
         ReadCompressedMusicXMLAhead(readAhead);
     // Last: the registration waits for the font configuration read on a
     // thread of its own, which the rest of the start leaves more time.
-    RegisterMusicFaces(app);
-    FillFontDatabaseAhead();
+    RegisterMusicFaces(app, batch);
     return 0;
 }
 
@@ -370,7 +406,9 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         SetDebugOutput([](const char*) {});
     // A batch run opens its file first and nothing else.
     const bool batch = options.AnyBatchCommand() || !pagesFolder.empty();
-    if (const int code = StartUp(args, batch && IsCompressedMusicXMLPath(docFile) ? docFile : std::string());
+    // A quiet run ends at a missing font's message: that end stays at its start.
+    if (const int code = StartUp(args, batch && IsCompressedMusicXMLPath(docFile) ? docFile : std::string(),
+                                 batch && !options.quiet);
         code != 0)
         return code;
 
@@ -396,6 +434,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         if (!given.empty() && docFile.empty()) {
             // A batch job on a missing file would write the empty new document in its place.
             if (batchJob) {
+                FinishMusicFaces();
                 std::fprintf(stderr, "tavrin: %s: no such file; nothing was written.\n", given.c_str());
                 if (options.errorLog)
                     AppendErrorLog(options.errorLogPath, {ErrorLogHeader(LocalTimeNow()), "File: " + given,
@@ -450,6 +489,9 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
             Traced("<<mainCtrl.ExecuteCommand(\"File_NewEx\");", [&] { pool->ExecuteCommand("File_NewEx"); });
         }
 
+        // A batch job's output draws with the music faces.
+        FinishMusicFaces();
+
         // A batch job whose document did not load would write the empty untitled
         // document in its place, and report success.
         if (!docFile.empty() && !loaded && batchJob) {
@@ -493,6 +535,7 @@ int RunWithOptions(const std::vector<std::string>& args, const std::string& page
         }
         return RunSession(*pool, window.get(), loaded, docFile);
     } catch (...) {
+        FinishMusicFaces();
         return HandleFatalError(std::current_exception(), options, docFile);
     }
 }

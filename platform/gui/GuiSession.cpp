@@ -66,7 +66,8 @@ GuiSession::GuiSession(int& argc, char** argv, bool offscreen, bool widgets)
 GuiSession::~GuiSession()
 {
     SetBusyCursorHook(nullptr);
-    AwaitFontDatabaseFill();  // it uses the application's font database
+    AwaitFontRegistration();  // both use the application's font database
+    AwaitFontDatabaseFill();
     // Qt frees the configuration with the application: the load has ended first.
     _fontConfiguration.reset();
 }

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QStringList>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -55,7 +56,54 @@ bool Fail(std::string* error, const std::string& text)
     return false;
 }
 
+std::mutex& RegistrationGuard()
+{
+    static std::mutex guard;
+    return guard;
+}
+
+// Never destroyed: the process may end while it runs (a batch run that fails early).
+std::thread& RegistrationThread()
+{
+    static std::thread* thread = new std::thread;
+    return *thread;
+}
+
+// Whether a registration may still run: the waits of the functions here,
+// which come often, need no lock once it is known to have ended.
+std::atomic<bool> gRegistering{false};
+// Set on the registration's own thread, whose calls wait for nothing.
+thread_local bool tIsRegistrationThread = false;
+
 } // namespace
+
+void RegisterFontsAhead(std::function<void()> registration)
+{
+    AwaitFontRegistration();
+    const std::lock_guard<std::mutex> lock(RegistrationGuard());
+    try {
+        gRegistering.store(true);
+        RegistrationThread() = std::thread([registration] {
+            tIsRegistrationThread = true;
+            registration();
+        });
+        return;
+    } catch (const std::system_error&) {
+        gRegistering.store(false);
+    }
+    // No thread to be had: the registration runs here.
+    registration();
+}
+
+void AwaitFontRegistration()
+{
+    if (tIsRegistrationThread || !gRegistering.load())
+        return;
+    const std::lock_guard<std::mutex> lock(RegistrationGuard());
+    if (RegistrationThread().joinable())
+        RegistrationThread().join();
+    gRegistering.store(false);
+}
 
 std::vector<std::string> MusicFontFaces()
 {
@@ -165,12 +213,14 @@ std::string RegisterFile(const fs::path& fontFile, std::string* error)
 
 std::string RegisteredFontFamily(const fs::path& fontFile, std::string* error)
 {
+    AwaitFontRegistration();
     const std::string key = RegisterFile(fontFile, error);
     return key.empty() ? std::string() : Files().at(key).family.toStdString();
 }
 
 bool RegisterFontFileAs(const fs::path& fontFile, const std::string& face, std::string* error)
 {
+    AwaitFontRegistration();
     if (QGuiApplication::instance() && face.empty())
         return Fail(error, "no face name given for '" + fontFile.string() + "'");
     const std::string key = RegisterFile(fontFile, error);
@@ -185,6 +235,7 @@ bool RegisterFontFileAs(const fs::path& fontFile, const std::string& face, std::
 
 bool RegisterMusicFonts(const fs::path& fontFolder, std::string* error)
 {
+    AwaitFontRegistration();
     for (const std::string& face : MusicFontFaces())
         if (!RegisterFontFileAs(fontFolder / kMusicFontFile, face, error))
             return false;
@@ -193,6 +244,7 @@ bool RegisterMusicFonts(const fs::path& fontFolder, std::string* error)
 
 bool IsRegisteredFace(const std::string& face)
 {
+    AwaitFontRegistration();
     const auto found = Faces().find(face);
     if (found == Faces().end() || !QGuiApplication::instance())
         return false;
@@ -204,6 +256,7 @@ bool IsRegisteredFace(const std::string& face)
 
 void UnregisterFace(const std::string& face)
 {
+    AwaitFontRegistration();
     AwaitFontDatabaseFill();
     const auto found = Faces().find(face);
     if (found == Faces().end())
@@ -223,6 +276,7 @@ void UnregisterFace(const std::string& face)
 
 void RemoveRegisteredFonts()
 {
+    AwaitFontRegistration();
     AwaitFontDatabaseFill();
     while (!Faces().empty())
         UnregisterFace(Faces().begin()->first);

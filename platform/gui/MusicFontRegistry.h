@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,19 @@ bool IsRegisteredFace(const std::string& face);
 void UnregisterFace(const std::string& face);
 // Unregisters every face and file registered here.
 void RemoveRegisteredFonts();
+
+// Runs `registration`, which registers fonts through the functions here, on a
+// thread of its own while the calling thread goes on; every function here
+// (but FillFontDatabaseAhead and AwaitFontDatabaseFill), and the making of a
+// Qt font from a font description, waits for it to end first, the
+// registration's own calls excepted. For a run that looks up no font in Qt
+// meanwhile by other ways: Qt's font substitutions, which a registration
+// changes, are read by every font lookup without a lock. Without a thread to
+// be had, the registration runs in the calling thread before this returns.
+void RegisterFontsAhead(std::function<void()> registration);
+// Waits for a registration begun by RegisterFontsAhead; at once when none runs
+// or when called by the registration itself.
+void AwaitFontRegistration();
 
 // Fills Qt's font database (the system's font list) on a thread of its own
 // once the program's fonts are registered; the program's first font waits

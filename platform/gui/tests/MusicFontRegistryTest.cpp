@@ -12,9 +12,11 @@
 #include <QGuiApplication>
 #include <QRawFont>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -125,4 +127,28 @@ TEST_F(MusicFontRegistryTest, AFontListFilledAheadServesEveryFaceAsBefore)
     EXPECT_TRUE(IsRegisteredFace("TavrinA"));
     AwaitFontDatabaseFill();
     AwaitFontDatabaseFill();  // nothing to wait for
+}
+
+// A registration run ahead goes on beside the caller; its own calls wait for
+// nothing (a wait there would never end), and every later question of the
+// registry waits for it, so no face is missed for being asked too early.
+TEST_F(MusicFontRegistryTest, ARegistrationRunAheadIsWaitedForByEveryLaterQuestion)
+{
+    const fs::path folder = FontFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no bravura.otf (run the setup script)";
+    std::thread::id ranOn;
+    bool registered = false;
+    RegisterFontsAhead([&] {
+        ranOn = std::this_thread::get_id();
+        // Slow enough that the caller's questions below come while it runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        registered = RegisterMusicFonts(folder) && IsRegisteredFace("TavrinA");
+    });
+    EXPECT_TRUE(IsRegisteredFace("Tavrin"));
+    EXPECT_TRUE(registered);
+    EXPECT_NE(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(QFontInfo(QFont("Tavrin")).family(), "Bravura");
+    AwaitFontRegistration();  // nothing to wait for
+    AwaitFontDatabaseFill();
 }
