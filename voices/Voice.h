@@ -172,6 +172,9 @@ public:
     void InsertEvent(int bar, Event* e, Event* next);
     void InsertEventAtTime(Event* e, int bar, int time);
     void DeleteEvent(Event* e, int staffFlags);
+    // The events, all of this voice, deleted in their order as DeleteEvent deletes each: the
+    // spans are looked through once for those reaching the events, not once for each event.
+    void DeleteEvents(const std::vector<Event*>& events, int staffFlags);
     void ShiftBarIndices(int fromBar, int delta);
     void InsertEventListAt(EventList& list, int bar, int time);
 
@@ -539,6 +542,11 @@ public:
     void ClampSpansToBars(int a, int n);
     void ShiftSpanBars(int a, int n);
     void DetachEventFromSpans(Event* e);
+    // The same over `candidates` alone, in the order of the span list: the spans that may reach
+    // the event; a span deleted is set to null there.
+    void DetachEventFromSpans(Event* e, std::vector<SpannedObject*>& candidates);
+    // DeleteEvent, its spans looked for among `candidates` where given.
+    void DeleteEventAmong(Event* e, int staffFlags, std::vector<SpannedObject*>* candidates);
     // Over the spans (with their system parts) whose from-bar lies in a..b (VoiceSpanExtent.cpp):
     // the largest to-bar, at least a; and the {top, bottom} of their boxes, both from 0, or
     // {0, 0} for a voice whose events lie on more than one staff.
