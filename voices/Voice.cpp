@@ -19,7 +19,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <tuple>
-#include <unordered_set>
 
 namespace {
 
@@ -378,26 +377,7 @@ void Voice::DeleteEvent(Event* e, int staffFlags)
     DeleteEventAmong(e, staffFlags, nullptr);
 }
 
-void Voice::DeleteEvents(const std::vector<Event*>& events, int staffFlags)
-{
-    if (events.size() < 2) {
-        for (Event* e : events)
-            DeleteEvent(e, staffFlags);
-        return;
-    }
-    // The spans that may reach any of the events, in the order of the list: a span's end moved
-    // on to a neighbour is among them too where that neighbour goes after it, and one moved to
-    // an event that stays is not reached again.
-    std::unordered_set<const Event*> going(events.begin(), events.end());
-    std::vector<SpannedObject*> candidates;
-    for (SpannedObject* s : _spans)
-        if (going.count(s->_from) || going.count(s->_to) || s->Inner())
-            candidates.push_back(s);
-    for (Event* e : events)
-        DeleteEventAmong(e, staffFlags, &candidates);
-}
-
-void Voice::DeleteEventAmong(Event* e, int staffFlags, std::vector<SpannedObject*>* candidates)
+void Voice::DeleteEventAmong(Event* e, int staffFlags, SpanReach* reach)
 {
     const int b = e->_extern;
     const int c = e->_ibar;
@@ -408,11 +388,11 @@ void Voice::DeleteEventAmong(Event* e, int staffFlags, std::vector<SpannedObject
     }
     if (auto* chord = dynamic_cast<SONote*>(e))
         DeleteTiesOf(chord);
-    if (dynamic_cast<MultibarRest*>(e))
+    if (e->IsRest() && dynamic_cast<MultibarRest*>(e))
         if (MasterBar* mb = GetMasterBar(c))
             mb->_barCount = 1;
-    if (candidates)
-        DetachEventFromSpans(e, *candidates);
+    if (reach)
+        DetachEventFromSpans(e, *reach);
     else
         DetachEventFromSpans(e);
     if (r._count == 1) {

@@ -542,11 +542,14 @@ public:
     void ClampSpansToBars(int a, int n);
     void ShiftSpanBars(int a, int n);
     void DetachEventFromSpans(Event* e);
-    // The same over `candidates` alone, in the order of the span list: the spans that may reach
-    // the event; a span deleted is set to null there.
-    void DetachEventFromSpans(Event* e, std::vector<SpannedObject*>& candidates);
-    // DeleteEvent, its spans looked for among `candidates` where given.
-    void DeleteEventAmong(Event* e, int staffFlags, std::vector<SpannedObject*>* candidates);
+    // The spans that may reach events deleted together, by the events they end at, found once
+    // for all of them (VoiceSpans.cpp).
+    struct SpanReach;
+    // The same for the spans of `reach` that end at the event or hold inner events; a span that
+    // goes leaves `reach`, and one whose end moves on to another of the events is found there.
+    void DetachEventFromSpans(Event* e, SpanReach& reach);
+    // DeleteEvent, its spans looked for in `reach` where given.
+    void DeleteEventAmong(Event* e, int staffFlags, SpanReach* reach);
     // Over the spans (with their system parts) whose from-bar lies in a..b (VoiceSpanExtent.cpp):
     // the largest to-bar, at least a; and the {top, bottom} of their boxes, both from 0, or
     // {0, 0} for a voice whose events lie on more than one staff.

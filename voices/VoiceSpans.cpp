@@ -9,6 +9,8 @@
 #include "voices/Event.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 void Voice::AddSpan(SpannedObject* span)
 {
@@ -268,11 +270,65 @@ void Voice::DetachEventFromSpans(Event* e)
     }
 }
 
-void Voice::DetachEventFromSpans(Event* e, std::vector<SpannedObject*>& candidates)
+struct Voice::SpanReach
 {
-    for (SpannedObject*& s : candidates) {
-        if (!s || !MayReach(*s, e) || !DetachEventFromSpan(*this, s, e))
+    std::unordered_set<const Event*> going;
+    std::vector<SpannedObject*> spans;                          // in the list's order; null: gone
+    std::unordered_map<const Event*, std::vector<size_t>> at;   // into `spans`, by their ends
+    std::vector<size_t> inner;                                  // those with inner events
+
+    void Note(size_t i)
+    {
+        const SpannedObject& s = *spans[i];
+        for (const Event* end : {s._from, s._to})
+            if (going.count(end))
+                at[end].push_back(i);
+    }
+};
+
+void Voice::DeleteEvents(const std::vector<Event*>& events, int staffFlags)
+{
+    if (events.size() < 2) {
+        for (Event* e : events)
+            DeleteEvent(e, staffFlags);
+        return;
+    }
+    SpanReach reach;
+    reach.going.insert(events.begin(), events.end());
+    for (SpannedObject* s : _spans) {
+        const bool inner = s->Inner() != nullptr;
+        if (!inner && !reach.going.count(s->_from) && !reach.going.count(s->_to))
             continue;
+        reach.spans.push_back(s);
+        if (inner)
+            reach.inner.push_back(reach.spans.size() - 1);
+        else
+            reach.Note(reach.spans.size() - 1);
+    }
+    for (Event* e : events)
+        DeleteEventAmong(e, staffFlags, &reach);
+}
+
+void Voice::DetachEventFromSpans(Event* e, SpanReach& reach)
+{
+    std::vector<size_t> look = reach.inner;
+    if (const auto found = reach.at.find(e); found != reach.at.end()) {
+        look.insert(look.end(), found->second.begin(), found->second.end());
+        reach.at.erase(found);
+    }
+    // In the order of the list, as the walk over the whole list meets them.
+    std::sort(look.begin(), look.end());
+    look.erase(std::unique(look.begin(), look.end()), look.end());
+    for (const size_t i : look) {
+        SpannedObject* s = reach.spans[i];
+        if (!s || !MayReach(*s, e))
+            continue;
+        if (!DetachEventFromSpan(*this, s, e)) {
+            // An end moved on to a neighbour that goes later is met again there.
+            if (!s->Inner())
+                reach.Note(i);
+            continue;
+        }
         const auto at = std::find(_spans.begin(), _spans.end(), s);
         if (at != _spans.end()) {
             // As above: a part of the tail leaves the tail one shorter.
@@ -281,7 +337,7 @@ void Voice::DetachEventFromSpans(Event* e, std::vector<SpannedObject*>& candidat
             _spans.erase(at);
         }
         delete s;
-        s = nullptr;
+        reach.spans[i] = nullptr;
     }
 }
 
