@@ -18,7 +18,9 @@ bool Piece::HasMultibarRests() const
     for (const MasterStaff* staff : _staves)
         for (const Voice* voice : staff->_voices)
             for (const Event* e = voice->GetFirstEvent(); e; e = e->_next)
-                if (dynamic_cast<const MultibarRest*>(e))
+                // Only a rest may be a multibar rest: the cheap question first, for the many notes
+                // of every voice.
+                if (e->IsRest() && dynamic_cast<const MultibarRest*>(e))
                     return true;
     return false;
 }

@@ -128,9 +128,10 @@ int Piece::CopySelectionTo(Voice* target, int bar, int time, bool cut, int mode)
             OwnAdditions(l);
         CopySpansOfRanges(ranges, *target, copies);
         if (cut) {
+            // A range's events are of one voice: it looks through its spans once for the range.
             for (const auto& events : ranges)
-                for (Event* h : events)
-                    h->_pVoice->DeleteEvent(h, 32);
+                if (!events.empty())
+                    events.front()->_pVoice->DeleteEvents(events, 32);
             ranges.clear();
             ClearSelection();
         }

@@ -16,9 +16,9 @@
 #include "voices/SONote.h"
 
 #include <algorithm>
-#include <tuple>
 #include <cmath>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -374,6 +374,11 @@ void Voice::InsertEventAtTime(Event* e, int bar, int time)
 
 void Voice::DeleteEvent(Event* e, int staffFlags)
 {
+    DeleteEventAmong(e, staffFlags, nullptr);
+}
+
+void Voice::DeleteEventAmong(Event* e, int staffFlags, SpanReach* reach)
+{
     const int b = e->_extern;
     const int c = e->_ibar;
     BarRecord& r = GetBarRecord(c);
@@ -383,10 +388,13 @@ void Voice::DeleteEvent(Event* e, int staffFlags)
     }
     if (auto* chord = dynamic_cast<SONote*>(e))
         DeleteTiesOf(chord);
-    if (dynamic_cast<MultibarRest*>(e))
+    if (e->IsRest() && dynamic_cast<MultibarRest*>(e))
         if (MasterBar* mb = GetMasterBar(c))
             mb->_barCount = 1;
-    DetachEventFromSpans(e);
+    if (reach)
+        DetachEventFromSpans(e, *reach);
+    else
+        DetachEventFromSpans(e);
     if (r._count == 1) {
         r._first = nullptr;
         r.ResetCount();

@@ -172,6 +172,9 @@ public:
     void InsertEvent(int bar, Event* e, Event* next);
     void InsertEventAtTime(Event* e, int bar, int time);
     void DeleteEvent(Event* e, int staffFlags);
+    // The events, all of this voice, deleted in their order as DeleteEvent deletes each: the
+    // spans are looked through once for those reaching the events, not once for each event.
+    void DeleteEvents(const std::vector<Event*>& events, int staffFlags);
     void ShiftBarIndices(int fromBar, int delta);
     void InsertEventListAt(EventList& list, int bar, int time);
 
@@ -539,6 +542,14 @@ public:
     void ClampSpansToBars(int a, int n);
     void ShiftSpanBars(int a, int n);
     void DetachEventFromSpans(Event* e);
+    // The spans that may reach events deleted together, by the events they end at, found once
+    // for all of them (VoiceSpans.cpp).
+    struct SpanReach;
+    // The same for the spans of `reach` that end at the event or hold inner events; a span that
+    // goes leaves `reach`, and one whose end moves on to another of the events is found there.
+    void DetachEventFromSpans(Event* e, SpanReach& reach);
+    // DeleteEvent, its spans looked for in `reach` where given.
+    void DeleteEventAmong(Event* e, int staffFlags, SpanReach* reach);
     // Over the spans (with their system parts) whose from-bar lies in a..b (VoiceSpanExtent.cpp):
     // the largest to-bar, at least a; and the {top, bottom} of their boxes, both from 0, or
     // {0, 0} for a voice whose events lie on more than one staff.

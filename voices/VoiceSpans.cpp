@@ -9,6 +9,8 @@
 #include "voices/Event.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 void Voice::AddSpan(SpannedObject* span)
 {
@@ -202,57 +204,140 @@ void Voice::ShiftSpanBars(int a, int n)
     }
 }
 
+namespace {
+
+// What deleting `e` does to span `s`: its ends move to the neighbours, or it goes (true) with the
+// event it begins and ends at, or with one of two neighbours it joins; an octave line keeps its
+// range over the neighbours and goes only with its one event; a pedal line forgets a change at it.
+bool DetachEventFromSpan(Voice& voice, SpannedObject* s, Event* e)
+{
+    bool remove = false;
+    if (auto* o = dynamic_cast<Ottava*>(s)) {
+        if (o->_from == e && o->_to == e) {
+            if (voice.GetMasterStaff())
+                voice.GetMasterStaff()->RemoveOctChange(o);
+            remove = true;
+        } else if (o->_from == e) {
+            o->_from = e->_next;
+        } else if (o->_to == e) {
+            o->_to = e->_prev;
+        }
+    } else {
+        if (s->_from == e) {
+            if (s->_to == e || (s->_to == e->_next && !s->IsWedge()))
+                remove = true;
+            else
+                s->_from = e->_next;
+        }
+        if (!remove && s->_to == e) {
+            if ((s->_from == e->_prev && !s->IsWedge()) || !s->_from)
+                remove = true;
+            else
+                s->_to = e->_prev;
+        }
+    }
+    if (!remove)
+        if (auto* pedal = dynamic_cast<PedalLine*>(s))
+            if (const int at = pedal->FindInner(e); at >= 0)
+                pedal->RemoveChange(at);
+    return remove;
+}
+
+// Only a span ending at the event or holding it among its inner events changes; a note moved
+// among many slurs must not pay for the casts of every one.
+bool MayReach(const SpannedObject& s, const Event* e)
+{
+    return s._from == e || s._to == e || s.Inner();
+}
+
+} // namespace
+
 void Voice::DetachEventFromSpans(Event* e)
 {
     for (size_t i = 0; i < _spans.size();) {
         SpannedObject* s = _spans[i];
-        // Only a span ending at the event or holding it among its inner events changes; a note
-        // moved among many slurs must not pay for the casts of every one.
-        if (s->_from != e && s->_to != e && !s->Inner()) {
+        if (!MayReach(*s, e) || !DetachEventFromSpan(*this, s, e)) {
             ++i;
             continue;
         }
-        bool remove = false;
-        if (auto* o = dynamic_cast<Ottava*>(s)) {
-            // An octave line keeps its range over the neighbours; it goes only with its one event.
-            if (o->_from == e && o->_to == e) {
-                if (GetMasterStaff())
-                    GetMasterStaff()->RemoveOctChange(o);
-                remove = true;
-            } else if (o->_from == e) {
-                o->_from = e->_next;
-            } else if (o->_to == e) {
-                o->_to = e->_prev;
-            }
-        } else {
-            if (s->_from == e) {
-                if (s->_to == e || (s->_to == e->_next && !s->IsWedge()))
-                    remove = true;
-                else
-                    s->_from = e->_next;
-            }
-            if (!remove && s->_to == e) {
-                if ((s->_from == e->_prev && !s->IsWedge()) || !s->_from)
-                    remove = true;
-                else
-                    s->_to = e->_prev;
-            }
+        // The parts a span was cut into at the systems' ends share its events and go with it:
+        // a part of the tail leaves the tail one shorter, or its last primary span would be
+        // taken for a part and dropped when the parts are joined again.
+        if (i >= _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0)))
+            --_spanTailCount;
+        _spans.erase(_spans.begin() + static_cast<long>(i));
+        delete s;
+    }
+}
+
+struct Voice::SpanReach
+{
+    std::unordered_set<const Event*> going;
+    std::vector<SpannedObject*> spans;                          // in the list's order; null: gone
+    std::unordered_map<const Event*, std::vector<size_t>> at;   // into `spans`, by their ends
+    std::vector<size_t> inner;                                  // those with inner events
+
+    void Note(size_t i)
+    {
+        const SpannedObject& s = *spans[i];
+        for (const Event* end : {s._from, s._to})
+            if (going.count(end))
+                at[end].push_back(i);
+    }
+};
+
+void Voice::DeleteEvents(const std::vector<Event*>& events, int staffFlags)
+{
+    if (events.size() < 2) {
+        for (Event* e : events)
+            DeleteEvent(e, staffFlags);
+        return;
+    }
+    SpanReach reach;
+    reach.going.insert(events.begin(), events.end());
+    for (SpannedObject* s : _spans) {
+        const bool inner = s->Inner() != nullptr;
+        if (!inner && !reach.going.count(s->_from) && !reach.going.count(s->_to))
+            continue;
+        reach.spans.push_back(s);
+        if (inner)
+            reach.inner.push_back(reach.spans.size() - 1);
+        else
+            reach.Note(reach.spans.size() - 1);
+    }
+    for (Event* e : events)
+        DeleteEventAmong(e, staffFlags, &reach);
+}
+
+void Voice::DetachEventFromSpans(Event* e, SpanReach& reach)
+{
+    std::vector<size_t> look = reach.inner;
+    if (const auto found = reach.at.find(e); found != reach.at.end()) {
+        look.insert(look.end(), found->second.begin(), found->second.end());
+        reach.at.erase(found);
+    }
+    // In the order of the list, as the walk over the whole list meets them.
+    std::sort(look.begin(), look.end());
+    look.erase(std::unique(look.begin(), look.end()), look.end());
+    for (const size_t i : look) {
+        SpannedObject* s = reach.spans[i];
+        if (!s || !MayReach(*s, e))
+            continue;
+        if (!DetachEventFromSpan(*this, s, e)) {
+            // An end moved on to a neighbour that goes later is met again there.
+            if (!s->Inner())
+                reach.Note(i);
+            continue;
         }
-        if (!remove)
-            if (auto* pedal = dynamic_cast<PedalLine*>(s))
-                if (const int at = pedal->FindInner(e); at >= 0)
-                    pedal->RemoveChange(at);
-        if (remove) {
-            // The parts a span was cut into at the systems' ends share its events and go with it:
-            // a part of the tail leaves the tail one shorter, or its last primary span would be
-            // taken for a part and dropped when the parts are joined again.
-            if (i >= _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0)))
+        const auto at = std::find(_spans.begin(), _spans.end(), s);
+        if (at != _spans.end()) {
+            // As above: a part of the tail leaves the tail one shorter.
+            if (static_cast<size_t>(at - _spans.begin()) >= _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0)))
                 --_spanTailCount;
-            _spans.erase(_spans.begin() + static_cast<long>(i));
-            delete s;
-        } else {
-            ++i;
+            _spans.erase(at);
         }
+        delete s;
+        reach.spans[i] = nullptr;
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include "commands/undo/DocCommand.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
     int GetSize() const override;
 
 private:
+    bool LaysOutTogether() const;
+    static bool RunPart(const std::function<bool()>& run, std::optional<ToldBarsTogether>& together);
+
     std::string _caption;
     std::vector<std::unique_ptr<CommandBase>> _parts;
 };

@@ -71,6 +71,8 @@ bool ChangeWaitsForLayout(const Piece& piece)
 
 bool StandsLaidOutAndSettled(const Doc& doc, const Piece& piece)
 {
+    if (ToldBarsTogether::Holds(doc, piece))
+        return true;
     return !doc.IsPieceView() && doc.GetActivePieceIndex() >= 0 && doc.GetActivePieceIndex() == doc.GetPieceIndex(&piece)
            && piece.FindLayout() && piece.NumSystems() > 0 && !doc._reformatPending
            && !piece.TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kIndent
@@ -78,11 +80,77 @@ bool StandsLaidOutAndSettled(const Doc& doc, const Piece& piece)
            && !piece._editedBarsKnown && !ChangeWaitsForLayout(piece);
 }
 
-void LayOutToldBars(Doc& doc, Piece& piece, int first, int last)
+void LayOutToldBars(Doc& doc, Piece& piece, int first, int last, bool spellingsOnly)
 {
     piece.SetUpdateFlags(Piece::kAllFormatting);
     piece._keepLineBreaks = false;
-    piece.NoteEditedBars(first, last);
+    piece.NoteEditedBars(first, last, spellingsOnly);
+    if (ToldBarsTogether::Takes(doc, piece))
+        return;
     doc.ReformatActivePiece();
     piece._editedBarsKnown = false;
+}
+
+namespace {
+
+// One thread undoes and redoes (the model's thread rule): the open one's state serves all.
+ToldBarsTogether::State g_together;
+
+} // namespace
+
+ToldBarsTogether::ToldBarsTogether(Doc* doc) : _outer(g_together)
+{
+    g_together = State{};
+    g_together.doc = doc;
+}
+
+ToldBarsTogether::~ToldBarsTogether()
+{
+    // Ended by an exception: what the steps changed besides the bars noted is not known.
+    if (!g_together.finished && g_together.piece && g_together.notes > 0)
+        g_together.piece->_editedBarsKnown = false;
+    g_together = _outer;
+}
+
+int ToldBarsTogether::Notes() const
+{
+    return g_together.notes;
+}
+
+void ToldBarsTogether::GiveUp()
+{
+    g_together.givenUp = true;
+}
+
+bool ToldBarsTogether::Takes(const Doc& doc, Piece& piece)
+{
+    State& open = g_together;
+    if (open.doc != &doc || open.givenUp || open.finished || (open.piece && open.piece != &piece))
+        return false;
+    open.piece = &piece;
+    ++open.notes;
+    return true;
+}
+
+bool ToldBarsTogether::Holds(const Doc& doc, const Piece& piece)
+{
+    const State& open = g_together;
+    return open.doc == &doc && open.piece == &piece && open.notes > 0 && !open.givenUp && !open.finished;
+}
+
+void ToldBarsTogether::Finish()
+{
+    State& open = g_together;
+    if (open.finished)
+        return;
+    open.finished = true;
+    if (!open.piece || open.notes == 0)
+        return;
+    if (open.givenUp) {
+        // A step that noted nothing changed what no bar range tells: the whole piece is laid out.
+        open.piece->_editedBarsKnown = false;
+        return;
+    }
+    open.doc->ReformatActivePiece();
+    open.piece->_editedBarsKnown = false;
 }

@@ -62,6 +62,8 @@ bool SameHeads(const std::vector<Note>& a, const Note* b, const Note* bEnd)
 // of the step all there is to lay out again.
 bool LaidOutAndSettled(const Doc& doc, const Piece& piece)
 {
+    if (ToldBarsTogether::Holds(doc, piece))
+        return true;
     return piece.FindLayoutRecord() && piece.NumSystems() > 0 && !doc._reformatPending
            && !piece.TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify | Piece::kIndent
                                      | Piece::kBarWidths)
@@ -196,12 +198,8 @@ bool KeyChangeCommand::Put(const State& state)
     piece->_midiTracksValid = false;
     // The bars of the step are laid out again, as after the change; the lines may move.
     piece->SetUpdateFlags(Piece::kAllFormatting);
-    if (onlyTheseBars) {
-        piece->_keepLineBreaks = false;
-        piece->NoteEditedBars(_first, std::min(_last, _numBars - 1), true);
-        _doc->ReformatActivePiece();
-        piece->_editedBarsKnown = false;
-    }
+    if (onlyTheseBars)
+        LayOutToldBars(*_doc, *piece, _first, std::min(_last, _numBars - 1), true);
     return true;
 }
 

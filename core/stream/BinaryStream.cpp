@@ -428,9 +428,13 @@ uint16_t BinaryStream::Transfer16(uint16_t v)
 
 // -- both directions --------------------------------------------------------
 
+// A record read from bytes in memory reads most of its fields here: each one without a call more.
 void BinaryStream::SerializeOut(int32_t& v)
 {
-    v = static_cast<int32_t>(Transfer32(static_cast<uint32_t>(v)));
+    if (_writing)
+        Write32(static_cast<uint32_t>(v));
+    else
+        v = static_cast<int32_t>(Read32());
 }
 
 void BinaryStream::SerializeOut(uint32_t& v)
@@ -440,7 +444,10 @@ void BinaryStream::SerializeOut(uint32_t& v)
 
 void BinaryStream::SerializeOut(int16_t& v)
 {
-    v = static_cast<int16_t>(Transfer16(static_cast<uint16_t>(v)));
+    if (_writing)
+        Write16(static_cast<uint16_t>(v));
+    else
+        v = static_cast<int16_t>(Read16());
 }
 
 void BinaryStream::SerializeOut(uint16_t& v)
@@ -453,7 +460,7 @@ void BinaryStream::SerializeOut(char& v)
     if (_writing)
         Write8(static_cast<uint8_t>(v));
     else
-        Read(&v, 1);
+        v = static_cast<char>(Read8());
 }
 
 void BinaryStream::SerializeOut(signed char& v)
@@ -461,7 +468,7 @@ void BinaryStream::SerializeOut(signed char& v)
     if (_writing)
         Write8(static_cast<uint8_t>(v));
     else
-        Read(&v, 1);
+        v = static_cast<signed char>(Read8());
 }
 
 void BinaryStream::SerializeOut(unsigned char& v)
@@ -469,7 +476,7 @@ void BinaryStream::SerializeOut(unsigned char& v)
     if (_writing)
         Write8(static_cast<uint8_t>(v));
     else
-        Read(&v, 1);
+        v = static_cast<unsigned char>(Read8());
 }
 
 void BinaryStream::Serialize(float& v)

@@ -627,7 +627,8 @@ TEST_F(BarlineToolsTest, TheInsertEmptyBarsDialogOpensAboveTheMouse)
 // The bar-line dialog's OK with a new key or meter at bar line 21 of a score of several systems,
 // its result handled by the window: the bars from the one before the line up to the next bar with
 // a change of its own (or the piece's end) are laid out, and its Undo and Redo lay out only the
-// bars of each of its steps. The edit, its Undo and its Redo each leave the score as a format from
+// bars of its steps: the bar line's and the key's together, at once, and with a meter's step each
+// step's bars in turn. The edit, its Undo and its Redo each leave the score as a format from
 // scratch lays it out.
 TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTheyReach)
 {
@@ -637,16 +638,17 @@ TEST_F(BarlineToolsTest, TheBarlineSettingsWithANewKeyOrMeterLayOutOnlyTheBarsTh
         bool key, meter;
         bool laterChanges;   // a key of two sharps and 3/4 already stand from bar 31 on
         const char* layouts;
-        // The Undo's layouts, one for each of its steps: the bar line's, the key's, the meter's
-        // (the Redo's are the same the other way round).
+        // The Undo's layouts: one for the bar line's and the key's steps together, one for each
+        // step (the bar line's, the key's, the meter's) where a meter's step is among them (the
+        // Redo's are the same the other way round).
         std::vector<std::string> undoLayouts;
         const char* notes = "c d e f";   // of each bar
         Meter before = Meter(), chosen = Meter(1, 2, 4);
         int line = 20;   // the bar line clicked
     };
     const Case cases[] = {
-        {"a new key", true, false, false, "19..47", {"19..20", "20..47"}},
-        {"a new key before a change of key", true, false, true, "19..30", {"19..20", "20..30"}},
+        {"a new key", true, false, false, "19..47", {"19..47"}},
+        {"a new key before a change of key", true, false, true, "19..30", {"19..30"}},
         {"2/4", false, true, false, "19..47", {"19..20", "20..47"}},
         // The meter's step lays out only the bars whose length changed: the 3/4 of bar 31 keeps
         // its sign.

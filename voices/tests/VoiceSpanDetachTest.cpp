@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 TEST(VoiceSpanDetach, SpansAroundADeletedEvent)
@@ -84,3 +85,47 @@ TEST(VoiceSpanDetach, DeletedBarsTakeTheirOttavasOffTheStaff)
     EXPECT_EQ(v._spans.size(), 1u);
 }
 
+
+// Events deleted together leave the spans as deleting them one by one does: the slurs and wedges
+// reaching into them from either side end at their neighbours, those inside them go, the parts of
+// a slur cut at a line end go with it, an octave line over them shrinks or goes with the staff's
+// record of it, and a pedal line loses its changes there.
+TEST(VoiceSpanDetach, EventsDeletedTogetherLeaveTheSpansAsDeletedOneByOne)
+{
+    const auto build = [](Lines& f) {
+        Voice& v = f.V();
+        v.CreateSlur(f.chords[3], f.chords[4], 0, Slur::SOLID);   // cut at the first line's end
+        v.BreakSpans();
+        v.CreateSlur(f.chords[0], f.chords[5], 0, Slur::SOLID);
+        v.CreateSlur(f.chords[5], f.chords[6], 0, Slur::SOLID);
+        v.CreateSlur(f.chords[6], f.chords[9], 0, Slur::SOLID);
+        v.CreateSlur(f.chords[1], f.chords[10], 0, Slur::SOLID);
+        v.CreateCrescendo(f.chords[4], f.chords[5], Crescendo::kCrescendo, false);
+        v.CreateCrescendo(f.chords[8], f.chords[11], Crescendo::kCrescendo, false);
+        v.AddOttava(new Ottava(&v, f.chords[5], f.chords[5], 1));
+        v.AddOttava(new Ottava(&v, f.chords[2], f.chords[6], 1));
+        v.AddSpan(new PedalLine(&v, std::vector<Event*>{f.chords[3], f.chords[6], f.chords[7], f.chords[10]}));
+    };
+    const std::vector<size_t> ranges[] = {{4, 5, 6, 7, 8}, {3, 4}, {9, 10, 11}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}};
+    for (const std::vector<size_t>& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.front()) + ".." + std::to_string(range.back()));
+        Lines oneByOne, together;
+        build(oneByOne);
+        build(together);
+        std::vector<Event*> events;
+        for (const size_t i : range) {
+            oneByOne.V().DeleteEvent(oneByOne.chords[i], 32);
+            events.push_back(together.chords[i]);
+        }
+        together.V().DeleteEvents(events, 32);
+        EXPECT_EQ(together.Parts(), oneByOne.Parts());
+        EXPECT_EQ(together.V()._spanTailCount, oneByOne.V()._spanTailCount);
+        EXPECT_EQ(together.piece.GetStaff(0)->_octChange.size(), oneByOne.piece.GetStaff(0)->_octChange.size());
+        int pedalChanges[2] = {-1, -1};
+        for (int k = 0; k < 2; ++k)
+            for (const SpannedObject* s : (k == 0 ? oneByOne : together).V()._spans)
+                if (const auto* pedal = dynamic_cast<const PedalLine*>(s))
+                    pedalChanges[k] = pedal->ChangeCount();
+        EXPECT_EQ(pedalChanges[1], pedalChanges[0]);
+    }
+}
