@@ -1431,6 +1431,41 @@ void BM_EditTableNinth(benchmark::State& state)
             result.updateLevel = 2;
         answer(window, result);
     };
+    // The bracket tool's click on the piece's first staff without a bracket (else, every staff
+    // bracketed, the brace tool's on the first without a brace), as the click puts a sign on one
+    // staff: a step over the braces and brackets that lays out every system only where the room
+    // before them changes. With TAVRIN_BENCH_UNTOLD the step keeps the piece and the piece is
+    // laid out whole, as before.
+    const auto toolBracketSet = [&](MainController& window) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        piece._selectedRanges.clear();
+        int staff = -1, kind = 0;
+        for (kind = 0; kind < 2 && staff < 0; ++kind)
+            for (int s = 0; s < piece.NumStaves() && staff < 0; ++s)
+                if (!piece.IsStaffInGroup(s, kind))
+                    staff = s;
+        if (staff < 0)
+            return;
+        --kind;
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, "Set systembracket");
+            else
+                step.BeginBracketGroupsChange(&piece, "Set systembracket");
+            piece.AddStaffGroupSingle(staff, kind);
+            if (untold)
+                piece.SetUpdateFlags(Piece::kAllFormatting);
+            else if (LayOutChangedBrackets(window.GetDoc(), piece))
+                result.updateLevel = 2;
+        }
+        result.handled = true;
+        result.redraw = true;
+        if (untold)
+            result.updateLevel = 2;
+        answer(window, result);
+    };
     struct Edit
     {
         const char* counter;
@@ -1537,6 +1572,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"menu line break", nullptr, false, {}, menuLineBreak, {}, true},
         {"menu barline grouping", nullptr, false, {}, menuGrouping, {}, true},
         {"tool bracket end", nullptr, false, {}, toolBracketEnd, {}, true},
+        {"tool bracket set", nullptr, false, {}, toolBracketSet, {}, true},
     };
     std::vector<double> undoMs, redoMs, undoPainted, redoPainted;
     int steps = 0;

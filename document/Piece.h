@@ -489,6 +489,8 @@ public:
     void UpdateStaffGroupings();
     void ChooseReferenceStaff();
     // (PieceGroupingOps.cpp) `which` 0 is the bracket grouping, any other value the brace grouping.
+    // A group added asks for no layout: the signs take room only before the systems, and the
+    // caller knows whether that room changed (RefreshBracketGroups).
     bool IsStaffInGroup(int staff, int which) const;
     bool AddStaffGroup(int staff, int which);                  // false when the staff is grouped already
     bool AddStaffGroupRange(int first, int last, int which);   // false when `first` is grouped already

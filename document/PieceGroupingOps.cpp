@@ -31,7 +31,6 @@ bool Piece::AddStaffGroupRange(int first, int last, int which)
         return false;
     Which(_bracketGroup, _braceGroup, which).AddGroup(first, last);
     UpdateStaffGroupings();
-    SetUpdateFlags(kAllFormatting);
     return true;
 }
 

@@ -149,9 +149,10 @@ void TBracketTool::OnLButtonDown(ToolResult& result, ClickInfo& click, unsigned 
     if (!hit || hit.staff >= hit.piece->NumStaves() || hit.piece->IsStaffInGroup(hit.staff, _kind))
         return;
     CommandHolder holder;
-    holder.BeginPieceWrap(hit.piece, _7_("Set systembracket", "Systemklammer setzen", "", "", "", "", ""));
+    holder.BeginBracketGroupsChange(hit.piece, _7_("Set systembracket", "Systemklammer setzen", "", "", "", "", ""));
     hit.piece->AddStaffGroupSingle(hit.staff, _kind);
-    result.updateLevel = 2;
+    if (LayOutChangedBrackets(*_pDoc, *hit.piece))
+        result.updateLevel = 2;
 }
 
 // ---------------------------------------------------------------- TBracketMover

@@ -6,6 +6,7 @@
 #include "Lib/widgets/PopupMenus.h"
 #include "commands/undo/CommandHolder.h"
 #include "commands/undo/DocCommand.h"
+#include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/RehearsalPlacesCommand.h"
 #include "commands/undo/WrapCommand.h"
 #include "core/app/App.h"
@@ -227,16 +228,21 @@ bool TSysHeadPopup::Act(int choice, ToolResult& result)
                                      : (kind == 0 ? _7_("Set bracket", "Systemklammer zuf\xFCgen", "", "", "", "", "")
                                                   : _7_("Set brace", "Systemklammer zuf\xFCgen", "", "", "", "", ""));
         CommandHolder step;
-        step.BeginPieceDataCommand(_piece, caption, true);
+        step.BeginBracketGroupsChange(_piece, caption);
         if (remove) {
             (kind == 0 ? *_piece->_bracketGroup : *_piece->_braceGroup).RemoveGroupOf(_staff);
             _piece->UpdateStaffGroupings();
-            _piece->SetUpdateFlags(Piece::kAllFormatting);
         } else if (!AddGroup(kind)) {
             step.Discard();
             return false;
         }
+        // The signs take room only before the systems: nothing is laid out while it stays, and
+        // the window lays the piece out only where it did not stand laid out.
         HeadChanged(result);
+        if (!_pDoc)
+            _piece->SetUpdateFlags(Piece::kAllFormatting);
+        else if (!LayOutChangedBrackets(*_pDoc, *_piece))
+            result.updateLevel = 0;
         return true;
     }
     if (choice == _names || choice == _heads) {

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -607,6 +608,97 @@ TEST_F(ClefBracketToolsTest, ABracketsEndDraggedLaysOutOnlyWhatTheRoomBeforeTheS
                                   [](Doc&, Piece& p) { return PlacesText(p) + BracketSignsText(p); });
         }));
         EXPECT_EQ(captions, "Move Bracket");
+        EXPECT_EQ(after, c.after);
+        std::vector<std::string> told[3];
+        if (c.roomChanges)
+            for (std::vector<std::string>& stage : told)
+                stage = {"whole"};
+        ExpectEditUndoAndRedoAsAFormatFromScratch(stages, bytesBefore, told);
+        for (const EditStage& stage : stages)
+            EXPECT_EQ(stage.preparations, 0);
+    }
+}
+
+// A bracket or brace put on a staff by the bracket tool's click, or put on or taken off from the
+// system head's popup, in a score of several systems on three staves. As with an end dragged, the
+// edit, its Undo and its Redo lay out nothing while the room before the systems stays, and every
+// system without preparing a bar where it changes (a first sign, a bracket beside a brace, a brace
+// wider than the bracket it joins or leaves). After each the score stands as a format from scratch
+// lays it out; the Undo puts the document back byte for byte and the Redo as the edit left it.
+TEST_F(ClefBracketToolsTest, ABracketOrBracePutOnOrTakenOffLaysOutOnlyWhatTheRoomBeforeTheSystemsAsks)
+{
+    struct Case
+    {
+        const char* what;
+        const char *braces, *brackets;   // before the edit
+        const char* tool;                // the tool clicked on the staff, else the head popup's item
+        const char* item;
+        int staff;
+        const char* caption;
+        const char* after;               // "{braces} [brackets]"
+        bool roomChanges;
+    };
+    const Case cases[] = {
+        {"the tool's bracket on a staff beside a bracket", "", "0-1", "BracketTool", nullptr, 2, "Set systembracket",
+         "{} [0-1 2-2]", false},
+        {"the tool's bracket on a braced staff", "0-1", "", "BracketTool", nullptr, 1, "Set systembracket",
+         "{0-1} [1-1]", true},
+        {"the tool's brace on a staff beside a brace", "0-1", "", "BraceTool", nullptr, 2, "Set systembracket",
+         "{0-1 2-2} []", false},
+        {"the tool's brace beside a bracket", "", "1-2", "BraceTool", nullptr, 0, "Set systembracket",
+         "{0-0} [1-2]", true},
+        {"the popup's bracket on a staff beside a bracket", "", "1-2", nullptr, "Add bracket [", 0, "Set bracket",
+         "{} [1-2 0-0]", false},
+        {"the popup's bracket reaching a braced staff", "0-1", "", nullptr, "Add bracket [", 2, "Set bracket",
+         "{0-1} [1-2]", true},
+        {"the popup's bracket taken off beside another", "", "0-1 2-2", nullptr, "Delete bracket [", 2,
+         "Delete bracket", "{} [0-1]", false},
+        {"the popup's bracket taken off a braced staff", "0-1", "1-2", nullptr, "Delete bracket [", 2,
+         "Delete bracket", "{0-1} []", true},
+        {"the popup's brace on staves beside a brace", "0-0", "", nullptr, "Add brace {", 2, "Set brace",
+         "{0-0 1-2} []", false},
+        {"the popup's first brace", "", "", nullptr, "Add brace {", 0, "Set brace", "{0-1} []", true},
+        {"the popup's brace taken off beside another", "0-1 2-2", "", nullptr, "Delete brace {", 0, "Delete brace",
+         "{2-2} []", false},
+        {"the popup's brace taken off, a bracket left", "2-2", "0-1", nullptr, "Delete brace {", 2, "Delete brace",
+         "{} [0-1]", true},
+    };
+    const std::string score = ThreeStaffScore(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditStage stages[3];
+        std::string bytesBefore, captions, after;
+        ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            ASSERT_EQ(piece.NumStaves(), 3);
+            SetGroups(*piece._braceGroup, c.braces);
+            SetGroups(*piece._bracketGroup, c.brackets);
+            piece.UpdateStaffGroupings();
+            FormatFromScratch(s.GetDoc(), piece);
+            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+            TheUndoManager().Clear();
+            bytesBefore = DocBytes(s.GetDoc());
+            std::unique_ptr<Tool> tool(c.tool ? TheToolFactory().CreateNamed(c.tool, &s.GetDoc()) : nullptr);
+            Tool* old = s.Score().GetBaseTool();
+            ScopedToldLines told;
+            if (tool) {
+                s.Score().SetBaseTool(tool.get());
+                s.Click(s.At(1, 0.55, 9, c.staff));
+                s.Score().SetBaseTool(old);
+            } else {
+                // The right click on the start line of the first system, halfway down the staff.
+                const int head = -piece.GetBarList().GetBar(0)->_xPos;
+                AnswerNextMenu(c.item);
+                s.Click(s.AtBar(0, head, -piece.GetStaff(c.staff)->Scale(200), c.staff), Qt::RightButton);
+            }
+            QApplication::processEvents();
+            captions = TheUndoManager().GetUndoNames();
+            after = "{" + GroupsText(*s.GetPiece()._braceGroup) + "} [" + GroupsText(*s.GetPiece()._bracketGroup)
+                    + "]";
+            RecordEditUndoAndRedo(s, told, stages,
+                                  [](Doc&, Piece& p) { return PlacesText(p) + BracketSignsText(p); });
+        }));
+        EXPECT_EQ(captions, c.caption);
         EXPECT_EQ(after, c.after);
         std::vector<std::string> told[3];
         if (c.roomChanges)
