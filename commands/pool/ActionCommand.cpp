@@ -248,9 +248,15 @@ bool ActionCommand::Execute()
     // the bars taken out with all that stands in them (or, for bars put in, nothing of them), the
     // signs above and the voltas. The Undo puts them back into the piece that stands; the lines
     // the user fixed, the page frames a deletion clears and the jump lists a deletion rewrites
-    // are not kept so, and such a step keeps the whole document.
-    if (blockOverAll && LaidOutAndSettled(*_doc, *piece) && !_doc->IsPieceView() && piece->IsFlowing()
-        && !piece->HasFixedLines() && piece->_fixedPageFrames.NumFrames() == 0 && !HoldsJumpLists(*piece)) {
+    // are not kept so, and such a step keeps the whole document. Empty bars put in on some
+    // staves only keep as little: their Undo moves the staves' events back and takes the bars the
+    // piece took at its end, as long as every one of those bars fitted under the bar limit.
+    const int blockWidth = block.lastBar - block.firstBar + 1;
+    const bool someStavesFit = someStaves && !_takesOutBlockBars && blockWidth >= 1
+                               && barsBefore + blockWidth * (block.lastStaff - block.firstStaff + 1) <= Piece::kMaxBars;
+    if ((blockOverAll || someStavesFit) && LaidOutAndSettled(*_doc, *piece) && !_doc->IsPieceView()
+        && piece->IsFlowing() && !piece->HasFixedLines() && piece->_fixedPageFrames.NumFrames() == 0
+        && !HoldsJumpLists(*piece)) {
         const int a = std::clamp(static_cast<int>(block.firstBar), 0, barsBefore - 1);
         _keepsBarsOnly = !_takesOutBlockBars
                          || _takenOut.Keep(*piece, a, std::clamp(static_cast<int>(block.lastBar), a, barsBefore - 1));
@@ -365,11 +371,11 @@ bool ActionCommand::UndoBarMove()
             // The new bars stand before the bar that stood at the place: its bar line, now the one
             // after them, is its own again.
             piece.DeleteBars(move.at, move.count, 2);
-            if (_keepsBarsOnly) {
-                piece._voltas.clear();
-                for (const auto& volta : _voltasBefore)
-                    piece._voltas.push_back(std::make_unique<Volta>(*volta));
-            }
+        }
+        if (_keepsBarsOnly && !putBack) {
+            piece._voltas.clear();
+            for (const auto& volta : _voltasBefore)
+                piece._voltas.push_back(std::make_unique<Volta>(*volta));
         }
         // A bar edit repairs keys and meters that do not follow on from the bar before, numbers
         // the rehearsal marks anew, and bars added at the end take the closing bar line (a score

@@ -66,6 +66,9 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         // The piece shown in its roll view while the step is undone: the bars still come back
         // from what the step kept, and the piece waits for its whole layout.
         bool rollViewAtUndo = false;
+        // A first ending over bars 21 to 23 and a bass clef from bar 21 of the eighths' staff: the
+        // moves of the bars shift them, and the Undo must put them back where they stood.
+        bool marked = false;
     };
     const std::vector<Case> cases = {
         {"an empty bar put in before bar 21", "InsertBars", 20, 20, 1, {"20..20"}, {"19..20"}, {"20..20"}},
@@ -87,6 +90,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
          false, -1, true},
         {"an empty bar put in before bar 21, undone in the roll view", "InsertBars", 20, 20, 1, {"20..20"}, {"whole"},
          {"20..20"}, false, -1, true},
+        {"an empty bar put in before bar 21 under a first ending and a clef change", "InsertBars", 20, 20, 1,
+         {"20..20"}, {"19..20"}, {"20..20"}, false, -1, false, true},
+        {"an empty bar put in before bar 21 of the eighths' staff under a first ending and its clef change",
+         "InsertBars", 20, 20, 1, {"20..48"}, {"20..47"}, {"20..48"}, false, 1, false, true},
     };
     NativeSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
@@ -112,6 +119,12 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
             closing._meter = Meter(1, 3, 4);
             closing._meterChange = false;
         }
+        if (c.marked) {
+            if (!piece.AddVolta(20, 22, "1."))
+                return false;
+            piece.GetStaff(1)->SetClefAt(Clef(2), BarTime{20, 0});
+            piece.GetStaff(1)->InvalidateClefs();
+        }
         FormatFromScratch(doc, piece);
         piece._selectedRanges.clear();
         piece._selectedBlocks = {block(piece)};
@@ -136,6 +149,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         ASSERT_TRUE(read(doc, c));
         ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
         const int barsBefore = doc.GetActivePiece()->NumBars();
+        // Undone, the step leaves the document as it stood, byte for byte; redone, as the edit
+        // left it.
+        const std::string bytesBefore = snapshots.TakeDoc(doc);
+        std::string bytesAfter;
         ScopedToldLines told;
         for (int stage = 0; stage < 5; ++stage) {
             const bool undo = stage % 2 == 1;
@@ -159,6 +176,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
                 EXPECT_EQ(layouts, expected);
             }
             EXPECT_EQ(FirstDifference(PlacesText(piece), undo ? original : edited), "");
+            const std::string bytes = snapshots.TakeDoc(doc);
+            if (stage == 0)
+                bytesAfter = bytes;
+            EXPECT_TRUE(bytes == (undo ? bytesBefore : bytesAfter)) << "the document did not come back as it stood";
         }
     }
     TheUndoManager().Clear();
