@@ -52,10 +52,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         const char* command;
         int first, last;                  // the block's bars
         int count;                        // bars put in (> 0) or taken out (< 0)
-        // The told layouts of each stage; none for the Undo of bars taken out of one staff, which
-        // come back from the document's snapshot with all that stood in them and are laid out
-        // whole. Taken out across every staff, they come back from what the step kept of them,
-        // and the bars put back and their neighbours are told.
+        // The told layouts of each stage. Bars taken out across every staff come back from what
+        // the step kept of them, and the bars put back and their neighbours are told; taken out
+        // of one staff, they come back from what the step kept of that staff, and the bars from
+        // the place to the end are told, as at the edit.
         std::vector<std::string> edit, undone, redone;
         // The piece in D major with a final bar line, its closing bar's key left at C and its
         // meter at 3/4 as a score read in may leave them: the bar edit repairs the keys and marks
@@ -85,7 +85,12 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
          {"20..48"}, false, 1},
         {"an empty bar put in before bar 21 of the eighths' staff of a piece whose closing bar is apart", "InsertBars",
          20, 20, 1, {"20..48"}, {"20..47"}, {"20..48"}, true, 1},
-        {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {}, {"20..47"}, false, 0},
+        {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {"20..47"}, {"20..47"}, false,
+         0},
+        {"bars 21 and 22 of the eighths' staff taken out", "RemoveBlock", 20, 21, 0, {"20..47"}, {"20..47"},
+         {"20..47"}, false, 1},
+        {"bar 21 of the eighths' staff taken out under a first ending and its clef change", "RemoveBlock", 20, 20, 0,
+         {"20..47"}, {"20..47"}, {"20..47"}, false, 1, false, true},
         {"bar 21 taken out, undone in the roll view", "RemoveBlock", 20, 20, -1, {"19..20"}, {"whole"}, {"19..20"},
          false, -1, true},
         {"an empty bar put in before bar 21, undone in the roll view", "InsertBars", 20, 20, 1, {"20..20"}, {"whole"},
