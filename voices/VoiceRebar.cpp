@@ -168,8 +168,13 @@ void Voice::Rebar(Event* p, int startBar, int startTime, Event* stop, bool stopA
     RebuildBarRecords();
     MasterStaff* staff = GetMasterStaff();
     const bool percussion = IsOnAnyPercussionStaff();
-    CalcEventtimesForBars(startBar, GetBarCount() - 1);
-    for (int b = startBar; b < GetBarCount(); ++b) {
+    // From `stop` on the events keep their bars and times: only the bars up to it changed, and
+    // the bars after it keep what their beaming and preparation made of them.
+    int lastChanged = GetBarCount() - 1;
+    if (stop && p == stop && stop->_ibar >= 0)
+        lastChanged = std::min(lastChanged, std::max(i, stop->_ibar - 1));
+    CalcEventtimesForBars(startBar, lastChanged);
+    for (int b = startBar; b <= lastChanged; ++b) {
         SetUpdateFlagsForBar(2, b);
         if (staff && b < staff->NumBars())
             if (StaffBar* sb = staff->GetStaffBar(b))

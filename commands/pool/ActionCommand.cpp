@@ -179,7 +179,7 @@ bool ActionCommand::Undo()
     if (_keepsBarsOnly) {
         // A run that moved no bars (none could be put in) changed nothing; otherwise, without the
         // document's snapshot nothing else can put the bars back.
-        if (_barMove.count == 0)
+        if (_barMove.count == 0 && _barMove.firstStaff < 0)
             return true;
         ShowUndoStepImpossible();
         return false;
@@ -248,12 +248,22 @@ bool ActionCommand::Execute()
     // the bars taken out with all that stands in them (or, for bars put in, nothing of them), the
     // signs above and the voltas. The Undo puts them back into the piece that stands; the lines
     // the user fixed, the page frames a deletion clears and the jump lists a deletion rewrites
-    // are not kept so, and such a step keeps the whole document.
-    if (blockOverAll && LaidOutAndSettled(*_doc, *piece) && !_doc->IsPieceView() && piece->IsFlowing()
-        && !piece->HasFixedLines() && piece->_fixedPageFrames.NumFrames() == 0 && !HoldsJumpLists(*piece)) {
+    // are not kept so, and such a step keeps the whole document. Empty bars put in on some
+    // staves only keep as little: their Undo moves the staves' events back and takes the bars the
+    // piece took at its end, as long as every one of those bars fitted under the bar limit.
+    const int blockWidth = block.lastBar - block.firstBar + 1;
+    const bool someStavesFit =
+        someStaves && blockWidth >= 1
+        && (_takesOutBlockBars || barsBefore + blockWidth * (block.lastStaff - block.firstStaff + 1) <= Piece::kMaxBars);
+    if ((blockOverAll || someStavesFit) && LaidOutAndSettled(*_doc, *piece) && !_doc->IsPieceView()
+        && piece->IsFlowing() && !piece->HasFixedLines() && piece->_fixedPageFrames.NumFrames() == 0
+        && !HoldsJumpLists(*piece)) {
         const int a = std::clamp(static_cast<int>(block.firstBar), 0, barsBefore - 1);
+        const int b = std::clamp(static_cast<int>(block.lastBar), a, barsBefore - 1);
+        // Taken out of some staves, the bars' contents are kept with those staves' records.
         _keepsBarsOnly = !_takesOutBlockBars
-                         || _takenOut.Keep(*piece, a, std::clamp(static_cast<int>(block.lastBar), a, barsBefore - 1));
+                         || (someStaves ? _takenOut.KeepStaves(*piece, a, b, block.firstStaff, block.lastStaff)
+                                        : _takenOut.Keep(*piece, a, b));
         if (_keepsBarsOnly && !_takesOutBlockBars)
             for (const auto& volta : piece->_voltas)
                 _voltasBefore.push_back(std::make_unique<Volta>(*volta));
@@ -272,6 +282,13 @@ bool ActionCommand::Execute()
                 _barMove.lastStaff = block.lastStaff;
                 _barMove.width = block.lastBar - block.firstBar + 1;
             }
+        } else if (someStaves && _takenOut.HoldsStaves() && ActivePiece() == piece && piece->NumBars() == barsBefore) {
+            // The staves' events moved back over the bars taken out; the piece kept its bars.
+            _barMove.at = _takenOut.First();
+            _barMove.barsAfter = barsBefore;
+            _barMove.firstStaff = block.firstStaff;
+            _barMove.lastStaff = block.lastStaff;
+            _barMove.width = _takenOut.Count();
         }
         return ran;
     } catch (...) {
@@ -311,7 +328,10 @@ bool ActionCommand::UndoBarMove()
     const BarMove move = _barMove;
     const bool putBack = move.count < 0 && move.firstStaff < 0 && _takenOut.Holds() && _takenOut.First() == move.at
                          && _takenOut.Count() == -move.count;
-    if ((move.count <= 0 && !putBack) || !_voicesBefore.empty() || (_before.empty() && !_keepsBarsOnly)
+    // Taken out of some staves: their bars come back from what the step kept of them.
+    const bool staffPutBack = move.count == 0 && move.firstStaff >= 0 && _takenOut.HoldsStaves()
+                              && _takenOut.First() == move.at && _takenOut.Count() == move.width;
+    if ((move.count <= 0 && !putBack && !staffPutBack) || !_voicesBefore.empty() || (_before.empty() && !_keepsBarsOnly)
         || !RanOnActivePiece() || (_doc->IsPieceView() && !_keepsBarsOnly))
         return false;
     Piece& piece = *ActivePiece();
@@ -322,8 +342,9 @@ bool ActionCommand::UndoBarMove()
     if (piece.NumBars() != move.barsAfter || move.at < 0
         || (!putBack && (move.at + move.count > piece.NumBars() || move.count >= piece.NumBars()))
         || (putBack && move.at >= piece.NumBars())
-        || (someStaves && (move.width < 1 || move.count != move.width * staves || move.lastStaff >= piece.NumStaves()
-                           || move.at + move.width > piece.NumBars() - move.count)))
+        || (someStaves && !staffPutBack
+            && (move.width < 1 || move.count != move.width * staves || move.lastStaff >= piece.NumStaves()
+                || move.at + move.width > piece.NumBars() - move.count)))
         return false;
     // A step that kept only the bars does the reverse on a piece that waits for its layout too
     // (or shown in the piece view), and leaves the piece to its whole layout then.
@@ -354,6 +375,9 @@ bool ActionCommand::UndoBarMove()
         if (putBack) {
             if (!_takenOut.PutBack(piece, move.barsAfter))
                 return restoreWhole();
+        } else if (staffPutBack) {
+            if (!_takenOut.PutBackStaves(piece))
+                return restoreWhole();
         } else if (someStaves) {
             // Each staff's events move back, and the bars it added at the end go: the closing bar
             // line stays the piece's last.
@@ -365,11 +389,11 @@ bool ActionCommand::UndoBarMove()
             // The new bars stand before the bar that stood at the place: its bar line, now the one
             // after them, is its own again.
             piece.DeleteBars(move.at, move.count, 2);
-            if (_keepsBarsOnly) {
-                piece._voltas.clear();
-                for (const auto& volta : _voltasBefore)
-                    piece._voltas.push_back(std::make_unique<Volta>(*volta));
-            }
+        }
+        if (_keepsBarsOnly && !putBack && !staffPutBack) {
+            piece._voltas.clear();
+            for (const auto& volta : _voltasBefore)
+                piece._voltas.push_back(std::make_unique<Volta>(*volta));
         }
         // A bar edit repairs keys and meters that do not follow on from the bar before, numbers
         // the rehearsal marks anew, and bars added at the end take the closing bar line (a score

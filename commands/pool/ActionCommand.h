@@ -179,7 +179,8 @@ private:
     };
     std::vector<BarSigns> _signsBefore;
     // Whether the step keeps only what its Undo needs of bars put in or taken out across every
-    // staff (the signs above, the voltas, the bars taken out), no snapshot of the document.
+    // staff, or of empty bars put in on some staves (the signs above, the voltas, the bars taken
+    // out), no snapshot of the document.
     bool _keepsBarsOnly = false;
     std::vector<std::unique_ptr<Volta>> _voltasBefore;   // for bars put in
 };

@@ -40,6 +40,27 @@ void MapKeptBars(BarlineMoveCommand::Kind kind, int bar, bool after, int& first,
     first = move(first);
 }
 
+bool HoldsJumpLists(const Piece& piece)
+{
+    for (int b = 0; b <= piece.NumBars(); ++b)
+        if (piece.GetBarList().GetBar(static_cast<unsigned>(b))->HasJumpList())
+            return true;
+    return false;
+}
+
+// How many bars the edit puts in (or, below zero, takes out).
+int BarsMovedBy(BarlineMoveCommand::Kind kind, int length)
+{
+    switch (kind) {
+    case BarlineMoveCommand::Kind::kSplit: return 1;
+    case BarlineMoveCommand::Kind::kEmptyBar:
+    case BarlineMoveCommand::Kind::kStaffBars: return std::max(length, 1);
+    case BarlineMoveCommand::Kind::kJoin: return -1;
+    case BarlineMoveCommand::Kind::kTakeOut: return -length;
+    }
+    return 0;
+}
+
 } // namespace
 
 BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption, int staff)
@@ -53,7 +74,8 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     _blocksBefore = piece->_selectedBlocks;
     for (int b = 0; b <= _barsBefore; ++b) {
         const MasterBar& record = *piece->GetBarList().GetBar(static_cast<unsigned>(b));
-        _keysBefore.push_back({record._key, record._previousKey, record._keyChange});
+        _keysBefore.push_back({record._key, record._previousKey, record._keyChange, record._meterChange,
+                               record._barlineType, record._rehearsalMark});
     }
     _barRecordsFirst = std::max(kind == Kind::kJoin ? bar - 1 : bar, 0);
     int barRecordsLast = std::min(bar, _barsBefore - 1);
@@ -75,13 +97,30 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
         _length = piece->GetBarList().GetBar(static_cast<unsigned>(bar - 1))->GetLength();
     if (AppSettings::_noUndo)
         return;
+    if (kind == Kind::kStaffBars)
+        _staffFrom = DocCommands::FirstBarReachedByStaffMove(*piece, staff, staff, bar);
+    if (CanKeepRecordsOnly(*piece)) {
+        // The records are taken with the ties and spans beside the place joined; where they
+        // cannot be, the snapshot is taken as the records left the piece, and the Undo that puts
+        // it back lays the piece out whole, cutting those parts anew.
+        _recordsOnly = kind == Kind::kEmptyBar || kind == Kind::kStaffBars
+                       || (kind == Kind::kTakeOut ? _takenOut.Keep(*piece, bar, bar + length - 1) : KeepVoices(*piece));
+        if (_recordsOnly) {
+            if (kind != Kind::kTakeOut)
+                for (const auto& volta : piece->_voltas)
+                    _voltasBefore.push_back(std::make_unique<Volta>(*volta));
+            return;
+        }
+        _kept.clear();
+        _takenOut.Clear();
+        _before = TheSnapshots().TakePiece(*piece);
+        return;
+    }
     _before = _wholeDoc ? TheSnapshots().TakeDoc(*_doc) : TheSnapshots().TakePiece(*piece);
     // The piece's snapshot keeps the parts cut as the layout left them; the voices' records are
     // taken with them joined.
-    if (kind == Kind::kStaffBars) {
-        _staffFrom = DocCommands::FirstBarReachedByStaffMove(*piece, staff, staff, bar);
+    if (kind == Kind::kStaffBars)
         return;
-    }
     if (kind == Kind::kTakeOut) {
         // What stands in the bars taken out comes back from what the step keeps of them.
         if (!_wholeDoc && length >= 1 && bar + length <= _barsBefore)
@@ -90,6 +129,32 @@ BarlineMoveCommand::BarlineMoveCommand(Piece* piece, Kind kind, int bar, int len
     }
     if (kind != Kind::kEmptyBar && !_wholeDoc && !KeepVoices(*piece))
         _kept.clear();
+}
+
+bool BarlineMoveCommand::CanKeepRecordsOnly(const Piece& piece) const
+{
+    if (_wholeDoc || !StandsLaidOutAndSettled(*_doc, piece) || piece.HasFixedLines()
+        || piece._fixedPageFrames.NumFrames() != 0 || HoldsJumpLists(piece))
+        return false;
+    // As the Undo in place asks: the bars the edit puts in all fit, and the place is one the Undo
+    // lays out by its bars.
+    const int moved = BarsMovedBy(_kind, _length);
+    const int barsAfter = _barsBefore + moved;
+    if (barsAfter > Piece::kMaxBars || barsAfter < 1)
+        return false;
+    const int place = _kind == Kind::kJoin ? _bar - 1 : _bar;
+    const bool atEnd = (_kind == Kind::kEmptyBar && _bar == _barsBefore)
+                       || (_kind == Kind::kTakeOut && _bar + _length == _barsBefore && _bar >= 1);
+    if (place < 0 || (place >= barsAfter - 1 && !atEnd))
+        return false;
+    switch (_kind) {
+    case Kind::kSplit: return _bar < _barsBefore && _length > 0;
+    case Kind::kJoin: return _bar >= 1 && _bar < _barsBefore;
+    case Kind::kEmptyBar: return _bar <= _barsBefore;
+    case Kind::kStaffBars: return _staff >= 0 && _staff < piece.NumStaves() && _bar <= _barsBefore;
+    case Kind::kTakeOut: return _length >= 1 && _bar + _length <= _barsBefore;
+    }
+    return false;
 }
 
 bool BarlineMoveCommand::KeepVoices(Piece& piece)
@@ -262,6 +327,11 @@ void BarlineMoveCommand::ToldBars(Kind kind, int bar, int length, bool forward, 
 
 bool BarlineMoveCommand::RestoreWhole(const std::string& target, const std::string& current)
 {
+    if (_recordsOnly) {
+        // Without a snapshot nothing else can put the piece back.
+        ShowUndoStepImpossible();
+        return false;
+    }
     if (AppSettings::_noUndo || target.empty())
         return false;
     if (_wholeDoc) {
@@ -276,8 +346,10 @@ bool BarlineMoveCommand::RestoreWhole(const std::string& target, const std::stri
 
 bool BarlineMoveCommand::StepInPlace(bool forward)
 {
-    if (AppSettings::_noUndo || _wholeDoc || _before.empty() || _after.empty() || _pieceIndex < 0
-        || _pieceIndex >= _doc->NumPieces() || _doc->GetActivePieceIndex() != _pieceIndex)
+    if (AppSettings::_noUndo || _wholeDoc || (!_recordsOnly && (_before.empty() || _after.empty())) || _pieceIndex < 0
+        || _pieceIndex >= _doc->NumPieces())
+        return false;
+    if (_doc->GetActivePieceIndex() != _pieceIndex && !_recordsOnly)
         return false;
     Piece& piece = *_doc->GetPiece(_pieceIndex);
     const int standing = forward ? _barsBefore : _barsAfter;
@@ -286,8 +358,12 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
         return false;
     if (_kind == Kind::kStaffBars && (_staff < 0 || _staff >= piece.NumStaves()))
         return false;
-    if (piece.NumBars() != standing || piece._placement != VListElement::kFlow || piece.HasFixedLines()
-        || !StandsLaidOutAndSettled(*_doc, piece))
+    if (piece.NumBars() != standing || piece._placement != VListElement::kFlow || piece.HasFixedLines())
+        return false;
+    // A step that keeps only its records does its reverse on a piece that waits for its layout
+    // too (or is not the active one), and leaves the piece to its whole layout then.
+    const bool told = StandsLaidOutAndSettled(*_doc, piece);
+    if (!told && !_recordsOnly)
         return false;
     // As the edit itself: the bars at the piece's end wait for the whole layout.
     const int place = _kind == Kind::kJoin ? _bar - 1 : _bar;
@@ -301,6 +377,14 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
     const std::string& target = forward ? _after : _before;
     std::string current;
     const auto whole = [&]() {
+        if (_recordsOnly) {
+            // Without a snapshot nothing else can put the piece back: it is laid out whole as
+            // it stands.
+            ShowUndoStepImpossible();
+            piece._editedBarsKnown = false;
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+            return true;
+        }
         if (current.empty())
             current = TheSnapshots().TakePiece(piece);
         if (!RestoreWhole(target, current))
@@ -375,12 +459,27 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
                 record._key = keys.key;
                 record._previousKey = keys.previous;
                 record._keyChange = keys.change;
+                record._meterChange = keys.meterChange;
+                record._rehearsalMark = keys.rehearsal;
+                if (record._barlineType != keys.barline)
+                    piece.SetBarlineType(b, keys.barline);
             }
+        if (!forward && !_voltasBefore.empty()) {
+            piece._voltas.clear();
+            for (const auto& volta : _voltasBefore)
+                piece._voltas.push_back(std::make_unique<Volta>(*volta));
+        }
         piece._selectedBlocks = forward ? _blocksAfter : _blocksBefore;
         int first = 0, last = -1;
         ToldBarsOf(forward, first, last);
-        _doc->_reformatPending = false;
-        LayOutToldBars(*_doc, piece, first, last);
+        if (told) {
+            _doc->_reformatPending = false;
+            LayOutToldBars(*_doc, piece, first, last);
+        } else {
+            piece._keepLineBreaks = false;
+            piece._editedBarsKnown = false;
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+        }
         // The layout appends the span parts it cut anew at the end of each voice's list: they
         // stand in the order they stood in before the edit, or after it as its snapshot holds it.
         for (size_t v = 0; v < _kept.size() && v < piece._voices.size(); ++v)
@@ -397,7 +496,7 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
     }
     // The snapshots also hold what the layout gives the bars (the numbers shown at the systems'
     // starts): they are held against the piece laid out.
-    if ((current = TheSnapshots().TakePiece(piece)) != target)
+    if (!_recordsOnly && (current = TheSnapshots().TakePiece(piece)) != target)
         return whole();
     _doc->NotifyDocChanged();
     return true;
@@ -405,9 +504,11 @@ bool BarlineMoveCommand::StepInPlace(bool forward)
 
 bool BarlineMoveCommand::Undo()
 {
-    if (_after.empty() && !AppSettings::_noUndo && !_wholeDoc && _doc->IsValidPieceIndex(_pieceIndex)) {
+    if (_after.empty() && _tailsAfter.empty() && !AppSettings::_noUndo && !_wholeDoc
+        && _doc->IsValidPieceIndex(_pieceIndex)) {
         Piece& piece = *_doc->GetPiece(_pieceIndex);
-        _after = TheSnapshots().TakePiece(piece);
+        if (!_recordsOnly)
+            _after = TheSnapshots().TakePiece(piece);
         if (!_kept.empty())
             for (const Voice* voice : piece._voices)
                 _tailsAfter.push_back(voice->SpanTailOrder());

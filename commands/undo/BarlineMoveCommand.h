@@ -7,6 +7,7 @@
 #include "commands/undo/WrapCommand.h"
 #include "core/MusicTerms/Key.h"
 #include "document/Piece.h"
+#include "voices/Volta.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,9 +31,12 @@ public:
     };
 
     // Constructed before the edit, which the caller runs by Apply (a step begun over any other
-    // piece than a flowing one keeps the whole document, as a piece step does). The piece's
-    // snapshot after the edit is taken at the first Undo, where the piece stands as the edit and
-    // its layout left it.
+    // piece than a flowing one keeps the whole document, as a piece step does). On the active
+    // flowing piece laid out, what the Undo needs is all the step keeps (the bars' records and
+    // signs, the voltas, the voices' records beside the place, the bars taken out), no snapshot of
+    // the piece; lines the user fixed, page frames and jump lists, which the bars' moves rewrite,
+    // keep the snapshot, and the piece's snapshot after the edit is then taken at the first Undo,
+    // where the piece stands as the edit and its layout left it.
     BarlineMoveCommand(Piece* piece, Kind kind, int bar, int length, const char* caption, int staff = -1);
 
     // The edit on the piece.
@@ -69,16 +73,25 @@ private:
     // the bars after the place moved by so many).
     void JoinKeptParts(Piece& piece, int shift) const;
     bool RestoreWhole(const std::string& target, const std::string& current);
+    // Whether the piece stands so that the step can keep only its records, not a snapshot.
+    bool CanKeepRecordsOnly(const Piece& piece) const;
 
     struct BarKeys
     {
         Key key, previous;
-        bool change = false;
+        bool change = false, meterChange = false;
+        unsigned char barline = 0;
+        int16_t rehearsal = 0;
     };
 
     std::string _after;
     Piece* _piece;   // not owned; invalid once the command is stored
     bool _wholeDoc = false;
+    // The step keeps no snapshot: its Undo and Redo trust the records alone.
+    bool _recordsOnly = false;
+    // The voltas before the edit, which the bars' moves shift or clip (bars taken out keep
+    // theirs with them).
+    std::vector<std::unique_ptr<Volta>> _voltasBefore;
     int _pieceIndex = -1;
     Kind _kind;
     int _bar = 0, _length = 0;
@@ -87,8 +100,9 @@ private:
     // staff's events moved from the place on move what the layout made of it.
     int _staffFrom = 0;
     int _barsBefore = 0, _barsAfter = 0;
-    // The keys of every bar (the closing one too) before the edit: a bar edit repairs keys that
-    // do not follow on from the bar before, which a score read in may hold.
+    // The keys, meter changes, bar lines and rehearsal numbers of every bar (the closing one too)
+    // before the edit: a bar edit repairs keys that do not follow on from the bar before, which a
+    // score read in may hold, and numbers the rehearsal marks anew.
     std::vector<BarKeys> _keysBefore;
     // The records of the bars at the place before the edit (the bar split, the two joined, the
     // bar an empty one went before), their texts among them: the reverse's moves of the bars

@@ -19,6 +19,7 @@ TakenOutBars::~TakenOutBars() = default;
 void TakenOutBars::Clear()
 {
     _count = 0;
+    _firstStaff = _lastStaff = -1;
     _keptFirst = 0;
     _keptLast = -1;
     _masterBars.clear();
@@ -29,9 +30,28 @@ void TakenOutBars::Clear()
     _voltas.clear();
 }
 
-bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
+bool TakenOutBars::KeepStaves(Piece& piece, int first, int last, int firstStaff, int lastStaff)
 {
     Clear();
+    if (firstStaff < 0 || lastStaff < firstStaff || lastStaff >= piece.NumStaves())
+        return false;
+    _firstStaff = firstStaff;
+    _lastStaff = lastStaff;
+    if (!Keep(piece, first, last, true)) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
+{
+    // KeepStaves sets the staves before it keeps their bars here.
+    const int firstStaff = _firstStaff, lastStaff = _lastStaff;
+    Clear();
+    _firstStaff = firstStaff;
+    _lastStaff = lastStaff;
+    const bool scoped = firstStaff >= 0;
     if (first < 0 || last < first || last >= piece.NumBars() || last - first + 1 >= piece.NumBars())
         return false;
     std::vector<std::string> voiceBars;
@@ -39,6 +59,10 @@ bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
     int keptFirst = first, keptLast = last;
     for (int v = 0; v < piece.NumVoices(); ++v) {
         Voice& voice = *piece.GetVoice(v);
+        if (scoped && (voice.GetStaffIndex() < firstStaff || voice.GetStaffIndex() > lastStaff)) {
+            voiceBars.emplace_back();
+            continue;
+        }
         voiceBars.push_back(TheSnapshots().TakeVoiceBarsOnly(voice, first, last));
         if (!voiceBars.back().empty())
             continue;
@@ -70,13 +94,13 @@ bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
     _widened = std::move(widened);
     _keptFirst = keptFirst;
     _keptLast = keptLast;
-    for (int b = first; b <= last; ++b) {
+    for (int b = first; b <= last && !scoped; ++b) {
         const MasterBar& bar = *piece.GetBarList().GetBar(static_cast<unsigned>(b));
         _masterBars.push_back(std::make_unique<MasterBarUndoData>());
         bar.GetUndoData(*_masterBars.back());
         _barCounts.push_back(bar._barCount);
     }
-    for (int s = 0; s < piece.NumStaves(); ++s) {
+    for (int s = scoped ? firstStaff : 0; s <= (scoped ? lastStaff : piece.NumStaves() - 1); ++s) {
         const MasterStaff& staff = *piece.GetStaff(s);
         StaffKept kept{staff._switches, staff._startClef, staff._clefChanges, {}, {}};
         for (int b = first; b <= last; ++b) {
@@ -88,15 +112,56 @@ bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
         _staves.push_back(std::move(kept));
     }
     for (const auto& volta : piece._voltas)
-        _voltas.push_back(std::make_unique<Volta>(*volta));
+        if (!scoped)
+            _voltas.push_back(std::make_unique<Volta>(*volta));
     _first = first;
     _count = last - first + 1;
     return true;
 }
 
+bool TakenOutBars::PutBackStaves(Piece& piece)
+{
+    if (!HoldsStaves() || _lastStaff >= piece.NumStaves() || _first + _count > piece.NumBars()
+        || _voiceBars.size() != static_cast<size_t>(piece.NumVoices())
+        || _staves.size() != static_cast<size_t>(_lastStaff - _firstStaff + 1))
+        return false;
+    const auto scoped = [this](const Voice& voice) {
+        return voice.GetStaffIndex() >= _firstStaff && voice.GetStaffIndex() <= _lastStaff;
+    };
+    // As the events' moving back did, the parts the last line breaking cut the staves' spans and
+    // ties into are joined again: the layout cuts them anew.
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        if (scoped(*piece.GetVoice(v))) {
+            piece.GetVoice(v)->UnbreakSpans();
+            piece.GetVoice(v)->UnbreakTies();
+        }
+    for (int s = _firstStaff; s <= _lastStaff; ++s) {
+        MasterStaff& staff = *piece.GetStaff(s);
+        const StaffKept& kept = _staves[static_cast<size_t>(s - _firstStaff)];
+        // The staff's events move on again, the empty bars their moving back left at its end go.
+        staff.InsertBarContents(_first, _count);
+        for (int i = 0; i < _count; ++i) {
+            StaffBar& bar = *staff.GetStaffBar(_first + i);
+            bar.RestoreAdditions(*kept.bars[static_cast<size_t>(i)], false);
+            bar._clefShift = kept.shifts[static_cast<size_t>(i)];
+        }
+        staff._switches = kept.switches;
+        staff.PutBackClefs(kept.start, kept.changes);
+    }
+    for (const WidenedVoice& widened : _widened)
+        if (widened.voice < piece.NumVoices())
+            piece.GetVoice(widened.voice)->UnbreakSpansReaching(widened.first, widened.last);
+    for (int v = 0; v < piece.NumVoices(); ++v)
+        if (scoped(*piece.GetVoice(v))
+            && !TheSnapshots().PutBackVoiceBars(*piece.GetVoice(v), _voiceBars[static_cast<size_t>(v)]))
+            return false;
+    piece.GetBarList().RecomputeStartTimes();
+    return true;
+}
+
 bool TakenOutBars::PutBack(Piece& piece, int barsAfter)
 {
-    if (_count <= 0 || piece.NumBars() != barsAfter || _first > piece.NumBars()
+    if (_count <= 0 || HoldsStaves() || piece.NumBars() != barsAfter || _first > piece.NumBars()
         || _voiceBars.size() != static_cast<size_t>(piece.NumVoices())
         || _staves.size() != static_cast<size_t>(piece.NumStaves()))
         return false;

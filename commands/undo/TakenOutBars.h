@@ -37,6 +37,10 @@ public:
     // Without `widen`, a voice whose bars cannot be kept apart as they stand makes it false at
     // once, the piece untouched: for a step that puts the bars back where nothing was cut.
     bool Keep(Piece& piece, int first, int last, bool widen = true);
+    // The same for the bars first .. last of staves firstStaff .. lastStaff alone, before their
+    // events move back over them (the piece keeps its bars): only those staves' records and
+    // their voices' are kept.
+    bool KeepStaves(Piece& piece, int first, int last, int firstStaff, int lastStaff);
     void Clear();
     bool Holds() const { return _count > 0; }
     int First() const { return _first; }
@@ -50,6 +54,10 @@ public:
     // after they were taken out (`barsAfter`). False where the records do not fit it: then the
     // piece may stand half put back, and the caller puts back its whole snapshot.
     bool PutBack(Piece& piece, int barsAfter);
+    // Puts the staves' bars kept by KeepStaves back where they stood, their events after them
+    // moved on again; false as PutBack.
+    bool PutBackStaves(Piece& piece);
+    bool HoldsStaves() const { return _count > 0 && _firstStaff >= 0; }
     size_t Size() const;
 
 private:
@@ -63,11 +71,14 @@ private:
     };
 
     int _first = 0, _count = 0;
+    // The staves kept by KeepStaves; -1 where every staff is.
+    int _firstStaff = -1, _lastStaff = -1;
     int _keptFirst = 0, _keptLast = -1;
     std::vector<std::unique_ptr<MasterBarUndoData>> _masterBars;
     std::vector<int16_t> _barCounts;
     std::vector<StaffKept> _staves;
-    std::vector<std::string> _voiceBars;   // one record per voice, in the piece's order
+    // One record per voice, in the piece's order (empty for the voices of staves not kept).
+    std::vector<std::string> _voiceBars;
     // The voices whose records reach past the bars taken out, and the bars they hold.
     struct WidenedVoice
     {

@@ -303,6 +303,9 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
         // A system text in bar 20: the moves of the bars leave it where the edit put it, or take
         // it out with the bar, unless the step's reverse puts the bars' records back.
         bool texted = false;
+        // A first ending over bars 20 to 22: the moves of the bars shift or clip it, unless the
+        // step's reverse puts the voltas back.
+        bool ended = false;
     };
     const std::vector<Case> cases = {
         {"bar 20 split before its third note", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"}, {"20..21"}},
@@ -325,6 +328,12 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
          {"19..20"}, {"20..20"}, true, false, false, true},
         {"the barline before bar 20 taken out, a system text in it", "PushDeleteBarlineTool", 0.02, -1, {"19..19"},
          {"19..20"}, {"19..19"}, false, false, false, true},
+        {"bar 20 split, a first ending from it", "PushInsertBarlineTool", 0.55, 1, {"20..21"}, {"20..20"}, {"20..21"},
+         true, false, false, false, true},
+        {"an empty bar put in before bar 20, a first ending from it", "PushInsertBarlineTool", 0.12, 1, {"20..20"},
+         {"19..20"}, {"20..20"}, true, false, false, false, true},
+        {"the barline before bar 20 taken out, a first ending from it", "PushDeleteBarlineTool", 0.02, -1, {"19..19"},
+         {"19..20"}, {"19..19"}, false, false, false, false, true},
     };
     constexpr int kBar = 20;
     struct Result
@@ -356,6 +365,8 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             Piece& piece = s.GetPiece();
             if (c.texted)
                 PutSystemText(piece, kBar, "dolce");
+            if (c.ended)
+                ASSERT_TRUE(piece.AddVolta(kBar, kBar + 2, "1."));
             FormatFromScratch(s.GetDoc(), piece);
             std::set<const SystemLine*> before;
             for (const auto& system : piece.GetLayout()._systems)

@@ -52,10 +52,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         const char* command;
         int first, last;                  // the block's bars
         int count;                        // bars put in (> 0) or taken out (< 0)
-        // The told layouts of each stage; none for the Undo of bars taken out of one staff, which
-        // come back from the document's snapshot with all that stood in them and are laid out
-        // whole. Taken out across every staff, they come back from what the step kept of them,
-        // and the bars put back and their neighbours are told.
+        // The told layouts of each stage. Bars taken out across every staff come back from what
+        // the step kept of them, and the bars put back and their neighbours are told; taken out
+        // of one staff, they come back from what the step kept of that staff, and the bars from
+        // the place to the end are told, as at the edit.
         std::vector<std::string> edit, undone, redone;
         // The piece in D major with a final bar line, its closing bar's key left at C and its
         // meter at 3/4 as a score read in may leave them: the bar edit repairs the keys and marks
@@ -66,6 +66,9 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         // The piece shown in its roll view while the step is undone: the bars still come back
         // from what the step kept, and the piece waits for its whole layout.
         bool rollViewAtUndo = false;
+        // A first ending over bars 21 to 23 and a bass clef from bar 21 of the eighths' staff: the
+        // moves of the bars shift them, and the Undo must put them back where they stood.
+        bool marked = false;
     };
     const std::vector<Case> cases = {
         {"an empty bar put in before bar 21", "InsertBars", 20, 20, 1, {"20..20"}, {"19..20"}, {"20..20"}},
@@ -82,11 +85,20 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
          {"20..48"}, false, 1},
         {"an empty bar put in before bar 21 of the eighths' staff of a piece whose closing bar is apart", "InsertBars",
          20, 20, 1, {"20..48"}, {"20..47"}, {"20..48"}, true, 1},
-        {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {}, {"20..47"}, false, 0},
+        {"bar 21 of the quarters' staff taken out", "RemoveBlock", 20, 20, 0, {"20..47"}, {"20..47"}, {"20..47"}, false,
+         0},
+        {"bars 21 and 22 of the eighths' staff taken out", "RemoveBlock", 20, 21, 0, {"20..47"}, {"20..47"},
+         {"20..47"}, false, 1},
+        {"bar 21 of the eighths' staff taken out under a first ending and its clef change", "RemoveBlock", 20, 20, 0,
+         {"20..47"}, {"20..47"}, {"20..47"}, false, 1, false, true},
         {"bar 21 taken out, undone in the roll view", "RemoveBlock", 20, 20, -1, {"19..20"}, {"whole"}, {"19..20"},
          false, -1, true},
         {"an empty bar put in before bar 21, undone in the roll view", "InsertBars", 20, 20, 1, {"20..20"}, {"whole"},
          {"20..20"}, false, -1, true},
+        {"an empty bar put in before bar 21 under a first ending and a clef change", "InsertBars", 20, 20, 1,
+         {"20..20"}, {"19..20"}, {"20..20"}, false, -1, false, true},
+        {"an empty bar put in before bar 21 of the eighths' staff under a first ending and its clef change",
+         "InsertBars", 20, 20, 1, {"20..48"}, {"20..47"}, {"20..48"}, false, 1, false, true},
     };
     NativeSnapshots snapshots;
     ScopedSnapshots useSnapshots(&snapshots);
@@ -112,6 +124,12 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
             closing._meter = Meter(1, 3, 4);
             closing._meterChange = false;
         }
+        if (c.marked) {
+            if (!piece.AddVolta(20, 22, "1."))
+                return false;
+            piece.GetStaff(1)->SetClefAt(Clef(2), BarTime{20, 0});
+            piece.GetStaff(1)->InvalidateClefs();
+        }
         FormatFromScratch(doc, piece);
         piece._selectedRanges.clear();
         piece._selectedBlocks = {block(piece)};
@@ -136,6 +154,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
         ASSERT_TRUE(read(doc, c));
         ASSERT_GT(doc.GetActivePiece()->GetLayout().NumSystems(), 3);
         const int barsBefore = doc.GetActivePiece()->NumBars();
+        // Undone, the step leaves the document as it stood, byte for byte; redone, as the edit
+        // left it.
+        const std::string bytesBefore = snapshots.TakeDoc(doc);
+        std::string bytesAfter;
         ScopedToldLines told;
         for (int stage = 0; stage < 5; ++stage) {
             const bool undo = stage % 2 == 1;
@@ -159,6 +181,10 @@ TEST(BarBlockUndo, BarsPutInOrTakenOutAcrossEveryStaffTellTheirPlaceForwardUndon
                 EXPECT_EQ(layouts, expected);
             }
             EXPECT_EQ(FirstDifference(PlacesText(piece), undo ? original : edited), "");
+            const std::string bytes = snapshots.TakeDoc(doc);
+            if (stage == 0)
+                bytesAfter = bytes;
+            EXPECT_TRUE(bytes == (undo ? bytesBefore : bytesAfter)) << "the document did not come back as it stood";
         }
     }
     TheUndoManager().Clear();

@@ -397,7 +397,8 @@ struct CommandCase
     const char* command;   // a named command; nullptr: `edit` is the tool's edit
     // kBarBlock: the bar as a block over every staff, for the bar commands, which tell their bars
     // themselves rather than the selection's.
-    enum { kOneEvent, kTwoEvents, kBarOfAStaff, kBarBlock } selection = kOneEvent;
+    // kStaffBarBlock: the bar of the first staff alone as a block, whose events move on or back.
+    enum { kOneEvent, kTwoEvents, kBarOfAStaff, kBarBlock, kStaffBarBlock } selection = kOneEvent;
     std::function<bool(Doc&, Piece&)> edit = nullptr;
     // The undo puts back only the told bars, into the voice objects that stand.
     bool undoKeepsVoices = true;
@@ -750,15 +751,21 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
         // reaches, and only those bars are laid out again.
         {"a bar a tie or slur reaches into taken out", "RemoveBlock", CommandCase::kBarBlock, nullptr, true,
          false, false, reached},
+        // On the first staff alone its events move back or on from the bar, and come back: the
+        // bars from there to the end are laid out again, the step kept only that staff's bars.
+        {"the first staff's bar taken out", "RemoveBlock", CommandCase::kStaffBarBlock},
+        {"an empty bar put in on the first staff", "InsertBars", CommandCase::kStaffBarBlock},
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         Piece* piece = doc->GetActivePiece();
         ASSERT_TRUE(SelectFirstEventsOf(*piece, kBar, c.selection == CommandCase::kTwoEvents));
         const int bar = c.bar < 0 ? kBar : c.bar;
-        if (c.selection == CommandCase::kBarBlock) {
+        const bool staffBlock = c.selection == CommandCase::kStaffBarBlock;
+        const bool block = c.selection == CommandCase::kBarBlock || staffBlock;
+        if (block) {
             piece->_selectedRanges.clear();
-            piece->_selectedBlocks = {{bar, 0, bar, piece->NumStaves() - 1}};
+            piece->_selectedBlocks = {{bar, 0, bar, staffBlock ? 0 : piece->NumStaves() - 1}};
         }
         if (c.selection == CommandCase::kBarOfAStaff) {
             const int staff = piece->_selectedRanges.front().first->GetVoice()->GetStaffIndex();
@@ -770,22 +777,23 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
             voicesBefore.push_back(piece->GetVoice(v));
         const std::string lines = LinesText(*piece);
         const int shown = PageOfBar(*piece, bar);
-        const std::string pages = c.selection == CommandCase::kBarBlock ? PagesText(*doc, shown) : std::string();
-        const std::string bytes = c.selection == CommandCase::kBarBlock ? snapshots.TakeDoc(*doc) : std::string();
+        const std::string pages = block ? PagesText(*doc, shown) : std::string();
+        const std::string bytes = block ? snapshots.TakeDoc(*doc) : std::string();
         const int undoSteps = TheUndoManager().UndoCount();
         ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
         ASSERT_EQ(TheUndoManager().UndoCount(), undoSteps + 1) << "the command changed nothing";
         const int fromRecords = snapshots.fromRecords;
         // The window lays out what the bar command left before the Undo.
-        if (c.selection == CommandCase::kBarBlock)
+        if (block)
             LayOutAfterStep(*doc);
         const int placedBefore = doc->GetActivePiece()->GetLayout()._barsPlaced;
         TheUndoManager().Undo();
         LayOutAfterStep(*doc);
         piece = doc->GetActivePiece();
-        if (c.selection == CommandCase::kBarBlock) {
-            EXPECT_LT(piece->GetLayout()._barsPlaced - placedBefore, piece->NumBars() / 2)
-                << "the undo laid out every system anew";
+        if (block) {
+            // On one staff the bars from the place to the end are laid out again, no more.
+            const int most = staffBlock ? piece->NumBars() - bar / 2 : piece->NumBars() / 2;
+            EXPECT_LT(piece->GetLayout()._barsPlaced - placedBefore, most) << "the undo laid out every system anew";
             EXPECT_EQ(FirstDifference(pages, PagesText(*doc, shown)), "");
             EXPECT_TRUE(snapshots.TakeDoc(*doc) == bytes) << "the document did not come back as it stood";
         } else {
