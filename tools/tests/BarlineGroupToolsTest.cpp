@@ -365,8 +365,9 @@ TEST_F(BarlineGroupToolsTest, ABarlinePutInOrTakenOutByItsToolLaysOutOnlyTheBars
             Piece& piece = s.GetPiece();
             if (c.texted)
                 PutSystemText(piece, kBar, "dolce");
-            if (c.ended)
+            if (c.ended) {
                 ASSERT_TRUE(piece.AddVolta(kBar, kBar + 2, "1."));
+            }
             FormatFromScratch(s.GetDoc(), piece);
             std::set<const SystemLine*> before;
             for (const auto& system : piece.GetLayout()._systems)
