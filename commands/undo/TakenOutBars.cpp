@@ -119,6 +119,19 @@ bool TakenOutBars::Keep(Piece& piece, int first, int last, bool widen)
     return true;
 }
 
+void TakenOutBars::PutBackStaff(MasterStaff& staff, const StaffKept& kept) const
+{
+    for (int i = 0; i < _count; ++i) {
+        StaffBar& bar = *staff.GetStaffBar(_first + i);
+        bar.RestoreAdditions(*kept.bars[static_cast<size_t>(i)], false);
+        bar._clefShift = kept.shifts[static_cast<size_t>(i)];
+    }
+    staff._switches = kept.switches;
+    // Clefs that stand as they stood keep what the layout made of them; the staff's bars are
+    // prepared again only where a change came back.
+    staff.PutBackClefs(kept.start, kept.changes);
+}
+
 bool TakenOutBars::PutBackStaves(Piece& piece)
 {
     if (!HoldsStaves() || _lastStaff >= piece.NumStaves() || _first + _count > piece.NumBars()
@@ -140,13 +153,7 @@ bool TakenOutBars::PutBackStaves(Piece& piece)
         const StaffKept& kept = _staves[static_cast<size_t>(s - _firstStaff)];
         // The staff's events move on again, the empty bars their moving back left at its end go.
         staff.InsertBarContents(_first, _count);
-        for (int i = 0; i < _count; ++i) {
-            StaffBar& bar = *staff.GetStaffBar(_first + i);
-            bar.RestoreAdditions(*kept.bars[static_cast<size_t>(i)], false);
-            bar._clefShift = kept.shifts[static_cast<size_t>(i)];
-        }
-        staff._switches = kept.switches;
-        staff.PutBackClefs(kept.start, kept.changes);
+        PutBackStaff(staff, kept);
     }
     for (const WidenedVoice& widened : _widened)
         if (widened.voice < piece.NumVoices())
@@ -179,16 +186,7 @@ bool TakenOutBars::PutBack(Piece& piece, int barsAfter)
     }
     for (int s = 0; s < piece.NumStaves(); ++s) {
         MasterStaff& staff = *piece.GetStaff(s);
-        const StaffKept& kept = _staves[static_cast<size_t>(s)];
-        for (int i = 0; i < _count; ++i) {
-            StaffBar& bar = *staff.GetStaffBar(_first + i);
-            bar.RestoreAdditions(*kept.bars[static_cast<size_t>(i)], false);
-            bar._clefShift = kept.shifts[static_cast<size_t>(i)];
-        }
-        staff._switches = kept.switches;
-        // Clefs that stand as they stood keep what the layout made of them; the staff's bars are
-        // prepared again only where a change came back.
-        staff.PutBackClefs(kept.start, kept.changes);
+        PutBackStaff(staff, _staves[static_cast<size_t>(s)]);
     }
     // A span the bars' taking out cut back to the bars beside them may have been cut into parts
     // at a system's end since: it goes out whole for the span its voice's record holds.

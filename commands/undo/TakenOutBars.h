@@ -70,6 +70,9 @@ private:
         std::vector<int16_t> shifts;                           // their clef shifts
     };
 
+    // The staff's kept bars, switches and clefs put back into its bars _first .. _first + _count - 1.
+    void PutBackStaff(MasterStaff& staff, const StaffKept& kept) const;
+
     int _first = 0, _count = 0;
     // The staves kept by KeepStaves; -1 where every staff is.
     int _firstStaff = -1, _lastStaff = -1;

@@ -547,6 +547,21 @@ std::string BracketSignsText(Piece& piece)
     return text;
 }
 
+// The three staves given their braces and brackets and formatted from scratch, with no step to
+// undo: `bytes` the document as it stands then.
+void GroupAndFormat(ScoreSession& s, const char* braces, const char* brackets, std::string& bytes)
+{
+    Piece& piece = s.GetPiece();
+    ASSERT_EQ(piece.NumStaves(), 3);
+    SetGroups(*piece._braceGroup, braces);
+    SetGroups(*piece._bracketGroup, brackets);
+    piece.UpdateStaffGroupings();
+    FormatFromScratch(s.GetDoc(), piece);
+    ASSERT_GT(piece.GetLayout().NumSystems(), 3);
+    TheUndoManager().Clear();
+    bytes = DocBytes(s.GetDoc());
+}
+
 } // namespace
 
 // A brace's or bracket's end dragged in a score of several systems on three staves. The signs
@@ -585,14 +600,7 @@ TEST_F(ClefBracketToolsTest, ABracketsEndDraggedLaysOutOnlyWhatTheRoomBeforeTheS
         std::string bytesBefore, captions, after;
         ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
-            ASSERT_EQ(piece.NumStaves(), 3);
-            SetGroups(*piece._braceGroup, c.braces);
-            SetGroups(*piece._bracketGroup, c.brackets);
-            piece.UpdateStaffGroupings();
-            FormatFromScratch(s.GetDoc(), piece);
-            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
-            TheUndoManager().Clear();
-            bytesBefore = DocBytes(s.GetDoc());
+            ASSERT_NO_FATAL_FAILURE(GroupAndFormat(s, c.braces, c.brackets, bytesBefore));
             const MasterStaff& top = *piece.GetStaff(0);
             const int x = c.besideBrace ? -top.Scale(BarlineKind::kBraceWidth + BarlineKind::kBraceGap + 70)
                                         : -top.Scale(60);
@@ -670,14 +678,7 @@ TEST_F(ClefBracketToolsTest, ABracketOrBracePutOnOrTakenOffLaysOutOnlyWhatTheRoo
         std::string bytesBefore, captions, after;
         ASSERT_TRUE(Run(score, [&](ScoreSession& s) {
             Piece& piece = s.GetPiece();
-            ASSERT_EQ(piece.NumStaves(), 3);
-            SetGroups(*piece._braceGroup, c.braces);
-            SetGroups(*piece._bracketGroup, c.brackets);
-            piece.UpdateStaffGroupings();
-            FormatFromScratch(s.GetDoc(), piece);
-            ASSERT_GT(piece.GetLayout().NumSystems(), 3);
-            TheUndoManager().Clear();
-            bytesBefore = DocBytes(s.GetDoc());
+            ASSERT_NO_FATAL_FAILURE(GroupAndFormat(s, c.braces, c.brackets, bytesBefore));
             std::unique_ptr<Tool> tool(c.tool ? TheToolFactory().CreateNamed(c.tool, &s.GetDoc()) : nullptr);
             Tool* old = s.Score().GetBaseTool();
             ScopedToldLines told;
