@@ -250,6 +250,16 @@ bool MayReach(const SpannedObject& s, const Event* e)
     return s._from == e || s._to == e || s.Inner();
 }
 
+// Takes the span at `i` out of the voice's list. The parts a span was cut into at the systems'
+// ends share its events and go with it: a part of the tail leaves the tail one shorter, or its
+// last primary span would be taken for a part and dropped when the parts are joined again.
+void EraseSpan(std::vector<SpannedObject*>& spans, int32_t& tailCount, size_t i)
+{
+    if (i >= spans.size() - static_cast<size_t>(std::max(tailCount, 0)))
+        --tailCount;
+    spans.erase(spans.begin() + static_cast<long>(i));
+}
+
 } // namespace
 
 void Voice::DetachEventFromSpans(Event* e)
@@ -260,12 +270,7 @@ void Voice::DetachEventFromSpans(Event* e)
             ++i;
             continue;
         }
-        // The parts a span was cut into at the systems' ends share its events and go with it:
-        // a part of the tail leaves the tail one shorter, or its last primary span would be
-        // taken for a part and dropped when the parts are joined again.
-        if (i >= _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0)))
-            --_spanTailCount;
-        _spans.erase(_spans.begin() + static_cast<long>(i));
+        EraseSpan(_spans, _spanTailCount, i);
         delete s;
     }
 }
@@ -329,13 +334,8 @@ void Voice::DetachEventFromSpans(Event* e, SpanReach& reach)
                 reach.Note(i);
             continue;
         }
-        const auto at = std::find(_spans.begin(), _spans.end(), s);
-        if (at != _spans.end()) {
-            // As above: a part of the tail leaves the tail one shorter.
-            if (static_cast<size_t>(at - _spans.begin()) >= _spans.size() - static_cast<size_t>(std::max(_spanTailCount, 0)))
-                --_spanTailCount;
-            _spans.erase(at);
-        }
+        if (const auto at = std::find(_spans.begin(), _spans.end(), s); at != _spans.end())
+            EraseSpan(_spans, _spanTailCount, static_cast<size_t>(at - _spans.begin()));
         delete s;
         reach.spans[i] = nullptr;
     }

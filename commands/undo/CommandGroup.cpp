@@ -5,6 +5,7 @@
 #include "commands/undo/PieceBarsCommand.h"
 
 #include <algorithm>
+#include <optional>
 
 CommandGroup::CommandGroup(Doc* doc, const char* caption) : DocCommand(doc), _caption(caption ? caption : "") {}
 
@@ -35,37 +36,32 @@ bool CommandGroup::LaysOutTogether() const
 
 bool CommandGroup::Undo()
 {
-    std::optional<ToldBarsTogether> together;
-    if (LaysOutTogether())
-        together.emplace(_doc);
-    bool all = true;
-    for (auto it = _parts.rbegin(); it != _parts.rend(); ++it)
-        all = RunPart([&] { return (*it)->Undo(); }, together) && all;
-    if (together)
-        together->Finish();
-    return all;
+    return RunParts(true);
 }
 
 bool CommandGroup::Redo()
 {
+    return RunParts(false);
+}
+
+bool CommandGroup::RunParts(bool undo)
+{
     std::optional<ToldBarsTogether> together;
     if (LaysOutTogether())
         together.emplace(_doc);
     bool all = true;
-    for (auto& part : _parts)
-        all = RunPart([&] { return part->Redo(); }, together) && all;
+    // Undone from the last part back, redone from the first on.
+    for (size_t i = 0; i < _parts.size(); ++i) {
+        CommandBase& part = *_parts[undo ? _parts.size() - 1 - i : i];
+        const int notes = together ? together->Notes() : 0;
+        all = (undo ? part.Undo() : part.Redo()) && all;
+        // A part that noted no bars changed what no bar range tells.
+        if (together && together->Notes() == notes)
+            together->GiveUp();
+    }
     if (together)
         together->Finish();
     return all;
-}
-
-bool CommandGroup::RunPart(const std::function<bool()>& run, std::optional<ToldBarsTogether>& together)
-{
-    const int notes = together ? together->Notes() : 0;
-    const bool done = run();
-    if (together && together->Notes() == notes)
-        together->GiveUp();
-    return done;
 }
 
 int CommandGroup::GetSize() const

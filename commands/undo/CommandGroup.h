@@ -3,9 +3,7 @@
 
 #include "commands/undo/DocCommand.h"
 
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +24,7 @@ public:
 
 private:
     bool LaysOutTogether() const;
-    static bool RunPart(const std::function<bool()>& run, std::optional<ToldBarsTogether>& together);
+    bool RunParts(bool undo);
 
     std::string _caption;
     std::vector<std::unique_ptr<CommandBase>> _parts;
