@@ -15,6 +15,7 @@
 #include "Lib/WinTypes.h"
 #include "Lib/WindowServices.h"
 #include "Lib/widgets/Clipboard.h"
+#include "Lib/widgets/MenuDefinition.h"
 #include "core/app/CommandBase.h"
 #include "document/Doc.h"
 #include "document/Piece.h"
@@ -33,6 +34,8 @@
 #include "commands/undo/PieceDataCommands.h"
 #include "commands/undo/SystemTextTempoStep.h"
 #include "commands/undo/UndoManager.h"
+#include "dialogs/BarNumberDialogs.h"
+#include "dialogs/DialogBlocks.h"
 #include "document/BarTime.h"
 #include "document/Clef.h"
 #include "document/MasterStaff.h"
@@ -50,8 +53,10 @@
 #include "text/PieceText.h"
 #include "text/TextParams.h"
 #include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
 #include "tools/AccidentalTools.h"
 #include "tools/BaseTool.h"
+#include "tools/BarNumberTools.h"
 #include "tools/BarlineTools.h"
 #include "tools/ClefChangeTools.h"
 #include "tools/ClefMeterSetters.h"
@@ -1055,6 +1060,45 @@ void BM_EditTableNinth(benchmark::State& state)
             result.TellEditedBars(kEditBar - 1, std::min(next, piece.NumBars() - 1), true);
         answer(window, result);
     };
+    // The bar number popup's "Properties..." on bar 500, the dialog answered with the bar-number
+    // style's frame a box (or none, where it is one), as the popup runs it: a step over the dialog's
+    // settings, which lays out every system and prepares no bar. With TAVRIN_BENCH_UNTOLD the step
+    // keeps the document and the piece is laid out whole, as before.
+    static bool barnumUntold = false;
+    barnumUntold = untold;
+    const auto dialogBarnumStyle = [&](MainController& window) {
+        Doc& doc = window.GetDoc();
+        Piece& piece = *doc.GetActivePiece();
+        piece._selectedRanges.clear();
+        MasterBar* bar = piece.GetBarList().GetBar(static_cast<unsigned>(kEditBar));
+        if (!bar || !doc._pTextStyles)
+            return;
+        SetBarnumDialogRunner([](HWND, Piece* p, MasterBar* b) {
+            TextStyleSlot* slot = p->_pDoc->_pTextStyles->GetSlotAt(DlgBarnum::kBarNumberStyle);
+            const bool boxed = slot->_frame.framed && slot->_frame.frame == 4;
+            if (barnumUntold) {
+                DocUndoStep(*p->_pDoc, "Taktzahlanzeige \xE4ndern", [&] {
+                    slot->_frame.SetFrameByName(boxed ? "NOFRAME" : "BOX");
+                    p->GetBarList().NumberBars();
+                    p->UpdateBarNumberVisibility();
+                    p->SetUpdateFlags(Piece::kAllFormatting);
+                });
+                return;
+            }
+            BarNumberChoice choice;
+            choice.display = BarNumberDisplay{p->_barNumbersAtLine, p->_barNumbersOnScreen, p->_barNumbersAtBar};
+            choice.number = b->_number;
+            choice.frame = boxed ? 0 : 2;
+            ApplyBarNumberChoice(*p, b, choice);
+        });
+        TBarnumPopup popup(&doc, &piece, bar);
+        PopupMenuBuilder menu;
+        popup.BuildMenu(menu);
+        ToolResult result;   // the history's mark taken before the step begins
+        popup.Act(1, result);
+        SetBarnumDialogRunner(nullptr);
+        answer(window, result);
+    };
     // The heading texts' popup's quick delete of the title (put in once, outside the history, where
     // the piece has none): a step over the piece's heading texts, which lays out the pages and no
     // bar, as the popup runs it on its release.
@@ -1546,6 +1590,7 @@ void BM_EditTableNinth(benchmark::State& state)
         {"tool join bars", nullptr, false, {}, toolJoinBars, {}, true},
         {"popup divide", nullptr, false, {}, popupDivide, {}, true},
         {"dialog key", nullptr, false, {}, dialogKey, {}, true},
+        {"dialog barnum style", nullptr, false, {}, dialogBarnumStyle, {}, true},
         {"tool heading delete", nullptr, false, {}, toolHeadingDelete, {}, true, {}, {}, {}, {}, {}, placeTitle},
         {"tool system text drag", nullptr, false, {}, toolSystemTextDrag, {}, true, {}, {}, {}, {}, {}, placeSystemText},
         {"tool metronome mark", nullptr, false, {}, toolMetronomeMark, {}, true},

@@ -4,6 +4,7 @@
 #include "Lib/WinControls.h"
 #include "Lib/FontChooser.h"
 #include "Lib/WinHandles.h"
+#include "commands/undo/BarNumberLookCommand.h"
 #include "commands/undo/CommandHolder.h"
 #include "core/text/Language.h"
 #include "core/text/StringUtils.h"
@@ -204,36 +205,14 @@ void DlgBarnum::DataExchange()
     ExchangeInt("barnum", number);
     ExchangeCheck("line", line);
     ExchangeBarNumberFrequency(*this, frequency);
-    const bool frameChanged = frameKind >= 0 && frameKind != _loadedFrame;
-    const bool fontChanged = _font != _loadedFont && BarNumberSlot(_pPiece);
-    const bool styleChanged = frameChanged || fontChanged;
-    if (!styleChanged) {
-        BarNumberChoice choice;
-        choice.display = BarNumberDisplay{line != 0, screen != 0, static_cast<std::int16_t>(frequency)};
-        choice.number = number;
-        ApplyBarNumberChoice(piece, _pBar, choice);
-        return;
-    }
-    const auto change = [&] {
-        piece._barNumbersOnScreen = screen != 0;
-        if (_pBar && number != _pBar->_number)
-            _pBar->SetNumber(static_cast<short>(number));
-        piece._barNumbersAtLine = line != 0;
-        piece._barNumbersAtBar = static_cast<std::int16_t>(frequency);
-        if (fontChanged)
-            piece._pDoc->_pTextStyles->SetFont(piece._pDoc->_pTextStyles->GetStyleRefAt(kBarNumberStyle), _font);
-        if (frameChanged)
-            if (TextFrame* frame = BarNumberFrame(_pPiece))
-                frame->SetFrameByName(frameKind == 2 ? "BOX" : frameKind == 1 ? "OVAL" : "NOFRAME");
-        piece.GetBarList().NumberBars();
-        piece.UpdateBarNumberVisibility();
-        piece.SetUpdateFlags(Piece::kAllFormatting);
-    };
-    // The style belongs to the document: a changed frame is a step of the document.
-    if (piece._pDoc)
-        DocUndoStep(*piece._pDoc, kBarNumberCaption, change);
-    else
-        PieceUndoStep(piece, kBarNumberCaption, change);
+    BarNumberChoice choice;
+    choice.display = BarNumberDisplay{line != 0, screen != 0, static_cast<std::int16_t>(frequency)};
+    choice.number = number;
+    if (frameKind >= 0 && frameKind != _loadedFrame)
+        choice.frame = frameKind;
+    if (_font != _loadedFont)
+        choice.font = _font;
+    ApplyBarNumberChoice(piece, _pBar, choice);
 }
 
 void ApplyBarNumberChoice(Piece& piece, MasterBar* bar, const BarNumberChoice& choice)
@@ -241,22 +220,14 @@ void ApplyBarNumberChoice(Piece& piece, MasterBar* bar, const BarNumberChoice& c
     const BarNumberDisplay display{piece._barNumbersAtLine, piece._barNumbersOnScreen, piece._barNumbersAtBar};
     const bool shown = !(choice.display == display);
     const bool renumbered = bar && choice.number != bar->_number;
-    if (!piece._pDoc || (!shown && !renumbered))
+    TextStyleSlot* slot = BarNumberSlot(&piece);
+    const bool fontChanged = slot && choice.font && *choice.font != slot->_font;
+    const bool frameChanged = slot && choice.frame >= 0 && choice.frame != FrameKindOf(slot->_frame);
+    const bool styled = fontChanged || frameChanged;
+    if (!piece._pDoc || (!shown && !renumbered && !styled))
         return;
-    if (shown && renumbered) {
-        PieceUndoStep(piece, kBarNumberCaption, [&] {
-            piece._barNumbersAtLine = choice.display.atLine;
-            piece._barNumbersOnScreen = choice.display.onScreen;
-            piece._barNumbersAtBar = choice.display.atBar;
-            bar->SetNumber(static_cast<short>(choice.number));
-            piece.GetBarList().NumberBars();
-            piece.UpdateBarNumberVisibility();
-            piece.SetUpdateFlags(Piece::kAllFormatting);
-        });
-        return;
-    }
     CommandHolder step;
-    if (renumbered) {
+    if (renumbered && !shown && !styled) {
         // The bar's step alone: the step tells its bar, and the layout finds the later bars
         // numbered otherwise where their numbers take other room.
         step.BeginBarNumberStepChange(bar, kBarNumberCaption);
@@ -265,8 +236,29 @@ void ApplyBarNumberChoice(Piece& piece, MasterBar* bar, const BarNumberChoice& c
         piece.UpdateBarNumberVisibility();
         return;
     }
-    step.BeginBarNumberDisplayChange(&piece, kBarNumberCaption);
-    SetBarNumberDisplay(*piece._pDoc, piece, choice.display);
+    if (!renumbered && !styled) {
+        step.BeginBarNumberDisplayChange(&piece, kBarNumberCaption);
+        SetBarNumberDisplay(*piece._pDoc, piece, choice.display);
+        return;
+    }
+    Doc& doc = *piece._pDoc;
+    step.BeginBarNumberLookChange(&piece, bar, slot ? doc._pTextStyles->GetStyleRefAt(DlgBarnum::kBarNumberStyle).slot : -1,
+                                  kBarNumberCaption);
+    piece._barNumbersAtLine = choice.display.atLine;
+    piece._barNumbersOnScreen = choice.display.onScreen;
+    piece._barNumbersAtBar = choice.display.atBar;
+    bool barLength = false;
+    if (renumbered) {
+        const int length = bar->GetExpectedLength();
+        bar->SetNumber(static_cast<short>(choice.number));
+        piece.GetBarList().NumberBars();
+        barLength = bar->GetExpectedLength() != length;
+    }
+    if (fontChanged)
+        doc._pTextStyles->SetFont(doc._pTextStyles->GetStyleRefAt(DlgBarnum::kBarNumberStyle), *choice.font);
+    if (frameChanged)
+        slot->_frame.SetFrameByName(choice.frame == 2 ? "BOX" : choice.frame == 1 ? "OVAL" : "NOFRAME");
+    LayOutBarNumberLook(doc, piece, barLength, styled);
 }
 
 bool DlgBarnum::OnCommand(int id, int notifyCode)

@@ -7,6 +7,7 @@
 #include "text/TextFont.h"
 
 #include <cstdint>
+#include <optional>
 
 class MasterBar;
 class Piece;
@@ -40,18 +41,21 @@ private:
     TextFont _font;
 };
 
-// What the bar-number dialog sets, but the style: which bars show their numbers, and the number
-// of the bar it was opened on.
+// What the bar-number dialog sets: which bars show their numbers, the number of the bar it was
+// opened on, and the bar-number style's font and frame where they change.
 struct BarNumberChoice
 {
     BarNumberDisplay display;
     int number = 0;
+    std::optional<TextFont> font;   // none: the style's font stays
+    int frame = -1;                 // -1 stays, else 0 none, 1 oval, 2 box
 };
 
 // The choice for the piece and its bar, as one undo step over what it changes. The bar's number
 // alone is a step over the bar that tells it, laid out by the caller; which bars show their
-// numbers alone, a step that lays out what that changes at once (SetBarNumberDisplay); both
-// together, a step over the piece that waits for a whole layout.
+// numbers alone, a step that lays out what that changes at once (SetBarNumberDisplay); anything
+// more (the style, or the number with the display), a step over the dialog's settings that lays
+// out every system without preparing a bar where it can (BarNumberLookCommand).
 void ApplyBarNumberChoice(Piece& piece, MasterBar* bar, const BarNumberChoice& choice);
 
 class DlgBarnum1 : public TDialog<DlgBarnum1>

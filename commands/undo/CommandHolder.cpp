@@ -3,6 +3,7 @@
 
 #include "commands/undo/BarCountCommand.h"
 #include "commands/undo/BarlineTypeCommand.h"
+#include "commands/undo/BarNumberLookCommand.h"
 #include "commands/undo/BlockBarsCommand.h"
 #include "commands/undo/KeyChangeCommand.h"
 #include "commands/undo/LyricsSizeCommand.h"
@@ -198,6 +199,11 @@ void CommandHolder::BeginBarNumberStavesChange(Piece* piece, const char* caption
 void CommandHolder::BeginBarNumberDisplayChange(Piece* piece, const char* caption)
 {
     Begin(std::make_unique<BarNumberDisplayCommand>(piece, caption));
+}
+
+void CommandHolder::BeginBarNumberLookChange(Piece* piece, MasterBar* bar, int styleSlot, const char* caption)
+{
+    Begin(std::make_unique<BarNumberLookCommand>(piece, bar, styleSlot, caption));
 }
 
 void CommandHolder::BeginBarNumberPlacesChange(Piece* piece, const char* caption)

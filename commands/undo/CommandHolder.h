@@ -93,6 +93,10 @@ public:
     // Which bars show their numbers, alone: the step lays out every system and no bar, or nothing
     // for the screen's grey numbers (BarNumberDisplayCommand).
     void BeginBarNumberDisplayChange(Piece* piece, const char* caption);
+    // The bar-number dialog's settings together (the display, `bar`'s step, and the font and frame
+    // of the style in `styleSlot`, -1 for none): the step lays out every system and no bar, unless
+    // the bar takes another expected length (BarNumberLookCommand).
+    void BeginBarNumberLookChange(Piece* piece, MasterBar* bar, int styleSlot, const char* caption);
     // The piece's heading texts alone: the step lays out the pages, no bar (PieceHeaderCommand).
     void BeginPieceHeaderEdit(Piece* piece, const char* caption);
     // Where the piece's systems stand on its pages and nothing else (SystemPlacesCommand).

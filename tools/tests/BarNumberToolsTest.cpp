@@ -13,6 +13,8 @@
 #include "layout/pages/BarNumberText.h"
 #include "layout/pages/BookView.h"
 #include "text/TextObject.h"
+#include "text/TextStyleManager.h"
+#include "text/TextStyleSlot.h"
 #include "tools/BarNumberTools.h"
 #include "tools/ToolClock.h"
 #include "tools/tests/MenuTestSupport.h"
@@ -350,6 +352,8 @@ struct DialogAnswer
     int numberStep = 0;     // added to the bar's number
     int atBar = -1;         // the numbers every so many bars; -1 as they stand
     int atLine = -1, onScreen = -1;
+    double fontScale = 0;   // the style's font made so much larger; 0 as it stands
+    int frame = -1;         // the style's frame: 0 none, 1 oval, 2 box; -1 as it stands
 };
 DialogAnswer g_answer;
 
@@ -364,6 +368,12 @@ void AnswerBarnumDialog(HWND, Piece* piece, MasterBar* bar)
     if (g_answer.onScreen >= 0)
         choice.display.onScreen = g_answer.onScreen != 0;
     choice.number = bar->_number + g_answer.numberStep;
+    if (g_answer.fontScale > 0) {
+        TextFont font = piece->_pDoc->_pTextStyles->GetSlotAt(DlgBarnum::kBarNumberStyle)->_font;
+        font.ScaleHeight(g_answer.fontScale);
+        choice.font = font;
+    }
+    choice.frame = g_answer.frame;
     ApplyBarNumberChoice(*piece, bar, choice);
 }
 
@@ -374,7 +384,9 @@ void AnswerBarnumDialog(HWND, Piece* piece, MasterBar* bar)
 // bar and one on either side, and the later bars, numbered otherwise, where their numbers take
 // other room. Numbers shown at other bars take no room in a bar, but each system takes the number
 // at its start into its box: every system is laid out, no bar prepared. The screen's grey numbers
-// are drawn alone: nothing is laid out. After each stage the score stands as a format from scratch
+// are drawn alone: nothing is laid out. The style's font and frame, and a number set by hand
+// together with other bars shown, change only the numbers' look and room: every system is laid
+// out, no bar prepared. After each stage the score stands as a format from scratch
 // lays it out, the Undo puts the document back byte for byte and the Redo as the edit left it.
 TEST_F(BarNumberToolsTest, TheDialogsSettingsLayOutOnlyWhatTheyChange)
 {
@@ -389,6 +401,11 @@ TEST_F(BarNumberToolsTest, TheDialogsSettingsLayOutOnlyWhatTheyChange)
         {"numbers every fifth bar", {0, 5, -1, -1}, "whole"},
         {"no numbers at the systems' starts", {0, -1, 0, -1}, "whole"},
         {"no grey numbers on the screen", {0, -1, -1, 0}, ""},
+        {"the bar's number set by hand and numbers every fifth bar", {20, 5, -1, -1}, "whole"},
+        {"the style's font made larger", {0, -1, -1, -1, 1.6}, "whole"},
+        {"the style's frame a box", {0, -1, -1, -1, 0, 2}, "whole"},
+        {"the style's frame an oval, its font larger and the numbers every tenth bar", {0, 10, -1, -1, 1.4, 1},
+         "whole"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
