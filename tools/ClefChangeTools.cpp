@@ -203,8 +203,8 @@ bool TClefChangeSetter::Run()
         _told = _toldFirst <= _toldLast;
     }
     if (_told) {
-        // Its step keeps only the staff's voices and clefs, and its Undo and Redo lay out only
-        // the told bars.
+        // Its step keeps only the staff's clefs (no event changes), and its Undo and Redo lay out
+        // only the told bars.
         auto command =
             std::make_unique<CmdSetClefChangeAt>(_pDoc, caption, _staff, at, _clef, _toldFirst, _toldLast);
         if (_start)

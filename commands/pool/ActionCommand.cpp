@@ -184,6 +184,17 @@ bool ActionCommand::Undo()
         ShowUndoStepImpossible();
         return false;
     }
+    if (_keptClefsOnly) {
+        // The clefs put back; the staves' bars and notes follow them in the piece's whole layout.
+        if (_selection.piece < 0 || !_doc->IsValidPieceIndex(_selection.piece))
+            return false;
+        Piece& piece = *_doc->GetPiece(_selection.piece);
+        RestoreStaffClefs(piece);
+        RestoreSelection();
+        piece._keepLineBreaks = false;
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        return true;
+    }
     if (!_voicesBefore.empty())
         return RestoreSelectedBars() || RestoreSelectedVoices();
     // The document stands as the command left it: only the pieces and voices that differ
@@ -297,6 +308,12 @@ bool ActionCommand::Execute()
         // anything, and what throws later leaves the piece for its whole layout.)
         if (_keepsBarsOnly) {
             if (Piece* active = ActivePiece()) {
+                active->_editedBarsKnown = false;
+                active->SetUpdateFlags(Piece::kAllFormatting);
+            }
+        } else if (_keptClefsOnly) {
+            if (Piece* active = ActivePiece()) {
+                RestoreStaffClefs(*active);
                 active->_editedBarsKnown = false;
                 active->SetUpdateFlags(Piece::kAllFormatting);
             }
@@ -453,6 +470,7 @@ bool ActionCommand::TakeSelectedVoices()
     _barsFirst = 0;
     _barsLast = -1;
     _clefsBefore.clear();
+    _keptClefsOnly = false;
     if (!_selectedVoicesOnly || _selection.piece < 0 || _selection.piece != _doc->GetActivePieceIndex())
         return false;
     Piece& piece = *_doc->GetActivePiece();
@@ -496,6 +514,11 @@ bool ActionCommand::TakeSelectedVoices()
             const MasterStaff& staff = *piece.GetStaff(s);
             _clefsBefore.push_back({s, staff._startClef, staff._clefChanges});
         }
+    // A step over clefs alone changes no event: the clefs are all its Undo puts back.
+    if (_clefsOnly) {
+        _keptClefsOnly = true;
+        return true;
+    }
     // A command that tells the bars of its selection keeps those bars apart too: its Undo then
     // puts them back from their own record (a voice of a long score is a megabyte to read).
     const bool keepBars = _selectedBarsOnly && !IsRunning() && ToldBars(piece, _barsFirst, _barsLast);
@@ -700,6 +723,7 @@ CmdSetClefChangeAt::CmdSetClefChangeAt(Doc* doc, const char* caption, int staff,
     : ActionCommand(doc, caption), _staff(staff), _at(at), _clef(clef)
 {
     SetStaffScope(staff, first, last);
+    SetChangesClefsOnly(true);
 }
 
 bool CmdSetClefChangeAt::Run()
@@ -743,7 +767,7 @@ bool CmdSetClefChangeAt::Undo()
 {
     Piece* piece = ActivePiece();
     const int first = EditedFirstBar(), last = EditedLastBar();
-    if (!KeepsVoicesOnly() || first > last || !piece || !RanOnActivePiece() || _doc->IsPieceView() || _staff < 0
+    if (!KeepsClefsOnly() || first > last || !piece || !RanOnActivePiece() || _doc->IsPieceView() || _staff < 0
         || _staff >= piece->NumStaves() || !LaidOutAndSettled(*_doc, *piece))
         return ActionCommand::Undo();
     RestoreStaffClefs(*piece);

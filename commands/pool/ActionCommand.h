@@ -68,8 +68,15 @@ public:
     // the layout of those bars to its caller (a tool tells them to the window); its Undo and Redo
     // lay them out themselves.
     void SetStaffScope(int staff, int first, int last);
+    // Whether the handler changes nothing but the clefs of the staves its reach covers (a clef
+    // change put in or taken away): no event changes, as the staves' bars and notes follow the
+    // clefs in the next preparation, so its step keeps only those clefs and not the voices, and
+    // its Undo puts them back for the layout to follow.
+    void SetChangesClefsOnly(bool only) { _clefsOnly = only; }
     // Whether the last run kept only voices as its undo snapshot.
     bool KeepsVoicesOnly() const { return !_voicesBefore.empty(); }
+    // Whether the last run kept only the staves' clefs (SetChangesClefsOnly).
+    bool KeepsClefsOnly() const { return _keptClefsOnly; }
     // The bars the last run told the reformat, first > last when it told none.
     int EditedFirstBar() const { return _editedFirst; }
     int EditedLastBar() const { return _editedLast; }
@@ -139,6 +146,8 @@ private:
     bool _selectedBarsOnly = false;
     bool _barBefore = false;
     bool _selectedVoicesOnly = false;
+    bool _clefsOnly = false;
+    bool _keptClefsOnly = false;      // the last run kept `_clefsBefore` alone
     int _scopeStaff = -1;             // -1: the selection's staves and bars
     int _scopeFirst = 0, _scopeLast = -1;
     bool _callerLaysOut = false;      // the forward run's layout is the caller's

@@ -2,6 +2,7 @@
 // and before a barline, and the drag of a system bracket's end, driven with
 // the mouse in the score window; each change one undo step that undo and
 // redo restore.
+#include "commands/pool/ActionCommand.h"
 #include "commands/undo/UndoManager.h"
 #include "document/BarTime.h"
 #include "document/BarlineKind.h"
@@ -413,6 +414,61 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             EXPECT_EQ(stage->laidOut, stage->fromScratch);
             EXPECT_TRUE(stage->asBefore) << "the document differs from the one the step found or left";
         }
+    }
+}
+
+// The clef-change setter's step keeps only the staff's clefs. Undone where the piece no longer
+// stands laid out and settled (another change waits for the whole layout), it puts the clefs back
+// for that whole layout: the document is the one the step found, and the score stands as a
+// format from scratch lays it out.
+TEST_F(ClefBracketToolsTest, AClefStepUndoneWhileTheWholeLayoutWaitsPutsBackTheDocumentItFound)
+{
+    struct Case
+    {
+        const char* what;
+        int bar, time, clef;
+    };
+    const Case cases[] = {
+        {"a bass clef inside bar 21", 20, 384, 2},
+        {"a bass clef at bar 21's start", 20, 0, 2},
+        {"the change in bar 31 taken away", 30, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool ran = false, clefsOnly = false, asBefore = false;
+        std::string laidOut, fromScratch;
+        ASSERT_TRUE(Run(VoiceScore(std::vector<std::string>(48, "c d e f")), [&](ScoreSession& s) {
+            Piece& piece = s.GetPiece();
+            piece.SetClefChange(0, Clef(3), BarTime{30, 0});
+            piece.SetUpdateFlags(Piece::kAllFormatting);
+            s.GetDoc().Reformat();
+            TheUndoManager().Clear();
+            QApplication::processEvents();
+            const std::string before = DocBytes(s.GetDoc());
+            TClefChangeSetter setter(&s.GetDoc(), &piece, 0, c.bar, c.time, c.clef);
+            ran = setter.Run();
+            ToolResult result;
+            setter.TellBars(result);
+            result.handled = true;
+            result.updateLevel = 2;
+            s.Score().ProcessToolResult(result);
+            QApplication::processEvents();
+            s.GetDoc().FinishLayout();
+            const auto* step = dynamic_cast<const ActionCommand*>(TheUndoManager().NewestUndo());
+            clefsOnly = step && step->KeepsClefsOnly();
+            s.GetPiece().SetUpdateFlags(Piece::kAllFormatting);
+            s.Window().ExecuteCommand("Undo");
+            QApplication::processEvents();
+            s.GetDoc().FinishLayout();
+            asBefore = DocBytes(s.GetDoc()) == before;
+            laidOut = PlacesText(s.GetPiece());
+            FormatFromScratch(s.GetDoc(), s.GetPiece());
+            fromScratch = PlacesText(s.GetPiece());
+        }));
+        ASSERT_TRUE(ran);
+        EXPECT_TRUE(clefsOnly) << "the step kept more than the staff's clefs";
+        EXPECT_TRUE(asBefore) << "the document differs from the one the step found";
+        EXPECT_EQ(laidOut, fromScratch);
     }
 }
 

@@ -2786,7 +2786,7 @@ bool TieByTheTool(Doc& doc, Piece& piece, SONote& chord, char mode, bool tells)
 }
 
 // The clef tool's click inside a bar: a clef change of `clef` on `staff` at `at`, the tool's step
-// over the staff's voices and clefs; its bars told as the tool tells them, from the bar before to
+// over the staff's clefs; its bars told as the tool tells them, from the bar before to
 // the staff's next change or the piece's end, into toldFirst .. toldLast.
 bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int clef, int& toldFirst, int& toldLast)
 {
@@ -2801,7 +2801,7 @@ bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int cle
         }
     auto command = std::make_unique<CmdSetClefChangeAt>(&doc, "Add clefchange", staff, at, clef, toldFirst, toldLast);
     EXPECT_TRUE(command->Execute());
-    EXPECT_TRUE(command->KeepsVoicesOnly()) << "the step kept the whole document";
+    EXPECT_TRUE(command->KeepsClefsOnly()) << "the step kept more than the staff's clefs";
     TheUndoManager().Push(std::move(command));
     piece._keepLineBreaks = false;
     piece.SetUpdateFlags(Piece::kAllFormatting);
@@ -2811,7 +2811,7 @@ bool ClefByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int cle
 }
 
 // The clef tool's right click on a clef change: the change of `staff` at `at` taken away, the
-// tool's step over the staff's voices and clefs; its bars told as the tool tells them, from the
+// tool's step over the staff's clefs; its bars told as the tool tells them, from the
 // bar before to the staff's next change or the piece's end, into toldFirst .. toldLast.
 bool ClefDeletedByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, int& toldFirst, int& toldLast)
 {
@@ -2828,7 +2828,7 @@ bool ClefDeletedByTheTool(Doc& doc, Piece& piece, int staff, const BarTime& at, 
     auto command =
         std::make_unique<CmdSetClefChangeAt>(&doc, "Delete clefchange", staff, at, -1, toldFirst, toldLast);
     EXPECT_TRUE(command->Execute());
-    EXPECT_TRUE(command->KeepsVoicesOnly()) << "the step kept the whole document";
+    EXPECT_TRUE(command->KeepsClefsOnly()) << "the step kept more than the staff's clefs";
     EXPECT_FALSE(master.HasClefChangeAt(at));
     TheUndoManager().Push(std::move(command));
     piece._keepLineBreaks = false;
@@ -3001,7 +3001,7 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
     // again after its redo, so that the next finds its staff and bar as the score stands without
     // the clefs put before it.
     const std::vector<ToolStepCase> clefCases = {
-        // The clef tool's step keeps only the staff's voices and clefs, and its undo and redo lay
+        // The clef tool's step keeps only the staff's clefs, and its undo and redo lay
         // out only the told bars. The undo reads no voice back: it puts back the staff's clefs,
         // and the layout of the told bars gives the notes their places under them.
         {"a clef change put by the clef tool, its bars up to the staff's next change told",
