@@ -99,10 +99,11 @@ bool LayOutBarNumberLook(Doc& doc, Piece& piece, bool barLength, bool styled)
     piece.UpdateBarNumberVisibility();
     piece.SetUpdateFlags(settled ? Piece::kPages : Piece::kAllFormatting);
     if (styled && doc.NumPieces() > 1) {
-        // The other pieces show the style too: their systems are laid out again with this one's.
+        // The other pieces show the style too: their systems are justified and placed again with
+        // this one's, on the lines they stand on.
         for (int i = 0; i < doc.NumPieces(); ++i)
-            if (doc.GetPiece(i) != &piece)
-                doc.GetPiece(i)->SetUpdateFlags(Piece::kPages);
+            if (doc.GetPiece(i) != &piece || settled)
+                doc.GetPiece(i)->SetUpdateFlags(Piece::kJustify | Piece::kPages);
         doc.Reformat();
         return false;
     }

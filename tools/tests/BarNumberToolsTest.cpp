@@ -444,3 +444,61 @@ TEST_F(BarNumberToolsTest, TheDialogsSettingsLayOutOnlyWhatTheyChange)
             EXPECT_TRUE(prepares || stage.preparations == 0) << stage.preparations << " preparations";
     }
 }
+
+// The bar-number style belongs to the document: the dialog's larger font and box on the first of
+// two pieces lays out the other piece's systems too, by the edit, its Undo and its Redo. After
+// each both pieces stand as a format from scratch lays them out, the Undo puts the document back
+// byte for byte and the Redo as the edit left it.
+TEST_F(BarNumberToolsTest, TheDialogsStyleLaysOutTheDocumentsOtherPieceToo)
+{
+    struct Stage
+    {
+        std::string laidOut[2], fromScratch[2], bytes;
+    };
+    Stage stages[3];
+    std::string bytesBefore;
+    int pieces = 0;
+    g_answer = {0, -1, -1, -1, 2.0, 2};
+    SetBarnumDialogRunner(&AnswerBarnumDialog);
+    ASSERT_TRUE(Run(ManyBars(40) + ManyBars(30), [&](ScoreSession& s) {
+        Doc& doc = s.GetDoc();
+        pieces = doc.NumPieces();
+        ASSERT_EQ(pieces, 2);
+        ASSERT_EQ(doc.GetActivePieceIndex(), 0);
+        int bar = -1;
+        const QPoint at = AtBarNumber(s, 1, bar);
+        TheUndoManager().Clear();
+        bytesBefore = DocBytes(doc);
+        const auto record = [&](Stage& stage) {
+            QApplication::processEvents();
+            doc.FinishLayout();
+            stage.bytes = DocBytes(doc);
+            for (int i = 0; i < 2; ++i)
+                stage.laidOut[i] = PlacesText(*doc.GetPiece(i));
+            for (int i = 0; i < 2; ++i)
+                FormatFromScratch(doc, *doc.GetPiece(i));
+            for (int i = 0; i < 2; ++i)
+                stage.fromScratch[i] = PlacesText(*doc.GetPiece(i));
+        };
+        AnswerNextMenu(QString::fromUtf8("Properties..."));
+        s.Click(at, Qt::RightButton);
+        record(stages[0]);
+        s.Window().ExecuteCommand("Undo");
+        record(stages[1]);
+        s.Window().ExecuteCommand("Redo");
+        record(stages[2]);
+    }));
+    SetBarnumDialogRunner(nullptr);
+    const char* names[3] = {"the edit", "its undo", "its redo"};
+    for (int stage = 0; stage < 3; ++stage) {
+        SCOPED_TRACE(names[stage]);
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i == 0 ? "the piece edited" : "the other piece");
+            EXPECT_EQ(stages[stage].laidOut[i], stages[stage].fromScratch[i])
+                << FirstDifference(stages[stage].laidOut[i], stages[stage].fromScratch[i]);
+        }
+    }
+    EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
+    EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";
+    EXPECT_TRUE(stages[2].bytes == stages[0].bytes) << "the redo did not put the edit back byte for byte";
+}
