@@ -16,6 +16,7 @@
 
 #include "core/stream/CPoint.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
@@ -184,14 +185,28 @@ private:
     template <size_t Bytes>
     bool PutFast(uint32_t v)
     {
-        if (!_ownBuffer || !_writing || _memPos + Bytes > _buffer.size())
+        const size_t at = _memPos, end = at + Bytes;
+        if (!_ownBuffer || !_writing || end > _buffer.size())
             return false;
-        char* p = &_buffer[_memPos];
-        for (size_t k = 0; k < Bytes; ++k)
-            p[k] = static_cast<char>(v >> (8 * k));
-        _memPos += Bytes;
-        if (_memPos > _memLen)
-            _memLen = _memPos;
+        char* p = &_buffer[at];
+        if constexpr (std::endian::native == std::endian::little) {
+            // One store of the number as it stands in memory: a loop of byte stores is not
+            // unrolled, and a voice's snapshot writes millions of numbers.
+            if constexpr (Bytes == 4) {
+                std::memcpy(p, &v, 4);
+            } else if constexpr (Bytes == 2) {
+                const auto low = static_cast<uint16_t>(v);
+                std::memcpy(p, &low, 2);
+            } else {
+                *p = static_cast<char>(v);
+            }
+        } else {
+            for (size_t k = 0; k < Bytes; ++k)
+                p[k] = static_cast<char>(v >> (8 * k));
+        }
+        _memPos = end;
+        if (end > _memLen)
+            _memLen = end;
         return true;
     }
     bool PutTextFast(const std::string& s)
