@@ -130,6 +130,7 @@ void BinaryStream::OpenWriteBuffer(size_t reserve)
     _buffer.resize(std::max<size_t>(reserve, 256));
     _memOut = &_buffer;
     _ownBuffer = true;
+    _ownRoom = _buffer.size();
     _writing = true;
 }
 
@@ -151,8 +152,10 @@ bool BinaryStream::AppendToBuffer(const void* bytes, size_t count)
     if (!_ownBuffer)
         return false;
     const size_t end = _memPos + count;
-    if (end > _buffer.size())
+    if (end > _buffer.size()) {
         _buffer.resize(std::max(end, _buffer.size() * 2));
+        _ownRoom = _buffer.size();
+    }
     std::memcpy(_buffer.data() + _memPos, bytes, count);
     _memPos = end;
     _memLen = std::max(_memLen, end);
@@ -163,6 +166,7 @@ void BinaryStream::LeaveMemory()
 {
     if (_ownBuffer) {
         _ownBuffer = false;
+        _ownRoom = 0;
         _buffer = std::string();
         _memLen = 0;
     }

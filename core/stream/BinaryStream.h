@@ -186,7 +186,7 @@ private:
     bool PutFast(uint32_t v)
     {
         const size_t at = _memPos, end = at + Bytes;
-        if (!_ownBuffer || !_writing || end > _buffer.size())
+        if (end > _ownRoom)
             return false;
         char* p = &_buffer[at];
         if constexpr (std::endian::native == std::endian::little) {
@@ -212,7 +212,7 @@ private:
     bool PutTextFast(const std::string& s)
     {
         const size_t n = s.size();
-        if (!_ownBuffer || !_writing || n > 0x7fffffffu || _memPos + 4 + n > _buffer.size())
+        if (n > 0x7fffffffu || _memPos + 4 + n > _ownRoom)
             return false;
         PutFast<4>(static_cast<uint32_t>(n));
         if (n > 0)
@@ -264,6 +264,9 @@ private:
     std::string _buffer;
     size_t _memLen = 0;
     bool _ownBuffer = false;
+    // The own buffer's size while the stream writes into it, else 0: the one bound a number
+    // written inline is checked against (a stream only writes into its own buffer).
+    size_t _ownRoom = 0;
     // The identifiers given so far, by open addressing: a voice's snapshot asks
     // for thousands of them, and a hash node apiece cost more than the writing.
     class ObjectIds
