@@ -137,6 +137,7 @@ void BinaryStream::OpenWriteBuffer(size_t reserve)
 std::string BinaryStream::TakeBuffer()
 {
     TAVRIN_ASSERT(_ownBuffer);   // only a stream opened by OpenWriteBuffer has one
+    _memLen = MemOutEnd();
     _buffer.resize(_memLen);
     // Kept bytes (an undo step) should not hold the room a larger record needed.
     if (_buffer.capacity() > 2 * _memLen + 4096)
@@ -146,7 +147,7 @@ std::string BinaryStream::TakeBuffer()
     return bytes;
 }
 
-// The stream's own buffer, grown by doubling; its bytes end at _memLen.
+// The stream's own buffer, grown by doubling.
 bool BinaryStream::AppendToBuffer(const void* bytes, size_t count)
 {
     if (!_ownBuffer)
@@ -858,6 +859,8 @@ void BinaryStream::Seek(int32_t pos)
 void BinaryStream::MemorySeek(int64_t pos)
 {
     const size_t size = _memOut ? MemOutEnd() : _memSize;
+    if (_ownBuffer)
+        _memLen = size;   // the bytes' end, before the position leaves it
     if (pos < 0 || static_cast<uint64_t>(pos) > size) {
         if (!_writing)
             Damaged("file read failed");

@@ -16,6 +16,7 @@
 
 #include "core/stream/CPoint.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -178,7 +179,7 @@ public:
 
 private:
     // -- the stream's own buffer
-    size_t MemOutEnd() const { return _ownBuffer ? _memLen : _memOut->size(); }
+    size_t MemOutEnd() const { return _ownBuffer ? std::max(_memLen, _memPos) : _memOut->size(); }
     bool AppendToBuffer(const void* bytes, size_t count);
     // The low `Bytes` bytes of `v`, little-endian as every number of the format, straight
     // into the stream's own buffer; false when it is not written there or has no room.
@@ -204,9 +205,7 @@ private:
             for (size_t k = 0; k < Bytes; ++k)
                 p[k] = static_cast<char>(v >> (8 * k));
         }
-        _memPos = end;
-        if (end > _memLen)
-            _memLen = end;
+        _memPos = end;   // the end of the bytes follows from it until the next seek
         return true;
     }
     bool PutTextFast(const std::string& s)
@@ -218,8 +217,6 @@ private:
         if (n > 0)
             std::memcpy(&_buffer[_memPos], s.data(), n);
         _memPos += n;
-        if (_memPos > _memLen)
-            _memLen = _memPos;
         return true;
     }
     void SerializeText(std::string& s);
@@ -260,7 +257,8 @@ private:
     size_t _memPos = 0;
     bool _memEnded = false;
     // The stream's own buffer (OpenWriteBuffer): grown ahead of the writing, so
-    // its bytes end at _memLen, not at its size.
+    // its bytes end at the later of _memLen and _memPos, not at its size. _memLen is
+    // brought up to the position before a seek, not at every number written.
     std::string _buffer;
     size_t _memLen = 0;
     bool _ownBuffer = false;
