@@ -130,12 +130,14 @@ void BinaryStream::OpenWriteBuffer(size_t reserve)
     _buffer.resize(std::max<size_t>(reserve, 256));
     _memOut = &_buffer;
     _ownBuffer = true;
+    _ownRoom = _buffer.size();
     _writing = true;
 }
 
 std::string BinaryStream::TakeBuffer()
 {
     TAVRIN_ASSERT(_ownBuffer);   // only a stream opened by OpenWriteBuffer has one
+    _memLen = MemOutEnd();
     _buffer.resize(_memLen);
     // Kept bytes (an undo step) should not hold the room a larger record needed.
     if (_buffer.capacity() > 2 * _memLen + 4096)
@@ -145,14 +147,16 @@ std::string BinaryStream::TakeBuffer()
     return bytes;
 }
 
-// The stream's own buffer, grown by doubling; its bytes end at _memLen.
+// The stream's own buffer, grown by doubling.
 bool BinaryStream::AppendToBuffer(const void* bytes, size_t count)
 {
     if (!_ownBuffer)
         return false;
     const size_t end = _memPos + count;
-    if (end > _buffer.size())
+    if (end > _buffer.size()) {
         _buffer.resize(std::max(end, _buffer.size() * 2));
+        _ownRoom = _buffer.size();
+    }
     std::memcpy(_buffer.data() + _memPos, bytes, count);
     _memPos = end;
     _memLen = std::max(_memLen, end);
@@ -163,6 +167,7 @@ void BinaryStream::LeaveMemory()
 {
     if (_ownBuffer) {
         _ownBuffer = false;
+        _ownRoom = 0;
         _buffer = std::string();
         _memLen = 0;
     }
@@ -854,6 +859,8 @@ void BinaryStream::Seek(int32_t pos)
 void BinaryStream::MemorySeek(int64_t pos)
 {
     const size_t size = _memOut ? MemOutEnd() : _memSize;
+    if (_ownBuffer)
+        _memLen = size;   // the bytes' end, before the position leaves it
     if (pos < 0 || static_cast<uint64_t>(pos) > size) {
         if (!_writing)
             Damaged("file read failed");

@@ -16,6 +16,8 @@
 
 #include "core/stream/CPoint.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
@@ -177,34 +179,44 @@ public:
 
 private:
     // -- the stream's own buffer
-    size_t MemOutEnd() const { return _ownBuffer ? _memLen : _memOut->size(); }
+    size_t MemOutEnd() const { return _ownBuffer ? std::max(_memLen, _memPos) : _memOut->size(); }
     bool AppendToBuffer(const void* bytes, size_t count);
     // The low `Bytes` bytes of `v`, little-endian as every number of the format, straight
     // into the stream's own buffer; false when it is not written there or has no room.
     template <size_t Bytes>
     bool PutFast(uint32_t v)
     {
-        if (!_ownBuffer || !_writing || _memPos + Bytes > _buffer.size())
+        const size_t at = _memPos, end = at + Bytes;
+        if (end > _ownRoom)
             return false;
-        char* p = &_buffer[_memPos];
-        for (size_t k = 0; k < Bytes; ++k)
-            p[k] = static_cast<char>(v >> (8 * k));
-        _memPos += Bytes;
-        if (_memPos > _memLen)
-            _memLen = _memPos;
+        char* p = &_buffer[at];
+        if constexpr (std::endian::native == std::endian::little) {
+            // One store of the number as it stands in memory: a loop of byte stores is not
+            // unrolled, and a voice's snapshot writes millions of numbers.
+            if constexpr (Bytes == 4) {
+                std::memcpy(p, &v, 4);
+            } else if constexpr (Bytes == 2) {
+                const auto low = static_cast<uint16_t>(v);
+                std::memcpy(p, &low, 2);
+            } else {
+                *p = static_cast<char>(v);
+            }
+        } else {
+            for (size_t k = 0; k < Bytes; ++k)
+                p[k] = static_cast<char>(v >> (8 * k));
+        }
+        _memPos = end;   // the end of the bytes follows from it until the next seek
         return true;
     }
     bool PutTextFast(const std::string& s)
     {
         const size_t n = s.size();
-        if (!_ownBuffer || !_writing || n > 0x7fffffffu || _memPos + 4 + n > _buffer.size())
+        if (n > 0x7fffffffu || _memPos + 4 + n > _ownRoom)
             return false;
         PutFast<4>(static_cast<uint32_t>(n));
         if (n > 0)
             std::memcpy(&_buffer[_memPos], s.data(), n);
         _memPos += n;
-        if (_memPos > _memLen)
-            _memLen = _memPos;
         return true;
     }
     void SerializeText(std::string& s);
@@ -245,10 +257,14 @@ private:
     size_t _memPos = 0;
     bool _memEnded = false;
     // The stream's own buffer (OpenWriteBuffer): grown ahead of the writing, so
-    // its bytes end at _memLen, not at its size.
+    // its bytes end at the later of _memLen and _memPos, not at its size. _memLen is
+    // brought up to the position before a seek, not at every number written.
     std::string _buffer;
     size_t _memLen = 0;
     bool _ownBuffer = false;
+    // The own buffer's size while the stream writes into it, else 0: the one bound a number
+    // written inline is checked against (a stream only writes into its own buffer).
+    size_t _ownRoom = 0;
     // The identifiers given so far, by open addressing: a voice's snapshot asks
     // for thousands of them, and a hash node apiece cost more than the writing.
     class ObjectIds

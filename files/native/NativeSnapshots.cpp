@@ -285,9 +285,39 @@ bool NativeSnapshots::RestorePageElement(Doc& doc, int index, const std::string&
     return true;
 }
 
+size_t& NativeSnapshots::VoiceHint(const Voice& voice)
+{
+    // A voice deleted leaves its entry; a new one at its address gets a wrong hint, no more.
+    if (_voiceHints.size() > 4096)
+        _voiceHints.clear();
+    size_t& hint = _voiceHints[&voice];
+    if (hint == 0) {
+        // Not yet written: about what a voice of a long score takes, a dozen bytes a bar and two
+        // hundred an event.
+        size_t events = 0;
+        for (int b = 0; b < voice.GetBarCount(); ++b)
+            events += static_cast<size_t>(std::max<int>(voice.GetBarRecord(b)._count, 0));
+        hint = 1024 + 12 * static_cast<size_t>(voice.GetBarCount()) + 200 * events;
+    }
+    return hint;
+}
+
+bool NativeSnapshots::WritesAs(Voice& voice, const std::string& bytes, int32_t begin, int32_t end)
+{
+    if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())
+        return false;
+    // Written into room for the bytes it is held against, as the voice that stands as they hold
+    // it needs: nothing grows.
+    size_t room = static_cast<size_t>(end - begin);
+    SnapshotWriter w(room);
+    voice.Write(w.Stream());
+    const std::string written = w.Finish();
+    return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), written) == 0;
+}
+
 std::string NativeSnapshots::TakeVoice(Voice& voice)
 {
-    SnapshotWriter w(_voiceHint);
+    SnapshotWriter w(VoiceHint(voice));
     BinaryStream& s = w.Stream();
     Piece* piece = WriteOwningPiece(s, voice);
     piece->WriteVoiceSnapshot(s, voice);
@@ -352,7 +382,7 @@ bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>&
 std::string NativeSnapshots::TakeVoiceWithBars(Voice& voice, int first, int last, std::string& bars)
 {
     bars.clear();
-    SnapshotWriter w(_voiceHint);
+    SnapshotWriter w(VoiceHint(voice));
     BinaryStream& s = w.Stream();
     Piece* piece = WriteOwningPiece(s, voice);
     int32_t begin = 0, end = 0;
@@ -463,12 +493,7 @@ bool NativeSnapshots::EditKeptToRecordedBars(Voice& voice, const std::string& by
         // With the record's bars in it, the voice must be the voice the step kept before the
         // edit, written as it was.
         return LookWithRecordedBars(voice, *record, false, [&] {
-            if (voice.HoldsBarWideEvent(first, last))
-                return false;
-            SnapshotWriter w(_voiceHint);
-            voice.Write(w.Stream());
-            const std::string written = w.Finish();
-            return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), written) == 0;
+            return !voice.HoldsBarWideEvent(first, last) && WritesAs(voice, bytes, begin, end);
         });
     } catch (const std::exception&) {
         return false;
@@ -496,12 +521,7 @@ bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>&
                 if (!doc.IsValidPieceIndex(index) || begin < 0 || end < begin
                     || static_cast<size_t>(end) > bytes.size())
                     return false;
-                const auto matches = [&](Voice& voice) {
-                    SnapshotWriter w(_voiceHint);
-                    voice.Write(w.Stream());
-                    const std::string written = w.Finish();
-                    return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), written) == 0;
-                };
+                const auto matches = [&](Voice& voice) { return WritesAs(voice, bytes, begin, end); };
                 done = doc.GetPiece(index)->ReadVoiceSnapshotRecordedBars(s, begin, end, record, first, last, matches);
             } catch (const std::exception&) {
                 done = false;   // the whole voice comes back, which reports what is wrong with it
@@ -512,12 +532,7 @@ bool NativeSnapshots::RestoreVoiceBars(Doc& doc, const std::vector<std::string>&
         }
         // The voice written as the snapshot wrote it, against the snapshot's bytes of it.
         const auto matches = [this, &bytes](Voice& voice, int32_t begin, int32_t end) {
-            if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())
-                return false;
-            SnapshotWriter w(_voiceHint);
-            voice.Write(w.Stream());
-            const std::string record = w.Finish();
-            return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), record) == 0;
+            return WritesAs(voice, bytes, begin, end);
         };
         SnapshotReader r(bytes);
         BinaryStream& s = r.Stream();
@@ -608,7 +623,7 @@ bool NativeSnapshots::RestoreVoicesChangedBars(Doc& doc, const std::vector<std::
             Voice* voice = SnapshotsVoice(doc, bytes);
             if (!voice)
                 return false;
-            SnapshotWriter w(_voiceHint);
+            SnapshotWriter w(VoiceHint(*voice));
             int32_t begin = 0, end = 0;
             WriteOwningPiece(w.Stream(), *voice)->WriteVoiceSnapshot(w.Stream(), *voice, &begin, &end);
             const std::string standing = w.Finish();
@@ -637,12 +652,7 @@ bool NativeSnapshots::RestoreVoiceChangedBars(Doc& doc, const std::string& bytes
     last = -1;
     const auto prepare = PrepareComparison;
     const auto matches = [this, &bytes](Voice& voice, int32_t begin, int32_t end) {
-        if (begin < 0 || end < begin || static_cast<size_t>(end) > bytes.size())
-            return false;
-        SnapshotWriter w(_voiceHint);
-        voice.Write(w.Stream());
-        const std::string record = w.Finish();
-        return bytes.compare(static_cast<size_t>(begin), static_cast<size_t>(end - begin), record) == 0;
+        return WritesAs(voice, bytes, begin, end);
     };
     SnapshotReader r(bytes);
     BinaryStream& s = r.Stream();

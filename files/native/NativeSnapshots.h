@@ -3,6 +3,9 @@
 
 #include "document/Snapshots.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 // The snapshot routines over the native stream, written with the undo flag.
 // Restoring reads the whole snapshot before anything is replaced: a damaged
 // snapshot throws (or returns false) and leaves the document as it was.
@@ -44,9 +47,19 @@ public:
                           int first, int last) override;
 
 private:
+    // Whether `voice`, written as a snapshot writes its record, is bytes begin .. end of the
+    // snapshot `bytes`: the check that an edit changed nothing of the voice but what its step
+    // kept apart.
+    bool WritesAs(Voice& voice, const std::string& bytes, int32_t begin, int32_t end);
+    // The size of the last snapshot of the voice at that address: a staff's voices differ by a
+    // megabyte, and a hint left by the small one would have the large one's buffer grown (zeroed
+    // and copied) step by step.
+    size_t& VoiceHint(const Voice& voice);
+
     // The size of the last snapshot of each kind: the next one of that kind is
     // written into a string of about that capacity instead of growing it step by step.
-    size_t _docHint = 0, _pieceHint = 0, _voiceHint = 0, _barsHint = 0;
+    size_t _docHint = 0, _pieceHint = 0, _barsHint = 0;
+    std::unordered_map<const Voice*, size_t> _voiceHints;   // the address only as a key
 };
 
 // Installs the native snapshot routines for undo (program start; tests use

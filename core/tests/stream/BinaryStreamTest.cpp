@@ -1009,6 +1009,34 @@ TEST(BinaryStreamMemory, AnOwnBufferHandsOverTheSameBytesAsAStream)
     s.OpenWriteBuffer(64);
     s.WriteInt(1);
     EXPECT_THROW(s.Seek(8), std::runtime_error);
+    // Back into the bytes written and on again, the bytes still end where the writing reached:
+    // a number patched in before the end leaves them as long as they were.
+    struct Patch
+    {
+        const char* name;
+        std::function<void(BinaryStream&)> after;   // after two numbers and a seek to the start
+        std::string hex;
+    };
+    const std::vector<Patch> patches = {
+        {"back to the end", [](BinaryStream& b) { b.Seek(8); }, Hex(std::string("\x01\0\0\0\x02\0\0\0", 8))},
+        {"one patched", [](BinaryStream& b) { b.WriteInt(7); }, Hex(std::string("\x07\0\0\0\x02\0\0\0", 8))},
+        {"patched, then on at the end",
+         [](BinaryStream& b) {
+             b.WriteInt(7);
+             b.Seek(8);
+             b.WriteShort(3);
+         },
+         Hex(std::string("\x07\0\0\0\x02\0\0\0\x03\0", 10))},
+    };
+    for (const Patch& p : patches) {
+        BinaryStream b;
+        b.OpenWriteBuffer(64);
+        b.WriteInt(1);
+        b.WriteInt(2);
+        b.Seek(0);
+        p.after(b);
+        EXPECT_EQ(Hex(b.TakeBuffer()), p.hex) << p.name;
+    }
 }
 
 // Every cut of a record of every field kind reads from memory exactly as from a
