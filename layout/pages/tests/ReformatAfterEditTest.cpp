@@ -409,7 +409,8 @@ struct CommandCase
     // bar its key reaches (the next change of key), not only the edited bar's page.
     bool keyReachPages = false;
     int bar = -1;   // the block's bar for kBarBlock; -1: the table's bar
-    // The undo puts the document back byte for byte (always checked for the bar blocks).
+    // The undo puts the document back byte for byte into the voices that stand (always checked
+    // for the bar blocks).
     bool undoBytes = false;
 };
 
@@ -671,7 +672,7 @@ void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases)
                         voices.push_back(piece->GetVoice(v));
                     EXPECT_EQ(voices, voicesBefore) << "the undo put whole voices back";
                 }
-                if (c.selection == CommandCase::kBarBlock) {
+                if (c.selection == CommandCase::kBarBlock || c.undoBytes) {
                     std::vector<const Voice*> voices;
                     for (int v = 0; v < piece->NumVoices(); ++v)
                         voices.push_back(piece->GetVoice(v));
@@ -756,9 +757,10 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
 // The meter of bar 500 changed to another length with the notes moved over the bars from there
 // to the end, on the score as imported (the table's edits before it would leave other bars):
 // its edit, undo and redo, the page shown first or not, each as a format from scratch, and the
-// undo puts the document back byte for byte. A note split in more than two pieces past the bar
-// lines shows its accidental on the first alone, and the slurs over the moved notes take the
-// side the layout chooses for them now.
+// undo puts the document back byte for byte into the voices that stand. A note split in more
+// than two pieces past the bar lines shows its accidental on the first alone, the slurs over the
+// moved notes take the side the layout chooses for them now, and the undo holds the piece
+// against its snapshot once the systems past the page shown are laid out.
 TEST(ReformatAfterEdit, TheMeterWithItsNotesRedistributedLaysTheScoreOutAsAFormatFromScratchDoes)
 {
     const std::vector<CommandCase> cases = {
@@ -4522,3 +4524,4 @@ TEST(ReformatAfterEdit, MarksAtTheStemsOfAFlatBeamFollowAnEditThatLeavesTheStems
         EXPECT_EQ(FirstDifference(pages, PagesText(doc)), "");
     }
 }
+
