@@ -82,6 +82,10 @@ int Piece::ResortNotes(int fromBar)
             continue;
         AddEventRange({first, last});
         MoveSelectionTo(voice, startBar, 0);
+        // The side the layout chose for a slur went by the stems of the events under it, which
+        // now lie in other bars with other beams: the layout chooses it again, as it does for
+        // a score just opened, rather than keep the side of the bars that stood before.
+        voice->ResetSlurDirectionsFrom(startBar);
         moved = true;
     }
     ClearSelection();

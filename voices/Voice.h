@@ -562,6 +562,8 @@ public:
     // The automatic side of the slurs that reach over `e` (with all their system parts), which
     // its stem decides with the others under them: a pitch change there may turn it.
     void ResetSlurDirectionsOver(const Event& e);
+    // The same for every slur that reaches bar `bar` or a later one (their events moved there).
+    void ResetSlurDirectionsFrom(int bar);
     // A slur for each slur that starts at `source`, from `target` over as many events.
     void CopySlursFrom(const Event* source, Event* target);
     // Slurs, wedges and lines of `source` whose two ends were both copied (`copies`: original to

@@ -125,8 +125,12 @@ void Voice::Rebar(Event* p, int startBar, int startTime, Event* stop, bool stopA
                         TieToNextIfFree(tieStart);
                     for (size_t k = 0; k + 1 < pieces.size(); ++k)
                         TieToNextIfFree(pieces[k]);
-                    if (auto* chord = dynamic_cast<SONote*>(p))
-                        chord->ClearAccidentals();   // it continues a tie
+                    // Every piece after the first continues a tie and shows no accidental. Left
+                    // to the tie, a middle piece would lose its sign only when the tie is first
+                    // built, after the layout has given the chord room for it.
+                    for (size_t k = 1; k < pieces.size(); ++k)
+                        if (auto* chord = dynamic_cast<SONote*>(pieces[k]))
+                            chord->ClearAccidentals();
                     p = pieces.front();
                     continue;
                 }

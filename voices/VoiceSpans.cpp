@@ -372,6 +372,23 @@ void Voice::ResetSlurDirectionsOver(const Event& e)
     }
 }
 
+void Voice::ResetSlurDirectionsFrom(int bar)
+{
+    for (SpannedObject* s : _spans) {
+        auto* slur = dynamic_cast<Slur*>(s);
+        if (!slur || slur->_prev)
+            continue;
+        const MSpan* last = slur;
+        while (last->_next)
+            last = last->_next;
+        if ((last->_to ? last->_to->_ibar : last->GetToBar()) < bar)
+            continue;
+        for (MSpan* part = slur; part; part = part->_next)
+            if (auto* piece = dynamic_cast<Slur*>(part))
+                piece->ResetForcedDirection();
+    }
+}
+
 void Voice::CopySlursFrom(const Event* source, Event* target)
 {
     if (!source || !target || !target->_pVoice)

@@ -443,6 +443,12 @@ bool MeterResortCommand::UndoInPlace()
     } catch (const std::exception&) {
         return RestoreWholeInPlaceOf(_before, current);
     }
+    // With the window showing a page, the systems past it wait for their layout, and their marks
+    // stand where the bars' preparation put them until then (a mark above a beam takes its
+    // place from the beam the lines place): the piece is held against the snapshot as it will
+    // stand, or a mark not yet placed would put the whole piece back.
+    if (_doc->LayoutWaits())
+        _doc->FinishLayout();
     if ((current = TheSnapshots().TakePiece(piece)) != _before)
         return RestoreWholeInPlaceOf(_before, current);
     _doc->NotifyDocChanged();

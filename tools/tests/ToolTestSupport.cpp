@@ -385,6 +385,10 @@ void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&s
         out.laidOut = text(piece);
         FormatFromScratch(s.GetDoc(), piece);
         out.fromScratch = text(piece);
+        // A format from scratch depends on the document alone: a value it changes after reading
+        // it, or a cache it leaves for the next, shows in a second one.
+        FormatFromScratch(s.GetDoc(), piece);
+        out.fromScratchAgain = text(piece);
         told.Take();
         told.TakePreparations();
     }
@@ -399,6 +403,9 @@ void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], con
         EXPECT_EQ(stages[stage].layouts, told[stage]);
         EXPECT_EQ(stages[stage].laidOut, stages[stage].fromScratch)
             << FirstDifference(stages[stage].laidOut, stages[stage].fromScratch);
+        EXPECT_EQ(stages[stage].fromScratch, stages[stage].fromScratchAgain)
+            << "a second format from scratch: "
+            << FirstDifference(stages[stage].fromScratch, stages[stage].fromScratchAgain);
     }
     EXPECT_TRUE(stages[0].bytes != bytesBefore) << "the edit changed nothing";
     EXPECT_TRUE(stages[1].bytes == bytesBefore) << "the undo did not put the document back byte for byte";

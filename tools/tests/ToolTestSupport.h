@@ -162,6 +162,7 @@ struct EditStage
 {
     std::vector<std::string> layouts;
     std::string laidOut, fromScratch, bytes;
+    std::string fromScratchAgain;   // a second format from scratch right after the first
     int preparations = 0;   // how often the bars were prepared
 };
 
@@ -170,8 +171,9 @@ struct EditStage
 void RecordEditUndoAndRedo(ScoreSession& s, ScopedToldLines& told, EditStage (&stages)[3],
                            const std::function<std::string(Doc&, Piece&)>& places = {});
 
-// Each stage was told the layouts `told[stage]` and stands as a format from scratch lays it out; the
-// edit changed the document, its Undo put back `bytesBefore` and its Redo the edit, byte for byte.
+// Each stage was told the layouts `told[stage]` and stands as a format from scratch lays it out, which
+// a second one leaves as it is; the edit changed the document, its Undo put back `bytesBefore` and
+// its Redo the edit, byte for byte.
 void ExpectEditUndoAndRedoAsAFormatFromScratch(const EditStage (&stages)[3], const std::string& bytesBefore,
                                                const std::vector<std::string> (&told)[3]);
 

@@ -157,3 +157,22 @@ TEST(VoiceRebar, RebarFromMovesTheFollowingBar)
     f.V().RebarFrom(1);
     EXPECT_EQ(f.Events(), "0:0:c:960 0:960:c:960 0:1920:c:960 1:0:c:960 1:960:c:1920");
 }
+
+// Split into more than two pieces, the event shows its accidental on the first piece alone:
+// every piece after it continues a tie.
+TEST(VoiceRebar, AnEventSplitIntoThreePiecesShowsItsAccidentalOnTheFirstAlone)
+{
+    VoicePiece f(3);
+    f.Chord(0, NoteValue(NVEighth, 0, 1, 1));
+    SONote* whole = f.Chord(0, kWholeValue);
+    whole->GetNote(0)._acc = 4;
+    RebarAll(f);
+    EXPECT_EQ(f.Events(), "0:0:c:480 0:480:c:1440~ 0:1920:c:1920~ 1:0:c:480");
+    std::vector<const SONote*> pieces;
+    for (const Event* e = f.V().GetFirstEvent()->_next; e; e = e->_next)
+        pieces.push_back(dynamic_cast<const SONote*>(e));
+    ASSERT_GE(pieces.size(), 3u);
+    EXPECT_EQ(pieces.front()->GetNote(0)._acc, 4);
+    for (size_t k = 1; k < pieces.size(); ++k)
+        EXPECT_EQ(pieces[k]->GetNote(0)._acc, 0) << "piece " << k;
+}

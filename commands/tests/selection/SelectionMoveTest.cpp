@@ -11,6 +11,7 @@
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
 #include "files/native/NativeSnapshots.h"
+#include "notation/Slur.h"
 #include "notation/SpannedObject.h"
 #include "platform/UiServices.h"
 #include "testing/RecordingUi.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -309,4 +311,34 @@ TEST(SelectionCopy, SpansInsideTheRangesGoWithTheCopiesOthersStayBehind)
         EXPECT_EQ(target._spans[0]->_to, EventAt(target, 10)) << mode;
         EXPECT_EQ(source._spans.size(), 3u);
     }
+}
+
+// The notes moved by a meter change lie under their slurs in other bars: a slur reaching them
+// takes the side the layout chooses for it again, one before them keeps its side, and a side the
+// user chose stays.
+TEST(ResortNotes, SlursOverTheMovedNotesChooseTheirSideAgain)
+{
+    SelectionMoveFixture f(6);
+    const auto eventIn = [&](int bar) {
+        Event* e = f.voice(0).GetFirstEvent();
+        while (e && e->_ibar < bar)
+            e = e->_next;
+        return e;
+    };
+    // The sides as the layout left them (1, -1) and as the user chose it (2).
+    const std::pair<int, int> slurs[] = {{0, 1}, {3, -1}, {4, 2}};
+    for (const auto& [bar, dir] : slurs)
+        ASSERT_NE(f.voice(0).CreateSlur(eventIn(bar), eventIn(bar)->_next, dir, 0), nullptr);
+    for (SpannedObject* s : f.voice(0)._spans)
+        if (auto* slur = dynamic_cast<Slur*>(s))
+            slur->_dir = static_cast<int8_t>(slur->_from->_ibar == 0 ? 1 : slur->_from->_ibar == 3 ? -1 : 2);
+    int from = -1;
+    f.piece.ChangeMeter(2, Meter(1, 3, 4), true, &from);
+    ASSERT_EQ(from, 2);
+    // The moved slurs are made anew with their events: found by their order.
+    std::vector<int> dirs;
+    for (SpannedObject* s : f.voice(0)._spans)
+        if (const auto* slur = dynamic_cast<const Slur*>(s))
+            dirs.push_back(slur->_dir);
+    EXPECT_EQ(dirs, (std::vector<int>{1, 0, 2}));
 }

@@ -409,6 +409,9 @@ struct CommandCase
     // bar its key reaches (the next change of key), not only the edited bar's page.
     bool keyReachPages = false;
     int bar = -1;   // the block's bar for kBarBlock; -1: the table's bar
+    // The undo puts the document back byte for byte into the voices that stand (always checked
+    // for the bar blocks).
+    bool undoBytes = false;
 };
 
 // The native snapshots, counting the undo steps that put bars back from their own records.
@@ -462,6 +465,31 @@ bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar, int key, bool adapt =
     return true;
 }
 
+// The meter of `bar` changed to another length with the notes redistributed over the bars, as
+// the meter tool does it in a piece in the flow of the pages: one step keeps the bars from the
+// change on, and the tool tells the bars the notes moved over.
+bool ResortMeterAndReformat(Doc& doc, Piece& piece, int bar)
+{
+    const Meter now = piece.GetMeter(bar);
+    const Meter other = now.GetBarLength() == Meter(1, 3, 4).GetBarLength() ? Meter(1, 4, 4) : Meter(1, 3, 4);
+    int from = -1;
+    {
+        CommandHolder step;
+        auto command = std::make_unique<MeterResortCommand>(&piece, bar, other, "Change meter");
+        const MeterResortCommand* resort = command.get();
+        step.Begin(std::move(command));
+        piece.ChangeMeter(bar, other, true, &from);
+        piece.SetUpdateFlags(Piece::kAllFormatting);
+        if (from >= 0 && resort->KeptFirst() >= 0)
+            from = std::min(from, resort->KeptFirst());
+    }
+    if (from < 0)
+        return false;
+    piece.NoteEditedBars(from, piece.NumBars() - 1);
+    ToolUpdate(doc, piece, 2);
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -510,25 +538,13 @@ int PageOfBar(Piece& piece, int bar)
 // step the score stands as a format from scratch lays it out.
 namespace {
 
-// With `pageShown` the window shows the edited bar's page: each step lays out that page first,
-// and what waits is laid out before the layout is read.
+void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases);
+
+constexpr int kTableBar = 499;
+
 void RunCommandTable(bool pageShown)
 {
-    const std::filesystem::path score = CorpusScore();
-    if (score.empty())
-        GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    RegisterPoolCommands(DocFlexCommmander::Get());
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    // The edits start from a format from scratch, which is what they are compared with: the
-    // first layout after the import need not be the same in every stem.
-    FormatFromScratch(*doc, *doc->GetActivePiece());
-    constexpr int kBar = 499;
+    constexpr int kBar = kTableBar;
     const std::vector<CommandCase> cases = {
         // A bar put in before bar 500 and bar 500 taken out, across every staff: the layout keeps
         // the systems before and after the place whose lines stand as they stood.
@@ -560,6 +576,29 @@ void RunCommandTable(bool pageShown)
          },
          true, false, true},
     };
+    RunCommandCases(pageShown, cases);
+}
+
+// The cases of a table through the pool or the tools, each after the one before, on the
+// score imported and formatted from scratch. With `pageShown` the window shows the edited bar's
+// page: each step lays out that page first, and what waits is laid out before the layout is read.
+void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots(&snapshots);
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    ClearedHistory clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    // The edits start from a format from scratch, which is what they are compared with: the
+    // first layout after the import need not be the same in every stem.
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = kTableBar;
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
         Piece* piece = doc->GetActivePiece();
@@ -582,9 +621,18 @@ void RunCommandTable(bool pageShown)
         std::vector<const Voice*> voicesBefore;
         for (int v = 0; v < piece->NumVoices(); ++v)
             voicesBefore.push_back(piece->GetVoice(v));
+        // A format from scratch depends on the document alone: formatted from scratch once more,
+        // every bar and system stays where the last one put it. (A value the first format
+        // changes after reading it, or a cache it leaves for the next, moves them.)
+        const auto expectFixedPoint = [&](Piece& formatted) {
+            const std::string once = LayoutText(formatted);
+            FormatFromScratch(*doc, formatted);
+            EXPECT_EQ(FirstDifference(once, LayoutText(formatted)), "") << "a second format from scratch";
+        };
         // The bars put in or taken out come back out or in on the piece that stands: the
         // document then holds, byte for byte, what it held before.
-        const std::string bytesBefore = c.selection == CommandCase::kBarBlock ? snapshots.TakeDoc(*doc) : "";
+        const std::string bytesBefore =
+            c.selection == CommandCase::kBarBlock || c.undoBytes ? snapshots.TakeDoc(*doc) : "";
         if (c.command) {
             const int undoSteps = TheUndoManager().UndoCount();
             ASSERT_TRUE(DocFlexCommmander::Get().ExecuteByName(c.command, doc.get()));
@@ -624,11 +672,13 @@ void RunCommandTable(bool pageShown)
                         voices.push_back(piece->GetVoice(v));
                     EXPECT_EQ(voices, voicesBefore) << "the undo put whole voices back";
                 }
-                if (c.selection == CommandCase::kBarBlock) {
+                if (c.selection == CommandCase::kBarBlock || c.undoBytes) {
                     std::vector<const Voice*> voices;
                     for (int v = 0; v < piece->NumVoices(); ++v)
                         voices.push_back(piece->GetVoice(v));
                     EXPECT_EQ(voices, voicesBefore) << "the undo read the piece back whole";
+                }
+                if (c.selection == CommandCase::kBarBlock || c.undoBytes) {
                     EXPECT_TRUE(snapshots.TakeDoc(*doc) == bytesBefore) << "the document did not come back as it stood";
                 }
                 EXPECT_FALSE(piece->TestUpdateFlags(Piece::kPrepareBars | Piece::kLineBreaks | Piece::kJustify));
@@ -644,6 +694,8 @@ void RunCommandTable(bool pageShown)
                 if (LinesText(*piece) == lines) {
                     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
                 }
+                if (!pageShown)
+                    expectFixedPoint(*piece);
                 continue;
             }
             if (step == "its redo") {
@@ -682,6 +734,8 @@ void RunCommandTable(bool pageShown)
             if (LayoutText(*piece) == layout) {
                 EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page, lastPage)), "");
             }
+            if (!pageShown)
+                expectFixedPoint(*piece);
         }
     }
 }
@@ -698,6 +752,25 @@ TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScrat
 TEST(ReformatAfterEdit, CommandsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScratchDoesWithThePageShownFirst)
 {
     RunCommandTable(true);
+}
+
+// The meter of bar 500 changed to another length with the notes moved over the bars from there
+// to the end, on the score as imported (the table's edits before it would leave other bars):
+// its edit, undo and redo, the page shown first or not, each as a format from scratch, and the
+// undo puts the document back byte for byte into the voices that stand. A note split in more
+// than two pieces past the bar lines shows its accidental on the first alone, the slurs over the
+// moved notes take the side the layout chooses for them now, and the undo holds the piece
+// against its snapshot once the systems past the page shown are laid out.
+TEST(ReformatAfterEdit, TheMeterWithItsNotesRedistributedLaysTheScoreOutAsAFormatFromScratchDoes)
+{
+    const std::vector<CommandCase> cases = {
+        {"the meter with its notes redistributed", nullptr, CommandCase::kOneEvent,
+         [](Doc& d, Piece& p) { return ResortMeterAndReformat(d, p, kTableBar); }, true, false, false, -1, true},
+    };
+    for (const bool pageShown : {false, true}) {
+        SCOPED_TRACE(pageShown ? "the page shown first" : "no page shown");
+        RunCommandCases(pageShown, cases);
+    }
 }
 
 // Each told command through the pool and at once its undo, as the window runs them (no format
@@ -4451,3 +4524,4 @@ TEST(ReformatAfterEdit, MarksAtTheStemsOfAFlatBeamFollowAnEditThatLeavesTheStems
         EXPECT_EQ(FirstDifference(pages, PagesText(doc)), "");
     }
 }
+
