@@ -624,8 +624,11 @@ void InvalidateRect(HWND h, const RECT* rect, bool)
 
 void UpdateWindow(HWND h)
 {
+    // The client area drawn now, with whatever else of the window waits to be drawn: the
+    // scroll bars beside it, child widgets of their own, are drawn again only when they
+    // changed, not at every paint of a score.
     if (QWidget* w = WidgetOf(h))
-        w->repaint();
+        w->repaint(QRect(QPoint(0, 0), ClientAreaSize(w)));
 }
 
 HWND SetFocus(HWND h)
