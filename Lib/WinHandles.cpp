@@ -631,6 +631,12 @@ void UpdateWindow(HWND h)
         w->repaint(QRect(QPoint(0, 0), ClientAreaSize(w)));
 }
 
+void SetPaintsWholeWindow(HWND h)
+{
+    if (QWidget* w = WidgetOf(h))
+        w->setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 HWND SetFocus(HWND h)
 {
     HWND old = GetFocus();
