@@ -910,8 +910,15 @@ bool QtDC::FillPixels(const QRect& r, COLORREF color)
             line[0] = line[1] = pixel;
         }
     } else {
-        for (int y = cut.top(); y <= cut.bottom(); ++y, row += stride)
-            std::fill_n(reinterpret_cast<uint32_t*>(row), width, pixel);
+        // The first row pixel by pixel, the others copied from it: a copy of a row moves many
+        // pixels a step where the fill sets one (the desk's and the paper's edges are narrow
+        // and as high as the window).
+        const uchar* first = row;
+        std::fill_n(reinterpret_cast<uint32_t*>(row), width, pixel);
+        row += stride;
+        const size_t bytes = static_cast<size_t>(width) * 4;
+        for (int y = cut.top() + 1; y <= cut.bottom(); ++y, row += stride)
+            std::memcpy(row, first, bytes);
     }
     return true;
 }

@@ -624,8 +624,17 @@ void InvalidateRect(HWND h, const RECT* rect, bool)
 
 void UpdateWindow(HWND h)
 {
+    // The client area drawn now, with whatever else of the window waits to be drawn: the
+    // scroll bars beside it, child widgets of their own, are drawn again only when they
+    // changed, not at every paint of a score.
     if (QWidget* w = WidgetOf(h))
-        w->repaint();
+        w->repaint(QRect(QPoint(0, 0), ClientAreaSize(w)));
+}
+
+void SetPaintsWholeWindow(HWND h)
+{
+    if (QWidget* w = WidgetOf(h))
+        w->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 HWND SetFocus(HWND h)

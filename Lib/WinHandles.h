@@ -79,6 +79,9 @@ POINT ScreenToClient(HWND h, POINT p);
 POINT GetCursorPos();                                     // screen coordinates
 void InvalidateRect(HWND h, const RECT* rect, bool erase);
 void UpdateWindow(HWND h);
+// The window draws every pixel of its client area at each paint, and its scroll bars and
+// their corner draw themselves: nothing beneath it is drawn first.
+void SetPaintsWholeWindow(HWND h);
 HWND SetFocus(HWND h);
 HWND GetFocus();
 // The available desktop area of the screen that shows `h` (the primary screen

@@ -1665,6 +1665,12 @@ void BM_EditTableNinth(benchmark::State& state)
             for (Edit& edit : edits) {
                 if (!chosen(edit.counter))
                     continue;
+                // A row whose tool scrolled the window (the lyrics editor follows its syllable
+                // to a later page) would leave the rows after it, and the next run's, editing
+                // bar 500 off the page shown: each row starts from that page, as the user edits
+                // what the window shows.
+                if (const Doc& doc = window.GetDoc(); doc._shownFirstPage != page || doc._shownLastPage != page)
+                    ShowPageAtFullSize(window, kEditBar);
                 if (!select(edit.twoEvents))
                     continue;
                 if (edit.prepare)

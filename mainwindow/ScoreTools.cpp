@@ -61,6 +61,9 @@ DocController::~DocController()
 
 bool DocController::OnCreate(CREATESTRUCT*)
 {
+    // Every paint draws the whole client area (see OnEraseBkgnd): the frame's background
+    // beneath it would only be painted over.
+    SetPaintsWholeWindow(_h.Handle());
     _pControllerCommands = std::make_unique<CommandManager<DocController>>(
         this, CommandItems(), [](int id) { return GetDocControllerCommandText(id); });
     CommandManagerList::Get().Add(_pControllerCommands.get());

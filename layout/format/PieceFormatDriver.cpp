@@ -357,10 +357,16 @@ int PieceLayouter::FirstSystemToDefer(int first, int last) const
     const int cut = layout._pages[static_cast<size_t>(record)].lastSystem + 2;
     if (cut <= 0 || cut >= layout.NumSystems())
         return -1;
-    // Only a part of the told systems waits, and at least one of them is laid out now.
     const SystemLine& system = *layout._systems[static_cast<size_t>(cut)];
-    if (system._firstBar <= first || system._firstBar > last)
+    if (system._firstBar > last)
         return -1;
+    // Told bars that all lie past the page shown and the system after it (a lyric typed on a
+    // later page, a command on a selection scrolled away from) wait whole: the page drawn
+    // holds none of their systems, and none of them moves its systems on the pages.
+    if (system._firstBar <= first)
+        for (int i = cut; i < layout.NumSystems(); ++i)
+            if (layout._systems[static_cast<size_t>(i)]->Holds(first, last))
+                return i;
     return cut;
 }
 

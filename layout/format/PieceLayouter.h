@@ -206,7 +206,8 @@ private:
     // `restricted`), the staves measured and the systems' distances.
     void LayOutBars(int first, int last, bool restricted, bool unchanged, bool breakLines);
     // The first system of the told bars first..last that may wait (past the pages the window
-    // showed and the system after them), -1 when every one is laid out at once.
+    // showed and the system after them; the first told system when all of them lie there),
+    // -1 when every one is laid out at once.
     int FirstSystemToDefer(int first, int last) const;
     // The number marks of bars first..last (of every bar unless `restricted`) kept as the
     // layout of their systems just found them.

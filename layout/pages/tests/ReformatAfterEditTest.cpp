@@ -984,6 +984,50 @@ TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythi
     }
 }
 
+// A key change whose bars all lie past the page the window shows (and the system after it)
+// leaves every one of its systems waiting: the page shown is drawn from the layout as it stood,
+// with none of them laid out, and what waits is laid out before anything reads it, as a format
+// from scratch lays it out.
+TEST(ReformatAfterEdit, AKeyChangePastThePageShownWaitsWholeUntilTheWindowIsDrawn)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    RegisterPoolCommands(DocFlexCommmander::Get());
+    ClearedHistory clearHistory;
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
+    FormatFromScratch(*doc, *doc->GetActivePiece());
+    constexpr int kBar = 499;
+    Piece* piece = doc->GetActivePiece();
+    const int shown = PageOfBar(*piece, kBar) - 3;
+    ASSERT_GE(shown, 0);
+    doc->SetShownPages(shown, shown);
+    const int barsPlaced = piece->GetLayout()._barsPlaced;
+    const std::vector<int> placesBefore = EventPlaces(*piece, kBar, kBar + 8);
+    const int current = piece->GetBarList().GetBar(kBar)->_key.Value();
+    ASSERT_TRUE(ChangeKeyAndReformat(*doc, *piece, kBar, current == 3 ? -3 : 3));
+    ASSERT_TRUE(doc->LayoutWaits()) << "the key change laid out its systems before the page shown was drawn";
+    const PieceLayout& layout = piece->GetLayout();
+    EXPECT_EQ(layout._barsPlaced, barsPlaced) << "bars were placed before the page shown was drawn";
+    EXPECT_LE(layout._deferredFirst, kBar);
+    EXPECT_FALSE(doc->LayoutWaitsForPage(shown));
+    EXPECT_EQ(EventPlaces(*piece, kBar, kBar + 8), placesBefore);
+    PagesText(*doc, shown);
+    EXPECT_TRUE(doc->LayoutWaits()) << "drawing the page shown laid out the systems after it";
+    doc->FinishLayout();
+    EXPECT_FALSE(doc->LayoutWaits());
+    EXPECT_GT(layout._barsPlaced, barsPlaced);
+    doc->SetShownPages(-1, -1);
+    const std::string after = LayoutText(*piece);
+    const std::string pages = PagesText(*doc, shown, shown + 6);
+    FormatFromScratch(*doc, *piece);
+    EXPECT_EQ(FirstDifference(after, LayoutText(*piece)), "");
+    EXPECT_EQ(FirstDifference(pages, PagesText(*doc, shown, shown + 6)), "");
+}
+
 namespace {
 
 // The first chord of `bar` in a voice with a chord and another event after it there.
