@@ -348,23 +348,21 @@ void Voice::ResetSlurDirections()
             slur->ResetForcedDirection();
 }
 
-void Voice::ResetSlurDirectionsOver(const Event& e)
+namespace {
+
+// Every slur of `spans` whose course from its first part to its last `reaches` (given the first
+// part and the last) lets the layout choose its side again, in each of its parts.
+template <class Reaches>
+void ResetSlurDirectionsWhere(const std::vector<SpannedObject*>& spans, Reaches reaches)
 {
-    for (SpannedObject* s : _spans) {
+    for (SpannedObject* s : spans) {
         auto* slur = dynamic_cast<Slur*>(s);
         if (!slur || slur->_prev)
             continue;
         const MSpan* last = slur;
         while (last->_next)
             last = last->_next;
-        // A part without its event reaches to the edge of its bars.
-        const Event* from = slur->_from;
-        const Event* to = last->_to;
-        const bool startsBefore = from ? from->_ibar < e._ibar || (from->_ibar == e._ibar && from->_time <= e._time)
-                                       : slur->GetFromBar() <= e._ibar;
-        const bool endsAfter = to ? to->_ibar > e._ibar || (to->_ibar == e._ibar && to->_time >= e._time)
-                                  : last->GetToBar() >= e._ibar;
-        if (!startsBefore || !endsAfter)
+        if (!reaches(*slur, *last))
             continue;
         for (MSpan* part = slur; part; part = part->_next)
             if (auto* piece = dynamic_cast<Slur*>(part))
@@ -372,21 +370,27 @@ void Voice::ResetSlurDirectionsOver(const Event& e)
     }
 }
 
+}   // namespace
+
+void Voice::ResetSlurDirectionsOver(const Event& e)
+{
+    ResetSlurDirectionsWhere(_spans, [&e](const Slur& slur, const MSpan& last) {
+        // A part without its event reaches to the edge of its bars.
+        const Event* from = slur._from;
+        const Event* to = last._to;
+        const bool startsBefore = from ? from->_ibar < e._ibar || (from->_ibar == e._ibar && from->_time <= e._time)
+                                       : slur.GetFromBar() <= e._ibar;
+        const bool endsAfter = to ? to->_ibar > e._ibar || (to->_ibar == e._ibar && to->_time >= e._time)
+                                  : last.GetToBar() >= e._ibar;
+        return startsBefore && endsAfter;
+    });
+}
+
 void Voice::ResetSlurDirectionsFrom(int bar)
 {
-    for (SpannedObject* s : _spans) {
-        auto* slur = dynamic_cast<Slur*>(s);
-        if (!slur || slur->_prev)
-            continue;
-        const MSpan* last = slur;
-        while (last->_next)
-            last = last->_next;
-        if ((last->_to ? last->_to->_ibar : last->GetToBar()) < bar)
-            continue;
-        for (MSpan* part = slur; part; part = part->_next)
-            if (auto* piece = dynamic_cast<Slur*>(part))
-                piece->ResetForcedDirection();
-    }
+    ResetSlurDirectionsWhere(_spans, [bar](const Slur&, const MSpan& last) {
+        return (last._to ? last._to->_ibar : last.GetToBar()) >= bar;
+    });
 }
 
 void Voice::CopySlursFrom(const Event* source, Event* target)

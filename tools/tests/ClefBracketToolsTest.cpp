@@ -48,6 +48,21 @@ const char* const kMidBarClef = "Music\nVoice\n Time{4/4} c d e f | c d $F e f |
 // And one with a bass clef change before the barline of its second bar.
 const char* const kBarlineClef = "Music\nVoice\n Time{4/4} c d e f | $F c d e f | c d e f |\nEnd\nEnd\n";
 
+// The clef-change setter's edit on the first staff, its bars told to the score as the tool's
+// click tells them. False where the setter refused the edit.
+bool SetClefChangeAsTheToolDoes(ScoreSession& s, Piece& piece, int bar, int time, int clef)
+{
+    TClefChangeSetter setter(&s.GetDoc(), &piece, 0, bar, time, clef);
+    const bool ran = setter.Run();
+    ToolResult result;
+    setter.TellBars(result);
+    result.handled = true;
+    result.updateLevel = 2;
+    s.Score().ProcessToolResult(result);
+    QApplication::processEvents();
+    return ran;
+}
+
 const ClefChange* ChangeAt(ScoreSession& s, const BarTime& at)
 {
     return s.GetPiece().GetStaff(0)->GetClefChangeAt(at);
@@ -376,14 +391,7 @@ TEST_F(ClefBracketToolsTest, AClefPutInsideABarLaysOutOnlyTheBarsItReaches)
             QApplication::processEvents();
             const std::string before = DocBytes(s.GetDoc());
             ToldBarsFormatter told;
-            TClefChangeSetter setter(&s.GetDoc(), &piece, 0, c.bar, c.time, c.clef);
-            ran = setter.Run();
-            ToolResult result;
-            setter.TellBars(result);
-            result.handled = true;
-            result.updateLevel = 2;
-            s.Score().ProcessToolResult(result);
-            QApplication::processEvents();
+            ran = SetClefChangeAsTheToolDoes(s, piece, c.bar, c.time, c.clef);
             layouts = told.Take();
             // Read as anything that reads the layout reads it: the systems left waiting laid out.
             s.GetDoc().FinishLayout();
@@ -445,14 +453,7 @@ TEST_F(ClefBracketToolsTest, AClefStepUndoneWhileTheWholeLayoutWaitsPutsBackTheD
             TheUndoManager().Clear();
             QApplication::processEvents();
             const std::string before = DocBytes(s.GetDoc());
-            TClefChangeSetter setter(&s.GetDoc(), &piece, 0, c.bar, c.time, c.clef);
-            ran = setter.Run();
-            ToolResult result;
-            setter.TellBars(result);
-            result.handled = true;
-            result.updateLevel = 2;
-            s.Score().ProcessToolResult(result);
-            QApplication::processEvents();
+            ran = SetClefChangeAsTheToolDoes(s, piece, c.bar, c.time, c.clef);
             s.GetDoc().FinishLayout();
             const auto* step = dynamic_cast<const ActionCommand*>(TheUndoManager().NewestUndo());
             clefsOnly = step && step->KeepsClefsOnly();

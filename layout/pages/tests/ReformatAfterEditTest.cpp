@@ -448,6 +448,33 @@ public:
     int voicesCompared = 0;
 };
 
+// The corpus score imported and formatted from scratch, as the edits of a test find it, with the
+// counting snapshots in use and the undo history cleared before and after the test.
+struct FormattedCorpusScore
+{
+    CountingSnapshots snapshots;
+    ScopedSnapshots useSnapshots{&snapshots};
+    ClearedHistory clearHistory;
+    std::unique_ptr<Doc> doc;
+    std::string why;
+
+    // False, with `why`, where the score cannot be read or its first piece made the active one.
+    bool Open(const std::filesystem::path& score)
+    {
+        doc = ImportCorpusScore(score, why);
+        if (!doc)
+            return false;
+        if (!doc->SetActivePiece(0) && doc->GetActivePieceIndex() != 0) {
+            why = "the first piece cannot be made the active one";
+            return false;
+        }
+        // The edits start from a format from scratch, which is what they are compared with: the
+        // first layout after the import need not be the same in every stem.
+        FormatFromScratch(*doc, *doc->GetActivePiece());
+        return true;
+    }
+};
+
 // The key tool: a new key from bar 500 on, the notes kept (or, without `adapt`, the
 // accidentals kept), one undo step, told from that bar to the next change of key.
 bool ChangeKeyAndReformat(Doc& doc, Piece& piece, int bar, int key, bool adapt = true)
@@ -587,17 +614,11 @@ void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases)
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
     RegisterPoolCommands(DocFlexCommmander::Get());
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    // The edits start from a format from scratch, which is what they are compared with: the
-    // first layout after the import need not be the same in every stem.
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = kTableBar;
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -784,15 +805,11 @@ TEST(ReformatAfterEdit, ToldCommandsUndoneAtOncePutBackOnlyTheirBars)
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
     RegisterPoolCommands(DocFlexCommmander::Get());
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     const int reached = BarReachedFromOutside(*doc->GetActivePiece(), kBar);
     ASSERT_GE(reached, 0) << "no bar a tie or slur reaches into from outside";
@@ -898,12 +915,9 @@ TEST(ReformatAfterEdit, AKeyChangeLaysOutThePageShownFirstAndTheRestBeforeAnythi
     if (score.empty())
         GTEST_SKIP() << "no corpus";
     RegisterPoolCommands(DocFlexCommmander::Get());
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
     constexpr int kBar = 499;
     struct Reader
     {
@@ -994,12 +1008,9 @@ TEST(ReformatAfterEdit, AKeyChangePastThePageShownWaitsWholeUntilTheWindowIsDraw
     if (score.empty())
         GTEST_SKIP() << "no corpus";
     RegisterPoolCommands(DocFlexCommmander::Get());
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
     constexpr int kBar = 499;
     Piece* piece = doc->GetActivePiece();
     const int shown = PageOfBar(*piece, kBar) - 3;
@@ -1395,14 +1406,10 @@ TEST(ReformatAfterEdit, ToolStepsTheirUndoAndRedoLayTheScoreOutAsAFormatFromScra
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // The first note of a slur cut at a system's end, from bar 300 on, moved by `steps` as a step
@@ -2140,14 +2147,10 @@ TEST(ReformatAfterEdit, DragsTellTheBarsOfTheStepBegunAtTheirPressAsAFormatFromS
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // The rest and the symbol the drags move, found again after each undo and redo.
@@ -3013,14 +3016,10 @@ TEST(ReformatAfterEdit, PaletteInsertsHeldToTheReleaseAndTheirUndoAndRedoLayTheS
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     constexpr int kStaccato = 0, kForte = 112, kTrillWave = 44;
     int shownFirst = kBar, shownLast = kBar;
@@ -3207,14 +3206,10 @@ TEST(ReformatAfterEdit, RestsAddedByTheRestToolAreUndoneAndRedoneAsAFormatFromSc
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // The rest tool's click in the first bar beside a broken slur or tie that its voice keeps apart.
@@ -3284,14 +3279,10 @@ TEST(ReformatAfterEdit, ValueBeamAndSyllableStepsTheirUndoAndRedoLayOutOnlyTheir
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // What the note and rest popups' value items do to their event, within the step.
@@ -3392,14 +3383,10 @@ TEST(ReformatAfterEdit, SyllablesDeletedByTheCopyWizardLeaveTheirBarAsAFormatFro
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     const std::vector<ToolStepCase> cases = {
@@ -3434,14 +3421,10 @@ TEST(ReformatAfterEdit, ASyllableInANewLineGivenAsAStepOverItsNoteIsUndoneAndRed
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // The first chord near bar 500 in a voice with (or without) syllables, given a syllable in
@@ -3597,14 +3580,10 @@ TEST(ReformatAfterEdit, TextsTypedAtANoteTellTheirBarsAndLayTheScoreOutAsAFormat
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     const std::vector<ToolStepCase> cases = {
@@ -3732,14 +3711,10 @@ TEST(ReformatAfterEdit, SyllablesTypedWithTheLyricsToolTellTheirBarsAndLayTheSco
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // The syllables are found near bar 500; the pages of their bars are the ones compared.
@@ -4179,14 +4154,10 @@ TEST(ReformatAfterEdit, BarlineAndVoltaToolStepsLayOutTheirBarsAsAFormatFromScra
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
+    CountingSnapshots& snapshots = corpus.snapshots;
     constexpr int kBar = 499;
     int shownFirst = kBar, shownLast = kBar;
     // A bar line where a system begins: the sign of its end stands in the system before.
@@ -4369,14 +4340,9 @@ TEST(ReformatAfterEdit, AfterAWholeLayoutTheNextEditIsToldItsBarsAsAFormatFromSc
     const std::filesystem::path score = CorpusScore();
     if (score.empty())
         GTEST_SKIP() << "no corpus";
-    CountingSnapshots snapshots;
-    ScopedSnapshots useSnapshots(&snapshots);
-    ClearedHistory clearHistory;
-    std::string why;
-    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
-    ASSERT_TRUE(doc) << why;
-    ASSERT_TRUE(doc->SetActivePiece(0) || doc->GetActivePieceIndex() == 0);
-    FormatFromScratch(*doc, *doc->GetActivePiece());
+    FormattedCorpusScore corpus;
+    ASSERT_TRUE(corpus.Open(score)) << corpus.why;
+    std::unique_ptr<Doc>& doc = corpus.doc;
     constexpr int kBar = 499;
     int time = 0, bar = kBar;
     const int staff = StaffForAClef(*doc->GetActivePiece(), bar, true, time);
