@@ -694,10 +694,8 @@ void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases)
             if (step == "its undo") {
                 // The undo puts the document back and the window lays out what waits, every
                 // system on its page: the systems hold the bars a format from scratch gives them,
-                // in the same places, and the edited bar's page prints the same. (Their heights
-                // are not compared: a system of this score changes its height by a unit from one
-                // whole layout to the next, by what the layout leaves in the model; only a
-                // refresh from scratch sets that back, which an undo must not.)
+                // in the same places and with the same heights, and the edited bar's page prints
+                // the same.
                 const int fromRecords = snapshots.fromRecords;
                 TheUndoManager().Undo();
                 LayOutAfterStep(*doc);
@@ -729,11 +727,13 @@ void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases)
                 ASSERT_GE(system, 0);
                 const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
                 const std::string pages = PagesText(*doc, page);
+                const std::string layoutAfterUndo = LayoutText(*piece);
                 FormatFromScratch(*doc, *piece);
                 EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
                 if (LinesText(*piece) == lines) {
                     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
                 }
+                EXPECT_EQ(FirstDifference(layoutAfterUndo, LayoutText(*piece)), "");
                 if (!pageShown)
                     expectFixedPoint(*piece);
                 continue;
