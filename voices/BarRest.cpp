@@ -77,6 +77,8 @@ void BarRest::Layout()
         const EventGlyphBox box = TheGlyphMetrics().GetBox(kWholeRestGlyph, _noteSize, staff);
         _yTop = static_cast<int16_t>(box.top - ToStaffUnits(_pos.yShift + _pos.yUser + WholeRestPositionOfStaff(staff)));
         _yBot = static_cast<int16_t>(_yTop + box.Height());
+        // Its additions' boxes follow the staff's size as the glyph's does (see SORest::Layout).
+        MeasureAdditions();
     }
     _fmtflags &= static_cast<uint8_t>(~kFmtLayoutMask);
 }

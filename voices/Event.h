@@ -304,6 +304,8 @@ public:
     // From list index `position` on, the next addition with a playback effect.
     bool FindNextPlaybackEffect(int& position, PlaybackEffect& out) const;
     void CalcAdditionPositions();
+    // Every addition measures its box again at the staff's present size.
+    void MeasureAdditions();
     // -- spacing from the piece's distance table, scaled by the staff (VoiceFormatBar.cpp)
     int GetSpacingDistance() const;      // after the event
     int GetBarEndSpacing() const;        // after the last event of a bar

@@ -284,6 +284,12 @@ void Event::CalcAdditionPositions()
         a->CalcPosition();
 }
 
+void Event::MeasureAdditions()
+{
+    for (EventAddition* a : _additions)
+        a->UpdateBounds();
+}
+
 void Event::ResetAdditionPositions()
 {
     for (EventAddition* a : _additions)
@@ -624,8 +630,7 @@ void Event::ArrangeAdditions(bool besideNotes)
     _fmtflags &= static_cast<uint8_t>(~kFmtArranged);
     if (_additions.empty())
         return;
-    for (EventAddition* a : _additions)
-        a->UpdateBounds();
+    MeasureAdditions();
 
     std::vector<EventAddition*> atNote, stacked;
     for (EventAddition* a : _additions) {

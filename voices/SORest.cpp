@@ -229,6 +229,10 @@ void SORest::Layout()
     // left edge stay its glyph's.
     _glyphLeft = _xLeft;
     PlaceClefChange();
+    // A rest's additions keep the places they were given, but their boxes follow the staff's
+    // size as the glyph's does: a box measured at a size the staff no longer has would give
+    // the rest's bar the reach of a mark drawn smaller.
+    MeasureAdditions();
     _fmtflags &= static_cast<uint8_t>(~(kRestLayout | kFmtAdditions));
     // Its syllables stand under its middle, which moves with its width.
     if (_pLyrics && (_xLeft != left || _xRight != right))

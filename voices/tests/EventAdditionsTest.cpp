@@ -294,3 +294,41 @@ TEST_F(EventAdditionsTest, DigitTextsOfTheFingeringStyleBecomeFingerings)
     EXPECT_EQ(chord->_additions[0]->GetOwner(), chord);
     EXPECT_EQ(chord->_additions[0]->GetSymbol()->GetPos().x, 25);
 }
+
+// A rest's additions keep their places, but their boxes follow the staff's size as the rest's
+// glyph does: measured at one size and laid out after the staff got smaller, a fermata over the
+// rest has the box a fresh measure at the new size gives, as in a score read from its file.
+TEST(RestAdditions, TheirBoxesFollowTheStaffSizeWhenTheRestIsLaidOut)
+{
+    constexpr int kFermata = 53;
+    for (const bool wholeBar : {false, true}) {
+        SCOPED_TRACE(wholeBar ? "a whole-bar rest" : "a rest");
+        VoicePiece p{1};
+        Event* rest = nullptr;
+        if (wholeBar) {
+            rest = new BarRest(p.voice);
+            p.voice->AddEventToBar(rest, 0);
+            p.voice->CalcEventtimesForBar(0);
+        } else {
+            rest = p.Rest(0, kQuarterValue);
+        }
+        auto* fermata = new EventSymbol(kFermata, 0);
+        fermata->SetPos(CPoint(0, -400));
+        rest->AddAddition(fermata);
+        MasterStaff& staff = *p.piece.GetStaff(0);
+        staff.SetSize(700, 0);
+        fermata->UpdateBounds();
+        const CRect large = fermata->GetBounds();
+        ASSERT_GT(large.Width(), 0);
+
+        staff.SetSize(500, 0);
+        rest->SetStateBits(kFmtLayoutMask);
+        rest->Layout();
+        auto fresh = std::make_unique<EventSymbol>(kFermata, 0);
+        fresh->SetOwner(rest);
+        fresh->UpdateBounds();
+        EXPECT_LT(fresh->GetBounds().Width(), large.Width()) << "the staff's font kept its size";
+        EXPECT_EQ(fermata->GetBounds(), fresh->GetBounds());
+        EXPECT_EQ(fermata->GetPos(), CPoint(0, -400));
+    }
+}

@@ -22,6 +22,7 @@
 #include "document/MasterBar.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
+#include "files/native/NativeDocument.h"
 #include "files/native/NativeSnapshots.h"
 #include "files/oxel/OxelReading.h"
 #include "files/oxel/document/DocParser.h"
@@ -359,6 +360,45 @@ TEST(ReformatAfterEdit, AnImportWhoseStavesGotSmallerEndsAsAFormatFromScratch)
     EXPECT_EQ(FirstDifference(pages, PagesText(*doc)), "");
 }
 
+// The systems' vertical places and every staff's line in them.
+std::string StaffPlacesText(Piece& piece)
+{
+    std::ostringstream out;
+    out << LayoutText(piece);
+    const PieceLayout& layout = piece.GetLayout();
+    for (int i = 0; i < layout.NumSystems(); ++i) {
+        const SystemLine& s = *layout.GetSystem(i);
+        out << "system " << i << ": staves";
+        for (int r = 0; r < s.NumRows(); ++r)
+            out << " " << s.GetRow(r).staff << "@" << s.GetStaffY(r);
+        out << "\n";
+    }
+    return out.str();
+}
+
+// The Ninth saved in the native format and read back, with no edit between, is laid out as the
+// imported score is: a format from scratch of either gives the same systems and staves. The
+// import measures the fermatas over its barlines, held by the bars' last rests, at the staff size
+// it starts with, before the staves get smaller to fit the page; the file keeps no box, so the
+// loaded score measures them at the size kept, and those bars reach less high.
+TEST(ReformatAfterEdit, TheNativeSaveOfAnImportLoadsLaidOutAsTheImport)
+{
+    const std::filesystem::path score = CorpusScore();
+    if (score.empty())
+        GTEST_SKIP() << "no corpus";
+    std::string why;
+    std::unique_ptr<Doc> doc = ImportCorpusScore(score, why);
+    ASSERT_TRUE(doc) << why;
+    ASSERT_GT(doc->GetPiece(0)->_rebuiltForFit, 0) << "the staves kept their size";
+    Doc loaded;
+    ASSERT_EQ(ReadNativeBytes(loaded, WriteNativeBytes(*doc), NativeReadOptions()).code, 0);
+    loaded.Reformat();
+
+    FormatFromScratch(*doc, *doc->GetPiece(0));
+    FormatFromScratch(loaded, *loaded.GetPiece(0));
+    EXPECT_EQ(FirstDifference(StaffPlacesText(*doc->GetPiece(0)), StaffPlacesText(*loaded.GetPiece(0))), "");
+}
+
 }  // namespace
 
 namespace {
@@ -675,10 +715,8 @@ void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases)
             if (step == "its undo") {
                 // The undo puts the document back and the window lays out what waits, every
                 // system on its page: the systems hold the bars a format from scratch gives them,
-                // in the same places, and the edited bar's page prints the same. (Their heights
-                // are not compared: a system of this score changes its height by a unit from one
-                // whole layout to the next, by what the layout leaves in the model; only a
-                // refresh from scratch sets that back, which an undo must not.)
+                // in the same places and with the same heights, and the edited bar's page prints
+                // the same.
                 const int fromRecords = snapshots.fromRecords;
                 TheUndoManager().Undo();
                 LayOutAfterStep(*doc);
@@ -710,11 +748,13 @@ void RunCommandCases(bool pageShown, const std::vector<CommandCase>& cases)
                 ASSERT_GE(system, 0);
                 const int page = piece->GetLayout().GetSystem(system)->_pageIndex;
                 const std::string pages = PagesText(*doc, page);
+                const std::string layoutAfterUndo = LayoutText(*piece);
                 FormatFromScratch(*doc, *piece);
                 EXPECT_EQ(FirstDifference(lines, LinesText(*piece)), "");
                 if (LinesText(*piece) == lines) {
                     EXPECT_EQ(FirstDifference(pages, PagesText(*doc, page)), "");
                 }
+                EXPECT_EQ(FirstDifference(layoutAfterUndo, LayoutText(*piece)), "");
                 if (!pageShown)
                     expectFixedPoint(*piece);
                 continue;
