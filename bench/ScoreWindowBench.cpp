@@ -1441,6 +1441,30 @@ void BM_EditTableNinth(benchmark::State& state)
         result.updateLevel = untold ? 2 : 0;
         answer(window, result);
     };
+    // A step over the active piece's braces and brackets around `change`, laid out and answered
+    // as the bracket tools do: every system only where the room before them changes. With
+    // TAVRIN_BENCH_UNTOLD the step keeps the piece and the piece is laid out whole, as before.
+    const auto bracketStep = [&](MainController& window, const char* caption, const std::function<void()>& change) {
+        Piece& piece = *window.GetDoc().GetActivePiece();
+        ToolResult result;
+        {
+            CommandHolder step;
+            if (untold)
+                step.BeginPieceWrap(&piece, caption);
+            else
+                step.BeginBracketGroupsChange(&piece, caption);
+            change();
+            if (untold)
+                piece.SetUpdateFlags(Piece::kAllFormatting);
+            else if (LayOutChangedBrackets(window.GetDoc(), piece))
+                result.updateLevel = 2;
+        }
+        result.handled = true;
+        result.redraw = true;
+        if (untold)
+            result.updateLevel = 2;
+        answer(window, result);
+    };
     // The lower end of the piece's first bracket (else brace) dragged a staff up (down where it
     // holds one staff), as the bracket end's mover leaves it at the release: a step over the
     // braces and brackets, which gives the systems their copies again and lays out every system
@@ -1453,27 +1477,12 @@ void BM_EditTableNinth(benchmark::State& state)
                                                                                        : piece._braceGroup.get();
         if (!grouping || grouping->Empty())
             return;
-        ToolResult result;
-        {
-            CommandHolder step;
-            if (untold)
-                step.BeginPieceWrap(&piece, "Move Bracket");
-            else
-                step.BeginBracketGroupsChange(&piece, "Move Bracket");
+        bracketStep(window, "Move Bracket", [&] {
             StaffGroup& group = grouping->_groups.front();
             group.last = group.last > group.first ? group.last - 1 : std::min(group.last + 1, piece.NumStaves() - 1);
             grouping->Normalize(piece.NumStaves() - 1, false);
             piece.UpdateStaffGroupings();
-            if (untold)
-                piece.SetUpdateFlags(Piece::kAllFormatting);
-            else if (LayOutChangedBrackets(window.GetDoc(), piece))
-                result.updateLevel = 2;
-        }
-        result.handled = true;
-        result.redraw = true;
-        if (untold)
-            result.updateLevel = 2;
-        answer(window, result);
+        });
     };
     // The bracket tool's click on the piece's first staff without a bracket (else, every staff
     // bracketed, the brace tool's on the first without a brace), as the click puts a sign on one
@@ -1491,24 +1500,7 @@ void BM_EditTableNinth(benchmark::State& state)
         if (staff < 0)
             return;
         --kind;
-        ToolResult result;
-        {
-            CommandHolder step;
-            if (untold)
-                step.BeginPieceWrap(&piece, "Set systembracket");
-            else
-                step.BeginBracketGroupsChange(&piece, "Set systembracket");
-            piece.AddStaffGroupSingle(staff, kind);
-            if (untold)
-                piece.SetUpdateFlags(Piece::kAllFormatting);
-            else if (LayOutChangedBrackets(window.GetDoc(), piece))
-                result.updateLevel = 2;
-        }
-        result.handled = true;
-        result.redraw = true;
-        if (untold)
-            result.updateLevel = 2;
-        answer(window, result);
+        bracketStep(window, "Set systembracket", [&] { piece.AddStaffGroupSingle(staff, kind); });
     };
     struct Edit
     {

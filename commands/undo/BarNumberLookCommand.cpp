@@ -6,7 +6,6 @@
 #include "document/MasterBar.h"
 #include "document/MasterBarList.h"
 #include "document/Piece.h"
-#include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 
@@ -24,13 +23,13 @@ BarNumberLookCommand::BarNumberLookCommand(Piece* piece, MasterBar* bar, int sty
     : PieceStateCommand(piece, caption), _bar(bar ? bar->GetIndex() : -1), _styleSlot(styleSlot)
 {
     TakeBefore();
-    _fontsBefore = _fontsAfter = TheTextFontManager().Count();
+    _fonts.MarkBefore();
 }
 
 void BarNumberLookCommand::TakeAfterSnapshot()
 {
     PieceStateCommand::TakeAfterSnapshot();
-    _fontsAfter = TheTextFontManager().Count();
+    _fonts.MarkAfter();
 }
 
 BarNumberLook BarNumberLookCommand::KeptOf(const Piece& piece) const
@@ -85,11 +84,7 @@ bool BarNumberLookCommand::Undo()
 {
     if (!PieceStateCommand::Undo())
         return false;
-    // The style names the fonts it had again, which the list held before the edit; the fonts the
-    // edit added go, unless something added since lies after them.
-    TextFontManager& fonts = TheTextFontManager();
-    if (_fontsAfter > _fontsBefore && fonts.Count() == _fontsAfter)
-        fonts.TakeOutFrom(_fontsBefore);
+    _fonts.TakeOut();
     return true;
 }
 

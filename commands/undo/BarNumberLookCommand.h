@@ -2,6 +2,7 @@
 // bars show their numbers, one bar's number set by hand and the bar-number style's font and frame.
 #pragma once
 
+#include "commands/undo/AddedFonts.h"
 #include "commands/undo/PieceDataCommands.h"
 #include "text/TextFont.h"
 #include "text/TextFrame.h"
@@ -50,7 +51,7 @@ private:
 
     int _bar = -1;         // -1: the dialog was opened on no bar
     int _styleSlot = -1;   // -1: the document has no bar-number style
-    int _fontsBefore = 0, _fontsAfter = 0;   // entries of the font list
+    AddedFonts _fonts;
 };
 
 // After the bar-number dialog's settings changed on `piece` (the bars numbered again): every system

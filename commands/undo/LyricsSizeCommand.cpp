@@ -5,7 +5,6 @@
 #include "document/Doc.h"
 #include "document/MasterStaff.h"
 #include "document/Piece.h"
-#include "text/TextFontManager.h"
 #include "text/TextStyleManager.h"
 #include "text/TextStyleSlot.h"
 #include "voices/Voice.h"
@@ -18,7 +17,7 @@ LyricsSizeCommand::LyricsSizeCommand(Piece* piece, const char* caption)
     TAVRIN_ASSERT(piece != nullptr && _doc != nullptr);
     _pieceIndex = _doc->GetPieceIndex(piece);
     _before = KeptOf(*piece);
-    _fontsBefore = _fontsAfter = TheTextFontManager().Count();
+    _fonts.MarkBefore();
 }
 
 LyricsSizeCommand::Kept LyricsSizeCommand::KeptOf(const Piece& piece)
@@ -46,7 +45,7 @@ LyricsSizeCommand::Kept LyricsSizeCommand::KeptOf(const Piece& piece)
 void LyricsSizeCommand::TakeAfterSnapshot()
 {
     _after = KeptOf(*_piece);
-    _fontsAfter = TheTextFontManager().Count();
+    _fonts.MarkAfter();
 }
 
 bool LyricsSizeCommand::Restore(const Kept& kept)
@@ -85,11 +84,7 @@ bool LyricsSizeCommand::Undo()
 {
     if (!Restore(_before))
         return false;
-    // The styles name the fonts they had again, which the list held before the edit; the fonts the
-    // edit added go, unless something added since lies after them.
-    TextFontManager& fonts = TheTextFontManager();
-    if (_fontsAfter > _fontsBefore && fonts.Count() == _fontsAfter)
-        fonts.TakeOutFrom(_fontsBefore);
+    _fonts.TakeOut();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // LyricsSizeCommand.h: the undo step of the lyrics' size: the voices' lyric settings and their styles' fonts.
 #pragma once
 
+#include "commands/undo/AddedFonts.h"
 #include "commands/undo/WrapCommand.h"
 #include "notation/LyricsLineSettings.h"
 #include "text/TextFont.h"
@@ -43,7 +44,7 @@ private:
     bool Restore(const Kept& kept);
 
     int _pieceIndex = -1;
-    int _fontsBefore = 0, _fontsAfter = 0;   // entries of the font list
+    AddedFonts _fonts;
     Piece* _piece;                    // not owned; used for the after copy only
     Kept _before, _after;
 };
